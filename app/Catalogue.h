@@ -1,0 +1,57 @@
+// The catalogue's shared rules: where category files live, what names a
+// category may have, how a program entry's location is resolved, and how a
+// dropped file becomes a program entry. The main window, the Application
+// Manager, the edit dialog, the import and the search all follow them.
+#pragma once
+
+#include <string>
+
+#include "framework/IniFiles.h"
+#include "framework/StringList.h"
+
+namespace ad {
+
+// Location step 1: "ROOT>>key" reads the key's default value, "ROOT>>key>>value"
+// a named value (ROOT: HKCU, HKLM or HKCR in exact case, anything else HKCU);
+// the key is created when missing. Text not of that form comes back unchanged.
+std::string ResolveRegistryLocation(const std::string& text);
+// Location step 2: environment variables expanded, except that a "%" right after
+// a drive root (":\%") stays literal.
+std::string ExpandEnvPath(const std::string& text);
+// All three steps: registry form, environment, and a result without a drive
+// taken relative to baseDir.
+std::string ResolveLocation(const std::string& loc, const std::string& baseDir);
+// Whether an entry's stored location names an existing file: steps 1 and 2, then
+// the result itself or baseDir + the result.
+bool LocationAvailable(const std::string& loc, const std::string& baseDir);
+
+// Adds the name without extension of every file of folder matching mask
+// (hidden files included). Nothing happens for a blank folder.
+void ListFileNames(const std::string& folder, const std::string& mask, TStrings& list);
+// "[" -> "(", "]" -> ")".
+std::string BracketsToParens(const std::string& text);
+// The target path of a shortcut (.lnk) file; "" for any other file or failure.
+std::string GetTarget(const std::string& file);
+
+// The file of a category: baseDir + "ADCat\" + name + ".dat".
+std::string CategoryFolder(const std::string& baseDir);
+std::string CategoryFileName(const std::string& baseDir, const std::string& category);
+// A category name is a file name inside ADCat: it must not be blank, contain
+// \ / : * ? " < > | or control characters, consist only of dots, end with a dot
+// or a blank, or be a device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9). Returns
+// "" for a good name, else the reason to show the user.
+std::string CategoryNameProblem(const std::string& name);
+
+// What adding one program file to a category stores.
+struct TDroppedProgram {
+    bool Accepted = false;  // only .exe, .ex and .lnk targets are added
+    std::string Section;    // display name
+    std::string Loc;        // relative to baseDir when the target lies under it
+    std::string Desc;       // the target's file description
+};
+TDroppedProgram PrepareDroppedProgram(const std::string& file, const std::string& baseDir, bool keepShortcutFiles);
+// Writes "Desc" then "Loc" into the entry's section in one save; the section's
+// other keys stay as they are.
+void StoreDroppedProgram(TIniFile& category, const TDroppedProgram& program);
+
+}  // namespace ad
