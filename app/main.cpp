@@ -1,7 +1,9 @@
-// Program entry of Appdeck.exe: the application object, its title, the main
-// window, and the message loop until the main window closes.
+// Program entry of Appdeck.exe: the application object, its title, the
+// program's start-up (the skin engine's links), the main window, and the
+// message loop until the main window closes.
 #include <windows.h>
 
+#include "app/StartUp.h"
 #include "app/forms/TfrmAppdeck.h"
 #include "framework/ExceptionBarrier.h"
 #include "framework/Forms.h"
@@ -12,6 +14,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     application.Initialize();
     ad::gif::GIFRegister();  // the GIF codec starts last
     application.Title = "Appdeck";
+    ad::StartUpProgram();
     ad::Guarded([&] {
         ad::frmAppdeck = application.CreateForm<ad::TfrmAppdeck>();
         application.Run();
