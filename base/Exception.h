@@ -36,6 +36,8 @@ AD_DECLARE_EXCEPTION(EWriteError, EStreamError);
 AD_DECLARE_EXCEPTION(EInvalidOperation, Exception);
 AD_DECLARE_EXCEPTION(EIniFileException, Exception);
 AD_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
+AD_DECLARE_EXCEPTION(EOutOfResources, Exception);  // a system resource (a bitmap, a DC) could not be had
+AD_DECLARE_EXCEPTION(EAbort, Exception);           // an operation given up on purpose
 
 // A file could not be opened; the message names the file.
 class EFOpenError : public EStreamError {

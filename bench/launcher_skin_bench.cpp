@@ -30,8 +30,6 @@ using ad::bench::Millis;
 
 namespace {
 
-void PumpPending() { Application->ProcessMessages(); }
-
 // The window and every child painted now.
 double FullRepaint(HWND wnd) {
     const auto start = std::chrono::steady_clock::now();
@@ -60,7 +58,7 @@ int MarkCachesCold(TForm& form) {
 void MainWindowRepaint(const std::string& base) {
     std::unique_ptr<TfrmAppdeck> form(CreateForm<TfrmAppdeck>(nullptr, base));
     form->Show();
-    PumpPending();
+    Application->ProcessMessages();
     const HWND wnd = form->Handle();
     FullRepaint(wnd);  // warm-up: every cache made
     const double warm = Best(20, [&] { return FullRepaint(wnd); });
@@ -70,7 +68,7 @@ void MainWindowRepaint(const std::string& base) {
         return FullRepaint(wnd);
     });
     form->SkinManager().SetActive(false);
-    PumpPending();
+    Application->ProcessMessages();
     FullRepaint(wnd);
     const double off = Best(20, [&] { return FullRepaint(wnd); });
     std::printf("%-52s %9.3f ms %9.3f ms  (ratio %.2f)\n", "main window full repaint, warm caches / skin off", warm, off,
@@ -79,7 +77,7 @@ void MainWindowRepaint(const std::string& base) {
                 ("  cold caches (" + std::to_string(controls) + " controls) / skin off").c_str(), cold, off,
                 off > 0 ? cold / off : 0.0);
     form.reset();
-    PumpPending();
+    Application->ProcessMessages();
 }
 
 void HoverFrame() {
@@ -100,7 +98,7 @@ void HoverFrame() {
     native->SetBounds(10, 50, 120, 28);
     native->SetCaption("Launch");
     form.Show();
-    PumpPending();
+    Application->ProcessMessages();
 
     // The frames of hover fades, each step timed on its own; between fades the
     // mouse leaves and the button is painted in its normal state again.
@@ -122,7 +120,7 @@ void HoverFrame() {
         skinned->SkinData.StopFade();
         skinned->SkinData.FadeTimer.reset();  // each fade starts as the first one did
         skinned->Repaint();
-        PumpPending();
+        Application->ProcessMessages();
     }
     const double nativeRepaint = Best(200, [&] {
         const auto t = std::chrono::steady_clock::now();
@@ -136,7 +134,7 @@ void HoverFrame() {
     std::printf("%-52s %9.3f ms %9.3f ms  (%d frames, mean %.3f ms)\n",
                 "hover fade frame of a skinned button / native repaint", best, nativeRepaint, frames, total / frames);
     form.Hide();
-    PumpPending();
+    Application->ProcessMessages();
 }
 
 }  // namespace

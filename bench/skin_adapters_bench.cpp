@@ -31,8 +31,6 @@ using ad::bench::Millis;
 
 namespace {
 
-void PumpPending() { Application->ProcessMessages(); }
-
 template <class T>
 void Add(TForm* form, int i, const std::string& caption) {
     auto* control = new T(form);
@@ -59,7 +57,7 @@ std::unique_ptr<TForm> MakeForm(bool show) {
     if (show) {
         form->Show();
         ::UpdateWindow(form->Handle());
-        PumpPending();
+        Application->ProcessMessages();
     }
     return form;
 }
@@ -69,7 +67,7 @@ double Timed(bool show) {
     auto form = MakeForm(show);
     const double ms = Millis(start);
     form->Hide();
-    PumpPending();
+    Application->ProcessMessages();
     return ms;
 }
 
@@ -103,10 +101,10 @@ int main() {
         return ms;
     });
     form.reset();
-    PumpPending();
+    Application->ProcessMessages();
     const double skinnedShow = Best(5, [] { return Timed(true); });
     manager.reset();  // no manager, no hook: plain forms
-    PumpPending();
+    Application->ProcessMessages();
     const double create = Best(10, [] { return Timed(false); });
     const double unskinnedShow = Best(5, [] { return Timed(true); });
     std::printf("%-48s %9.3f ms %9.3f ms\n", "adapting the form's controls / creating them", adapt, create);

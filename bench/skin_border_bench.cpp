@@ -27,8 +27,6 @@ using ad::bench::Millis;
 
 namespace {
 
-void PumpPending() { Application->ProcessMessages(); }
-
 // Pumps until done() or the time is up (the animations run on timer ticks).
 template <class F>
 bool PumpUntil(F done, int limitMs) {
@@ -58,13 +56,13 @@ TStepFigures Steps(TForm& form, TSkBorderForm& border, bool resize, int count) {
     for (int i = 1; i <= count; ++i) {
         if (resize) form.SetBounds(left, top, width + (i % 20), height + (i % 20));
         else form.SetBounds(left + (i % 40), top + (i % 30), width, height);
-        PumpPending();
+        Application->ProcessMessages();
     }
     TStepFigures f;
     f.MsPerStep = Millis(start) / count;
     f.Images = border.ImageUpdates() - images;
     form.SetBounds(left, top, width, height);
-    PumpPending();
+    Application->ProcessMessages();
     return f;
 }
 
@@ -80,7 +78,7 @@ int main() {
     form->SetBounds(60, 40, 850, 574);
     form->SetCaption("Appdeck - border benchmark");
     form->Show();
-    PumpPending();
+    Application->ProcessMessages();
     TSkinProvider* provider = TSkinProvider::OfWindow(form->Handle());
     TSkBorderForm* border = provider ? provider->BorderForm() : nullptr;
     if (!border || !border->Handle()) {
@@ -96,7 +94,7 @@ int main() {
 
     // The show and hide animations, 300 ms each, fading and zooming.
     form->Hide();
-    PumpPending();
+    Application->ProcessMessages();
     manager->Effects.AllowAnimation = true;
     manager->AnimEffects.FormShow = {true, 300, atAero};
     manager->AnimEffects.FormHide = {true, 300, atAero};
@@ -124,7 +122,7 @@ int main() {
             shown = provider->FormAnimation->Animation->FramesShown();
         std::printf("%-44s %8zu %8zu %10.1f %10d\n", showing ? "show (zoom and fade)" : "hide (zoom and fade)", planned,
                     shown, Millis(start), 300);
-        PumpPending();
+        Application->ProcessMessages();
     }
     form.reset();
     manager.reset();

@@ -28,8 +28,6 @@ using ad::bench::Millis;
 
 namespace {
 
-void PumpPending() { Application->ProcessMessages(); }
-
 // A taskbar along the bottom of the screen, so that every run aims at the same point.
 TSkTaskbarInfo BottomTaskbar(HWND) { return {true, {0, 770, 1280, 800}, {}}; }
 
@@ -50,7 +48,7 @@ int main() {
     form->SetCaption("Appdeck - benchmark");
     form->SetBounds(100, 60, 850, 574);
     form->Show();
-    PumpPending();
+    Application->ProcessMessages();
     TSkinProvider* provider = TSkinProvider::OfWindow(form->Handle());
     if (!provider) {
         std::printf("no provider\n");
@@ -58,7 +56,7 @@ int main() {
     }
     ::SendMessageW(form->Handle(), WM_NCHITTEST, 0, 0);
     ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-    PumpPending();
+    Application->ProcessMessages();
 
     std::printf("%-48s %12s %12s\n", "minimise animation 850x574 (Wine)", "animation", "peer");
     // One step, by hand: each run starts a new minimise and times its second step.
@@ -91,7 +89,7 @@ int main() {
         auto* timer = dynamic_cast<TSkMinTimer*>(provider->AnimationTimer());
         while (timer->Enabled() && Millis(t) < 2000) {
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-            PumpPending();
+            Application->ProcessMessages();
         }
         total = Millis(t);
         // The opacity reaches 0 at step Steps - 1, which ends the animation without a frame.

@@ -32,8 +32,6 @@ using ad::bench::Millis;
 
 namespace {
 
-void PumpPending() { Application->ProcessMessages(); }
-
 // A form like the launcher's main window: a caption, buttons and labels.
 std::unique_ptr<TForm> MakeForm(int width, int height) {
     auto form = std::make_unique<TForm>(nullptr);
@@ -58,10 +56,10 @@ double ShowAndPaint(int width, int height) {
     auto form = MakeForm(width, height);
     form->Show();
     ::UpdateWindow(form->Handle());
-    PumpPending();
+    Application->ProcessMessages();
     const double ms = Millis(start);
     form->Hide();
-    PumpPending();
+    Application->ProcessMessages();
     return ms;
 }
 
@@ -99,7 +97,7 @@ int main() {
         });
         form->SetBounds(0, 0, w, h);
         form->Show();
-        PumpPending();
+        Application->ProcessMessages();
         TSkinProvider* p = TSkinProvider::OfWindow(form->Handle());
         if (!p) {
             std::printf("no provider\n");
@@ -127,7 +125,7 @@ int main() {
             plainForm->Tag = 0x100;  // never skinned
             plainForm->SetBounds(0, 0, w, h);
             plainForm->Show();
-            PumpPending();
+            Application->ProcessMessages();
             const double skinned = Best(5, [&] { return HitTests(form->Handle(), 10000); });
             const double native = Best(5, [&] { return HitTests(plainForm->Handle(), 10000); });
             std::printf("%-44s %9.3f ms %9.3f ms\n", "10,000 WM_NCHITTEST / unskinned form", skinned, native);
@@ -156,7 +154,7 @@ int main() {
     ShowAndPaint(850, 574);  // warm-up: classes registered, fonts loaded
     const double skinned = Best(5, [] { return ShowAndPaint(850, 574); });
     manager.reset();  // no manager, no hook: plain forms
-    PumpPending();
+    Application->ProcessMessages();
     const double unskinned = Best(5, [] { return ShowAndPaint(850, 574); });
     std::printf("%-44s %9.3f ms %9.3f ms  (ratio %.2f)\n", "create to first paint, 850x574 / unskinned", skinned,
                 unskinned, unskinned > 0 ? skinned / unskinned : 0.0);

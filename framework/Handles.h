@@ -303,6 +303,39 @@ private:
     T* p_ = nullptr;
 };
 
+// Memory committed in another process (VirtualAllocEx, read and write), freed
+// with the owner. Move-only; the process handle is borrowed and must outlive it.
+class RemoteMemory {
+public:
+    RemoteMemory() noexcept = default;
+    RemoteMemory(HANDLE process, size_t size) noexcept
+        : process_(process), address_(::VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {}
+    RemoteMemory(RemoteMemory&& o) noexcept
+        : process_(std::exchange(o.process_, nullptr)), address_(std::exchange(o.address_, nullptr)) {}
+    RemoteMemory& operator=(RemoteMemory&& o) noexcept {
+        if (this != &o) {
+            Free();
+            process_ = std::exchange(o.process_, nullptr);
+            address_ = std::exchange(o.address_, nullptr);
+        }
+        return *this;
+    }
+    RemoteMemory(const RemoteMemory&) = delete;
+    RemoteMemory& operator=(const RemoteMemory&) = delete;
+    ~RemoteMemory() { Free(); }
+
+    void* Address() const noexcept { return address_; }
+    explicit operator bool() const noexcept { return address_ != nullptr; }
+
+private:
+    void Free() noexcept {
+        if (address_) ::VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+        address_ = nullptr;
+    }
+    HANDLE process_ = nullptr;
+    void* address_ = nullptr;
+};
+
 // A window's DC from GetDC, released on scope exit.
 class WindowDC {
 public:

@@ -15,8 +15,6 @@ namespace ad::uni {
 AD_DECLARE_EXCEPTION(EUniInternalError, Exception);
 // Invalid input handed to the layer ("Invalid UTF7").
 AD_DECLARE_EXCEPTION(EUniGeneralError, Exception);
-// A resource limit of a control was reached ("Line too long").
-AD_DECLARE_EXCEPTION(EOutOfResources, Exception);
 
 // What the layer knows of the system it runs on; set once at start-up.
 struct TUniPlatform {

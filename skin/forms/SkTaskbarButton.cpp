@@ -17,23 +17,6 @@ constexpr int kMaxButtons = 512;
 constexpr UINT kAnswerTimeoutMs = 200;
 constexpr size_t kRemoteBlock = 4096;
 
-// A block of memory committed in another process, released with it.
-class TRemoteBlock {
-public:
-    TRemoteBlock(HANDLE process, size_t size)
-        : process_(process), address_(::VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {}
-    ~TRemoteBlock() {
-        if (address_) ::VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-    }
-    TRemoteBlock(const TRemoteBlock&) = delete;
-    TRemoteBlock& operator=(const TRemoteBlock&) = delete;
-    void* Address() const { return address_; }
-
-private:
-    HANDLE process_;
-    void* address_;
-};
-
 bool Ask(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR& answer) {
     return ::SendMessageTimeoutW(wnd, msg, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerTimeoutMs, &answer) != 0;
 }
@@ -84,7 +67,7 @@ std::optional<TRect> FindTaskbarButtonRect(HWND appWnd) {
     BOOL wow64 = FALSE;
     if (!::IsWow64Process(process.Get(), &wow64)) return std::nullopt;
     const bool process32 = wow64 != FALSE;  // this program is 64-bit, so the system is too
-    TRemoteBlock block(process.Get(), kRemoteBlock);
+    RemoteMemory block(process.Get(), kRemoteBlock);
     if (!block.Address()) return std::nullopt;
     const auto remote = reinterpret_cast<LPARAM>(block.Address());
     const uint32_t wanted = uint32_t(reinterpret_cast<uintptr_t>(appWnd));

@@ -27,9 +27,6 @@
 
 namespace ad::skin::forms {
 
-// Raised when the bar is put on anything but a form.
-AD_DECLARE_EXCEPTION(EAbort, Exception);
-
 enum TSkItemAlign { tbaLeft, tbaRight, tbaCenter, tbaCenterInSpace };
 enum TSkBtnStyle { bsButton, bsMenu, bsTab, bsSpacing, bsInfo };
 
