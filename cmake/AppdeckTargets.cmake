@@ -101,3 +101,19 @@ function(ad_build_on_request)
     endif()
   endforeach()
 endfunction()
+
+# ad_split_debug_info(): every Windows executable keeps its debugging
+# information in <name>.exe.debug beside it, named in the program by a debug
+# link, so a debugger still finds it. Wine reads every section of an image into
+# memory when it starts a process (the 512-byte file alignment rules out
+# mapping), debugging sections included: a 94 MB test program took about
+# 0.6 s longer to start than the same 9 MB without them. A macro, called in the
+# top-level list file before its subfolders: the link rule it extends is read
+# by every folder below.
+macro(ad_split_debug_info)
+  if(WIN32 AND CMAKE_OBJCOPY)
+    string(APPEND CMAKE_CXX_LINK_EXECUTABLE
+           " && ${CMAKE_OBJCOPY} --only-keep-debug <TARGET> <TARGET>.debug"
+           " && ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=<TARGET>.debug <TARGET>")
+  endif()
+endmacro()
