@@ -125,7 +125,8 @@ public:
         *btnVirTot, *btnHash;
     // Views 2/3: the program list, its preview and counters.
     TListView* lv2;
-    TImageList *imgVS2, *imgsml;  // the shell's system image lists, large and small
+    // The shell's system image lists, large and small, from the first choice of view 2 or 3.
+    TImageList *imgVS2 = nullptr, *imgsml = nullptr;
     TImage* prev;
     TSkinLabel *Label1, *Label2, *lblava, *totava, *lblnava, *totnava;
     TBackgroundWorker* Worker;
@@ -167,6 +168,7 @@ private:
     // View 1.
     void vs1Click(TObject* Sender);
     void VSClick(TObject* Sender);
+    void AttachShellImageLists();
     void UDClick(TObject* Sender);
     void ClearAll();
     // One slot of view 1's page; each does nothing when the slot shows that already.

@@ -253,10 +253,6 @@ void TfrmAppdeck::BuildRowToolbar() {
 }
 
 void TfrmAppdeck::BuildProgramList() {
-    imgVS2 = new TImageList(this, ShellImageList(TShellIconSize::Large));
-    imgVS2->Name = "imgVS2";
-    imgsml = new TImageList(this, ShellImageList(TShellIconSize::Small));
-    imgsml->Name = "imgsml";
     prev = Make<TImage>(vs2Sht, "prev", 4, 34, 32, 32);
     Label1 = Make<TSkinLabel>(vs2Sht, "Label1", 44, 34, 340, 16);
     Label1->SetAutoSize(false);
@@ -275,8 +271,6 @@ void TfrmAppdeck::BuildProgramList() {
     lv2->AddColumn("Description", 200);
     lv2->AddColumn("Location", 300);
     lv2->AddColumn("Parameter", 150);
-    lv2->SetLargeImages(imgVS2);
-    lv2->SetSmallImages(imgsml);
     lv2->OnData = [this](TObject*, int index, TListItemData& item) {
         if (index < 0 || static_cast<size_t>(index) >= ViewEntries.size()) return;
         const ViewEntry& e = ViewEntries[static_cast<size_t>(index)];

@@ -30,8 +30,22 @@ void TfrmAppdeck::VSClick(TObject* Sender) {
     vs2Sht->SetCaption(button->Tag == 2 ? "View Style 2" : "View Style 3");
     vs2Sht->SetTabVisible(true);
     PageControl1->SetActivePage(vs2Sht);
+    AttachShellImageLists();
     // The rows come from the worker as for a category choice; the counters follow at its end.
     StartScan(false, false);
+}
+
+// The list shows the shell's system image lists. The first request for them
+// loads the shell's icon cache (50-100 ms under Wine), which a start in view 1
+// need not wait for: they are asked for when view 2 or 3 is first chosen.
+void TfrmAppdeck::AttachShellImageLists() {
+    if (imgVS2) return;
+    imgVS2 = new TImageList(this, ShellImageList(TShellIconSize::Large));
+    imgVS2->Name = "imgVS2";
+    imgsml = new TImageList(this, ShellImageList(TShellIconSize::Small));
+    imgsml->Name = "imgsml";
+    lv2->SetLargeImages(imgVS2);
+    lv2->SetSmallImages(imgsml);
 }
 
 // The rows' pictures are indexes into the shell's system image lists, which
