@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, TheSkinManagerLoadsTheBuiltInSkinWithTheStoredColours) {
     EXPECT_EQ(m.HueOffset(), 30);
     EXPECT_EQ(m.Saturation(), -20);
     EXPECT_EQ(m.Brightness(), -1);
-    EXPECT_FALSE(m.ExtendedBorders());  // off until the border window keeps to the frame on every show
+    EXPECT_TRUE(m.ExtendedBorders());
     // No animation, glow or blur effects; every animated transition inactive.
     EXPECT_FALSE(m.Effects.AllowAnimation);
     EXPECT_FALSE(m.Effects.AllowGlowing);
