@@ -329,7 +329,14 @@ void TSkBorderForm::PaintBorderImage(const TImageView32& image, int state) {
                                       NineGridSource(y, image.Height, from.Height, mt, mb));
         std::memcpy(to, p, 4);
     };
-    // The corners of the frame that its masks cut (key colour) show the shadow.
+    // The corners of the frame that its masks cut (key colour) show the
+    // shadow, or nothing where the display does not blend it: the colour
+    // adjustments of the image may have moved their key colour.
+    const bool blends = LayeredAlphaShows();
+    auto cutCorner = [&](int x, int y, uint8_t* p) {
+        if (blends) shadowPixel(x, y, p);
+        else std::memset(p, 0, 4);
+    };
     constexpr int kCorner = 24;
     for (int y = 0; y < image.Height; ++y) {
         const bool rowInside = y >= inner.Top && y < inner.Bottom;
@@ -339,12 +346,16 @@ void TSkBorderForm::PaintBorderImage(const TImageView32& image, int state) {
             if (!rowInside || x < inner.Left || x >= inner.Right) {
                 shadowPixel(x, y, p);
             } else if (cornerRow && (x < inner.Left + kCorner || x >= inner.Right - kCorner) && IsKey(p)) {
-                shadowPixel(x, y, p);
+                cutCorner(x, y, p);
             } else {
                 p[3] = 255;
             }
         }
     }
+    for (const TRect& run : owner_.FrameMaskRuns(inner.Width(), inner.Height()))
+        for (int y = std::max(run.Top, 0); y < std::min(run.Bottom, inner.Height()); ++y)
+            for (int x = std::max(run.Left, 0); x < std::min(run.Right, inner.Width()); ++x)
+                cutCorner(inner.Left + x, inner.Top + y, image.Pixel(inner.Left + x, inner.Top + y));
 }
 
 // ---- Hit test ----
