@@ -15,7 +15,6 @@
 #include <psapi.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -27,7 +26,7 @@
 #include "app/forms/TfrmAppdeck.h"
 #include "base/Exception.h"
 #include "base/WinText.h"
-#include "bench/BenchTiming.h"
+#include "bench/StartTiming.h"
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
 #include "gif/GIFGraphics.h"
@@ -39,17 +38,13 @@
 #include "testsupport/TempFolder.h"
 
 using namespace ad;
-using ad::bench::Millis;
+using ad::bench::Median;
+using ad::bench::StartToFirstPaint;
 
 namespace {
 
 constexpr int kCategories = 10, kPerCategory = 100;
 constexpr int kRuns = 7;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
-}
 
 double MiB(uint64_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
 
@@ -133,43 +128,6 @@ std::string SelfPath() {
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     return Narrow(path);
-}
-
-// Until the new process shows a window and waits for input; -1 when it did not
-// within 30 s. The process is ended afterwards.
-double StartToFirstPaint(const std::string& commandLine) {
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::wstring cmd = Widen(commandLine);
-    const auto start = std::chrono::steady_clock::now();
-    if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-    struct TFind {
-        DWORD pid;
-        bool shown = false;
-    } find{pi.dwProcessId};
-    double ms = -1;
-    while (Millis(start) < 30000) {
-        ::EnumWindows(
-            [](HWND w, LPARAM lp) -> BOOL {
-                auto* f = reinterpret_cast<TFind*>(lp);
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(w, &pid);
-                if (pid == f->pid && ::IsWindowVisible(w)) f->shown = true;
-                return !f->shown;
-            },
-            reinterpret_cast<LPARAM>(&find));
-        if (find.shown && ::WaitForInputIdle(pi.hProcess, 0) == 0) {
-            ms = Millis(start);
-            break;
-        }
-        ::Sleep(1);
-    }
-    ::TerminateProcess(pi.hProcess, 0);
-    ::WaitForSingleObject(pi.hProcess, 5000);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    return ms;
 }
 
 // Runs the child to its report and reads it; all 0 when it failed.
