@@ -165,13 +165,15 @@ void HueChange(const std::string& base) {
     PumpUntilPainted();
     skin::TSkinManager& manager = main->SkinManager();
     int hue = 0;
-    const double change = Best(10, [&] {
+    double change = 1e300, setOfBest = 0;  // the whole, and the change itself (the skin recoloured)
+    for (int run = 0; run < 10; ++run) {
         hue = (hue + 40) % 360;
         const auto start = std::chrono::steady_clock::now();
         manager.SetHueOffset(hue);
+        const double set = Millis(start);
         PumpUntilPainted();
-        return Millis(start);
-    });
+        if (const double all = Millis(start); all < change) change = all, setOfBest = set;
+    }
     manager.SetHueOffset(0);
     PumpUntilPainted();
     manager.SetActive(false);
@@ -186,6 +188,7 @@ void HueChange(const std::string& base) {
     std::printf("%-52s %9.3f ms %9.3f ms  (goal <= 150 ms; ratio %.2f)\n",
                 ("hue change, " + std::to_string(windows.size()) + " windows repainted / skin off").c_str(), change,
                 off, off > 0 ? change / off : 0.0);
+    std::printf("%-52s %9.3f ms\n", "  of it the change itself, before the repaints", setOfBest);
     for (auto& form : open) form->Hide();
     open.clear();
     main.reset();
