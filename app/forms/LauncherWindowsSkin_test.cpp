@@ -216,41 +216,12 @@ void SaveFormImage(TForm& form, const std::string& name) {
 }
 
 // The tray menu with its first category open, as the screen shows it: the
-// program goes to the tray, the menu opens and is saved and ended from a
-// timer (its loop holds the thread), and the window comes back.
+// program goes to the tray, the menu opens and is saved, and the window
+// comes back.
 void SaveTrayMenu(TfrmAppdeck& main, const std::string& path) {
-    static std::string file;
-    static int step;
-    file = path;
-    step = 0;
     main.CatalogueChanged = true;
     main.SendToTray();
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) {
-        RECT all{};
-        ::EnumWindows(
-            [](HWND w, LPARAM lp) -> BOOL {
-                wchar_t name[16] = {};
-                ::GetClassNameW(w, name, 16);
-                RECT r{};
-                if (std::wstring(name) == L"#32768" && ::IsWindowVisible(w) && ::GetWindowRect(w, &r))
-                    ::UnionRect(reinterpret_cast<RECT*>(lp), reinterpret_cast<RECT*>(lp), &r);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&all));
-        HWND menuWindow = ::FindWindowW(L"#32768", nullptr);
-        if (!menuWindow) return;
-        if (step == 0) {
-            test::PostKey(menuWindow, VK_DOWN);
-            test::PostKey(menuWindow, VK_RIGHT);
-        } else if (step == 2) {
-            EXPECT_TRUE(test::SaveScreenArea(all, file));
-            ::EndMenu();
-        }
-        ++step;
-    });
-    main.TMPop->PopupComponent = &main;
-    main.TMPop->Popup(20, 20);
-    ::KillTimer(nullptr, timer);
+    test::SaveOpenTrayMenu(main, [&] { EXPECT_TRUE(test::SaveScreenArea(test::OpenMenusRect(), path)); });
     main.trayADClick(main.trayAD);
     test::PumpPending();
 }
