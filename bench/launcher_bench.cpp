@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/Catalogue.h"
+#include "bench/StartTiming.h"
 #include "app/forms/ImportSources.h"
 #include "app/forms/TADImpro.h"
 #include "app/forms/TfrmAppdeck.h"
@@ -37,6 +38,8 @@
 #include "framework/SysUtils.h"
 
 using namespace ad;
+using ad::bench::Median;
+using ad::bench::StartToFirstPaint;
 
 namespace {
 
@@ -154,11 +157,6 @@ bool PumpUntil(TApplication&, F&& done) {
 void PumpFor(TApplication& app, int ms) {
     auto end = Clock::now() + std::chrono::milliseconds(ms);
     PumpUntil(app, [&] { return Clock::now() >= end; });
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Programs with icons of their own: the executables Wine ships.
@@ -431,46 +429,6 @@ void ImportSection(TApplication& app, const std::string& base) {
     TRegistry hklm;
     hklm.SetRootKey(HKEY_LOCAL_MACHINE);
     for (int i = 0; i < 200; ++i) hklm.DeleteKey(std::string("\\") + AppPathsKey + Format("\\adbench%04d.exe", i));
-}
-
-// Start until the program's first window is shown and painted (the window is
-// visible and the program waits for input), for a copy of Appdeck with 200
-// categories and for Wine's Notepad, alternating, each run ended afterwards.
-double StartToFirstPaint(const std::string& commandLine, const std::string& folder) {
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::wstring cmd = Widen(commandLine);
-    auto start = Clock::now();
-    if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          folder.empty() ? nullptr : Widen(folder).c_str(), &si, &pi))
-        return -1;
-    struct Find {
-        DWORD pid;
-        bool shown = false;
-    } find{pi.dwProcessId};
-    double ms = -1;
-    while (Clock::now() - start < std::chrono::seconds(30)) {
-        ::EnumWindows(
-            [](HWND w, LPARAM lp) -> BOOL {
-                auto* f = reinterpret_cast<Find*>(lp);
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(w, &pid);
-                if (pid == f->pid && ::IsWindowVisible(w)) f->shown = true;
-                return !f->shown;
-            },
-            reinterpret_cast<LPARAM>(&find));
-        if (find.shown && ::WaitForInputIdle(pi.hProcess, 0) == 0) {
-            ms = Ms(Clock::now() - start);
-            break;
-        }
-        ::Sleep(1);
-    }
-    ::TerminateProcess(pi.hProcess, 0);
-    ::WaitForSingleObject(pi.hProcess, 5000);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    return ms;
 }
 
 void StartSection(const std::string& root) {

@@ -2,8 +2,9 @@
 // the same run: a full repaint of the main window (every child, painted at
 // once) in the program's skin with the controls' caches warm and cold, next to
 // the same window with the skin off; and one frame of a skinned button's hover
-// fade next to the repaint of a native button that a hover would ask for.
-// Prints one table.
+// fade next to the repaint of a native button that a hover would ask for; and
+// a hue change with every window of the launcher open, until all of them have
+// repainted, next to repainting them all with the skin off. Prints one table.
 #include <windows.h>
 
 #include <algorithm>
@@ -11,10 +12,13 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/StartUp.h"
+#include "app/forms/LauncherWindows.h"
 #include "app/forms/SkinnedControls.h"
 #include "app/forms/TfrmAppdeck.h"
+#include "base/WinText.h"
 #include "bench/BenchTiming.h"
 #include "framework/Forms.h"
 #include "skin/engine/win/SkThreadedTimer.h"
@@ -137,6 +141,60 @@ void HoverFrame() {
     Application->ProcessMessages();
 }
 
+// Pumps until no window of the thread waits to be painted.
+void PumpUntilPainted() {
+    do Application->ProcessMessages();
+    while (::GetQueueStatus(QS_PAINT) & QS_PAINT);
+}
+
+// The main window and every secondary window open; a hue change until all
+// have repainted, next to all of them repainted with the skin off.
+void HueChange(const std::string& base) {
+    std::unique_ptr<TfrmAppdeck> main(CreateForm<TfrmAppdeck>(nullptr, base));
+    main->Show();
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::string file = Narrow(self);
+    std::vector<std::unique_ptr<TForm>> open;
+    std::vector<HWND> windows{main->Handle()};
+    for (const TWindowKind& kind : SecondaryWindows()) {
+        open.emplace_back(kind.make(*main, file));
+        open.back()->Show();
+        windows.push_back(open.back()->Handle());
+    }
+    PumpUntilPainted();
+    skin::TSkinManager& manager = main->SkinManager();
+    int hue = 0;
+    double change = 1e300, setOfBest = 0;  // the whole, and the change itself (the skin recoloured)
+    for (int run = 0; run < 10; ++run) {
+        hue = (hue + 40) % 360;
+        const auto start = std::chrono::steady_clock::now();
+        manager.SetHueOffset(hue);
+        const double set = Millis(start);
+        PumpUntilPainted();
+        if (const double all = Millis(start); all < change) change = all, setOfBest = set;
+    }
+    manager.SetHueOffset(0);
+    PumpUntilPainted();
+    manager.SetActive(false);
+    PumpUntilPainted();
+    const double off = Best(10, [&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (HWND wnd : windows)
+            ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        PumpUntilPainted();
+        return Millis(start);
+    });
+    std::printf("%-52s %9.3f ms %9.3f ms  (goal <= 150 ms; ratio %.2f)\n",
+                ("hue change, " + std::to_string(windows.size()) + " windows repainted / skin off").c_str(), change,
+                off, off > 0 ? change / off : 0.0);
+    std::printf("%-52s %9.3f ms\n", "  of it the change itself, before the repaints", setOfBest);
+    for (auto& form : open) form->Hide();
+    open.clear();
+    main.reset();
+    Application->ProcessMessages();
+}
+
 }  // namespace
 
 int main() {
@@ -148,6 +206,7 @@ int main() {
     std::printf("%-52s %12s %12s\n", "launcher's skinned controls (Wine, best of runs)", "skinned", "peer");
     MainWindowRepaint(base.Path());
     HoverFrame();
+    HueChange(base.Path());
     std::fflush(stdout);
     skin::InstallSkinEngineLinks({});
     return 0;

@@ -14,8 +14,8 @@
 # is pressed, and the window titled --title is saved, e.g.
 #   scripts/screenshot.sh --press "&Settings" --title Settings
 # --all saves every window of the launcher in its skin, one PNG each (the main
-# window in its three views, then each secondary window), into --out (default
-# build/screenshots/windows), through the launcher's test program.
+# window in its three views, the tray menu, then each secondary window), into
+# --out (default build/screenshots/windows), through the launcher's test program.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 source "$(dirname "$0")/lib/screen.sh"

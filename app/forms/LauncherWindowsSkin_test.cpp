@@ -4,6 +4,7 @@
 // opening and closing the windows leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -11,20 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/forms/LauncherWindows.h"
 #include "app/forms/MainWindowTestSupport.h"
-#include "app/forms/TADImpro.h"
-#include "app/forms/TADSC.h"
-#include "app/forms/TfrmADAbout.h"
-#include "app/forms/TfrmADAppPath.h"
-#include "app/forms/TfrmADEdit.h"
-#include "app/forms/TfrmADS.h"
-#include "app/forms/TfrmADSet.h"
-#include "app/forms/TfrmCShortcut.h"
-#include "app/forms/TfrmGHash.h"
-#include "app/forms/TfrmMoreSoft.h"
-#include "app/forms/TfrmSD.h"
-#include "app/forms/TfrmSUS.h"
-#include "app/forms/TfrmUCheck.h"
 #include "framework/Handles.h"
 #include "skin/adapters/SkAdapterTable.h"
 #include "skin/adapters/SkMainWnd.h"
@@ -42,38 +31,6 @@ namespace ad {
 namespace {
 
 using skin::forms::TSkinProvider;
-
-struct TWindowKind {
-    const char* name;
-    std::function<TForm*(TfrmAppdeck& main, const std::string& file)> make;
-};
-
-// Every secondary window, made as the main window makes it, with the main
-// window as its host.
-std::vector<TWindowKind> SecondaryWindows() {
-    return {
-        {"Settings", [](TfrmAppdeck& m, const std::string&) { return CreateForm<TfrmADSet>(nullptr, m); }},
-        {"About", [](TfrmAppdeck&, const std::string&) { return CreateForm<TfrmADAbout>(nullptr); }},
-        {"Import", [](TfrmAppdeck& m, const std::string&) { return CreateForm<TADImpro>(nullptr, m); }},
-        {"AppManager", [](TfrmAppdeck& m, const std::string&) { return CreateForm<TfrmSD>(nullptr, m); }},
-        {"Edit",
-         [](TfrmAppdeck& m, const std::string&) { return CreateForm<TfrmADEdit>(nullptr, m, "Tool", "A tool"); }},
-        {"Search",
-         [](TfrmAppdeck& m, const std::string&) {
-             return CreateForm<TfrmADS>(nullptr, m, std::vector<std::string>{"Tools"}, false);
-         }},
-        {"Shortcut",
-         [](TfrmAppdeck&, const std::string& file) {
-             return CreateForm<TfrmCShortcut>(nullptr, TShortcutSource{file, "", "Tool"});
-         }},
-        {"AppPath", [](TfrmAppdeck&, const std::string&) { return CreateForm<TfrmADAppPath>(nullptr); }},
-        {"FileHash", [](TfrmAppdeck&, const std::string& file) { return CreateForm<TfrmGHash>(nullptr, file); }},
-        {"UpdateChecker", [](TfrmAppdeck&, const std::string&) { return CreateForm<TfrmUCheck>(nullptr); }},
-        {"SoftwareCenter", [](TfrmAppdeck& m, const std::string&) { return CreateForm<TADSC>(nullptr, m); }},
-        {"SupportUs", [](TfrmAppdeck&, const std::string&) { return CreateForm<TfrmSUS>(nullptr); }},
-        {"MoreSoftware", [](TfrmAppdeck&, const std::string&) { return CreateForm<TfrmMoreSoft>(nullptr); }},
-    };
-}
 
 uint32_t Rgb(TColor c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
 
@@ -209,8 +166,12 @@ TEST_F(LauncherWindowsSkin, EveryWindowWearsTheSkinAndFollowsAHueChange) {
     for (auto& f : open) f->Hide();
 }
 
+// Ten cycles per window here; scripts/leaks-launcher-skin.sh asks for more
+// through AD_SKIN_CYCLES (200 take minutes, too long for every test run).
 TEST_F(LauncherWindowsSkin, OpeningAndClosingEveryWindowLeavesNothingBehind) {
-    const int kCycles = 10;
+    const char* asked = std::getenv("AD_SKIN_CYCLES");
+    const int kCycles = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 10;
+    std::printf("%d open/close cycles per window\n", kCycles);
     auto cycle = [&](const TWindowKind& kind) {
         std::unique_ptr<TForm> form(kind.make(Main(), exe));
         form->Show();
@@ -254,9 +215,20 @@ void SaveFormImage(TForm& form, const std::string& name) {
     EXPECT_TRUE(test::WriteBmpFile(std::string(std::getenv("AD_SCREENSHOT_DIR")) + "\\" + name, w, h, rows.data()));
 }
 
+// The tray menu with its first category open, as the screen shows it: the
+// program goes to the tray, the menu opens and is saved, and the window
+// comes back.
+void SaveTrayMenu(TfrmAppdeck& main, const std::string& path) {
+    main.CatalogueChanged = true;
+    main.SendToTray();
+    test::SaveOpenTrayMenu(main, [&] { EXPECT_TRUE(test::SaveScreenArea(test::OpenMenusRect(), path)); });
+    main.trayADClick(main.trayAD);
+    test::PumpPending();
+}
+
 // Saves every window as the user sees it in the skin (scripts/screenshot.sh
-// --all sets the folder): the main window in its three views as the screen
-// shows it, then each secondary window's image as its skin composes it (the
+// --all sets the folder): the main window in its three views and the tray
+// menu as the screen shows them, then each secondary window's image as its skin composes it (the
 // screen of the private display lags behind a window that has just opened).
 TEST_F(LauncherWindowsSkin, Screenshots) {
     if (!std::getenv("AD_SCREENSHOT_DIR")) GTEST_SKIP() << "no screenshot folder given";
@@ -267,6 +239,7 @@ TEST_F(LauncherWindowsSkin, Screenshots) {
         test::PumpPending();
         test::SaveScreenshot(Main().Handle(), std::string(name) + ".bmp");
     }
+    SaveTrayMenu(Main(), std::string(std::getenv("AD_SCREENSHOT_DIR")) + "\\tray_menu.bmp");
     for (const TWindowKind& kind : SecondaryWindows()) {
         std::unique_ptr<TForm> form(kind.make(Main(), exe));
         form->Show();

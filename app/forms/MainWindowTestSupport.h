@@ -55,6 +55,49 @@ private:
     UINT_PTR id_ = 0;
 };
 
+// The visible menu windows (the tray menu and its open submenus), in screen
+// coordinates; empty when none shows.
+inline RECT OpenMenusRect() {
+    RECT all{};
+    ::EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            wchar_t name[16] = {};
+            ::GetClassNameW(w, name, 16);
+            RECT r{};
+            if (std::wstring(name) == L"#32768" && ::IsWindowVisible(w) && ::GetWindowRect(w, &r))
+                ::UnionRect(reinterpret_cast<RECT*>(lp), reinterpret_cast<RECT*>(lp), &r);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+// Opens the main window's tray menu with its first category shown, calls save
+// once the submenu shows (or after about two seconds), and ends the menu. The
+// menu's loop holds the thread meanwhile; a timer drives it.
+inline void SaveOpenTrayMenu(TfrmAppdeck& f, std::function<void()> save) {
+    int ticks = 0;
+    WhileModal driver([&] {
+        HWND menuWindow = ::FindWindowW(L"#32768", nullptr);
+        if (!menuWindow) return false;
+        if (ticks++ == 0) {
+            PostKey(menuWindow, VK_DOWN);
+            PostKey(menuWindow, VK_RIGHT);
+            return false;
+        }
+        RECT one{};
+        ::GetWindowRect(menuWindow, &one);
+        const RECT all = OpenMenusRect();
+        const bool submenuShows = all.right - all.left > one.right - one.left;
+        if (!submenuShows && ticks < 100) return false;
+        save();
+        ::EndMenu();
+        return true;
+    });
+    f.TMPop->PopupComponent = &f;
+    f.TMPop->Popup(20, 20);
+}
+
 // The main window over a fresh folder with the category "Tools" holding one
 // program entry, shown in the report view with that row selected.
 class OneProgramMainWindow {

@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, TheSkinManagerLoadsTheBuiltInSkinWithTheStoredColours) {
     EXPECT_EQ(m.HueOffset(), 30);
     EXPECT_EQ(m.Saturation(), -20);
     EXPECT_EQ(m.Brightness(), -1);
-    EXPECT_FALSE(m.ExtendedBorders());  // off until the border window keeps to the frame on every show
+    EXPECT_TRUE(m.ExtendedBorders());
     // No animation, glow or blur effects; every animated transition inactive.
     EXPECT_FALSE(m.Effects.AllowAnimation);
     EXPECT_FALSE(m.Effects.AllowGlowing);
@@ -562,23 +562,7 @@ TEST_F(MainWindowTest, TheTrayMenuShowsAtOnceAndItsProgramIconsFollow) {
     if (std::getenv("AD_SCREENSHOT_DIR")) {
         // A picture of the open menu with its first submenu, for people to look at.
         f.trayADClick(f.trayAD);
-        static int step;
-        step = 0;
-        UINT_PTR timer = ::SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) {
-            HWND menuWindow = ::FindWindowW(L"#32768", nullptr);
-            if (!menuWindow) return;
-            if (step == 0) {
-                test::PostKey(menuWindow, VK_DOWN);
-                test::PostKey(menuWindow, VK_RIGHT);
-            } else if (step == 2) {
-                test::SaveScreenshot(::GetDesktopWindow(), "frmAppdeck-traymenu.bmp");
-                ::EndMenu();
-            }
-            ++step;
-        });
-        f.TMPop->PopupComponent = &f;
-        f.TMPop->Popup(20, 20);
-        ::KillTimer(nullptr, timer);
+        test::SaveOpenTrayMenu(f, [] { test::SaveScreenshot(::GetDesktopWindow(), "frmAppdeck-traymenu.bmp"); });
         f.SendToTray();
     }
 

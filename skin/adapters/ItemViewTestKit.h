@@ -21,7 +21,12 @@ constexpr TColor kComboBtnNormal = 0x00906030, kComboBtnHot = 0x00309060, kCombo
 constexpr TColor kComboBtnInk = 0x00FFFFFF;
 constexpr TColor kSelectionColor = 0x00C06060;
 
-inline std::vector<uint8_t> ItemViewSkin() {
+// The column header's border line (right and bottom) in the skin with a header mask.
+constexpr TColor kHeaderLine = 0x00406080;
+
+// headerMask: the column header has a border mask of three 8 x 8 frames,
+// border 1, that are the key colour except their right and bottom lines.
+inline std::vector<uint8_t> ItemViewSkin(bool headerMask = false) {
     auto c = [](TColor colour) { return std::to_string(colour); };
     auto states3 = [&](const char* name, TColor normal, TColor hot, TColor pressed, TColor ink) {
         return std::string("[") + name + "]\r\nSTATES=3\r\nUSESTATE2=1\r\nCOLOR=" + c(normal) + "\r\nHOTCOLOR=" +
@@ -31,6 +36,7 @@ inline std::vector<uint8_t> ItemViewSkin() {
     const std::string ini =
         "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\nTITLEHEIGHT=26\r\nBORDERWIDTH=4\r\n" +
         states3("COLHEADER", kHeaderNormal, kHeaderHot, kHeaderPressed, kHeaderInk) +
+        (headerMask ? "BORDERSMASK=^0000^0000^0024^0008^0001^0001^0001^0001^3^0^0^0\r\n" : "") +
         states3("COMBOBTN", kComboBtnNormal, kComboBtnHot, kComboBtnPressed, kComboBtnInk) +
         "[SELECTION]\r\nSTATES=2\r\nCOLOR=" + c(kSelectionColor) + "\r\nHOTCOLOR=" + c(kSelectionColor) + "\r\n" +
         "[EDIT]\r\nSTATES=1\r\nCOLOR=" + c(kEditColor) + "\r\nFONTCOLOR=" + c(kEditInk) + "\r\n" +
@@ -41,7 +47,13 @@ inline std::vector<uint8_t> ItemViewSkin() {
         "[FORM]\r\nSTATES=2\r\nCOLOR=" + c(kFormColor) + "\r\nHOTCOLOR=" + c(kFormColor) + "\r\n"
         "[FORMTITLE]\r\nSTATES=2\r\nCOLOR=8421504\r\nHOTCOLOR=10506304\r\nFONTCOLOR=16777215\r\n"
         "HOTFONTCOLOR=16777215\r\n";
-    return asztest::Pack({{"OPTIONS.DAT", asztest::Text(ini)}, {"M.BMP", bmptest::SolidBmp(4, 4, 0x336699)}});
+    if (!headerMask)
+        return asztest::Pack({{"OPTIONS.DAT", asztest::Text(ini)}, {"M.BMP", bmptest::SolidBmp(4, 4, 0x336699)}});
+    const uint32_t line = ((kHeaderLine & 0xFF) << 16) | (kHeaderLine & 0xFF00) | ((kHeaderLine >> 16) & 0xFF);
+    std::vector<uint32_t> master(24 * 8, 0xFF00FF);
+    for (int frame = 0; frame < 3; ++frame)
+        for (int i = 0; i < 8; ++i) master[size_t(7 * 24 + frame * 8 + i)] = master[size_t(i * 24 + frame * 8 + 7)] = line;
+    return asztest::Pack({{"OPTIONS.DAT", asztest::Text(ini)}, {"M.BMP", bmptest::Bmp(24, 8, master)}});
 }
 
 // A visible child of a common control class with the default GUI font.

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,35 @@ int SortGlyphMask(const TSkinTables& skin, bool up) {
     return skin.IsValidMaskIndex(mask) ? mask : -1;
 }
 
+bool IsKeyPixel(const TImageView32& image, int x, int y) {
+    return (GetPixel32(image, x, y) & 0xFFFFFFu) == uint32_t(clFuchsia);
+}
+
+// The column's section over the list's colour with its border mask. The
+// mask's corners take the list's colour where they are cut; its edges are
+// tiled as they are, so key pixels left there show the section beneath.
+void PaintColumnFace(const TImageView32& image, TColor listColor, int section, int state, const TSkinTables& skin) {
+    const TRect all(0, 0, image.Width, image.Height);
+    FillRect32(image, all, listColor, 255);
+    TSkBgCacheRef background;
+    background.FillColor = listColor;
+    const int texture = skin.Section(section).Props[0].TextureIndex;
+    PaintSectionWithMask(image, all, {0, 0}, background, section, state, skin.Section(section).BorderIndex, texture,
+                         skin);
+    TBitmap32 face;
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            if (!IsKeyPixel(image, x, y)) continue;
+            if (face.Width() == 0) {
+                if (!face.SetSize(image.Width, image.Height)) return;
+                FillRect32(face.View(), all, listColor, 255);
+                PaintSectionArea(face.View(), all, {0, 0}, background, section, state, texture, skin);
+            }
+            std::memcpy(image.Pixel(x, y), face.View().Pixel(x, y), 4);
+        }
+    }
+}
+
 // One column's (or the empty area's) section, caption, sort mark and image.
 void PaintColumn(HWND header, HDC target, int column, const TRect& rect, const TSkHeaderLook& look, int section) {
     TDibSection32 bitmap(rect.Width(), rect.Height());
@@ -66,12 +96,8 @@ void PaintColumn(HWND header, HDC target, int column, const TRect& rect, const T
     const TSkinTables& skin = *look.Skin;
     const int state = HeaderColumnState(column, look.HotColumn, look.PressedColumn);
     const TRect all(0, 0, image.Width, image.Height);
-    FillRect32(image, all, look.Background, 255);
-    TSkBgCacheRef background;
-    background.FillColor = look.Background;
     const int clamped = ClampSectionState(skin, section, state);
-    PaintSectionWithMask(image, all, {0, 0}, background, section, clamped, skin.Section(section).BorderIndex,
-                         skin.Section(section).Props[0].TextureIndex, skin);
+    PaintColumnFace(image, look.Background, section, clamped, skin);
     OwnedMemoryDC dc(::CreateCompatibleDC(target));
     SelectObjectScope selectBitmap(dc.Get(), bitmap.Handle());
     if (column >= 0) {

@@ -47,10 +47,11 @@ int CountInk(const TPrintedImage& image, const RECT& r, TColor ink) {
 
 // A report view of three empty-captioned columns, the last one sorted up.
 struct TReportView {
-    TAdapterSkinFixture skin{ItemViewSkin()};
+    explicit TReportView(bool headerMask = false) : skin{ItemViewSkin(headerMask)} { AddColumns(); }
+    TAdapterSkinFixture skin;
     THostWindow host{420, 300};
     HWND list = AddChild(host.Handle(), WC_LISTVIEWW, LVS_REPORT, 10, 10, 380, 240);
-    TReportView() {
+    void AddColumns() {
         for (int i = 0; i < 3; ++i) AddColumn(list, i, L"", 100);
         HDITEMW item{};
         item.mask = HDI_FORMAT;
@@ -76,6 +77,38 @@ TEST(SkListViewWnd, TheReportHeaderIsPaintedFromTheColumnHeaderSectionWithASortM
     }
     // The empty area right of the last column is painted too.
     EXPECT_EQ(image.At(image.Width - 3, image.Height / 2), kHeaderNormal);
+}
+
+// A header mask that draws only the right and bottom lines leaves the key
+// colour on its top and left edges: the section's colour shows there, per
+// state, and nowhere on the header is the key colour.
+TEST(SkListViewWnd, TheHeaderMasksKeyPixelsShowTheSectionBeneathInEveryState) {
+    TReportView view(true);
+    auto adapter = Attach<TSkListViewWnd>(view.list, view.skin.Manager);
+    HWND header = HeaderOf(view.list);
+    ASSERT_NE(adapter->Header(), nullptr);
+    const RECT zero = ColumnRect(header, 0);
+    ::SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((zero.left + zero.right) / 2, 2));
+    const TPrintedImage image = PrintHeader(header);
+    ::SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM((zero.left + zero.right) / 2, 2));
+    EXPECT_EQ(adapter->Header()->PressedColumn(), -1);
+
+    int keyPixels = 0;
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x) keyPixels += image.At(x, y) == COLORREF(clFuchsia);
+    EXPECT_EQ(keyPixels, 0);
+    const struct {
+        int column;
+        TColor face;
+    } cases[] = {{0, kHeaderPressed}, {1, kHeaderNormal}, {2, kHeaderNormal}};
+    for (const auto& c : cases) {
+        const RECT r = ColumnRect(header, c.column);
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(image.At((r.left + r.right) / 2, r.top), c.face);  // the top edge
+        EXPECT_EQ(image.At(r.left, (r.top + r.bottom) / 2), c.face);  // the left edge
+        EXPECT_EQ(image.At(r.left + 3, r.bottom - 1), kHeaderLine);     // the mask's own lines stay
+        EXPECT_EQ(image.At(r.right - 1, r.top + 3), kHeaderLine);
+    }
 }
 
 TEST(SkListViewWnd, AHitOverColumnOneMakesOnlyItHotUntilTheListIsHit) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "framework/Forms.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -127,14 +128,41 @@ void TSkBorderForm::ShowImage(uint8_t alpha) {
     if (!wnd || !data || !data->CacheImage || data->CacheImage->Empty()) return;
     auto update = SkinBoundFunctions().UpdateLayeredWindow;
     if (!update) return;
+    const TSkinCacheImage* image = ImageInRegion(*data->CacheImage);
+    if (!image) return;
     RECT r{};
     ::GetWindowRect(wnd, &r);
     OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-    SelectObjectScope select(dc.Get(), data->CacheImage->Handle());
+    SelectObjectScope select(dc.Get(), image->Handle());
     POINT position{r.left, r.top}, source{0, 0};
-    SIZE size{data->CacheImage->Width(), data->CacheImage->Height()};
+    SIZE size{image->Width(), image->Height()};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
     if (update(wnd, nullptr, &position, &size, dc.Get(), &source, 0, &blend, ULW_ALPHA)) ++imageUpdates_;
+}
+
+const TSkinCacheImage* TSkBorderForm::ImageInRegion(const TSkinCacheImage& image) {
+    if (!handed_.SetSize(image.Width(), image.Height())) return nullptr;
+    const TImageView32 from = image.View(), to = handed_.View();
+    for (int y = 0; y < to.Height; ++y) std::memset(to.Pixel(0, y), 0, size_t(to.Width) * 4);
+    // The region is made for the window's present size, which is the image's.
+    OwnedRegion region = UpdateRegion();
+    const DWORD bytes = region.Get() ? ::GetRegionData(region.Get(), 0, nullptr) : 0;
+    std::vector<uint8_t> buffer(bytes);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (bytes == 0 || ::GetRegionData(region.Get(), bytes, data) != bytes) {
+        handed_.Assign(image);
+        return &handed_;
+    }
+    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+        const int left = std::clamp(int(rects[i].left), 0, to.Width), right = std::clamp(int(rects[i].right), 0, to.Width);
+        const int top = std::clamp(int(rects[i].top), 0, to.Height);
+        const int bottom = std::clamp(int(rects[i].bottom), 0, to.Height);
+        if (right <= left) continue;
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(to.Pixel(left, y), from.Pixel(left, y), size_t(right - left) * 4);
+    }
+    return &handed_;
 }
 
 void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
@@ -301,7 +329,14 @@ void TSkBorderForm::PaintBorderImage(const TImageView32& image, int state) {
                                       NineGridSource(y, image.Height, from.Height, mt, mb));
         std::memcpy(to, p, 4);
     };
-    // The corners of the frame that its masks cut (key colour) show the shadow.
+    // The corners of the frame that its masks cut (key colour) show the
+    // shadow, or nothing where the display does not blend it: the colour
+    // adjustments of the image may have moved their key colour.
+    const bool blends = LayeredAlphaShows();
+    auto cutCorner = [&](int x, int y, uint8_t* p) {
+        if (blends) shadowPixel(x, y, p);
+        else std::memset(p, 0, 4);
+    };
     constexpr int kCorner = 24;
     for (int y = 0; y < image.Height; ++y) {
         const bool rowInside = y >= inner.Top && y < inner.Bottom;
@@ -311,12 +346,16 @@ void TSkBorderForm::PaintBorderImage(const TImageView32& image, int state) {
             if (!rowInside || x < inner.Left || x >= inner.Right) {
                 shadowPixel(x, y, p);
             } else if (cornerRow && (x < inner.Left + kCorner || x >= inner.Right - kCorner) && IsKey(p)) {
-                shadowPixel(x, y, p);
+                cutCorner(x, y, p);
             } else {
                 p[3] = 255;
             }
         }
     }
+    for (const TRect& run : owner_.FrameMaskRuns(inner.Width(), inner.Height()))
+        for (int y = std::max(run.Top, 0); y < std::min(run.Bottom, inner.Height()); ++y)
+            for (int x = std::max(run.Left, 0); x < std::min(run.Right, inner.Width()); ++x)
+                cutCorner(inner.Left + x, inner.Top + y, image.Pixel(inner.Left + x, inner.Top + y));
 }
 
 // ---- Hit test ----

@@ -15,6 +15,7 @@
 #include "framework/Handles.h"
 #include "framework/WindowSubclass.h"
 #include "skin/engine/image/SkinTypes.h"
+#include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/skinfile/SkinTables.h"
 
 namespace ad::skin::forms {
@@ -49,7 +50,11 @@ public:
     // height are the form's new size during a size change, 0 otherwise.
     OwnedRegion UpdateRegion(int width = 0, int height = 0);
     void ApplyRegion(int width = 0, int height = 0);
-    // The form's image handed to the layered window as it stands.
+    // The form's image handed to the layered window, transparent wherever
+    // the window's region leaves out (the client, and the shadow where the
+    // display does not blend it): some displays shape a layered window after
+    // its image's alpha whenever the image reaches the screen, whatever its
+    // region says.
     void ShowImage(uint8_t alpha);
     // Image coordinates of the form's window origin.
     int TopOffset();
@@ -96,6 +101,8 @@ private:
     void StretchByDoubleClick(int code);
     void RestoreMaximisedUnderCursor(TPoint cursor);
     void PunchHole(TPoint point);
+    // The form's image with every pixel outside the region cleared.
+    const TSkinCacheImage* ImageInRegion(const TSkinCacheImage& image);
 
     TSkinProvider& owner_;
     std::unique_ptr<TSkGlowForm> window_;
@@ -106,6 +113,7 @@ private:
     TPoint holePoint_{-9999, -9999};
     size_t imageUpdates_ = 0;
     size_t holeUpdates_ = 0;
+    TSkinCacheImage handed_;  // what the last ShowImage handed over
 };
 
 }  // namespace ad::skin::forms

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/StdCtrls.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -153,6 +158,130 @@ TEST(SkBorderForm, AModalDialogShowsItsControlsThroughTheBorder) {
     form.ShowModal();
     EXPECT_EQ(modal::clientShown, 1);
     TSkBorderForm::AlphaShowsSeam = nullptr;
+}
+
+// Every image handed to a layered window while it is watched, copied as it was.
+struct THandedImages {
+    struct TImage {
+        HWND Wnd;
+        int Width, Height;
+        std::vector<uint8_t> Pixels;  // top-down rows of Width * 4 bytes
+        int Alpha(int x, int y) const { return Pixels[(size_t(y) * size_t(Width) + size_t(x)) * 4 + 3]; }
+    };
+    THandedImages() {
+        real = MutableSkinBoundFunctions().UpdateLayeredWindow;
+        MutableSkinBoundFunctions().UpdateLayeredWindow = &Spy;
+        images.clear();
+    }
+    ~THandedImages() { MutableSkinBoundFunctions().UpdateLayeredWindow = real; }
+    std::vector<TImage> To(HWND wnd) const {
+        std::vector<TImage> to;
+        for (const TImage& i : images)
+            if (i.Wnd == wnd) to.push_back(i);
+        return to;
+    }
+    static BOOL WINAPI Spy(HWND wnd, HDC dst, POINT* pos, SIZE* size, HDC src, POINT* from, COLORREF key,
+                           BLENDFUNCTION* blend, DWORD flags) {
+        DIBSECTION dib{};
+        if (src && ::GetObjectW(::GetCurrentObject(src, OBJ_BITMAP), sizeof dib, &dib) == sizeof dib &&
+            dib.dsBm.bmBits && dib.dsBm.bmBitsPixel == 32) {
+            TImage image{wnd, dib.dsBm.bmWidth, dib.dsBm.bmHeight, {}};
+            image.Pixels.resize(size_t(image.Width) * size_t(image.Height) * 4);
+            for (int y = 0; y < image.Height; ++y) {
+                const int row = dib.dsBmih.biHeight < 0 ? y : image.Height - 1 - y;
+                std::memcpy(&image.Pixels[size_t(y) * size_t(image.Width) * 4],
+                            static_cast<const uint8_t*>(dib.dsBm.bmBits) + ptrdiff_t(row) * dib.dsBm.bmWidthBytes,
+                            size_t(image.Width) * 4);
+            }
+            images.push_back(std::move(image));
+        }
+        return real ? real(wnd, dst, pos, size, src, from, key, blend, flags) : FALSE;
+    }
+    static inline TUpdateLayeredWindowFn real = nullptr;
+    static inline std::vector<TImage> images;
+};
+
+// The ways the border window is handed the form's image again.
+struct TImageTrigger {
+    const char* name;
+    void (*act)(TBorderedForm&);
+};
+const TImageTrigger kImageTriggers[] = {
+    {"first show", [](TBorderedForm&) {}},
+    {"activation", [](TBorderedForm& f) {
+         ::SendMessageW(f.wnd, WM_NCACTIVATE, FALSE, 0);
+         ::SendMessageW(f.wnd, WM_NCACTIVATE, TRUE, 0);
+     }},
+    {"caption button hover", [](TBorderedForm& f) {
+         f.provider->SetHotElement(HTCLOSE, true);
+         f.provider->SetHotElement(0, true);
+     }},
+    {"resize", [](TBorderedForm& f) { f.form->SetBounds(130, 120, 360, 250); }},
+};
+
+// Some displays (Wine's X11 driver among them) shape a layered window after
+// its image's alpha each time the image reaches the screen, whatever region
+// the window was given: an opaque client in the image then covers the form's
+// controls, and a shadow pixel in the frame's cut corners shows as a patch
+// of the shadow's colour.
+TEST(SkBorderForm, TheImageHandedOverIsTransparentWhereTheRegionLeavesOut) {
+    for (const bool alphaShows : {true, false}) {
+        for (const TImageTrigger& trigger : kImageTriggers) {
+            SCOPED_TRACE(std::string(trigger.name) + (alphaShows ? ", blending display" : ", no blending"));
+            THandedImages handed;
+            TBorderedForm f(TFormStyle::fsNormal, alphaShows);
+            ASSERT_NE(f.bwnd, nullptr);
+            if (std::string(trigger.name) != "first show") THandedImages::images.clear();
+            trigger.act(f);
+            ad::test::PumpPending();
+            const std::vector<THandedImages::TImage> images = handed.To(f.bwnd);
+            ASSERT_FALSE(images.empty());
+            const THandedImages::TImage& last = images.back();
+            const TSkShadowMargins s = f.Shadow();
+            const int cx = f.provider->ClientOffsetX() + f.form->ClientWidth() / 2;
+            const int cy = f.provider->ClientOffsetY() + f.form->ClientHeight() / 2;
+            ASSERT_LT(cx, last.Width);
+            ASSERT_LT(cy, last.Height);
+            for (const THandedImages::TImage& image : images) {
+                EXPECT_EQ(image.Alpha(cx, cy), 0);                          // the client
+                EXPECT_EQ(image.Alpha(image.Width / 2, s.Top + 3), 255);  // the title
+                // The frame's corners that its mask cuts: the shadow where it
+                // blends, nothing where it would show as an opaque patch.
+                if (!alphaShows) {
+                    EXPECT_EQ(image.Alpha(s.Left, s.Top), 0);
+                }
+            }
+        }
+    }
+}
+
+// What the screen shows: a control of the form, not the border window's image
+// of an empty client, once the image has reached the screen.
+TEST(SkBorderForm, TheFormsControlsShowOnTheScreenThroughTheBorder) {
+    for (const TImageTrigger& trigger : kImageTriggers) {
+        SCOPED_TRACE(trigger.name);
+        TBorderedForm f(TFormStyle::fsNormal, TSkBorderForm::LayeredAlphaShows());
+        ASSERT_NE(f.bwnd, nullptr);
+        auto* panel = new TPanel(f.form.get());
+        panel->SetParent(f.form.get());
+        panel->SetBevelOuter(TBevelCut::bvNone);
+        panel->SetParentColor(false);
+        panel->SetColor(0x2080E0);
+        panel->SetBounds(10, 10, 120, 80);
+        ad::test::PumpPending();
+        trigger.act(f);
+        // The display takes the image when the thread waits.
+        for (int i = 0; i < 5; ++i) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            ad::test::PumpPending();
+        }
+        POINT centre{60, 50};
+        ::ClientToScreen(panel->Handle(), &centre);
+        HDC screen = ::GetDC(nullptr);
+        const COLORREF shown = ::GetPixel(screen, centre.x, centre.y);
+        ::ReleaseDC(nullptr, screen);
+        EXPECT_EQ(shown, COLORREF(0x2080E0));
+    }
 }
 
 TEST(SkBorderForm, HitTestOfTheSizingZoneAndTheTitle) {

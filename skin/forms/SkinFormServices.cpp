@@ -16,23 +16,27 @@ namespace ad::skin::forms {
 
 void PrintChildWindows(HWND wnd, HDC dc) {
     for (HWND child = ::GetTopWindow(wnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const int saved = ::SaveDC(dc);
+        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+        if ((style & (WS_CHILD | WS_VISIBLE)) != (WS_CHILD | WS_VISIBLE)) continue;
         RECT r{};
         ::GetWindowRect(child, &r);
         POINT topLeft{r.left, r.top};
         ::ScreenToClient(wnd, &topLeft);
-        POINT origin{};
-        ::GetWindowOrgEx(dc, &origin);
-        ::SetWindowOrgEx(dc, origin.x - topLeft.x, origin.y - topLeft.y, nullptr);
-        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
-        if ((style & (WS_CHILD | WS_VISIBLE)) == (WS_CHILD | WS_VISIBLE)) {
-            SendSkinCommand(child, SKC_SETPRINTDC, reinterpret_cast<LPARAM>(dc));
-            ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(dc),
-                           PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
-            SendSkinCommand(child, SKC_SETPRINTDC, 0);
-            PrintChildWindows(child, dc);
-        }
-        ::RestoreDC(dc, saved);
+        // Each child prints into an image of its own with the origin at its
+        // corner: controls clip their painting to their client rectangle
+        // taken as device coordinates (the static control does), which an
+        // origin moved in the target's coordinates would put elsewhere.
+        TSkinCacheImage image(r.right - r.left, r.bottom - r.top);
+        if (image.Empty()) continue;
+        OwnedMemoryDC own(::CreateCompatibleDC(dc));
+        SelectObjectScope select(own.Get(), image.Handle());
+        // It paints over what lies beneath it already.
+        ::BitBlt(own.Get(), 0, 0, image.Width(), image.Height(), dc, topLeft.x, topLeft.y, SRCCOPY);
+        SendSkinCommand(child, SKC_SETPRINTDC, reinterpret_cast<LPARAM>(own.Get()));
+        ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(own.Get()), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+        SendSkinCommand(child, SKC_SETPRINTDC, 0);
+        PrintChildWindows(child, own.Get());
+        ::BitBlt(dc, topLeft.x, topLeft.y, image.Width(), image.Height(), own.Get(), 0, 0, SRCCOPY);
     }
 }
 

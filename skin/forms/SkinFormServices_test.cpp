@@ -57,6 +57,30 @@ TEST(SkinFormServices, TheFormImageHoldsItsChildrenAtTheClientOffset) {
     EXPECT_EQ(LiveGdiObjects(), gdi);
 }
 
+// The labels' text is in the image too, over the form's own background.
+TEST(SkinFormServices, TheFormImageHoldsTheLabelsText) {
+    TFormSkinFixture skin;
+    TFormWithPanel f;
+    auto* label = new TLabel(f.form.get());
+    label->SetParent(f.form.get());
+    label->SetBounds(120, 40, 100, 20);
+    label->SetCaption("Label text");
+    ad::test::PumpPending();
+    TSkinProvider* provider = ProviderOf(*f.form);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_TRUE(provider->PrepareCache());
+    const TImageView32 cache = provider->SkinData->CacheImage->View();
+    const uint32_t background = GetPixel32(cache, provider->ClientOffsetX() + 230, provider->ClientOffsetY() + 50);
+    std::unique_ptr<TSkinCacheImage> image = provider->CopyFormImage();
+    ASSERT_TRUE(image && !image->Empty());
+    int ink = 0;
+    for (int y = 0; y < label->Height(); ++y)
+        for (int x = 0; x < label->Width(); ++x)
+            ink += (GetPixel32(image->View(), provider->ClientOffsetX() + 120 + x, provider->ClientOffsetY() + 40 + y) &
+                    0xFFFFFFu) != (background & 0xFFFFFFu);
+    EXPECT_GT(ink, 20);
+}
+
 TEST(SkinFormServices, ChildrenArePrintedAtTheirPlaces) {
     TFormSkinFixture skin;
     TFormWithPanel f;

@@ -358,6 +358,9 @@ public:
     // ---- Region ----
     void CollectMaskRects();
     const std::vector<TRect>& MaskRects() const { return maskRects_; }
+    // The rows the frame's border and title masks cut from a frame of the
+    // given size (its corners), in frame coordinates.
+    std::vector<TRect> FrameMaskRuns(int width, int height) const;
     OwnedRegion CreateFormRegion(int x, int y);
     // Returns whether the region was applied (or none was wanted).
     bool UpdateFormRegion(bool redraw, bool direct);

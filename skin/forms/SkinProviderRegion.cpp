@@ -21,23 +21,28 @@ TSkinProvider::TSetWindowRgn TSkinProvider::SetWindowRegion = ::SetWindowRgn;
 
 void TSkinProvider::CollectMaskRects() {
     maskRects_.clear();
-    const TSkinTables* skin = Skin();
     HWND wnd = Wnd();
-    if (!skin || !wnd || !SkinData || !skin->IsValidSectionIndex(SkinData->SkinIndex)) return;
-    const int width = ImageWidth();
+    if (!wnd) return;
     RECT window{};
     ::GetWindowRect(wnd, &window);
-    const int height = window.bottom - window.top;
+    maskRects_ = FrameMaskRuns(ImageWidth(), window.bottom - window.top);
+}
+
+std::vector<TRect> TSkinProvider::FrameMaskRuns(int width, int height) const {
+    std::vector<TRect> runs;
+    const TSkinTables* skin = Skin();
+    if (!skin || !SkinData || !skin->IsValidSectionIndex(SkinData->SkinIndex)) return runs;
     const int border = skin->Section(SkinData->SkinIndex).BorderIndex;
     if (skin->IsValidMaskIndex(border)) {
         const TSkinMaskData& mask = skin->Mask(border);
-        CollectMaskRegionRuns(maskRects_, width, mask, false, 0, *skin);
-        CollectMaskRegionRuns(maskRects_, width, mask, true, height - mask.WB, *skin);
+        CollectMaskRegionRuns(runs, width, mask, false, 0, *skin);
+        CollectMaskRegionRuns(runs, width, mask, true, height - mask.WB, *skin);
     }
     if (skin->IsValidSectionIndex(titleSkinIndex_)) {
         const int title = skin->FindMaskInSection(titleSkinIndex_, "BORDERSMASK");
-        if (skin->IsValidMaskIndex(title)) CollectMaskRegionRuns(maskRects_, width, skin->Mask(title), false, 0, *skin);
+        if (skin->IsValidMaskIndex(title)) CollectMaskRegionRuns(runs, width, skin->Mask(title), false, 0, *skin);
     }
+    return runs;
 }
 
 OwnedRegion TSkinProvider::CreateFormRegion(int x, int y) {
