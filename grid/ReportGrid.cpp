@@ -517,7 +517,7 @@ TCell* TReportGrid::Cell(int ACol, int ARow) {
 
 void TReportGrid::SetCellText(int ACol, int ARow, const std::u16string& Value) {
     CheckCell(ACol, ARow);
-    cells_->GetCell(ACol, ARow)->SetAsString(Value);
+    cells_->SetCellText(ACol, ARow, Value);
 }
 
 void TReportGrid::SetEditedCellText(const std::u16string& Text) { SetCellText(EditedCol(), EditedRow(), Text); }
@@ -538,7 +538,7 @@ void TReportGrid::AddInputRow() {
 
 std::u16string TReportGrid::GetCellText(int ACol, int ARow) const {
     CheckCell(ACol, ARow);
-    return cells_->GetCell(ACol, ARow)->AsString();
+    return cells_->CellText(ACol, ARow);
 }
 
 void TReportGrid::GetCellInfo(int ACol, int ARow, TVirtualColElement& Element) {
@@ -629,21 +629,22 @@ void TReportGrid::CalculateFooter(bool VisibleOnly) {
             Fire(OnCalculateRow, r, accept);
             if (!accept) continue;
             ++total;
-            TCell* cell = cells_->GetCell(c, r);
-            switch (kind) {
-                case fkAverage:
-                case fkSum: value += cell->AsFloat(); break;
-                case fkDistinct: distinct.insert(cell->AsString()); break;
-                case fkMaximum:
-                    value = seeded ? std::max(value, cell->AsFloat()) : cell->AsFloat();
-                    seeded = true;
-                    break;
-                case fkMinimum:
-                    value = seeded ? std::min(value, cell->AsFloat()) : cell->AsFloat();
-                    seeded = true;
-                    break;
-                default: break;
-            }
+            cells_->ReadCell(c, r, [&](const TCell& cell) {
+                switch (kind) {
+                    case fkAverage:
+                    case fkSum: value += cell.AsFloat(); break;
+                    case fkDistinct: distinct.insert(cell.AsString()); break;
+                    case fkMaximum:
+                        value = seeded ? std::max(value, cell.AsFloat()) : cell.AsFloat();
+                        seeded = true;
+                        break;
+                    case fkMinimum:
+                        value = seeded ? std::min(value, cell.AsFloat()) : cell.AsFloat();
+                        seeded = true;
+                        break;
+                    default: break;
+                }
+            });
         }
         if (kind == fkAverage) value = total > 0 ? value / total : 0;
         else if (kind == fkCount) value = total;
@@ -693,7 +694,7 @@ std::string TReportGrid::GetDelimitedText(char Separator) const {
     const ITextServices& text = cells_->TextServices();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            std::string field = text.ToAnsi(cells_->GetCell(c, r)->AsString());
+            std::string field = text.ToAnsi(cells_->CellText(c, r));
             for (size_t k = 0; k < field.size(); ++k) {
                 if (field[k] == '\r' && k + 1 < field.size() && field[k + 1] == '\n') {
                     out += "%\r\n";

@@ -124,6 +124,11 @@ public:
     auto end() const { return items_.cend(); }
 
     void Reserve(std::size_t count) { items_.reserve(count); }
+    // Room for Count more items, growing geometrically, so that what follows
+    // adds them without an allocation.
+    void ReserveMore(std::size_t count) {
+        if (items_.capacity() - items_.size() < count) items_.reserve(std::max(items_.size() + count, items_.size() * 2));
+    }
     void Append(TPooled<T> item) {
         items_.push_back(item.Get());
         item.Release();
