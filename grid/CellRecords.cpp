@@ -22,19 +22,14 @@ void TCellRecords::Grow(std::size_t size) {
         } else {
             segments_.push_back(std::move(first));
         }
-        firstCapacity_ = capacity;
+        firstCapacity_ = capacity_ = capacity;
         return;
     }
     Grow(SegmentSize);
     std::size_t need = (size + SegmentSize - 1) / SegmentSize;
     if (segments_.size() < need) segments_.reserve(std::max(need, segments_.size() * 2));
     while (segments_.size() < need) segments_.push_back(std::make_unique_for_overwrite<TCellRecord[]>(SegmentSize));
-}
-
-void TCellRecords::Append(const TCellRecord& record) {
-    Grow(size_ + 1);
-    (*this)[size_] = record;
-    ++size_;
+    capacity_ = segments_.size() * SegmentSize;
 }
 
 void TCellRecords::Insert(std::size_t pos, const TCellRecord* items, std::size_t count) {
@@ -60,6 +55,7 @@ void TCellRecords::Truncate(std::size_t count) {
         segments_.shrink_to_fit();
         firstCapacity_ = 0;
     }
+    capacity_ = keep <= 1 ? firstCapacity_ : keep * SegmentSize;
 }
 
 void TCellRecords::Swap(std::size_t a, std::size_t b) { std::swap((*this)[a], (*this)[b]); }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ad::grid {
@@ -62,14 +63,24 @@ public:
     static constexpr std::size_t SegmentSize = 512;
 
     TCellRecords() = default;
-    TCellRecords(TCellRecords&&) noexcept = default;
-    TCellRecords& operator=(TCellRecords&&) noexcept = default;
+    TCellRecords(TCellRecords&& other) noexcept { *this = std::move(other); }
+    // The list moved from is left empty.
+    TCellRecords& operator=(TCellRecords&& other) noexcept {
+        segments_ = std::exchange(other.segments_, {});
+        firstCapacity_ = std::exchange(other.firstCapacity_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
 
     std::size_t Size() const { return size_; }
     TCellRecord& operator[](std::size_t index) { return segments_[index / SegmentSize][index % SegmentSize]; }
     const TCellRecord& operator[](std::size_t index) const { return segments_[index / SegmentSize][index % SegmentSize]; }
 
-    void Append(const TCellRecord& record);
+    void Append(const TCellRecord& record) {
+        if (size_ == capacity_) Grow(size_ + 1);
+        (*this)[size_++] = record;
+    }
     // Count records from Items to stand from Pos on; the ones after move up.
     void Insert(std::size_t pos, const TCellRecord* items, std::size_t count);
     // Removes the record at Pos; the ones after move down.
@@ -88,6 +99,7 @@ private:
 
     std::vector<std::unique_ptr<TCellRecord[]>> segments_;
     std::size_t firstCapacity_ = 0;  // the first segment grows up to SegmentSize
+    std::size_t capacity_ = 0;       // records the segments have room for
     std::size_t size_ = 0;
 };
 

@@ -42,7 +42,9 @@ TCell* NewCellAt(void* where, TCells* store) {
 }
 
 bool IsNarrow(std::u16string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x100; });
+    char16_t all = 0;
+    for (char16_t c : text) all |= c;
+    return all < 0x100;
 }
 
 }  // namespace
@@ -303,7 +305,30 @@ void TCells::EraseCells(TColumnList& list, std::size_t pos, std::size_t count) n
 
 TRow* TCells::GetRow(int ARow) {
     CheckRow(ARow);
-    return Rows[static_cast<size_t>(ARow)];
+    auto index = static_cast<size_t>(ARow);
+    if (!Rows[index]) {
+        auto row = MakePooled<TRow>(RowSlots, PlainRow);
+        Rows.Fill(index, std::move(row));
+    }
+    return Rows[index];
+}
+
+const TRow& TCells::RowAt(int ARow) const {
+    CheckRow(ARow);
+    const TRow* row = Rows[static_cast<size_t>(ARow)];
+    return row ? *row : PlainRow;
+}
+
+bool TCells::IsRow(int ARow, const TRow* row) const {
+    CheckRow(ARow);
+    return row && Rows[static_cast<size_t>(ARow)] == row;
+}
+
+void TCells::MatchPlainRow() {
+    if (PlainRow.Height == DefaultRowHeight) return;
+    // The rows without a record keep the height they were made with.
+    for (int r = 0; r < RowCount; ++r) GetRow(r);
+    PlainRow.Height = DefaultRowHeight;
 }
 
 int TCells::IndexOfRow(const TRow* row) const {
@@ -314,22 +339,29 @@ int TCells::IndexOfRow(const TRow* row) const {
 
 int TCells::GetDescendantCount(int ARow) const {
     CheckRow(ARow);
-    int level = Rows[static_cast<size_t>(ARow)]->Level, n = 0;
-    for (int i = ARow + 1; i < RowCount && Rows[static_cast<size_t>(i)]->Level > level; ++i) ++n;
+    int level = RowAt(ARow).Level, n = 0;
+    for (int i = ARow + 1; i < RowCount && RowAt(i).Level > level; ++i) ++n;
     return n;
 }
 
 int TCells::GetChildCount(int ARow) const {
     CheckRow(ARow);
-    int level = Rows[static_cast<size_t>(ARow)]->Level, n = 0;
-    for (int i = ARow + 1; i < RowCount && Rows[static_cast<size_t>(i)]->Level > level; ++i)
-        if (Rows[static_cast<size_t>(i)]->Level == level + 1) ++n;
+    int level = RowAt(ARow).Level, n = 0;
+    for (int i = ARow + 1; i < RowCount && RowAt(i).Level > level; ++i)
+        if (RowAt(i).Level == level + 1) ++n;
     return n;
 }
 
-TCellRecord TCells::MakeCell(int column, TCellContext context, int col, int row) {
-    TColumnAttrs attrs;
-    if (Columns && column >= 0 && column < Columns->ColumnCount()) attrs = Columns->ColumnAttrs(column);
+TCells::TCellMaker TCells::CellMaker(int column, TCellContext context) {
+    TCellMaker maker;
+    if (Columns && column >= 0 && column < Columns->ColumnCount()) maker.Attrs = Columns->ColumnAttrs(column);
+    if (context == TCellContext::InsertChild) maker.Attrs.FontColor = 0;
+    maker.Colours = ColourIndex(maker.Attrs.Color, maker.Attrs.FontColor);
+    return maker;
+}
+
+TCellRecord TCells::MakeCell(const TCellMaker& maker, TCellContext context, int col, int row) {
+    const TColumnAttrs& attrs = maker.Attrs;
     TCellForm form;
     bool guid = false;
     switch (attrs.Kind) {
@@ -348,14 +380,12 @@ TCellRecord TCells::MakeCell(int column, TCellContext context, int col, int row)
         case 11: form = TCellForm::Virtual; break;
         default: form = TCellForm::ShortText; break;
     }
-    TColor fontColor = context != TCellContext::InsertChild ? attrs.FontColor : 0;
     TCellRecord record{};
     record.FontStyle = attrs.FontStyle;
-    int colours = ColourIndex(attrs.Color, fontColor);
-    if (!guid && colours >= 0) {
+    if (!guid && maker.Colours >= 0) {
         // Zero, false or empty text: the value of every new cell but a GUID.
         record.Form = form;
-        record.Colours = static_cast<std::uint16_t>(colours);
+        record.Colours = static_cast<std::uint16_t>(maker.Colours);
         return record;
     }
     // A GUID is made when its cell is (in the order the cells are made).
@@ -369,7 +399,7 @@ TCellRecord TCells::MakeCell(int column, TCellContext context, int col, int row)
     }
     cell->FontStyle = attrs.FontStyle;
     cell->Color = attrs.Color;
-    cell->FontColor = fontColor;
+    cell->FontColor = attrs.FontColor;
     cell->State &= static_cast<std::uint8_t>(~2u);
     Place(*cell, col, row);
     record.Form = TCellForm::Object;
@@ -399,7 +429,8 @@ void TCells::AppendColumn() {
     int source = Columns ? Columns->ColumnCount() - 1 : -1;
     TColumnList list;
     try {
-        for (int r = 0; r < RowCount; ++r) AppendCell(list, MakeCell(source, TCellContext::Append, ColumnCount, r));
+        TCellMaker maker = CellMaker(source, TCellContext::Append);
+        for (int r = 0; r < RowCount; ++r) AppendCell(list, MakeCell(maker, TCellContext::Append, ColumnCount, r));
         ColumnLists.push_back(std::move(list));
     } catch (...) {
         ReleaseFrom(list, 0);
@@ -413,7 +444,8 @@ void TCells::InsertColumn(int Index) {
     if (Index < 0 || Index > ColumnCount) throw EListError(Format("List index out of bounds (%d)", Index));
     TColumnList list;
     try {
-        for (int r = 0; r < RowCount; ++r) AppendCell(list, MakeCell(Index, TCellContext::InsertColumn, Index, r));
+        TCellMaker maker = CellMaker(Index, TCellContext::InsertColumn);
+        for (int r = 0; r < RowCount; ++r) AppendCell(list, MakeCell(maker, TCellContext::InsertColumn, Index, r));
         ColumnLists.insert(ColumnLists.begin() + Index, std::move(list));
     } catch (...) {
         ReleaseFrom(list, 0);
@@ -459,11 +491,13 @@ void TCells::AddRows(int Count) {
     try {
         for (int c = 0; c < ColumnCount; ++c) {
             TColumnList& list = ColumnLists[static_cast<size_t>(c)];
-            for (int k = 0; k < Count; ++k) AppendCell(list, MakeCell(c, TCellContext::Append, c, RowCount + k));
+            TCellMaker maker = CellMaker(c, TCellContext::Append);
+            for (int k = 0; k < Count; ++k) AppendCell(list, MakeCell(maker, TCellContext::Append, c, RowCount + k));
         }
         // Growth stays geometric: a reserve of exactly the new size would
         // copy the whole list for every row added one at a time.
-        for (int k = 0; k < Count; ++k) Rows.Append(MakeRow());
+        MatchPlainRow();
+        for (int k = 0; k < Count; ++k) Rows.AppendEmpty();
     } catch (...) {
         // Every list back to the rows there were.
         for (TColumnList& list : ColumnLists) ReleaseFrom(list, static_cast<size_t>(RowCount));
@@ -479,9 +513,10 @@ void TCells::InsertRows(int Pos, int Count) {
     CheckNotSorting();
     if (Pos < 0 || Pos > RowCount) throw EListError(Format("List index out of bounds (%d)", Pos));
     if (Count <= 0) return;
+    MatchPlainRow();
     TPooledList<TRow> rows(RowSlots);
     rows.Reserve(static_cast<size_t>(Count));
-    for (int k = 0; k < Count; ++k) rows.Append(MakeRow());
+    for (int k = 0; k < Count; ++k) rows.AppendEmpty();
     Rows.ReserveMore(static_cast<size_t>(Count));
     int done = 0;
     try {
@@ -489,7 +524,8 @@ void TCells::InsertRows(int Pos, int Count) {
         fresh.reserve(static_cast<size_t>(Count));
         for (; done < ColumnCount; ++done) {
             try {
-                for (int k = 0; k < Count; ++k) fresh.push_back(MakeCell(done, TCellContext::InsertRows, done, Pos + k));
+                TCellMaker maker = CellMaker(done, TCellContext::InsertRows);
+                for (int k = 0; k < Count; ++k) fresh.push_back(MakeCell(maker, TCellContext::InsertRows, done, Pos + k));
             } catch (...) {
                 for (TCellRecord& record : fresh) Release(record);
                 throw;
@@ -511,7 +547,7 @@ void TCells::InsertChildRow(int ParentIndex, int Pos) {
     CheckNotSorting();
     CheckRow(ParentIndex);
     if (Pos < 0 || Pos > RowCount) throw EListError(Format("List index out of bounds (%d)", Pos));
-    TRow* parent = Rows[static_cast<size_t>(ParentIndex)];
+    TRow* parent = GetRow(ParentIndex);
     auto row = MakeRow();
     row->ParentRow = parent;
     row->Level = parent->Level + 1;
@@ -523,7 +559,7 @@ void TCells::InsertChildRow(int ParentIndex, int Pos) {
         std::vector<TCellRecord> fresh;
         fresh.reserve(1);
         for (; done < ColumnCount; ++done) {
-            fresh.push_back(MakeCell(done, TCellContext::InsertChild, done, Pos));
+            fresh.push_back(MakeCell(CellMaker(done, TCellContext::InsertChild), TCellContext::InsertChild, done, Pos));
             InsertCells(ColumnLists[static_cast<size_t>(done)], static_cast<size_t>(Pos), fresh);
         }
     } catch (...) {
@@ -540,11 +576,12 @@ void TCells::DeleteRow(int ARow) {
     CheckNotSorting();
     CheckRow(ARow);
     for (TColumnList& list : ColumnLists) EraseCells(list, static_cast<size_t>(ARow), 1);
-    if (Rows[static_cast<size_t>(ARow)]->Shown()) --ShownRowCount;
-    // Children of the row keep no dangling pointer to it.
-    TRow* gone = Rows[static_cast<size_t>(ARow)];
-    for (TRow* r : Rows)
-        if (r->ParentRow == gone) r->ParentRow = nullptr;
+    if (RowAt(ARow).Shown()) --ShownRowCount;
+    // Children of the row keep no dangling pointer to it (a row without a
+    // record is nobody's parent).
+    if (TRow* gone = Rows[static_cast<size_t>(ARow)])
+        for (TRow* r : Rows)
+            if (r && r->ParentRow == gone) r->ParentRow = nullptr;
     Rows.Erase(static_cast<size_t>(ARow));
     --RowCount;
 }
@@ -575,16 +612,16 @@ void TCells::SwapRows(int Row1, int Row2) {
 }
 
 void TCells::SetRowParentExpanded(int ARow, bool Value) {
+    if (RowAt(ARow).ParentExpanded == Value) return;
     TRow* row = GetRow(ARow);
-    if (row->ParentExpanded == Value) return;
     bool was = row->Shown();
     row->ParentExpanded = Value;
     ShownRowCount += static_cast<int>(row->Shown()) - static_cast<int>(was);
 }
 
 void TCells::SetRowVisible(int ARow, bool Value) {
+    if (RowAt(ARow).Visible == Value) return;
     TRow* row = GetRow(ARow);
-    if (row->Visible == Value) return;
     bool was = row->Shown();
     row->Visible = Value;
     ShownRowCount += static_cast<int>(row->Shown()) - static_cast<int>(was);

@@ -90,7 +90,13 @@ public:
     // lives for the call only).
     template <class F>
     decltype(auto) ReadCell(int ACol, int ARow, F Read);
+    // The row's record, made when the row has none yet (a row added or
+    // inserted has none until it is asked for or differs from a plain row).
     TRow* GetRow(int ARow);
+    // The row as GetRow would hand it out, without making its record.
+    const TRow& RowAt(int ARow) const;
+    // Whether Row (a record handed out by GetRow) is the one at ARow.
+    bool IsRow(int ARow, const TRow* row) const;
     int IndexOfRow(const TRow* row) const;
     int GetDescendantCount(int ARow) const;
     int GetChildCount(int ARow) const;
@@ -172,8 +178,15 @@ private:
         TCell* cell_;
     };
 
+    // What the cells of a column are made with: the column's attributes and
+    // their colour pair (-1 when the table is full).
+    struct TCellMaker {
+        TColumnAttrs Attrs;
+        int Colours = -1;
+    };
+    TCellMaker CellMaker(int column, TCellContext context);
     // A cell for the column's kind, placed at (col, row).
-    TCellRecord MakeCell(int column, TCellContext context, int col, int row);
+    TCellRecord MakeCell(const TCellMaker& maker, TCellContext context, int col, int row);
     static void Place(TCell& cell, int col, int row) {
         cell.col_ = col;
         cell.row_ = row;
@@ -197,6 +210,10 @@ private:
     void InsertCells(TColumnList& list, std::size_t pos, std::vector<TCellRecord>& fresh);
     void EraseCells(TColumnList& list, std::size_t pos, std::size_t count) noexcept;
     TPooled<TRow> MakeRow();
+    // Rows without a record stand for PlainRow; before more are added its
+    // height follows DefaultRowHeight, and the rows made with the old height
+    // get their records.
+    void MatchPlainRow();
     void CheckRow(int ARow) const;
     void CheckColumn(int ACol) const;
     void CheckNotSorting() const;
@@ -215,6 +232,7 @@ private:
     std::size_t LastColours = 0;
     std::vector<TColumnList> ColumnLists;
     TPooledList<TRow> Rows;
+    TRow PlainRow;
     ITextServices* Text;
     IGuidSource* Guids;
     IClock* ClockSource;

@@ -102,7 +102,8 @@ TPooled<T> MakePooled(TSlotPool& pool, Args&&... args) {
     }
 }
 
-// A list that owns objects of one pool, by position.
+// A list that owns objects of one pool, by position. An empty entry (null)
+// stands for an object its owner has not made yet.
 template <class T>
 class TPooledList {
 public:
@@ -133,6 +134,9 @@ public:
         items_.push_back(item.Get());
         item.Release();
     }
+    void AppendEmpty() { items_.push_back(nullptr); }
+    // Puts the object into the empty entry at Index.
+    void Fill(std::size_t index, TPooled<T> item) { items_[index] = item.Release(); }
     void Insert(std::size_t pos, TPooled<T> item) {
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), item.Get());
         item.Release();
@@ -145,10 +149,11 @@ public:
     void Erase(std::size_t pos) {
         T* item = items_[pos];
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
-        DestroyInPool(item, *pool_);
+        if (item) DestroyInPool(item, *pool_);
     }
     void Clear() noexcept {
-        for (T* item : items_) DestroyInPool(item, *pool_);
+        for (T* item : items_)
+            if (item) DestroyInPool(item, *pool_);
         items_.clear();
     }
     void Swap(std::size_t a, std::size_t b) { std::swap(items_[a], items_[b]); }
