@@ -114,7 +114,7 @@ std::u16string TCells::CellText(int ACol, int ARow) {
 
 void TCells::SetCellText(int ACol, int ARow, const std::u16string& Value) {
     TCellRecord& record = Locate(ACol, ARow);
-    if (record.IsText() && Value.size() <= std::numeric_limits<std::uint32_t>::max()) {
+    if (record.IsText() && Value.size() <= TCellRecord::MaxLength) {
         StoreText(record, Value);
         Changed(ACol, ARow);
         return;
@@ -125,7 +125,7 @@ void TCells::SetCellText(int ACol, int ARow, const std::u16string& Value) {
 }
 
 TCells::TCellView::TCellView(TCells& store, const TCellRecord& record, int col, int row)
-    : cell_(store.ConstructCell(record.Form, room_)) {
+    : cell_(store.ConstructCell(record.Form(), room_)) {
     try {
         store.FillCell(*cell_, record);
     } catch (...) {
@@ -154,7 +154,7 @@ void TCells::FillCell(TCell& cell, const TCellRecord& record) const {
     cell.Color = Colours[record.Colours].first;
     cell.FontColor = Colours[record.Colours].second;
     cell.State = 0;
-    switch (record.Form) {
+    switch (record.Form()) {
         case TCellForm::ShortText:
         case TCellForm::NarrowText:
         case TCellForm::WideText: static_cast<TStringCell&>(cell).Value = TextOf(record); break;
@@ -167,11 +167,11 @@ void TCells::FillCell(TCell& cell, const TCellRecord& record) const {
 }
 
 TCell* TCells::Materialize(TCellRecord& record, int col, int row) {
-    if (record.Form == TCellForm::Object) return record.Object;
+    if (record.Form() == TCellForm::Object) return record.Object;
     void* slot = CellSlots.Take();
     TPooled<TCell> cell;
     try {
-        cell = TPooled<TCell>(ConstructCell(record.Form, slot), CellSlots);
+        cell = TPooled<TCell>(ConstructCell(record.Form(), slot), CellSlots);
     } catch (...) {
         CellSlots.Give(slot);
         throw;
@@ -179,19 +179,19 @@ TCell* TCells::Materialize(TCellRecord& record, int col, int row) {
     FillCell(*cell, record);
     Place(*cell, col, row);
     Release(record);
-    record.Form = TCellForm::Object;
+    record.SetForm(TCellForm::Object);
     record.Object = cell.Release();
     return record.Object;
 }
 
 std::u16string TCells::TextOf(const TCellRecord& record) const {
-    switch (record.Form) {
+    switch (record.Form()) {
         case TCellForm::ShortText:
         case TCellForm::NarrowText: {
             // One byte per character, U+0000 to U+00FF.
             std::u16string text(record.Length, u'\0');
             const auto* bytes =
-                reinterpret_cast<const unsigned char*>(record.Form == TCellForm::ShortText ? record.Inline : record.Narrow);
+                reinterpret_cast<const unsigned char*>(record.Form() == TCellForm::ShortText ? record.Inline : record.Narrow);
             for (std::size_t k = 0; k < record.Length; ++k) text[k] = bytes[k];
             return text;
         }
@@ -205,7 +205,7 @@ void TCells::StoreText(TCellRecord& record, std::u16string_view text) {
     auto length = static_cast<std::uint32_t>(text.size());
     if (narrow && text.size() <= TCellRecord::InlineChars) {
         Release(record);
-        record.Form = TCellForm::ShortText;
+        record.SetForm(TCellForm::ShortText);
         for (std::size_t k = 0; k < text.size(); ++k) record.Inline[k] = static_cast<char>(text[k]);
         record.Length = length;
         return;
@@ -221,10 +221,10 @@ void TCells::StoreText(TCellRecord& record, std::u16string_view text) {
     }
     Release(record);
     if (narrow) {
-        record.Form = TCellForm::NarrowText;
+        record.SetForm(TCellForm::NarrowText);
         record.Narrow = static_cast<const char*>(room);
     } else {
-        record.Form = TCellForm::WideText;
+        record.SetForm(TCellForm::WideText);
         record.Wide = static_cast<const char16_t*>(room);
     }
     record.Length = length;
@@ -241,9 +241,9 @@ void TCells::CompactTexts() {
             std::size_t bytes = record.ArenaBytes();
             if (bytes == 0) continue;
             void* room = fresh.Take(bytes);
-            std::memcpy(room, record.Form == TCellForm::WideText ? static_cast<const void*>(record.Wide) : record.Narrow,
+            std::memcpy(room, record.Form() == TCellForm::WideText ? static_cast<const void*>(record.Wide) : record.Narrow,
                         bytes);
-            if (record.Form == TCellForm::WideText) record.Wide = static_cast<const char16_t*>(room);
+            if (record.Form() == TCellForm::WideText) record.Wide = static_cast<const char16_t*>(room);
             else record.Narrow = static_cast<const char*>(room);
         }
     Texts = std::move(fresh);
@@ -254,7 +254,7 @@ int TCells::ColourIndex(TColor color, TColor fontColor) {
     if (LastColours < Colours.size() && Colours[LastColours] == pair) return static_cast<int>(LastColours);
     auto found = std::find(Colours.begin(), Colours.end(), pair);
     if (found == Colours.end()) {
-        if (Colours.size() > std::numeric_limits<std::uint16_t>::max()) return -1;
+        if (Colours.size() >= TCellRecord::MaxColours) return -1;
         Colours.push_back(pair);
         found = Colours.end() - 1;
     }
@@ -263,12 +263,12 @@ int TCells::ColourIndex(TColor color, TColor fontColor) {
 }
 
 void TCells::Release(TCellRecord& record) noexcept {
-    if (record.Form == TCellForm::Object) {
+    if (record.Form() == TCellForm::Object) {
         DestroyInPool(record.Object, CellSlots);
     } else if (std::size_t bytes = record.ArenaBytes()) {
         Texts.Give(bytes);
     }
-    record.Form = TCellForm::ShortText;
+    record.SetForm(TCellForm::ShortText);
     record.Length = 0;
 }
 
@@ -381,11 +381,11 @@ TCellRecord TCells::MakeCell(const TCellMaker& maker, TCellContext context, int 
         default: form = TCellForm::ShortText; break;
     }
     TCellRecord record{};
-    record.FontStyle = attrs.FontStyle;
-    if (!guid && maker.Colours >= 0) {
+    if (!guid && maker.Colours >= 0 && attrs.FontStyle <= TCellRecord::MaxFontStyle) {
+        record.FontStyle = attrs.FontStyle;
         // Zero, false or empty text: the value of every new cell but a GUID.
-        record.Form = form;
-        record.Colours = static_cast<std::uint16_t>(maker.Colours);
+        record.SetForm(form);
+        record.Colours = static_cast<std::uint32_t>(maker.Colours);
         return record;
     }
     // A GUID is made when its cell is (in the order the cells are made).
@@ -402,7 +402,7 @@ TCellRecord TCells::MakeCell(const TCellMaker& maker, TCellContext context, int 
     cell->FontColor = attrs.FontColor;
     cell->State &= static_cast<std::uint8_t>(~2u);
     Place(*cell, col, row);
-    record.Form = TCellForm::Object;
+    record.SetForm(TCellForm::Object);
     record.Object = cell.Release();
     return record;
 }
@@ -515,7 +515,7 @@ void TCells::InsertRows(int Pos, int Count) {
     if (Count <= 0) return;
     MatchPlainRow();
     TPooledList<TRow> rows(RowSlots);
-    rows.Reserve(static_cast<size_t>(Count));
+    rows.ReserveMore(static_cast<size_t>(Count));
     for (int k = 0; k < Count; ++k) rows.AppendEmpty();
     Rows.ReserveMore(static_cast<size_t>(Count));
     int done = 0;

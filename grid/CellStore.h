@@ -242,7 +242,7 @@ private:
 template <class F>
 decltype(auto) TCells::ReadCell(int ACol, int ARow, F Read) {
     TCellRecord& record = Locate(ACol, ARow);
-    if (record.Form == TCellForm::Object) {
+    if (record.Form() == TCellForm::Object) {
         Place(*record.Object, ACol, ARow);
         return Read(static_cast<const TCell&>(*record.Object));
     }

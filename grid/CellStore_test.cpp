@@ -269,6 +269,7 @@ TEST(CellStoreTest, TextsKeepEveryCharacterInEachForm) {
         std::u16string(u"a\0b", 3),     // an embedded NUL
         std::u16string(5000, u'x'),     // larger than an arena chunk
         std::u16string(3000, u'\u4e2d'),
+        std::u16string(70000, u'z'),    // beyond what a record keeps: a cell object
     };
     const int n = static_cast<int>(std::size(texts));
     TStoreFixture f({8});
@@ -298,11 +299,14 @@ TEST(CellStoreTest, TextsKeepEveryCharacterInEachForm) {
     for (int r = 1; r < rows; ++r) EXPECT_LE(f.store.CellText(0, r - 1), f.store.CellText(0, r));
 
     // Every text in every form, over every other, in place.
+    TStoreFixture pairs({8});
     for (const auto& from : texts)
         for (const auto& to : texts) {
-            f.store.SetCellText(0, 0, from);
-            f.store.SetCellText(0, 0, to);
-            EXPECT_EQ(f.store.CellText(0, 0), to);
+            pairs.store.AddRows(1);
+            int r = pairs.store.RowCount - 1;
+            pairs.store.SetCellText(0, r, from);
+            pairs.store.SetCellText(0, r, to);
+            EXPECT_EQ(pairs.store.CellText(0, r), to);
         }
     // The cell objects hold the same texts, and the store's text room goes
     // with the last text kept in it.
