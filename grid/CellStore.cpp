@@ -204,9 +204,11 @@ void TCells::StoreText(TCellRecord& record, std::u16string_view text) {
     bool narrow = IsNarrow(text);
     auto length = static_cast<std::uint32_t>(text.size());
     if (narrow && text.size() <= TCellRecord::InlineChars) {
+        char chars[TCellRecord::InlineChars] = {};
+        for (std::size_t k = 0; k < text.size(); ++k) chars[k] = static_cast<char>(text[k]);
         Release(record);
         record.SetForm(TCellForm::ShortText);
-        for (std::size_t k = 0; k < text.size(); ++k) record.Inline[k] = static_cast<char>(text[k]);
+        std::memcpy(record.Inline, chars, sizeof chars);
         record.Length = length;
         return;
     }
@@ -517,7 +519,8 @@ void TCells::InsertRows(int Pos, int Count) {
     TPooledList<TRow> rows(RowSlots);
     rows.ReserveMore(static_cast<size_t>(Count));
     for (int k = 0; k < Count; ++k) rows.AppendEmpty();
-    Rows.ReserveMore(static_cast<size_t>(Count));
+    // The rows first: a failing allocation then leaves the store as it was.
+    Rows.InsertAll(static_cast<size_t>(Pos), rows);
     int done = 0;
     try {
         std::vector<TCellRecord> fresh;
@@ -535,9 +538,9 @@ void TCells::InsertRows(int Pos, int Count) {
     } catch (...) {
         for (int c = 0; c < done; ++c)
             EraseCells(ColumnLists[static_cast<size_t>(c)], static_cast<size_t>(Pos), static_cast<size_t>(Count));
+        for (int k = 0; k < Count; ++k) Rows.Erase(static_cast<size_t>(Pos));
         throw;
     }
-    Rows.InsertAll(static_cast<size_t>(Pos), rows);
     RowCount += Count;
     ShownRowCount += Count;
     Sorted = false;
@@ -553,7 +556,7 @@ void TCells::InsertChildRow(int ParentIndex, int Pos) {
     row->Level = parent->Level + 1;
     row->ParentExpanded = parent->Expanded && parent->ParentExpanded;
     bool shown = row->Shown();
-    Rows.ReserveMore(1);
+    Rows.Insert(static_cast<size_t>(Pos), std::move(row));
     int done = 0;
     try {
         std::vector<TCellRecord> fresh;
@@ -564,9 +567,9 @@ void TCells::InsertChildRow(int ParentIndex, int Pos) {
         }
     } catch (...) {
         for (int c = 0; c < done; ++c) EraseCells(ColumnLists[static_cast<size_t>(c)], static_cast<size_t>(Pos), 1);
+        Rows.Erase(static_cast<size_t>(Pos));
         throw;
     }
-    Rows.Insert(static_cast<size_t>(Pos), std::move(row));
     ++parent->ChildCount;
     ++RowCount;
     if (shown) ++ShownRowCount;

@@ -1,11 +1,15 @@
 // A list of plain values (records, pointers) by position, in segments of
 // equal size: it grows without copying what it holds and costs one memory
 // allocation per segment, the first of which grows by doubling so that a
-// short list takes little. Inserting or removing in the middle moves the
-// values after it, as a vector does.
+// short list takes little. A later segment holding only zero values (all
+// bytes 0, such as null pointers) is made only when something else is written
+// into it. Inserting or removing in the middle moves the values after it, as
+// a vector does.
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -19,7 +23,8 @@ class TSegmentedList {
     static_assert(std::is_trivially_copyable_v<T>);
 
 public:
-    static constexpr std::size_t SegmentSize = std::max<std::size_t>(8192 / sizeof(T), 16);
+    // A power of two near 8 KiB, so that finding a value takes a shift and a mask.
+    static constexpr std::size_t SegmentSize = std::max<std::size_t>(std::bit_floor(8192 / sizeof(T)), 16);
 
     TSegmentedList() = default;
     TSegmentedList(TSegmentedList&& other) noexcept { *this = std::move(other); }
@@ -33,8 +38,12 @@ public:
     }
 
     std::size_t Size() const { return size_; }
-    T& operator[](std::size_t index) { return segments_[index / SegmentSize][index % SegmentSize]; }
-    const T& operator[](std::size_t index) const { return segments_[index / SegmentSize][index % SegmentSize]; }
+    // Makes the value's segment when it has none yet.
+    T& operator[](std::size_t index) { return Segment(index / SegmentSize)[index % SegmentSize]; }
+    const T& operator[](std::size_t index) const {
+        const T* segment = segments_[index / SegmentSize].get();
+        return segment ? segment[index % SegmentSize] : Zero;
+    }
 
     class TIterator {
     public:
@@ -60,6 +69,10 @@ public:
     }
     void Append(const T& value) {
         if (size_ == capacity_) Grow(size_ + 1);
+        if (!segments_[size_ / SegmentSize] && IsZero(value)) {
+            ++size_;
+            return;
+        }
         (*this)[size_++] = value;
     }
     // Count values, At(0) to At(Count - 1), to stand from Pos on; the ones
@@ -68,6 +81,7 @@ public:
     void InsertBy(std::size_t pos, std::size_t count, Source at) {
         if (count == 0) return;
         Reserve(size_ + count);
+        MakeSegments(pos, size_ + count);
         for (std::size_t k = size_; k-- > pos;) (*this)[k + count] = (*this)[k];
         for (std::size_t k = 0; k < count; ++k) (*this)[pos + k] = at(k);
         size_ += count;
@@ -77,7 +91,10 @@ public:
     }
     // Removes the value at Pos; the ones after move down.
     void Erase(std::size_t pos) {
-        for (std::size_t k = pos + 1; k < size_; ++k) (*this)[k - 1] = (*this)[k];
+        if (pos + 1 < size_) {
+            MakeSegments(pos, size_);
+            for (std::size_t k = pos + 1; k < size_; ++k) (*this)[k - 1] = (*this)[k];
+        }
         Truncate(size_ - 1);
     }
     // Keeps the first Count values; whole segments no longer used go.
@@ -92,9 +109,14 @@ public:
         }
         capacity_ = keep <= 1 ? firstCapacity_ : keep * SegmentSize;
     }
-    void Swap(std::size_t a, std::size_t b) { std::swap((*this)[a], (*this)[b]); }
+    void Swap(std::size_t a, std::size_t b) {
+        MakeSegments(a, a + 1);
+        MakeSegments(b, b + 1);
+        std::swap((*this)[a], (*this)[b]);
+    }
     // The value at From moves to To; the ones between close up.
     void Move(std::size_t from, std::size_t to) {
+        MakeSegments(std::min(from, to), std::max(from, to) + 1);
         T moving = (*this)[from];
         if (from < to)
             for (std::size_t k = from; k < to; ++k) (*this)[k] = (*this)[k + 1];
@@ -106,13 +128,29 @@ public:
     void Permute(const std::vector<int>& order) {
         TSegmentedList next;
         next.Reserve(size_);
-        for (std::size_t k = 0; k < order.size(); ++k) next[k] = (*this)[static_cast<std::size_t>(order[k])];
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const T& value = std::as_const(*this)[static_cast<std::size_t>(order[k])];
+            if (next.segments_[k / SegmentSize] || !IsZero(value)) next[k] = value;
+        }
         next.size_ = size_;
         *this = std::move(next);
     }
 
 private:
     static constexpr std::size_t FirstSegmentValues = 16;
+    static constexpr T Zero{};
+
+    static bool IsZero(const T& value) { return std::memcmp(&value, &Zero, sizeof(T)) == 0; }
+    T* Segment(std::size_t k) {
+        auto& segment = segments_[k];
+        if (!segment) segment = std::make_unique<T[]>(SegmentSize);  // all zero
+        return segment.get();
+    }
+    // Every segment of the values From to To - 1 made: what follows moves
+    // values without an allocation.
+    void MakeSegments(std::size_t from, std::size_t to) {
+        for (std::size_t k = from / SegmentSize; k < segments_.size() && k * SegmentSize < to; ++k) Segment(k);
+    }
 
     // Room for Size values; the values already there keep their places.
     void Grow(std::size_t size) {
@@ -133,7 +171,7 @@ private:
         Grow(SegmentSize);
         std::size_t need = (size + SegmentSize - 1) / SegmentSize;
         if (segments_.size() < need) segments_.reserve(std::max(need, segments_.size() * 2));
-        while (segments_.size() < need) segments_.push_back(std::make_unique_for_overwrite<T[]>(SegmentSize));
+        segments_.resize(need);  // made when written
         capacity_ = segments_.size() * SegmentSize;
     }
 
