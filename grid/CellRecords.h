@@ -1,7 +1,8 @@
 // The compact form of a cell in the store: a 12-byte record that holds a
-// value of the common kinds itself (short text, a number, a date-time, a
-// Boolean) or points to the text in the store's arena, and stands for a TCell
-// object only once one has been asked for.
+// short text itself or points to the text in the store's arena; a cell of the
+// other kinds keeps its first value (zero, false) there until it is written.
+// A record stands for a TCell object once one has been asked for (and for a
+// GUID cell always).
 #pragma once
 
 #include <cstddef>
