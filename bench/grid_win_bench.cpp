@@ -208,14 +208,21 @@ int main() {
     b.form->Hide();
     g.ClearRows();
     while (g.Columns().Count() > 3) g.Columns().Remove(g.Columns().Item(g.Columns().Count() - 1));
+    // The first run also alone: the later ones may find memory the earlier
+    // gave back still mapped.
+    double firstImport = 0;
     double bigImport = Best(3, [&] {
         g.ClearRows();
         TReadOnlyMemoryStream source(big.data(), big.size());
         auto s = std::chrono::steady_clock::now();
         g.LoadFromStream(source, u'\t', 0, u'|');
-        return Millis(s);
+        double ms = Millis(s);
+        if (firstImport == 0) firstImport = ms;
+        return ms;
     });
     std::printf("%-40s %10.2f\n", "bare parse of 1M lines", bare);
     std::printf("%-40s %10.2f  (%.2f x bare parse)\n", "import of 1M lines", bigImport, bigImport / bare);
+    std::printf("%-40s %10.2f  (%.2f x bare parse)\n", "import of 1M lines, the first run", firstImport,
+                firstImport / bare);
     return 0;
 }

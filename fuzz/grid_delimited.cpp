@@ -4,6 +4,7 @@
 // read error of a UTF-16 text of odd length and a field beyond the last
 // column may end a load; nothing may crash.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "grid/CellStore.h"
@@ -24,7 +25,7 @@ public:
     void AddRow() override { cells_.AddRows(1); }
     void SetCellText(int col, int row, const std::u16string& text) override {
         if (col < 0 || col >= cells_.ColumnCount) throw TOutOfBounds{};
-        cells_.GetCell(col, row)->SetAsString(text);
+        cells_.SetCellText(col, row, text);
     }
 
 private:
@@ -48,5 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ad::EReadError&) {
     } catch (const TOutOfBounds&) {
     }
+    // What was stored reads back the same through the store and through the
+    // cell objects.
+    for (int r = 0; r < store.RowCount; ++r)
+        for (int c = 0; c < 3; ++c) {
+            std::u16string text = store.CellText(c, r);
+            if (store.GetCell(c, r)->AsString() != text) std::abort();
+        }
     return 0;
 }

@@ -3,7 +3,9 @@
 // cell's text). After each operation only what it could change is compared
 // (the rows it wrote, moved or shifted next to); sorting is checked to keep
 // every row whole and, for text keys, to order them; the whole store is
-// compared once at the end.
+// compared once at the end. Texts are written through the store or through
+// cell objects, short and long, with and without characters beyond U+00FF,
+// so that cells change between the store's compact forms and objects.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -37,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto checkRow = [&](int r) {
         if (r < 0 || r >= store.RowCount) return;
         for (int c = 0; c < cols; ++c)
-            if (store.GetCell(c, r)->AsString() != model[r][c]) std::abort();
+            if (store.CellText(c, r) != model[r][c]) std::abort();
     };
     auto checkRows = [&](int from, int to) {
         for (int r = from; r < to; ++r) checkRow(r);
@@ -116,7 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     int r = in.Next(rows), c = in.Next(cols);
                     std::u16string text(1, static_cast<char16_t>(u'a' + in.Next(4)));
                     text += ad::grid::Latin1ToUtf16(std::to_string(serial++));
-                    store.GetCell(c, r)->SetAsString(text);
+                    int shape = in.Next(8);
+                    if (shape & 1) text.append(static_cast<size_t>(in.Next(40)), u'\u00e9');
+                    if (shape & 2) text.push_back(u'\u0416');
+                    if (shape & 4) store.SetCellText(c, r, text);
+                    else store.GetCell(c, r)->SetAsString(text);
                     model[r][c] = text;
                     checkRow(r);
                 }
@@ -135,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     std::vector<std::vector<std::u16string>> now;
                     for (int r = 0; r < store.RowCount; ++r) {
                         std::vector<std::u16string> row;
-                        for (int k = 0; k < cols; ++k) row.push_back(store.GetCell(k, r)->AsString());
+                        for (int k = 0; k < cols; ++k) row.push_back(store.CellText(k, r));
                         now.push_back(row);
                     }
                     auto a = now, b = model;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <typeinfo>
 
 #include "grid/GridTestSupport.h"
 #include "testsupport/AllocationMeter.h"
@@ -248,6 +249,225 @@ TEST(CellStoreTest, RowsAddedOneAtATimeAllocateByTheBlock) {
     for (int k = 0; k < 10000; ++k) f.store.AddRows(1);
     EXPECT_LT(meter.Count(), 200u);  // for 30,000 cells and 10,000 rows
     EXPECT_EQ(f.store.GetCell(2, 9999)->AsString(), u"");
+}
+
+// Texts of every length and character range the store keeps in a record of
+// its own (up to 8 characters below U+0100), in its arena one byte per
+// character, or in UTF-16: each is read back whole after the rows move, and
+// once the cell object is made; a cell written again takes the new form in
+// place and gives back the old text's room.
+TEST(CellStoreTest, TextsKeepEveryCharacterInEachForm) {
+    const std::u16string texts[] = {
+        u"",
+        u"a",
+        u"abcdefgh",                    // 8: the most kept in the record
+        u"abcdefghi",                   // 9: in the arena
+        u"\u00e9t\u00e9\u00ff\u00ff\u00ff\u00ff\u00ff",  // 8 below U+0100, with bytes above 0x7F
+        u"\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff\u00ff",
+        u"\u0100",                      // one character above U+00FF: UTF-16
+        u"caf\u00e9 \u20ac 10",
+        std::u16string(u"a\0b", 3),     // an embedded NUL
+        std::u16string(5000, u'x'),     // larger than an arena chunk
+        std::u16string(3000, u'\u4e2d'),
+        std::u16string(70000, u'z'),    // beyond what a record keeps: a cell object
+    };
+    const int n = static_cast<int>(std::size(texts));
+    TStoreFixture f({8});
+    f.store.AddRows(n);
+    for (int r = 0; r < n; ++r) f.store.SetCellText(0, r, texts[r]);
+    auto expectRows = [&](const std::vector<int>& order, const char* when) {
+        for (int r = 0; r < n; ++r)
+            EXPECT_EQ(f.store.CellText(0, r), texts[order[static_cast<size_t>(r)]]) << when << ", row " << r;
+    };
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) order[static_cast<size_t>(r)] = r;
+    expectRows(order, "as written");
+
+    f.store.MoveRow(0, n - 1);
+    std::rotate(order.begin(), order.begin() + 1, order.end());
+    f.store.SwapRows(1, 4);
+    std::swap(order[1], order[4]);
+    f.store.InsertRows(2, 3);
+    for (int r = 2; r < 5; ++r) f.store.SetCellText(0, r, texts[r - 2]);
+    order.insert(order.begin() + 2, {0, 1, 2});
+    f.store.DeleteRow(5);
+    order.erase(order.begin() + 5);
+    const int rows = f.store.RowCount;
+    ASSERT_EQ(rows, static_cast<int>(order.size()));
+    for (int r = 0; r < rows; ++r) EXPECT_EQ(f.store.CellText(0, r), texts[order[static_cast<size_t>(r)]]) << "moved, row " << r;
+    f.store.SortRows(0, stAlphabetic, false, true);
+    for (int r = 1; r < rows; ++r) EXPECT_LE(f.store.CellText(0, r - 1), f.store.CellText(0, r));
+
+    // Every text in every form, over every other, in place.
+    TStoreFixture pairs({8});
+    for (const auto& from : texts)
+        for (const auto& to : texts) {
+            pairs.store.AddRows(1);
+            int r = pairs.store.RowCount - 1;
+            pairs.store.SetCellText(0, r, from);
+            pairs.store.SetCellText(0, r, to);
+            EXPECT_EQ(pairs.store.CellText(0, r), to);
+        }
+    // The cell objects hold the same texts, and the store's text room goes
+    // with the last text kept in it.
+    std::vector<std::u16string> before;
+    for (int r = 0; r < rows; ++r) before.push_back(f.store.CellText(0, r));
+    for (int r = 0; r < rows; ++r) EXPECT_EQ(f.store.GetCell(0, r)->AsString(), before[static_cast<size_t>(r)]);
+    EXPECT_EQ(f.store.TextBytes(), 0u);
+    f.store.ClearRows();
+    f.store.AddRows(2);
+    f.store.SetCellText(0, 1, texts[9]);
+    EXPECT_GT(f.store.TextBytes(), 0u);
+    f.store.ClearRows();
+    EXPECT_EQ(f.store.TextBytes(), 0u);
+}
+
+// Long texts written over and over: the room of the texts written over is
+// taken back (the live texts are copied together), and every cell keeps its
+// own text through that.
+TEST(CellStoreTest, TextsWrittenOverAndOverKeepTheirRoomBounded) {
+    TStoreFixture f({8, 8});
+    const int rows = 100;
+    f.store.AddRows(rows);
+    auto text = [](int round, int r, int c) {
+        return Latin1ToUtf16(std::to_string(round) + ":" + std::to_string(r) + ":" + std::to_string(c)) +
+               std::u16string(200, c ? u'\u0416' : u'y');
+    };
+    const int rounds = 150;  // 150 x 200 rows x about 300 bytes: over 8 MB written
+    for (int round = 0; round < rounds; ++round)
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < 2; ++c) f.store.SetCellText(c, r, text(round, r, c));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 2; ++c) ASSERT_EQ(f.store.CellText(c, r), text(rounds - 1, r, c)) << r << ", " << c;
+    EXPECT_LT(f.store.TextBytes(), 3u << 20);
+}
+
+// Cells of every kind read through the store, without an object, answer as
+// the cell objects of an equal store do, and an object made later holds what
+// the record held (value, colours, style, a child row's font colour 0).
+TEST(CellStoreTest, RecordsReadAsTheirCellObjects) {
+    auto make = [](TStoreFixture& f) {
+        f.store.AddRows(3);
+        f.store.InsertRows(1, 1);
+        f.store.InsertChildRow(0, 1);
+        f.store.SetCellText(5, 2, u"12.5");
+    };
+    const std::vector<std::uint8_t> kinds = {0, 1, 3, 4, 7, 8, 11};
+    TStoreFixture viewed(kinds), made(kinds);
+    make(viewed);
+    make(made);
+    for (int c = 0; c < made.store.ColumnCount; ++c)
+        for (int r = 0; r < made.store.RowCount; ++r) {
+            TCell* cell = made.store.GetCell(c, r);
+            SCOPED_TRACE(testing::Message() << "kind " << int(kinds[static_cast<size_t>(c)]) << ", row " << r);
+            EXPECT_EQ(viewed.store.CellText(c, r), cell->AsString());
+            // A value, or the conversion error raised for it.
+            auto outcome = [](auto read) {
+                try {
+                    return std::to_string(read());
+                } catch (const EConvertError&) {
+                    return std::string("conversion error");
+                }
+            };
+            viewed.store.ReadCell(c, r, [&](const TCell& v) {
+                EXPECT_EQ(outcome([&] { return v.AsBoolean(); }), outcome([&] { return cell->AsBoolean(); }));
+                EXPECT_EQ(outcome([&] { return v.AsDateTime(); }), outcome([&] { return cell->AsDateTime(); }));
+                EXPECT_EQ(outcome([&] { return v.AsFloat(); }), outcome([&] { return cell->AsFloat(); }));
+                EXPECT_EQ(outcome([&] { return v.AsInteger(); }), outcome([&] { return cell->AsInteger(); }));
+                EXPECT_EQ(v.Row(), r);
+            });
+            EXPECT_EQ(viewed.store.LastCol, c);
+            EXPECT_EQ(viewed.store.LastRow, r);
+            TCell* later = viewed.store.GetCell(c, r);
+            EXPECT_EQ(typeid(*later), typeid(*cell));
+            EXPECT_EQ(later->AsString(), cell->AsString());
+            EXPECT_EQ(later->Color, cell->Color);
+            EXPECT_EQ(later->FontColor, cell->FontColor);
+            EXPECT_EQ(later->FontStyle, cell->FontStyle);
+            EXPECT_EQ(later->State, cell->State);
+            EXPECT_EQ(viewed.store.GetCell(c, r), later);  // one object from then on
+        }
+}
+
+// A text written through the store reaches a cell object handed out before,
+// with the change notice of its position.
+TEST(CellStoreTest, TextWritesReachCellObjectsAndNotify) {
+    TStoreFixture f({8});
+    f.store.AddRows(3);
+    std::vector<int> notices;
+    f.store.OnCellChanged = [&](TCells*, int c, int r) { notices.push_back(c * 10 + r); };
+    f.store.SortRows(0, stAlphabetic, false, true);
+    TCell* held = f.store.GetCell(0, 1);
+    f.store.SetCellText(0, 2, u"a long text in the arena");
+    EXPECT_FALSE(f.store.Sorted);
+    f.store.SetCellText(0, 1, u"held");
+    EXPECT_EQ(held->AsString(), u"held");
+    EXPECT_EQ(f.store.GetCell(0, 1), held);
+    EXPECT_EQ(notices, (std::vector<int>{2, 1}));
+}
+
+// An import writes its texts without a memory allocation per cell.
+TEST(CellStoreTest, TextsWrittenRowByRowAllocateByTheChunk) {
+    TStoreFixture f({8, 8, 8});
+    std::vector<std::u16string> fields;
+    for (int k = 0; k < 10000; ++k) {
+        fields.push_back(U("Program " + std::to_string(k)));
+        fields.push_back(U("C:\\Apps\\app" + std::to_string(k) + ".exe"));
+        fields.push_back(U(std::to_string(k % 977)));
+    }
+    test::AllocationMeter meter;
+    for (int k = 0; k < 10000; ++k) {
+        f.store.AddRows(1);
+        for (int c = 0; c < 3; ++c) f.store.SetCellText(c, k, fields[static_cast<size_t>(k * 3 + c)]);
+    }
+    EXPECT_LT(meter.Count(), 300u);  // for 30,000 cells and 10,000 rows
+    EXPECT_EQ(f.store.CellText(1, 9999), u"C:\\Apps\\app9999.exe");
+}
+
+// Rows added or inserted have no record of their own until one is asked for:
+// read before that, they are plain rows of the height they were made with,
+// also after the default height changes; a record once made stays the row's.
+TEST(CellStoreTest, RowsWithoutRecordsReadAsThePlainRowsTheyWereMadeAs) {
+    TStoreFixture f({8});
+    f.store.DefaultRowHeight = 18;
+    f.store.AddRows(2);
+    f.store.DefaultRowHeight = 30;
+    f.store.InsertRows(1, 1);  // between the two rows of height 18
+    f.store.AddRows(1);
+    const int heights[] = {18, 30, 18, 30};
+    for (int r = 0; r < 4; ++r) {
+        const TRow& plain = f.store.RowAt(r);
+        EXPECT_EQ(plain.Height, heights[r]) << r;
+        EXPECT_TRUE(plain.Shown());
+        EXPECT_EQ(plain.Level, 0);
+        EXPECT_EQ(plain.ParentRow, nullptr);
+        EXPECT_EQ(plain.DisplayTag, -1);
+        EXPECT_FALSE(plain.Selected);
+        EXPECT_EQ(f.store.GetRow(r)->Height, heights[r]) << r;
+    }
+    // A record follows its row and is found again; a row without one is no
+    // record's row.
+    f.store.AddRows(1);
+    TRow* second = f.store.GetRow(1);
+    second->Selected = true;
+    f.store.MoveRow(1, 3);
+    EXPECT_EQ(f.store.GetRow(3), second);
+    EXPECT_TRUE(f.store.RowAt(3).Selected);
+    EXPECT_EQ(f.store.IndexOfRow(second), 3);
+    EXPECT_TRUE(f.store.IsRow(3, second));
+    EXPECT_FALSE(f.store.IsRow(4, second));
+    EXPECT_FALSE(f.store.IsRow(4, nullptr));
+    // Flags on a row without a record.
+    f.store.SetRowVisible(4, true);
+    EXPECT_EQ(f.store.ShownRowCount, 5);
+    f.store.SetRowVisible(4, false);
+    EXPECT_EQ(f.store.ShownRowCount, 4);
+    EXPECT_FALSE(f.store.RowAt(4).Shown());
+    f.store.InsertChildRow(4, 5);
+    EXPECT_EQ(f.store.GetRow(5)->ParentRow, f.store.GetRow(4));
+    EXPECT_EQ(f.store.GetChildCount(4), 1);
+    f.store.DeleteRow(4);
+    EXPECT_EQ(f.store.RowAt(4).ParentRow, nullptr);
 }
 
 TEST(CellStoreTest, ShownRowCountFollowsFlagsAndDeletes) {

@@ -61,7 +61,9 @@ private:
 
 }  // namespace
 
-void ParseDelimitedText(TStream& source, char16_t Separator, int SkipLines, char16_t LineBreakChar,
+// Flattened: the per-character appends stay inlined however large the unit
+// this is compiled in grows (a library compiled in batches of sources).
+[[gnu::flatten]] void ParseDelimitedText(TStream& source, char16_t Separator, int SkipLines, char16_t LineBreakChar,
                         IDelimitedSink& sink) {
     TCharReader reader(source);
     std::u16string field;

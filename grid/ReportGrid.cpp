@@ -68,40 +68,39 @@ TColor TReportGrid::GetCellTextColor(int col, int row, TCell&) { return TRgCusto
 // --- rows
 
 bool TReportGrid::IsRowShown(int ARow) const {
-    return ARow >= 0 && ARow < cells_->RowCount && cells_->GetRow(ARow)->Shown();
+    return ARow >= 0 && ARow < cells_->RowCount && cells_->RowAt(ARow).Shown();
 }
 
 bool TReportGrid::IsRowSelected(int ARow) const {
-    return ARow >= 0 && ARow < cells_->RowCount && cells_->GetRow(ARow)->Selected;
+    return ARow >= 0 && ARow < cells_->RowCount && cells_->RowAt(ARow).Selected;
 }
 
 int TReportGrid::GetRowHeight(int ARow) const {
     int height = RowSize();
-    if (ARow >= 0 && ARow < cells_->RowCount) height = cells_->GetRow(ARow)->Height;
+    if (ARow >= 0 && ARow < cells_->RowCount) height = cells_->RowAt(ARow).Height;
     if (OnMeasuringRowHeight) OnMeasuringRowHeight(const_cast<TReportGrid*>(this), ARow, height);
     // A handler may answer a negative height; rows never run backwards.
     return std::max(height, 0);
 }
 
 int TReportGrid::GetDisplayTag(int ARow) const {
-    return ARow >= 0 && ARow < cells_->RowCount ? cells_->GetRow(ARow)->DisplayTag : -1;
+    return ARow >= 0 && ARow < cells_->RowCount ? cells_->RowAt(ARow).DisplayTag : -1;
 }
 
 int TReportGrid::GetRowLevel(int ARow) const {
-    return ARow >= 0 && ARow < cells_->RowCount ? cells_->GetRow(ARow)->Level : 0;
+    return ARow >= 0 && ARow < cells_->RowCount ? cells_->RowAt(ARow).Level : 0;
 }
 
 void TReportGrid::SetRowSelected(int ARow, bool Selected) {
-    if (ARow < 0 || ARow >= cells_->RowCount) return;
-    TRow* row = cells_->GetRow(ARow);
-    if (row->Selected == Selected) return;
-    row->Selected = Selected;
+    if (ARow < 0 || ARow >= cells_->RowCount || cells_->RowAt(ARow).Selected == Selected) return;
+    cells_->GetRow(ARow)->Selected = Selected;
     RefreshRow(ARow);
 }
 
 void TReportGrid::SetRowsSelected(int From, int To, bool Selected) {
     if (From < 0 || To < 0 || From >= cells_->RowCount || To >= cells_->RowCount) return;
-    for (int r = std::min(From, To); r <= std::max(From, To); ++r) cells_->GetRow(r)->Selected = Selected;
+    for (int r = std::min(From, To); r <= std::max(From, To); ++r)
+        if (cells_->RowAt(r).Selected != Selected) cells_->GetRow(r)->Selected = Selected;
     if (Updating()) return;
     TRect band = GetRowRect(std::max(std::min(From, To), TopRow()));
     band.Bottom = GetRowRect(std::max(From, To)).Bottom;
@@ -179,7 +178,7 @@ int TReportGrid::AddChildRow(int ARow, bool AsLast) {
     if (currentRow_ >= pos) ++currentRow_;
     if (anchorRow_ >= pos) ++anchorRow_;
     if (!Updating()) {
-        if (IsRowShown(ARow) && cells_->GetRow(ARow)->ChildCount == 1) RefreshRow(ARow);
+        if (IsRowShown(ARow) && cells_->RowAt(ARow).ChildCount == 1) RefreshRow(ARow);
         UpdateVertScrollBar();
     }
     lastAdded_ = pos;
@@ -188,18 +187,16 @@ int TReportGrid::AddChildRow(int ARow, bool AsLast) {
 }
 
 bool TReportGrid::IsRowExpanded(int ARow) const {
-    return ARow >= 0 && ARow < cells_->RowCount && cells_->GetRow(ARow)->Expanded;
+    return ARow >= 0 && ARow < cells_->RowCount && cells_->RowAt(ARow).Expanded;
 }
 
 int TReportGrid::GetChildCount(int ARow) const {
-    return ARow >= 0 && ARow < cells_->RowCount ? cells_->GetRow(ARow)->ChildCount : 0;
+    return ARow >= 0 && ARow < cells_->RowCount ? cells_->RowAt(ARow).ChildCount : 0;
 }
 
 void TReportGrid::SetRowExpanded(int ARow, bool Expanded) {
-    if (ARow < 0 || ARow >= cells_->RowCount) return;
-    TRow* row = cells_->GetRow(ARow);
-    if (row->Expanded == Expanded) return;
-    row->Expanded = Expanded;
+    if (ARow < 0 || ARow >= cells_->RowCount || cells_->RowAt(ARow).Expanded == Expanded) return;
+    cells_->GetRow(ARow)->Expanded = Expanded;
     RefreshRow(ARow);
     int descendants = cells_->GetDescendantCount(ARow);
     if (descendants > 0) {
@@ -207,7 +204,7 @@ void TReportGrid::SetRowExpanded(int ARow, bool Expanded) {
         // Parents come before their children, so each row's parent already
         // has its final state: a collapsed descendant hides its block.
         for (int r = ARow + 1; r <= ARow + descendants; ++r) {
-            TRow* parent = cells_->GetRow(r)->ParentRow;
+            TRow* parent = cells_->RowAt(r).ParentRow;
             cells_->SetRowParentExpanded(r, parent && parent->Expanded && parent->ParentExpanded);
         }
         RowsShownChanged(ARow);
@@ -256,9 +253,9 @@ void TReportGrid::GetRowRelations(int& ARow, int& NextSibling) const {
             return;
         }
     }
-    int level = cells_->GetRow(ARow)->Level;
+    int level = cells_->RowAt(ARow).Level;
     for (int r = ARow + 1; r < cells_->RowCount; ++r) {
-        int l = cells_->GetRow(r)->Level;
+        int l = cells_->RowAt(r).Level;
         if (l < level) break;
         if (l == level) {
             NextSibling = r;
@@ -266,13 +263,13 @@ void TReportGrid::GetRowRelations(int& ARow, int& NextSibling) const {
         }
     }
     // A parent stands above its children: look there first.
-    const TRow* parent = cells_->GetRow(ARow)->ParentRow;
+    const TRow* parent = cells_->RowAt(ARow).ParentRow;
     int parentIndex = -1;
     if (parent) {
         for (int r = ARow - 1; r >= 0 && parentIndex < 0; --r)
-            if (cells_->GetRow(r) == parent) parentIndex = r;
+            if (cells_->IsRow(r, parent)) parentIndex = r;
         for (int r = ARow + 1; r < cells_->RowCount && parentIndex < 0; ++r)
-            if (cells_->GetRow(r) == parent) parentIndex = r;
+            if (cells_->IsRow(r, parent)) parentIndex = r;
     }
     if (paintDepth_ > 0) paintRelations_.emplace(ARow, TRowRelations{parentIndex, NextSibling});
     ARow = parentIndex;
@@ -288,7 +285,7 @@ void TReportGrid::PaintEnded() {
 
 void TReportGrid::PrepareCellDisplay(int, int ARow, TTreeCellInfo& Info) {
     if (ARow < 0 || ARow >= cells_->RowCount) return;
-    const TRow* row = cells_->GetRow(ARow);
+    const TRow* row = &cells_->RowAt(ARow);
     Info.Active = true;
     Info.Row = ARow;
     Info.Level = row->Level;
@@ -450,8 +447,8 @@ void TReportGrid::SwapRows(int Row1, int Row2) {
 void TReportGrid::SetRowHeight(int ARow, int Height) {
     if (ARow < 0 || ARow >= cells_->RowCount) return;
     Height = std::max(Height, 0);
+    if (cells_->RowAt(ARow).Height == Height) return;
     TRow* row = cells_->GetRow(ARow);
-    if (row->Height == Height) return;
     int old = row->Height;
     row->Height = Height;
     Fire(OnChangeRowHeight, ARow, Height);
@@ -466,7 +463,7 @@ void TReportGrid::SetRowHeight(int ARow, int Height) {
 }
 
 void TReportGrid::SetRowShown(int ARow, bool Shown) {
-    if (ARow < 0 || ARow >= cells_->RowCount || cells_->GetRow(ARow)->Visible == Shown) return;
+    if (ARow < 0 || ARow >= cells_->RowCount || cells_->RowAt(ARow).Visible == Shown) return;
     int height = GridStyle() == gsSlides ? SlideSize() : GetRowHeight(ARow);
     if (!Shown && ARow == topRow_) {
         int next = ARow + 1;
@@ -517,7 +514,7 @@ TCell* TReportGrid::Cell(int ACol, int ARow) {
 
 void TReportGrid::SetCellText(int ACol, int ARow, const std::u16string& Value) {
     CheckCell(ACol, ARow);
-    cells_->GetCell(ACol, ARow)->SetAsString(Value);
+    cells_->SetCellText(ACol, ARow, Value);
 }
 
 void TReportGrid::SetEditedCellText(const std::u16string& Text) { SetCellText(EditedCol(), EditedRow(), Text); }
@@ -538,7 +535,7 @@ void TReportGrid::AddInputRow() {
 
 std::u16string TReportGrid::GetCellText(int ACol, int ARow) const {
     CheckCell(ACol, ARow);
-    return cells_->GetCell(ACol, ARow)->AsString();
+    return cells_->CellText(ACol, ARow);
 }
 
 void TReportGrid::GetCellInfo(int ACol, int ARow, TVirtualColElement& Element) {
@@ -629,21 +626,22 @@ void TReportGrid::CalculateFooter(bool VisibleOnly) {
             Fire(OnCalculateRow, r, accept);
             if (!accept) continue;
             ++total;
-            TCell* cell = cells_->GetCell(c, r);
-            switch (kind) {
-                case fkAverage:
-                case fkSum: value += cell->AsFloat(); break;
-                case fkDistinct: distinct.insert(cell->AsString()); break;
-                case fkMaximum:
-                    value = seeded ? std::max(value, cell->AsFloat()) : cell->AsFloat();
-                    seeded = true;
-                    break;
-                case fkMinimum:
-                    value = seeded ? std::min(value, cell->AsFloat()) : cell->AsFloat();
-                    seeded = true;
-                    break;
-                default: break;
-            }
+            cells_->ReadCell(c, r, [&](const TCell& cell) {
+                switch (kind) {
+                    case fkAverage:
+                    case fkSum: value += cell.AsFloat(); break;
+                    case fkDistinct: distinct.insert(cell.AsString()); break;
+                    case fkMaximum:
+                        value = seeded ? std::max(value, cell.AsFloat()) : cell.AsFloat();
+                        seeded = true;
+                        break;
+                    case fkMinimum:
+                        value = seeded ? std::min(value, cell.AsFloat()) : cell.AsFloat();
+                        seeded = true;
+                        break;
+                    default: break;
+                }
+            });
         }
         if (kind == fkAverage) value = total > 0 ? value / total : 0;
         else if (kind == fkCount) value = total;
@@ -693,7 +691,7 @@ std::string TReportGrid::GetDelimitedText(char Separator) const {
     const ITextServices& text = cells_->TextServices();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            std::string field = text.ToAnsi(cells_->GetCell(c, r)->AsString());
+            std::string field = text.ToAnsi(cells_->CellText(c, r));
             for (size_t k = 0; k < field.size(); ++k) {
                 if (field[k] == '\r' && k + 1 < field.size() && field[k + 1] == '\n') {
                     out += "%\r\n";

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "grid/SegmentedList.h"
+
 namespace ad::grid {
 
 class TSlotPool {
@@ -102,7 +104,9 @@ TPooled<T> MakePooled(TSlotPool& pool, Args&&... args) {
     }
 }
 
-// A list that owns objects of one pool, by position.
+// A list that owns objects of one pool, by position, kept in segments (it
+// grows without copying). An empty entry (null) stands for an object its
+// owner has not made yet.
 template <class T>
 class TPooledList {
 public:
@@ -118,52 +122,49 @@ public:
     }
     ~TPooledList() { Clear(); }
 
-    std::size_t Size() const { return items_.size(); }
+    std::size_t Size() const { return items_.Size(); }
     T* operator[](std::size_t index) const { return items_[index]; }
-    auto begin() const { return items_.cbegin(); }
-    auto end() const { return items_.cend(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
 
-    void Reserve(std::size_t count) { items_.reserve(count); }
+    // Room for Count more items, so that adding up to them allocates nothing.
+    void ReserveMore(std::size_t count) { items_.Reserve(items_.Size() + count); }
     void Append(TPooled<T> item) {
-        items_.push_back(item.Get());
+        items_.Append(item.Get());
         item.Release();
     }
+    void AppendEmpty() { items_.Append(nullptr); }
+    // Puts the object into the empty entry at Index.
+    void Fill(std::size_t index, TPooled<T> item) { items_[index] = item.Release(); }
     void Insert(std::size_t pos, TPooled<T> item) {
-        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), item.Get());
+        T* object = item.Get();
+        items_.Insert(pos, &object, 1);
         item.Release();
     }
     // Takes every item of Fresh, in order, to stand from pos on.
     void InsertAll(std::size_t pos, TPooledList& fresh) {
-        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), fresh.items_.begin(), fresh.items_.end());
-        fresh.items_.clear();
+        items_.InsertBy(pos, fresh.Size(), [&](std::size_t k) { return fresh.items_[k]; });
+        fresh.items_.Truncate(0);
     }
     void Erase(std::size_t pos) {
         T* item = items_[pos];
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
-        DestroyInPool(item, *pool_);
+        items_.Erase(pos);
+        if (item) DestroyInPool(item, *pool_);
     }
     void Clear() noexcept {
-        for (T* item : items_) DestroyInPool(item, *pool_);
-        items_.clear();
+        for (T* item : items_)
+            if (item) DestroyInPool(item, *pool_);
+        items_.Truncate(0);
     }
-    void Swap(std::size_t a, std::size_t b) { std::swap(items_[a], items_[b]); }
+    void Swap(std::size_t a, std::size_t b) { items_.Swap(a, b); }
     // The item at From moves to To; the ones between close up.
-    void Move(std::size_t from, std::size_t to) {
-        auto at = [&](std::size_t k) { return items_.begin() + static_cast<std::ptrdiff_t>(k); };
-        if (from < to) std::rotate(at(from), at(from + 1), at(to + 1));
-        else if (to < from) std::rotate(at(to), at(from), at(from + 1));
-    }
+    void Move(std::size_t from, std::size_t to) { items_.Move(from, to); }
     // Item k becomes the one at Order[k]; Order is a permutation.
-    void Permute(const std::vector<int>& order) {
-        std::vector<T*> next;
-        next.reserve(items_.size());
-        for (int from : order) next.push_back(items_[static_cast<std::size_t>(from)]);
-        items_.swap(next);
-    }
+    void Permute(const std::vector<int>& order) { items_.Permute(order); }
 
 private:
     TSlotPool* pool_;
-    std::vector<T*> items_;
+    TSegmentedList<T*> items_;
 };
 
 }  // namespace ad::grid
