@@ -2,6 +2,8 @@
 #include "framework/Menus.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 #include <unordered_set>
 
 #include "framework/ExceptionBarrier.h"
@@ -70,6 +72,31 @@ std::wstring ShortCutToTextW(WORD shortCut) {
 }
 
 std::string ShortCutToText(WORD shortCut) { return Narrow(ShortCutToTextW(shortCut)); }
+
+WORD TextToShortCut(const std::string& text) {
+    auto same = [](std::wstring_view a, std::wstring_view b) {
+        return a.size() == b.size() &&
+               ::CompareStringOrdinal(a.data(), int(a.size()), b.data(), int(b.size()), TRUE) == CSTR_EQUAL;
+    };
+    const std::wstring wide = Widen(text);
+    std::wstring_view rest = wide;
+    WORD modifiers = 0;
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& [name, bit] : {std::pair<std::wstring_view, WORD>{L"Shift+", scShift},
+                                        {L"Ctrl+", scCtrl}, {L"Alt+", scAlt}}) {
+            if (rest.size() > name.size() && same(rest.substr(0, name.size()), name)) {
+                modifiers |= bit;
+                rest.remove_prefix(name.size());
+                found = true;
+            }
+        }
+    }
+    if (rest.empty()) return 0;
+    for (WORD key = 1; key <= 0xFF; ++key)
+        if (same(ShortCutToTextW(key), rest)) return WORD(key | modifiers);
+    return 0;
+}
 
 // --- TMenuItem -----------------------------------------------------------------
 

@@ -31,6 +31,9 @@ constexpr WORD scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 // and digits and its key name for the rest; empty for no key.
 std::wstring ShortCutToTextW(WORD shortCut);
 std::string ShortCutToText(WORD shortCut);
+// The shortcut a text names as ShortCutToText writes it ("Alt+F4"; modifier
+// names in any letter case); 0 when it names none.
+WORD TextToShortCut(const std::string& text);
 
 // The state of an owner-drawn item (the system's ODS_ bits).
 using TOwnerDrawState = UINT;
