@@ -193,20 +193,23 @@ bool TMenuItem::HandleOwnerDrawMessage(UINT msg, LPARAM lParam) {
 }
 
 void TMenuItem::MeasureItem(TCanvas& canvas, int& width, int& height) {
+    TMenu* menu = GetParentMenu();
+    const int barHeight = menu ? menu->MenuBarHeight() : ::GetSystemMetrics(SM_CYMENU);
     if (IsLine()) {
         width = 0;
-        height = ::GetSystemMetrics(SM_CYMENU) / 2;
+        height = barHeight / 2;
     } else {
-        OwnedFont font = MenuFont(Default);
-        SelectObjectScope selected(canvas.Handle(), font.Get());
+        OwnedFont own;
+        HFONT font = menu ? menu->MeasureFont(Default) : (own = MenuFont(Default)).Get();
+        SelectObjectScope selected(canvas.Handle(), font);
         const std::wstring text = MenuText();
         RECT r{0, 0, 0, 0};
         ::DrawTextW(canvas.Handle(), text.c_str(), static_cast<int>(text.size()), &r,
                     DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
         const bool top = Parent() && !Parent()->Parent() && dynamic_cast<TMainMenu*>(Parent()->Owner());
-        const int check = ::GetSystemMetrics(SM_CXMENUCHECK);
+        const int check = menu ? menu->MenuCheckWidth() : ::GetSystemMetrics(SM_CXMENUCHECK);
         width = top ? r.right + 12 : r.right + 2 * check + 8;
-        height = std::max<int>(r.bottom + 4, ::GetSystemMetrics(SM_CYMENU) - 1);
+        height = std::max<int>(r.bottom + 4, barHeight - 1);
     }
     if (OnMeasureItem) OnMeasureItem(this, canvas, width, height);
 }
@@ -258,6 +261,22 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), root_(new TMenuItem(this)
 HDC TMenu::MeasureDC() {
     if (!measureDC_) measureDC_.Reset(::CreateCompatibleDC(nullptr));
     return measureDC_.Get();
+}
+
+HFONT TMenu::MeasureFont(bool bold) {
+    OwnedFont& font = measureFonts_[bold ? 1 : 0];
+    if (!font) font = MenuFont(bold);
+    return font.Get();
+}
+
+int TMenu::MenuCheckWidth() {
+    if (checkWidth_ < 0) checkWidth_ = ::GetSystemMetrics(SM_CXMENUCHECK);
+    return checkWidth_;
+}
+
+int TMenu::MenuBarHeight() {
+    if (barHeight_ < 0) barHeight_ = ::GetSystemMetrics(SM_CYMENU);
+    return barHeight_;
 }
 
 void TMenu::AppendItems(HMENU menu, TMenuItem& parent, std::vector<TMenuItem*>& commands) {

@@ -136,12 +136,21 @@ public:
     void AppendItems(HMENU menu, TMenuItem& parent, std::vector<TMenuItem*>& commands);
     // A memory DC the items are measured on (made on first use).
     HDC MeasureDC();
+    // What the items' own measuring reads of the system, read on first use
+    // and kept with the measuring DC (the system answers slowly, and a popup
+    // measures every item): the menu font (bold when asked), the check-mark
+    // width and the menu bar's height.
+    HFONT MeasureFont(bool bold);
+    int MenuCheckWidth();
+    int MenuBarHeight();
 
 protected:
     TMenuItem* root_;
 
 private:
     OwnedMemoryDC measureDC_;
+    OwnedFont measureFonts_[2];
+    int checkWidth_ = -1, barHeight_ = -1;
 };
 
 // How the system animates a popup when it opens.
