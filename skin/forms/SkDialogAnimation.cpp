@@ -36,6 +36,20 @@ void ReleaseRun(HWND dialog) {
     if (::IsWindow(dialog)) ::PostMessageW(dialog, FormAnimationDoneMessage(), 0, 0);
 }
 
+// The run goes to the dialog and draws its first frame now, the others on
+// the timer (all at once when the program ends).
+void Launch(TSkDialogWnd& dialog, std::unique_ptr<TSkFormAnimationRun> run, const TSkinCacheImage& image,
+            std::vector<TAnimationFrame> frames, std::function<void()> onFinished) {
+    HWND window = run->Window->Handle();
+    run->Planned = frames.size();
+    run->Animation = std::make_unique<TSkLayeredAnimation>(window, image.View(), std::move(frames));
+    run->Animation->OnFinished = std::move(onFinished);
+    dialog.Animation = std::move(run);
+    ::ShowWindow(window, SW_SHOWNOACTIVATE);
+    dialog.Animation->Animation->Start();
+    if (Application && Application->Terminated() && dialog.Animation) dialog.Animation->Animation->RunToEnd();
+}
+
 }  // namespace
 
 std::unique_ptr<TSkinCacheImage> GrabDialogImage(TSkDialogWnd& dialog) {
@@ -71,13 +85,11 @@ bool AnimateDialogShow(TSkDialogWnd& dialog, int time, int alpha, int mode) {
     run->Window = AnimationWindowOver(wnd);
     std::vector<TAnimationFrame> frames =
         ShowAnimationFrames(time, alpha, mode, {image->Width(), image->Height()}, true);
-    run->Planned = frames.size();
     // The dialog shows under the frames, see-through until the last one.
     const bool wasLayered = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
     SetWindowAlpha(wnd, true, 1);
     HWND window = run->Window->Handle();
-    run->Animation = std::make_unique<TSkLayeredAnimation>(window, image->View(), std::move(frames));
-    run->Animation->OnFinished = [wnd, window, wasLayered] {
+    Launch(dialog, std::move(run), *image, std::move(frames), [wnd, window, wasLayered] {
         if (!::IsWindow(wnd)) return;
         if (wasLayered) SetWindowAlpha(wnd, true, 255);
         else ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
@@ -85,11 +97,7 @@ bool AnimateDialogShow(TSkDialogWnd& dialog, int time, int alpha, int mode) {
         ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
         ::ShowWindow(window, SW_HIDE);
         ReleaseRun(wnd);
-    };
-    dialog.Animation = std::move(run);
-    ::ShowWindow(window, SW_SHOWNOACTIVATE);
-    dialog.Animation->Animation->Start();
-    if (Application && Application->Terminated() && dialog.Animation) dialog.Animation->Animation->RunToEnd();
+    });
     return true;
 }
 
@@ -106,17 +114,11 @@ bool AnimateDialogHide(TSkDialogWnd& dialog) {
     auto run = std::make_unique<TSkFormAnimationRun>();
     run->Hiding = true;
     run->Window = AnimationWindowOver(wnd);
-    run->Planned = frames.size();
     HWND window = run->Window->Handle();
-    run->Animation = std::make_unique<TSkLayeredAnimation>(window, image->View(), std::move(frames));
-    run->Animation->OnFinished = [wnd, window] {
+    Launch(dialog, std::move(run), *image, std::move(frames), [wnd, window] {
         ::ShowWindow(window, SW_HIDE);
         ReleaseRun(wnd);
-    };
-    dialog.Animation = std::move(run);
-    ::ShowWindow(window, SW_SHOWNOACTIVATE);
-    dialog.Animation->Animation->Start();
-    if (Application && Application->Terminated() && dialog.Animation) dialog.Animation->Animation->RunToEnd();
+    });
     return true;
 }
 

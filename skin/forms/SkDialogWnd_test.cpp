@@ -185,6 +185,17 @@ struct TEmptyDialog {
     HWND wnd = nullptr;
 };
 
+// A visible modeless dialog with a modal frame from an empty template, shown and painted.
+HWND ShownModalFrameDialog(DLGPROC proc) {
+    TEmptyDialog::Template t{};
+    t.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+    t.Header.cx = 120;
+    t.Header.cy = 60;
+    HWND wnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &t.Header, nullptr, proc, 0);
+    ad::test::PumpPending();
+    return wnd;
+}
+
 LRESULT CALLBACK PlainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcW(wnd, msg, wParam, lParam);
 }
@@ -337,12 +348,7 @@ TEST(SkinnedDialogs, TheSkinnedCloseButtonClosesTheDialogWithoutTheSystemsButton
     TFormSkinFixture skin;
     std::vector<WPARAM> commands;
     g_commands = &commands;
-    TEmptyDialog::Template t{};
-    t.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-    t.Header.cx = 120;
-    t.Header.cy = 60;
-    HWND wnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &t.Header, nullptr, &RecordingProc, 0);
-    ad::test::PumpPending();
+    HWND wnd = ShownModalFrameDialog(&RecordingProc);
     auto* adapter = dynamic_cast<TSkDialogWnd*>(TSkMainWnd::GetAdapter(wnd));
     ASSERT_NE(adapter, nullptr);
     EXPECT_FALSE(StyleOf(wnd) & WS_SYSMENU);
@@ -623,12 +629,7 @@ INT_PTR CALLBACK DestroyOnCloseProc(HWND wnd, UINT msg, WPARAM, LPARAM) {
 
 TEST(SkinnedDialogs, ADialogClosedFromItsSystemMenuKeepsItsAdapterUntilTheMenuHasClosed) {
     TFormSkinFixture skin;
-    TEmptyDialog::Template t{};
-    t.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-    t.Header.cx = 120;
-    t.Header.cy = 60;
-    HWND wnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &t.Header, nullptr, &DestroyOnCloseProc, 0);
-    ad::test::PumpPending();
+    HWND wnd = ShownModalFrameDialog(&DestroyOnCloseProc);
     auto* adapter = dynamic_cast<TSkDialogWnd*>(TSkMainWnd::GetAdapter(wnd));
     ASSERT_NE(adapter, nullptr);
     ASSERT_EQ(ProviderListCount(), 1);
