@@ -93,6 +93,17 @@ WORD TextToShortCut(const std::string& text) {
         }
     }
     if (rest.empty()) return 0;
+    // Function keys and single characters first: naming every key asks the
+    // keyboard layout each time.
+    if (rest.size() >= 2 && (rest[0] == L'F' || rest[0] == L'f')) {
+        int number = 0;
+        for (wchar_t c : rest.substr(1)) number = c >= L'0' && c <= L'9' && number < 100 ? number * 10 + (c - L'0') : -1;
+        if (number >= 1 && number <= 24) return WORD((VK_F1 + number - 1) | modifiers);
+    }
+    if (rest.size() == 1) {
+        const WORD key = WORD(::VkKeyScanW(rest[0]) & 0xFF);
+        if (key != 0xFF && same(ShortCutToTextW(key), rest)) return WORD(key | modifiers);
+    }
     for (WORD key = 1; key <= 0xFF; ++key)
         if (same(ShortCutToTextW(key), rest)) return WORD(key | modifiers);
     return 0;

@@ -24,6 +24,9 @@ TEST(ShortCuts, TextNamesTheShortCutItsOwnTextWasWrittenFrom) {
         {"ctrl+shift+Del", WORD(scCtrl | scShift | VK_DELETE)},
         {"Ctrl+PgDn", WORD(scCtrl | VK_NEXT)},
         {"F12", VK_F12},
+        {"f24", VK_F24},
+        {"F25", 0},  // no such key
+        {"F1x", 0},
         {"Alt+", 0},        // a modifier without a key
         {"Alt+Nothing", 0},  // no key of that name
         {"", 0},
