@@ -2,6 +2,8 @@
 #include "framework/Menus.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 #include <unordered_set>
 
 #include "framework/ExceptionBarrier.h"
@@ -70,6 +72,42 @@ std::wstring ShortCutToTextW(WORD shortCut) {
 }
 
 std::string ShortCutToText(WORD shortCut) { return Narrow(ShortCutToTextW(shortCut)); }
+
+WORD TextToShortCut(const std::string& text) {
+    auto same = [](std::wstring_view a, std::wstring_view b) {
+        return a.size() == b.size() &&
+               ::CompareStringOrdinal(a.data(), int(a.size()), b.data(), int(b.size()), TRUE) == CSTR_EQUAL;
+    };
+    const std::wstring wide = Widen(text);
+    std::wstring_view rest = wide;
+    WORD modifiers = 0;
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& [name, bit] : {std::pair<std::wstring_view, WORD>{L"Shift+", scShift},
+                                        {L"Ctrl+", scCtrl}, {L"Alt+", scAlt}}) {
+            if (rest.size() > name.size() && same(rest.substr(0, name.size()), name)) {
+                modifiers |= bit;
+                rest.remove_prefix(name.size());
+                found = true;
+            }
+        }
+    }
+    if (rest.empty()) return 0;
+    // Function keys and single characters first: naming every key asks the
+    // keyboard layout each time.
+    if (rest.size() >= 2 && (rest[0] == L'F' || rest[0] == L'f')) {
+        int number = 0;
+        for (wchar_t c : rest.substr(1)) number = c >= L'0' && c <= L'9' && number < 100 ? number * 10 + (c - L'0') : -1;
+        if (number >= 1 && number <= 24) return WORD((VK_F1 + number - 1) | modifiers);
+    }
+    if (rest.size() == 1) {
+        const WORD key = WORD(::VkKeyScanW(rest[0]) & 0xFF);
+        if (key != 0xFF && same(ShortCutToTextW(key), rest)) return WORD(key | modifiers);
+    }
+    for (WORD key = 1; key <= 0xFF; ++key)
+        if (same(ShortCutToTextW(key), rest)) return WORD(key | modifiers);
+    return 0;
+}
 
 // --- TMenuItem -----------------------------------------------------------------
 
@@ -166,20 +204,23 @@ bool TMenuItem::HandleOwnerDrawMessage(UINT msg, LPARAM lParam) {
 }
 
 void TMenuItem::MeasureItem(TCanvas& canvas, int& width, int& height) {
+    TMenu* menu = GetParentMenu();
+    const int barHeight = menu ? menu->MenuBarHeight() : ::GetSystemMetrics(SM_CYMENU);
     if (IsLine()) {
         width = 0;
-        height = ::GetSystemMetrics(SM_CYMENU) / 2;
+        height = barHeight / 2;
     } else {
-        OwnedFont font = MenuFont(Default);
-        SelectObjectScope selected(canvas.Handle(), font.Get());
+        OwnedFont own;
+        HFONT font = menu ? menu->MeasureFont(Default) : (own = MenuFont(Default)).Get();
+        SelectObjectScope selected(canvas.Handle(), font);
         const std::wstring text = MenuText();
         RECT r{0, 0, 0, 0};
         ::DrawTextW(canvas.Handle(), text.c_str(), static_cast<int>(text.size()), &r,
                     DT_CALCRECT | DT_SINGLELINE | DT_EXPANDTABS);
         const bool top = Parent() && !Parent()->Parent() && dynamic_cast<TMainMenu*>(Parent()->Owner());
-        const int check = ::GetSystemMetrics(SM_CXMENUCHECK);
+        const int check = menu ? menu->MenuCheckWidth() : ::GetSystemMetrics(SM_CXMENUCHECK);
         width = top ? r.right + 12 : r.right + 2 * check + 8;
-        height = std::max<int>(r.bottom + 4, ::GetSystemMetrics(SM_CYMENU) - 1);
+        height = std::max<int>(r.bottom + 4, barHeight - 1);
     }
     if (OnMeasureItem) OnMeasureItem(this, canvas, width, height);
 }
@@ -231,6 +272,22 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), root_(new TMenuItem(this)
 HDC TMenu::MeasureDC() {
     if (!measureDC_) measureDC_.Reset(::CreateCompatibleDC(nullptr));
     return measureDC_.Get();
+}
+
+HFONT TMenu::MeasureFont(bool bold) {
+    OwnedFont& font = measureFonts_[bold ? 1 : 0];
+    if (!font) font = MenuFont(bold);
+    return font.Get();
+}
+
+int TMenu::MenuCheckWidth() {
+    if (checkWidth_ < 0) checkWidth_ = ::GetSystemMetrics(SM_CXMENUCHECK);
+    return checkWidth_;
+}
+
+int TMenu::MenuBarHeight() {
+    if (barHeight_ < 0) barHeight_ = ::GetSystemMetrics(SM_CYMENU);
+    return barHeight_;
 }
 
 void TMenu::AppendItems(HMENU menu, TMenuItem& parent, std::vector<TMenuItem*>& commands) {

@@ -31,6 +31,9 @@ constexpr WORD scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 // and digits and its key name for the rest; empty for no key.
 std::wstring ShortCutToTextW(WORD shortCut);
 std::string ShortCutToText(WORD shortCut);
+// The shortcut a text names as ShortCutToText writes it ("Alt+F4"; modifier
+// names in any letter case); 0 when it names none.
+WORD TextToShortCut(const std::string& text);
 
 // The state of an owner-drawn item (the system's ODS_ bits).
 using TOwnerDrawState = UINT;
@@ -133,12 +136,21 @@ public:
     void AppendItems(HMENU menu, TMenuItem& parent, std::vector<TMenuItem*>& commands);
     // A memory DC the items are measured on (made on first use).
     HDC MeasureDC();
+    // What the items' own measuring reads of the system, read on first use
+    // and kept with the measuring DC (the system answers slowly, and a popup
+    // measures every item): the menu font (bold when asked), the check-mark
+    // width and the menu bar's height.
+    HFONT MeasureFont(bool bold);
+    int MenuCheckWidth();
+    int MenuBarHeight();
 
 protected:
     TMenuItem* root_;
 
 private:
     OwnedMemoryDC measureDC_;
+    OwnedFont measureFonts_[2];
+    int checkWidth_ = -1, barHeight_ = -1;
 };
 
 // How the system animates a popup when it opens.

@@ -15,6 +15,27 @@ std::wstring MenuText(HMENU menu, int pos) {
     return buf;
 }
 
+TEST(ShortCuts, TextNamesTheShortCutItsOwnTextWasWrittenFrom) {
+    const struct {
+        const char* text;
+        WORD shortCut;
+    } cases[] = {
+        {"Alt+F4", WORD(scAlt | VK_F4)},
+        {"ctrl+shift+Del", WORD(scCtrl | scShift | VK_DELETE)},
+        {"Ctrl+PgDn", WORD(scCtrl | VK_NEXT)},
+        {"F12", VK_F12},
+        {"f24", VK_F24},
+        {"F25", 0},  // no such key
+        {"F1x", 0},
+        {"Alt+", 0},        // a modifier without a key
+        {"Alt+Nothing", 0},  // no key of that name
+        {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextToShortCut(c.text), c.shortCut) << c.text;
+    for (WORD shortCut : {WORD(scCtrl | 'O'), WORD(scShift | VK_F1), WORD(scAlt | VK_SPACE), WORD(scCtrl | '5')})
+        EXPECT_EQ(TextToShortCut(ShortCutToText(shortCut)), shortCut) << ShortCutToText(shortCut);
+}
+
 TEST(PopupMenu, BuildsTheSystemMenuAndMapsCommandsToItems) {
     TPopupMenu popup(nullptr);
     auto* games = popup.Items().Add("Games");

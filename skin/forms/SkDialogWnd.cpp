@@ -11,8 +11,10 @@
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinText.h"
+#include "skin/forms/SkDialogAnimation.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinHook.h"
+#include "skin/forms/SkinMenus.h"
 
 namespace ad::skin::forms {
 
@@ -32,12 +34,16 @@ TSkDialogWnd::TSkDialogWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* ma
                            const adapters::TSkSkinParams& params)
     : TSkScrollWnd(wnd, skinData, manager, params) {}
 
+TSkDialogWnd::~TSkDialogWnd() = default;
+
 void TSkDialogWnd::InitAdapter() {
     TSkScrollWnd::InitAdapter();
     SkipClientPaint = LOBYTE(LOWORD(::GetVersion())) > 5;
     isActive_ = true;
     hotButton_ = 0;
     cacheValid_ = false;
+    systemMenu_ = std::make_unique<TSkSystemMenu>(nullptr);
+    systemMenu_->Dialog = this;
 }
 
 void TSkDialogWnd::UpdateFromWindow() {
@@ -52,6 +58,7 @@ void TSkDialogWnd::UpdateFromWindow() {
     else BorderKind = 3;
     captionFont_.Reset();
     cacheValid_ = false;
+    if (systemMenu_) systemMenu_->UpdateItems();
     // The system draws no buttons of its own over the skinned title.
     const LONG_PTR current = ::GetWindowLongPtrW(wnd, GWL_STYLE);
     if (current & WS_SYSMENU) {
@@ -72,6 +79,31 @@ void TSkDialogWnd::RestoreWindow() {
 
 bool TSkDialogWnd::CanClose() const {
     return (style_ & WS_SYSMENU) && !(::GetClassLongPtrW(WindowHandle(), GCL_STYLE) & CS_NOCLOSE);
+}
+
+bool TSkDialogWnd::CanMaximize() const {
+    return HasMaxButton() && !::IsZoomed(WindowHandle()) && (BorderKind == 1 || BorderKind == 3 || BorderKind == 5);
+}
+
+bool TSkDialogWnd::CanMinimize() const { return HasMinButton() && !::IsIconic(WindowHandle()); }
+
+bool TSkDialogWnd::CanRestore() const {
+    return HasMaxButton() && (::IsIconic(WindowHandle()) || ::IsZoomed(WindowHandle()));
+}
+
+void TSkDialogWnd::ShowSystemMenu(int x, int y) {
+    if (!systemMenu_ || menuRunning_) return;
+    systemMenu_->UpdateItems();
+    if (TSkinManager* manager = SkinManager(); manager && manager->SkinnedPopups())
+        if (auto* menus = dynamic_cast<TSkinableMenus*>(manager->SkinableMenus()))
+            menus->SetMenuSkinned(systemMenu_.get(), true);
+    // A command may destroy the dialog; the adapter is not purged meanwhile.
+    struct TRunning {
+        bool& flag;
+        explicit TRunning(bool& f) : flag(f) { flag = true; }
+        ~TRunning() { flag = false; }
+    } running(menuRunning_);
+    systemMenu_->Popup(x, y);
 }
 
 int TSkDialogWnd::BorderWidth() const {
@@ -264,22 +296,27 @@ bool TSkDialogWnd::PrepareCache() {
     return true;
 }
 
+void TSkDialogWnd::ForEachCutCornerPixel(const TImageView32& image, const std::function<void(int x, int y)>& cut) {
+    constexpr int kCorner = 8;
+    const int w = image.Width, h = image.Height;
+    for (const TPoint corner : {TPoint{0, 0}, TPoint{w - kCorner, 0}, TPoint{0, h - kCorner}, TPoint{w - kCorner, h - kCorner}})
+        for (int y = std::max(0, corner.Y); y < std::min(h, corner.Y + kCorner); ++y)
+            for (int x = std::max(0, corner.X); x < std::min(w, corner.X + kCorner); ++x)
+                if ((GetPixel32(image, x, y) & 0xFFFFFF) == 0xFF00FF) cut(x, y);
+}
+
 // The frame's key-coloured corner pixels are cut out of the window.
 void TSkDialogWnd::UpdateRegion() {
     const TImageView32 image = SkinData()->CacheImage->View();
     const int w = image.Width, h = image.Height;
     if (w == regionSize_.X && h == regionSize_.Y) return;
-    constexpr int kCorner = 8;
     OwnedRegion region(::CreateRectRgn(0, 0, w, h));
     bool cut = false;
-    for (const TPoint corner : {TPoint{0, 0}, TPoint{w - kCorner, 0}, TPoint{0, h - kCorner}, TPoint{w - kCorner, h - kCorner}})
-        for (int y = std::max(0, corner.Y); y < std::min(h, corner.Y + kCorner); ++y)
-            for (int x = std::max(0, corner.X); x < std::min(w, corner.X + kCorner); ++x) {
-                if ((GetPixel32(image, x, y) & 0xFFFFFF) != 0xFF00FF) continue;
-                OwnedRegion pixel(::CreateRectRgn(x, y, x + 1, y + 1));
-                ::CombineRgn(region.Get(), region.Get(), pixel.Get(), RGN_DIFF);
-                cut = true;
-            }
+    ForEachCutCornerPixel(image, [&](int x, int y) {
+        OwnedRegion pixel(::CreateRectRgn(x, y, x + 1, y + 1));
+        ::CombineRgn(region.Get(), region.Get(), pixel.Get(), RGN_DIFF);
+        cut = true;
+    });
     regionSize_ = {w, h};
     if (!cut && !regionSet_) return;
     regionSet_ = cut;
@@ -298,8 +335,28 @@ void TSkDialogWnd::PaintFrame() {
     cache.Draw(dc.Get(), 0, 0, {0, 0, cache.Width(), cache.Height()});
 }
 
+void TSkDialogWnd::StartShowAnimation() {
+    TSkinManager* manager = SkinManager();
+    const TSkFormAnimation& show = manager->AnimEffects.DialogShow;
+    if (!show.Active || show.Time <= 0 || !manager->Effects.AllowAnimation) return;
+    AnimateDialogShow(*this, show.Time, 255, int(show.Mode));
+}
+
+void TSkDialogWnd::GrabHideImage(WPARAM command) {
+    TSkinManager* manager = SkinManager();
+    const TSkFormAnimation& hide = manager->AnimEffects.DialogHide;
+    if (command != IDCANCEL && command != IDYES) return;
+    if (!hide.Active || hide.Time <= 0 || !manager->Effects.AllowAnimation) return;
+    HideImage = GrabDialogImage(*this);
+}
+
 void TSkDialogWnd::WndProc(TMessage& m) {
     HWND wnd = WindowHandle();
+    // A finished animation goes now, outside its own timer.
+    if (m.Msg == FormAnimationDoneMessage()) {
+        if (Animation && !AnimationRunning()) Animation.reset();
+        return;
+    }
     // The dialog section may be missing from the skin (the form's then serves).
     if (!SkinManager() || !SkinManager()->SkinActive() || Destroyed()) {
         TSkScrollWnd::WndProc(m);
@@ -332,7 +389,20 @@ void TSkDialogWnd::WndProc(TMessage& m) {
         case WM_SHOWWINDOW:
             // The dialog's children exist once it shows (after WM_INITDIALOG).
             if (m.WParam && Provider) Provider->AdaptChildrenOnce();
+            if (!m.WParam) break;
+            TSkScrollWnd::WndProc(m);
+            if (!Destroyed()) StartShowAnimation();
+            return;
+        case WM_COMMAND:
+            GrabHideImage(LOWORD(m.WParam));
             break;
+        case WM_WINDOWPOSCHANGED: {
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+            if (!pos || !(pos->flags & SWP_HIDEWINDOW) || !HideImage) break;
+            TSkScrollWnd::WndProc(m);
+            AnimateDialogHide(*this);
+            return;
+        }
         case WM_SIZE:
             cacheValid_ = false;
             CallOldProc(m);
@@ -380,6 +450,14 @@ void TSkDialogWnd::WndProc(TMessage& m) {
             return;
         }
         case WM_NCLBUTTONDOWN:
+            if (m.WParam == HTSYSMENU && HasSysMenu()) {
+                // Under the icon.
+                RECT wr{};
+                ::GetWindowRect(wnd, &wr);
+                ShowSystemMenu(wr.left + BorderWidth(), wr.top + TopOffset() + ::GetSystemMetrics(SM_CYSMICON));
+                m.Result = 0;
+                return;
+            }
             if (m.WParam == HTCLOSE || m.WParam == HTMAXBUTTON || m.WParam == HTMINBUTTON || m.WParam == HTHELP) {
                 pressed_ = true;
                 hotButton_ = int(m.WParam);
@@ -401,6 +479,20 @@ void TSkDialogWnd::WndProc(TMessage& m) {
                 else if (code == HTMINBUTTON && hotButton_ == HTMINBUTTON) command = ::IsIconic(wnd) ? SC_RESTORE : SC_MINIMIZE;
                 else if (code == HTHELP && hotButton_ == HTHELP) command = SC_CONTEXTHELP;
                 if (command) ::PostMessageW(wnd, WM_SYSCOMMAND, command, 0);
+                m.Result = 0;
+                return;
+            }
+            break;
+        case WM_NCRBUTTONDOWN:
+            if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) {
+                m.Result = 0;
+                return;
+            }
+            break;
+        case WM_NCRBUTTONUP:
+            if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) {
+                SetHotButton(0);
+                ShowSystemMenu(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
                 m.Result = 0;
                 return;
             }

@@ -2,14 +2,21 @@
 // a form. It paints the dialog's frame, title band, icon, caption text and
 // caption buttons from the skin's dialog sections, answers the hit test for
 // its own buttons, and fills the client with the skin's form colour. The
-// window's own system buttons are turned off while the adapter is attached.
+// window's own system buttons and menu are turned off while the adapter is
+// attached: its own system menu shows on the icon and on a right click on the
+// caption.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
+#include <memory>
+
 #include "base/Geometry.h"
 #include "framework/Handles.h"
 #include "skin/adapters/SkScrollWnd.h"
+#include "skin/forms/SkDialogSysMenu.h"
+#include "skin/forms/SkinFormAnimation.h"
 
 namespace ad::skin::forms {
 
@@ -25,6 +32,30 @@ public:
     LRESULT HitTest(TPoint point);
     // The close button closes (the window has a system menu and its class lets it close).
     bool CanClose() const;
+    // The window's styles as they were before the adapter took the system menu off.
+    bool HasSysMenu() const { return (style_ & WS_SYSMENU) != 0; }
+    bool HasMaxButton() const { return (style_ & WS_MAXIMIZEBOX) != 0; }
+    bool HasMinButton() const { return (style_ & WS_MINIMIZEBOX) != 0; }
+    bool HasHelpButton() const { return (exStyle_ & WS_EX_CONTEXTHELP) != 0; }
+    bool CanMaximize() const;
+    bool CanMinimize() const;
+    bool CanRestore() const;
+    TSkSystemMenu* SystemMenu() const { return systemMenu_.get(); }
+    // The system menu at a screen point, its items updated first.
+    void ShowSystemMenu(int x, int y);
+    // The system menu is open: the adapter outlives its window until it closes.
+    bool MenuRunning() const { return menuRunning_; }
+    // Renders the whole window image into the skin data's cache (kept while
+    // size, state and skin stay); false without a skin or a window.
+    bool PrepareCache();
+    // The points of the frame's corners that the window's region cuts (the
+    // skin's key colour within 8 pixels of each corner).
+    static void ForEachCutCornerPixel(const TImageView32& image, const std::function<void(int x, int y)>& cut);
+    // The running or finished show or hide animation (freed after its last
+    // frame), and the image a closing dialog grabbed for its hide animation.
+    std::unique_ptr<TSkFormAnimationRun> Animation;
+    std::unique_ptr<TSkinCacheImage> HideImage;
+    bool AnimationRunning() const { return Animation && Animation->Animation && Animation->Animation->Running(); }
     // The client is left to the dialog's own painting (cleared for dialogs
     // with edits, combo boxes or lists).
     bool SkipClientPaint = true;
@@ -39,14 +70,17 @@ public:
 
 protected:
     TSkDialogWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const adapters::TSkSkinParams& params);
+    ~TSkDialogWnd() override;
     friend class adapters::TSkMainWnd;
     void InitAdapter() override;
     void RestoreWindow() override;
     void WndProc(TMessage& m) override;
 
 private:
-    bool PrepareCache();
     void PaintFrame();
+    // The show animation when the manager asks for one; the hide image on a closing command.
+    void StartShowAnimation();
+    void GrabHideImage(WPARAM command);
     void PaintCaption(const TImageView32& image, int titleSection, int state);
     void UpdateRegion();
     void SetHotButton(int code);
@@ -65,6 +99,8 @@ private:
     OwnedFont captionFont_;
     TPoint regionSize_{-1, -1};  // the window size the region was made for
     bool regionSet_ = false;
+    std::unique_ptr<TSkSystemMenu> systemMenu_;
+    bool menuRunning_ = false;
 };
 
 }  // namespace ad::skin::forms

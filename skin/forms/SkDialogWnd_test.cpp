@@ -1,13 +1,17 @@
 // Standard dialogs skinned through the creation hook, on real dialogs: a
 // message box without owner gets the dialog adapter and, once it shows, its
 // children's adapters; an owned one, a vetoed one and a third one at once
-// stay native. The dialog adapter's own hit test and dialog brush, and the
-// children's adapters by window class and style.
+// stay native. The dialog adapter's own hit test and dialog brush, the
+// children's adapters by window class and style, and the dialog's own
+// system menu: its items by border kind and state, their commands, where it
+// opens, and a dialog closed from it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "framework/ExtCtrls.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -16,6 +20,7 @@
 #include "skin/forms/SkDialogChildren.h"
 #include "skin/forms/SkDialogWnd.h"
 #include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/SkinMenusTestKit.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -180,6 +185,17 @@ struct TEmptyDialog {
     HWND wnd = nullptr;
 };
 
+// A visible modeless dialog with a modal frame from an empty template, shown and painted.
+HWND ShownModalFrameDialog(DLGPROC proc) {
+    TEmptyDialog::Template t{};
+    t.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+    t.Header.cx = 120;
+    t.Header.cy = 60;
+    HWND wnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &t.Header, nullptr, proc, 0);
+    ad::test::PumpPending();
+    return wnd;
+}
+
 LRESULT CALLBACK PlainProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcW(wnd, msg, wParam, lParam);
 }
@@ -221,15 +237,17 @@ TEST(SkinnedDialogs, AThirdVisibleDialogIsRefusedUnlessItHoldsANativeToolBar) {
 
 // A captioned top-level window of a class of its own with the dialog adapter.
 struct TAdaptedWindow {
-    explicit TAdaptedWindow(const wchar_t* className, UINT classStyle) : className_(className) {
+    explicit TAdaptedWindow(const wchar_t* className, UINT classStyle,
+                            DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, WNDPROC proc = &PlainProc)
+        : className_(className) {
         WNDCLASSW wc{};
         wc.style = classStyle;
-        wc.lpfnWndProc = &PlainProc;
+        wc.lpfnWndProc = proc;
         wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.lpszClassName = className;
         ::RegisterClassW(&wc);
-        wnd = ::CreateWindowExW(0, className, L"Adapted", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX, 40, 40,
-                                260, 160, nullptr, nullptr, wc.hInstance, nullptr);
+        wnd = ::CreateWindowExW(0, className, L"Adapted", style, 40, 40, 260, 160, nullptr, nullptr, wc.hInstance,
+                                nullptr);
         UpdateDialogAdapter(wnd, adapter);
         adapter->UpdateFromWindow();
         ::ShowWindow(wnd, SW_SHOWNA);
@@ -330,12 +348,7 @@ TEST(SkinnedDialogs, TheSkinnedCloseButtonClosesTheDialogWithoutTheSystemsButton
     TFormSkinFixture skin;
     std::vector<WPARAM> commands;
     g_commands = &commands;
-    TEmptyDialog::Template t{};
-    t.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-    t.Header.cx = 120;
-    t.Header.cy = 60;
-    HWND wnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &t.Header, nullptr, &RecordingProc, 0);
-    ad::test::PumpPending();
+    HWND wnd = ShownModalFrameDialog(&RecordingProc);
     auto* adapter = dynamic_cast<TSkDialogWnd*>(TSkMainWnd::GetAdapter(wnd));
     ASSERT_NE(adapter, nullptr);
     EXPECT_FALSE(StyleOf(wnd) & WS_SYSMENU);
@@ -469,6 +482,166 @@ TEST(SkinnedDialogs, ChildrenAreChosenByClassAndStyle) {
         EXPECT_EQ(choice.Kind, c.kind) << c.name;
         EXPECT_EQ(choice.ClearsSkipClientPaint, c.clearsSkip) << c.name;
     }
+}
+
+// The dialog's system menu: items by border kind, buttons and state.
+const TMenuItem* DialogMenuItem(TSkDialogWnd& adapter, const std::string& name) {
+    TSkSystemMenu* menu = adapter.SystemMenu();
+    for (int i = 0; menu && i < menu->Items().Count(); ++i)
+        if (menu->Items().Items(i)->Name == name) return menu->Items().Items(i);
+    return nullptr;
+}
+
+TEST(SkinnedDialogs, TheSystemMenuShowsAndAllowsItsItemsByBorderKindButtonsAndState) {
+    TFormSkinFixture skin;
+    constexpr DWORD kCaption = WS_POPUP | WS_CAPTION;
+    constexpr DWORD kBoxes = WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    // Per item, in the order Restore, Move, Size, Minimize, Maximize, Close:
+    // '-' hidden, 'x' shown but disabled, 'o' shown and enabled.
+    const struct Case {
+        const char* name;
+        DWORD style;
+        int show;
+        int borderKind;
+        const char* items;
+    } cases[] = {
+        {"modal frame", kCaption | WS_SYSMENU | DS_MODALFRAME, SW_SHOWNA, 0, "-o---o"},
+        {"sizeable with boxes", kCaption | WS_SYSMENU | WS_THICKFRAME | kBoxes, SW_SHOWNA, 3, "xooooo"},
+        {"sizeable with boxes, zoomed", kCaption | WS_SYSMENU | WS_THICKFRAME | kBoxes, SW_MAXIMIZE, 3, "oxooxo"},
+        {"without a system menu", kCaption | WS_THICKFRAME | WS_MAXIMIZEBOX, SW_SHOWNA, 3, "-oo-o-"},
+        {"captionless popup", WS_POPUP | WS_SYSMENU, SW_SHOWNA, 2, "-o---o"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAdaptedWindow window(L"TSystemMenuDialog", 0, c.style);
+        ::ShowWindow(window.wnd, c.show);
+        TSkDialogWnd& adapter = *window.adapter;
+        EXPECT_EQ(adapter.BorderKind, c.borderKind);
+        adapter.SystemMenu()->UpdateItems();
+        const char* names[] = {"miRestore", "miMove", "miSize", "miMinimize", "miMaximize", "miClose"};
+        for (int i = 0; i < 6; ++i) {
+            const TMenuItem* item = DialogMenuItem(adapter, names[i]);
+            ASSERT_NE(item, nullptr) << names[i];
+            const char seen = !item->Visible ? '-' : item->Enabled ? 'o' : 'x';
+            EXPECT_EQ(seen, c.items[i]) << names[i];
+        }
+    }
+}
+
+// The system commands a window received; kept from it (no move or size loop).
+std::vector<WPARAM>* g_sysCommands = nullptr;
+LRESULT CALLBACK SysCommandProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SYSCOMMAND) {
+        if (g_sysCommands) g_sysCommands->push_back(wParam & 0xFFF0);
+        return 0;
+    }
+    return ::DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+TEST(SkinnedDialogs, TheSystemMenuItemsSendTheirCommandsAndCloseShowsAltF4) {
+    TFormSkinFixture skin;
+    std::vector<WPARAM> commands;
+    g_sysCommands = &commands;
+    {
+        TAdaptedWindow window(L"TSystemMenuCommands", 0,
+                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                              &SysCommandProc);
+        TSkSystemMenu* menu = window.adapter->SystemMenu();
+        ASSERT_NE(menu, nullptr);
+        const std::vector<std::string> order = {"miRestore", "miMove", "miSize", "miMinimize", "miMaximize", "", "miClose"};
+        ASSERT_EQ(menu->Items().Count(), int(order.size()));
+        for (int i = 0; i < menu->Items().Count(); ++i) EXPECT_EQ(menu->Items().Items(i)->Name, order[size_t(i)]);
+        EXPECT_TRUE(menu->Items().Items(5)->IsLine());
+        EXPECT_EQ(DialogMenuItem(*window.adapter, "miClose")->ShortCut, 0x8073);
+        const struct {
+            const char* name;
+            WPARAM command;
+        } cases[] = {{"miRestore", SC_RESTORE}, {"miMove", SC_MOVE},         {"miSize", SC_SIZE},
+                     {"miMinimize", SC_MINIMIZE}, {"miMaximize", SC_MAXIMIZE}, {"miClose", SC_CLOSE}};
+        for (const auto& c : cases) {
+            commands.clear();
+            const_cast<TMenuItem*>(DialogMenuItem(*window.adapter, c.name))->Click();
+            EXPECT_EQ(commands, std::vector<WPARAM>{c.command}) << c.name;
+        }
+    }
+    g_sysCommands = nullptr;
+}
+
+// What an open popup menu showed, read by a timer that then ends the menu;
+// during runs inside the menu's loop first.
+struct TMenuSeen {
+    bool Seen = false;
+    bool Adapted = false;
+};
+
+TMenuSeen WhileMenuOpen(const std::function<void()>& open, const std::function<void()>& during = {}) {
+    TMenuSeen seen;
+    TTimer closer(nullptr);
+    closer.SetInterval(10);
+    int ticks = 0;
+    closer.OnTimer = [&](TObject*) {
+        HWND popup = OpenPopupWindow();
+        if (!popup && ++ticks < 300) return;
+        seen.Seen = popup != nullptr;
+        seen.Adapted = popup && HasAdapter(popup);
+        closer.SetEnabled(false);
+        if (during) during();
+        ::EndMenu();
+    };
+    open();
+    return seen;
+}
+
+TEST(SkinnedDialogs, TheIconAndARightClickOnTheCaptionOpenTheSkinnedSystemMenu) {
+    TFormSkinFixture skin;
+    TAdaptedWindow window(L"TSystemMenuPopup", 0);
+    const LPARAM caption = ScreenPoint(window.wnd, 100, window.adapter->TopOffset() / 2);
+    const struct {
+        const char* name;
+        UINT down, up;
+        WPARAM hit;
+    } cases[] = {{"icon", WM_NCLBUTTONDOWN, 0, HTSYSMENU}, {"caption", WM_NCRBUTTONDOWN, WM_NCRBUTTONUP, HTCAPTION}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TMenuSeen seen = WhileMenuOpen([&] {
+            ::SendMessageW(window.wnd, c.down, c.hit, caption);
+            if (c.up) ::SendMessageW(window.wnd, c.up, c.hit, caption);
+        });
+        EXPECT_TRUE(seen.Seen);
+        EXPECT_TRUE(seen.Adapted) << "drawn by the skin";
+        EXPECT_FALSE(window.adapter->MenuRunning());
+    }
+    EXPECT_TRUE(window.adapter->SystemMenu()->OwnerDraw);
+}
+
+// A dialog that destroys itself when asked to close, and the provider entries
+// left once it did (the creation hook purges the list on any activation).
+int g_entriesAfterClose = -1;
+INT_PTR CALLBACK DestroyOnCloseProc(HWND wnd, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_CLOSE) {
+        ::DestroyWindow(wnd);
+        PurgeProviderList();
+        g_entriesAfterClose = ProviderListCount();
+        return TRUE;
+    }
+    return msg == WM_INITDIALOG;
+}
+
+TEST(SkinnedDialogs, ADialogClosedFromItsSystemMenuKeepsItsAdapterUntilTheMenuHasClosed) {
+    TFormSkinFixture skin;
+    HWND wnd = ShownModalFrameDialog(&DestroyOnCloseProc);
+    auto* adapter = dynamic_cast<TSkDialogWnd*>(TSkMainWnd::GetAdapter(wnd));
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_EQ(ProviderListCount(), 1);
+    g_entriesAfterClose = -1;
+    const LPARAM caption = ScreenPoint(wnd, 40, adapter->TopOffset() / 2);
+    const TMenuSeen seen = WhileMenuOpen([&] { ::SendMessageW(wnd, WM_NCRBUTTONUP, HTCAPTION, caption); },
+                                         [&] { const_cast<TMenuItem*>(DialogMenuItem(*adapter, "miClose"))->Click(); });
+    EXPECT_TRUE(seen.Seen);
+    EXPECT_FALSE(::IsWindow(wnd));
+    EXPECT_EQ(g_entriesAfterClose, 1) << "the adapter whose menu is open is not freed";
+    PurgeProviderList();
+    EXPECT_EQ(ProviderListCount(), 0);
 }
 
 }  // namespace

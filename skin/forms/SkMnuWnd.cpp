@@ -54,7 +54,7 @@ const TSkinCacheImage* TSkMnuWnd::FrameImage() {
     ::GetWindowRect(wnd, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
     if (TSkinableMenus* menus = DefaultSkinableMenus())
-        if (TSkPopupCache* entry = menus->GetPopupCache(nullptr, wnd, false))
+        if (TSkPopupCache* entry = menus->PopupCacheOfWindow(wnd))
             if (entry->Bmp.Width() == w && entry->Bmp.Height() == h) return &entry->Bmp;
     // No frame of the popup yet: the section at the window's size.
     const TSkinTables* skin = SkinManager() ? SkinManager()->Skin() : nullptr;
@@ -85,28 +85,29 @@ void TSkMnuWnd::ApplyAlpha() {
 
 void TSkMnuWnd::Closed() {
     painted_ = false;
-    TSkinableMenus* menus = DefaultSkinableMenus();
-    if (menus) {
+    auto& list = MenuAdapters();
+    bool anyAlive = false;
+    if (list)
+        for (const auto& adapter : *list)
+            if (adapter.get() != this && !adapter->Destroyed()) {
+                anyAlive = true;
+                ::RedrawWindow(adapter->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+            }
+    if (anyAlive) return;
+    // The last popup to close takes the frames with it; a sub-menu closing
+    // leaves its parent's frame (and the parent goes on being skinned).
+    if (TSkinableMenus* menus = DefaultSkinableMenus()) {
         menus->ClearMenuCache();
         menus->PopupShowing = false;
     }
-    auto& list = MenuAdapters();
     if (!list) return;
-    bool anyAlive = false;
-    for (const auto& adapter : *list)
-        if (adapter.get() != this && !adapter->Destroyed()) {
-            anyAlive = true;
-            ::RedrawWindow(adapter->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-        }
     // This adapter's handler is still running: the list goes once it has returned.
-    if (!anyAlive) {
-        auto& closed = ClosedAdapters();
-        if (closed) {
-            for (auto& adapter : *list) closed->push_back(std::move(adapter));
-            list.reset();
-        } else {
-            closed = std::move(list);
-        }
+    auto& closed = ClosedAdapters();
+    if (closed) {
+        for (auto& adapter : *list) closed->push_back(std::move(adapter));
+        list.reset();
+    } else {
+        closed = std::move(list);
     }
 }
 

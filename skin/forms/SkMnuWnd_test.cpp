@@ -119,6 +119,71 @@ TEST(SkinnedPopupMenus, ItemsAreMeasuredOnceAcrossReopeningAndItemsAddedLaterAre
     EXPECT_EQ(menus.TextMeasureCount() - before, firstOpen);  // the reopen measured nothing
 }
 
+// The visible popup-menu windows of this thread.
+int OpenPopupCount() {
+    int count = 0;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND wnd, LPARAM data) -> BOOL {
+            char name[16] = {};
+            ::GetClassNameA(wnd, name, sizeof name);
+            if (std::string(name) == "#32768" && ::IsWindowVisible(wnd)) ++*reinterpret_cast<int*>(data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST(SkinnedPopupMenus, ASubMenuClosingLeavesItsParentsFrameAndSkinning) {
+    TMenuSkinFixture fixture;
+    TForm form(nullptr);
+    form.Show();
+    TTrayLikeMenu tray(&form);  // its first item opens a sub-menu
+    fixture.Menus().SetMenuSkinned(&tray.popup, true);
+    struct Seen {
+        bool subOpened = false, subClosed = false;
+        bool frameKept = false, stillSkinned = false;
+    } seen;
+    TTimer driver(nullptr);
+    driver.SetInterval(10);
+    int ticks = 0, phase = 0, settle = 0;
+    HWND top = nullptr;
+    driver.OnTimer = [&](TObject*) {
+        if (++ticks > 400) {  // never got there: end the menu all the same
+            ::EndMenu();
+            return;
+        }
+        const int open = OpenPopupCount();
+        if (phase == 0 && open == 1 && ++settle > 3) {  // shown and painted: open the first item's sub-menu
+            top = OpenPopupWindow();
+            ::PostMessageW(top, WM_KEYDOWN, VK_DOWN, 0);
+            ::PostMessageW(top, WM_KEYDOWN, VK_RIGHT, 0);
+            phase = 1;
+            settle = 0;
+        } else if (phase == 1 && open == 2 && ++settle > 3) {  // the sub-menu shows: close it again
+            seen.subOpened = true;
+            ::PostMessageW(top, WM_KEYDOWN, VK_LEFT, 0);
+            phase = 2;
+            settle = 0;
+        } else if (phase == 2 && open == 1 && ++settle > 3) {  // back to the parent alone
+            seen.subClosed = true;
+            TSkinableMenus* menus = DefaultSkinableMenus();
+            seen.frameKept = menus && menus->GetPopupCache(nullptr, top, false) != nullptr;
+            seen.stillSkinned = menus && menus->PopupShowing;
+            ::EndMenu();
+            phase = 3;
+        }
+    };
+    tray.popup.Popup(200, 150);
+    ASSERT_TRUE(seen.subOpened);
+    ASSERT_TRUE(seen.subClosed);
+    // The parent's frame is not made again, and its window goes on being painted by the skin.
+    EXPECT_TRUE(seen.frameKept);
+    EXPECT_TRUE(seen.stillSkinned);
+    PurgeClosedMenuWindowAdapters();
+    EXPECT_EQ(fixture.Menus().PopupCacheCount(), 0) << "the last popup to close takes the frames";
+}
+
 TEST(SkinnedPopupMenus, WithSkinnedPopupsOffAPopupIsDrawnByTheSystem) {
     TMenuSkinFixture fixture;
     fixture.Manager->SetSkinnedPopups(false);

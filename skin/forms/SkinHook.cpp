@@ -168,10 +168,14 @@ void PurgeProviderList() {
     auto& list = ProviderList();
     if (!list) return;
     // A form's provider has done its work once the form has its own provider;
-    // a dialog's once its window went.
+    // a dialog's once its window went, its system menu (whose command may
+    // have destroyed it) has closed and its hide animation has ended.
     for (size_t i = list->size(); i-- > 0;) {
         TSkProvider* entry = (*list)[i];
-        if (entry && entry->DialogAdapter && !entry->DialogAdapter->Destroyed()) continue;
+        if (entry && entry->DialogAdapter &&
+            (!entry->DialogAdapter->Destroyed() || entry->DialogAdapter->MenuRunning() ||
+             entry->DialogAdapter->AnimationRunning()))
+            continue;
         list->erase(list->begin() + ptrdiff_t(i));
         delete entry;
     }

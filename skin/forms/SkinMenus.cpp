@@ -173,6 +173,12 @@ private:
     SelectObjectScope selected_;
 };
 
+TMenuItemImage& TSkinableMenus::FramePartsImage(int width, int height) {
+    if (!frameParts_ || frameParts_->Width() < width || frameParts_->Height() < height)
+        frameParts_ = std::make_unique<TMenuItemImage>(std::max(width, frameParts_ ? frameParts_->Width() : 0),
+                                                       std::max(height, frameParts_ ? frameParts_->Height() : 0));
+    return *frameParts_;
+}
 
 TMenuItemImage& TSkinableMenus::Scratch(int slot, int width, int height) {
     width = std::max(width, 1);
@@ -384,8 +390,8 @@ void TSkinableMenus::BuildPopupCache(TSkPopupCache& entry, int width, int height
     const int border = SkinBorderWidth();
     const int extra = ExtraLineWidth(&entry);
     const int section = skin->CommonIndexes[csMainMenu];
-    FillRect32(view, all, TColor(::GetSysColor(COLOR_MENU)), 255);
     entry.OpaqueRects.clear();
+    if (section < 0) FillRect32(view, all, TColor(::GetSysColor(COLOR_MENU)), 255);
     if (section >= 0) {
         PaintSectionArea(view, all, {}, skNoBackground, section, 0, -1, *skin);
         const bool rightAligned =
@@ -453,6 +459,14 @@ void TSkinableMenus::PaintPopupBorder(HWND window, TSkPopupCache& entry) {
     WindowDC dc(window, WindowDC::WholeWindow{});
     if (dc.Get()) entry.Bmp.Draw(dc.Get(), 0, 0, {0, 0, entry.Bmp.Width(), entry.Bmp.Height()});
     painting_ = false;
+}
+
+TSkPopupCache* TSkinableMenus::PopupCacheOfWindow(HWND window) {
+    if (TSkPopupCache* entry = GetPopupCache(nullptr, window, false)) return entry;
+    // A popup about to show was measured last and has no window yet.
+    for (auto it = cache_.rbegin(); it != cache_.rend(); ++it)
+        if (!(*it)->Wnd && (*it)->FirstItem) return GetPopupCache((*it)->FirstItem, window, true);
+    return nullptr;
 }
 
 void TSkinableMenus::PaintPopupBorderOf(HWND window) {
@@ -610,16 +624,33 @@ void TSkinableMenus::CopyFrameParts(TMenuItem* item, HDC dc, const TRect& rect, 
     TMenuItem* parent = item->Parent();
     const int w = cache.Width(), h = cache.Height();
     const int side = std::max(SkinBorderWidth(), BorderWidth);
+    // The parts go through a kept image of at least the frame's size: a
+    // memory DC made and given the frame per item costs more than the copying.
+    TMenuItemImage& parts = FramePartsImage(w, h);
+    const TImageView32 partsView = parts.View();
+    const TImageView32 frame = cache.View();
     // dc coordinates are the client's; the cache's are the window's (offset apart).
-    auto copy = [&](const TRect& r) { CopyCache(cache, dc, r.Left - offset.X, r.Top - offset.Y, r); };
+    auto copy = [&](const TRect& part) {
+        const TRect r{std::max(part.Left, 0), std::max(part.Top, 0), std::min(part.Right, w), std::min(part.Bottom, h)};
+        if (IsEmpty(r)) return;
+        CopyView(partsView, r.Left, r.Top, frame, r);
+        ::BitBlt(dc, r.Left - offset.X, r.Top - offset.Y, r.Width(), r.Height(), parts.DC(), r.Left, r.Top, SRCCOPY);
+    };
     if (parent && item == FirstVisible(parent)) {
         copy({0, 0, w, BorderWidth});
         copy({0, 0, ExtraLineWidth(&entry) + side, h});
     }
     if (parent && item == LastVisible(parent)) copy({0, h - BorderWidth, w, h});
-    copy({rect.Right + offset.X, rect.Top + offset.Y, w, rect.Bottom + offset.Y});
-    // Below the last item of a column, the frame down to the bottom border.
+    // Right of the item, the frame to the window's edge: only beside the last
+    // column (a column further right is its own items' to paint, and a
+    // repainted item must not wipe them).
     TMenuItem* next = NextVisible(item);
+    bool lastColumn = true;
+    if (parent)
+        for (int i = item->MenuIndex() + 1; i < parent->Count() && lastColumn; ++i)
+            lastColumn = !parent->Items(i)->Visible || parent->Items(i)->Break == TMenuBreak::mbNone;
+    if (lastColumn) copy({rect.Right + offset.X, rect.Top + offset.Y, w, rect.Bottom + offset.Y});
+    // Below the last item of a column, the frame down to the bottom border.
     if (!next || next->Break != TMenuBreak::mbNone)
         copy({rect.Left + offset.X, rect.Bottom + offset.Y, rect.Right + offset.X, h - BorderWidth});
     // A column's first item: the gap to its left.

@@ -20,6 +20,7 @@
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinGluedForms.h"
 #include "skin/forms/SkinMDIForm.h"
+#include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinTitleBar.h"
 #include "skin/forms/SkinFormAnimation.h"
 
@@ -196,7 +197,7 @@ void TSkinProvider::PrepareForm() {
     SkinData->FinishLoading(false);
     ResolveOwnSections();
     // Made at start-up, so that the hot hit-test path never makes it.
-    if (!systemMenu_) systemMenu_ = std::make_unique<TSkinSystemMenu>(form_);
+    if (!systemMenu_) systemMenu_ = std::make_unique<TSkinSystemMenu>(form_, this);
     UpdateSysMenuStyle(true);
     mdiSupportPending_ = false;
     SkinData->ResolveSectionIndexes(true);
@@ -492,6 +493,11 @@ void TSkinProvider::ShowSystemMenu(int x, int y) {
     if (!form_ || !form_->HandleAllocated()) return;
     if (!systemMenu_) PrepareForm();
     if (!systemMenu_) return;
+    TSkinManager* manager = Manager();
+    if (manager && manager->SkinnedPopups()) {
+        ShowSkinnedSystemMenu(*manager, x, y);
+        return;
+    }
     HWND wnd = form_->Handle();
     HMENU menu = ::GetSystemMenu(wnd, FALSE);
     if (!menu) return;
@@ -503,6 +509,18 @@ void TSkinProvider::ShowSystemMenu(int x, int y) {
     }
     const UINT command = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, wnd, nullptr);
     if (command) ::PostMessageW(wnd, WM_SYSCOMMAND, command, 0);
+}
+
+void TSkinProvider::ShowSkinnedSystemMenu(TSkinManager& manager, int x, int y) {
+    TSkinSystemMenu& menu = *systemMenu_;
+    menu.UpdateItems(menu.ExtraCount() > 0 || SysSubMenu.PopupMenu);
+    if (MakeSkinMenu && menu.Items().Count() > 0) AddSkinItems(menu, manager);
+    if (auto* menus = dynamic_cast<TSkinableMenus*>(manager.SkinableMenus())) menus->SetMenuSkinned(&menu, true);
+    menu.PopupComponent = form_;
+    // A chosen command may close and free the form with this provider.
+    const std::weak_ptr<int> alive = aliveToken_;
+    menu.Popup(x, y);
+    if (!alive.expired()) menu.PopupComponent = nullptr;
 }
 
 // ---- Form state ------------------------------------------------------------------------

@@ -120,6 +120,7 @@ class TSkMinTimer;
 
 class TSkinProvider : public TComponent, public TSkinProviderLink {
     friend class TSkMinTimer;  // the animation ends by giving the form its look back
+    friend class TSkinSystemMenu;  // minimising from the menu holds the painting
 
 public:
     // Streamed constructor: owner must be a form (else the provider stays
@@ -222,6 +223,8 @@ public:
     // Every label of the form adapted (skinned) or given back.
     void AdaptLabels(bool skinned);
     void UpdateSysMenuStyle(bool skinned);
+    // The system menu at a screen point: the skinned one with skinned popups,
+    // else the window's own, prepared by the form's state.
     void ShowSystemMenu(int x, int y);
     // The window's own system menu items enabled as the form allows.
     void PrepareNativeSystemMenu(HMENU menu);
@@ -571,6 +574,7 @@ protected:
     MINMAXINFO SizeLimits();
     // The skinned system menu at a screen point (through SystemMenuSeam when set).
     void ShowSystemMenuAt(int x, int y);
+    void ShowSkinnedSystemMenu(TSkinManager& manager, int x, int y);
 
 public:
     // Tests see where the system menu would open instead of its modal loop.

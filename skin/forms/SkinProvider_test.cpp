@@ -311,6 +311,8 @@ TEST(SkinProvider, TheNativeSystemMenuIsPreparedWithTheWindowShownAgainAfterward
     ASSERT_NE(f.provider, nullptr);
     HWND wnd = f.wnd;
     TSkinProvider* provider = f.provider;
+    // The window's own menu shows without skinned popups.
+    f.skin.Manager->SetSkinnedPopups(false);
     // End the menu's modal loop from a timer.
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { ::EndMenu(); });
     RECT r{};

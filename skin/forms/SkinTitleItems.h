@@ -30,11 +30,16 @@ struct TSkFormHeader {
     int AdditionalHeight = 0;
 };
 
-// An extra sub-menu of the skinned system menu.
+// Where the extra sub-menu stands in the skinned system menu: first, last
+// (after a separator) or just above Close.
+enum class TSkMenuItemPos { ipTop, ipBottom, ipBeforeClose };
+
+// An extra sub-menu of the skinned system menu: copies of PopupMenu's items
+// under Caption (shown only with both).
 struct TSkSysSubMenu {
     std::string Caption;
-    TPopupMenu* PopupMenu = nullptr;
-    int Position = 0;
+    TPopupMenu* PopupMenu = nullptr;  // not owned
+    TSkMenuItemPos Position = TSkMenuItemPos::ipBeforeClose;
 };
 
 // The icon at the left of the title.

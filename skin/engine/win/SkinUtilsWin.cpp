@@ -91,6 +91,12 @@ bool IsControlPaintable(TWinControl* control) {
            !(control->ControlState() & (csLoading | csCreating));
 }
 
+TForm* GetMenuOwnerForm(const TComponent* menu) {
+    for (TComponent* owner = menu ? menu->Owner() : nullptr; owner; owner = owner->Owner())
+        if (auto* form = dynamic_cast<TForm*>(owner)) return form;
+    return nullptr;
+}
+
 UINT TextFlagsForAlignment(const TWinControl* control, TAlignment alignment) {
     const bool rtl = control && control->UseRightToLeftAlignment();
     UINT flags = DT_EXPANDTABS | DT_VCENTER;

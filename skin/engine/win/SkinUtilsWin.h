@@ -14,6 +14,7 @@
 
 namespace ad {
 class TPicture;
+class TForm;
 }  // namespace ad
 
 namespace ad::skin {
@@ -54,6 +55,8 @@ bool ThemesActive();
 // A control that may paint now: it has a parent and a window, and is neither
 // being built (its form loading), destroyed nor having its window made.
 bool IsControlPaintable(TWinControl* control);
+// The form a menu belongs to: the first form up its owner chain; null when none.
+TForm* GetMenuOwnerForm(const TComponent* menu);
 // DrawText flags for an alignment (DT_LEFT, DT_RIGHT or DT_CENTER with
 // DT_EXPANDTABS and DT_VCENTER); a right-to-left control swaps left and right
 // and reads right to left.

@@ -12,6 +12,8 @@
 
 #include "framework/Forms.h"
 #include "framework/Graphics.h"
+#include "framework/Menus.h"
+#include "framework/ExtCtrls.h"
 #include "framework/StdCtrls.h"
 #include "base/StrUtils.h"
 #include "framework/SysUtils.h"
@@ -257,6 +259,30 @@ TEST(SkinUtilsWin, APaintableControlHasAParentAndAWindowAndIsNotBeingBuilt) {
     EXPECT_FALSE(IsControlPaintable(nullptr));
     auto* unmade = new TEdit(form.get());
     EXPECT_FALSE(IsControlPaintable(unmade));
+}
+
+TEST(SkinUtilsWin, AMenusOwnerFormIsTheFirstFormUpItsOwnerChain) {
+    TForm outer(nullptr);
+    auto* inner = new TForm(&outer);  // a form owned by a form: the nearer one counts
+    auto* panel = new TPanel(inner);
+    auto* popup = new TPopupMenu(panel);
+    TMenuItem* item = popup->Items().Add("Item");
+    TMenuItem* sub = item->Add("Sub");
+    auto* ownForm = new TPopupMenu(&outer);
+    TPopupMenu free(nullptr);
+    const struct {
+        const char* name;
+        const TComponent* menu;
+        const TForm* form;
+    } cases[] = {
+        {"popup owned by a panel", popup, inner},
+        {"its sub-item", sub, inner},
+        {"popup of the outer form", ownForm, &outer},
+        {"popup without owner", &free, nullptr},
+        {"free item", free.Items().Add("Free"), nullptr},
+        {"no menu", nullptr, nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetMenuOwnerForm(c.menu), c.form) << c.name;
 }
 
 TEST(SkinUtilsWin, TextFlagsFollowTheAlignmentAndTheReadingOrder) {
