@@ -520,6 +520,13 @@ bool TSkBorderForm::HandleMessage(TMessage& m) {
         case WM_SETFOCUS:
             if (TForm* form = owner_.OwnerForm(); form && form->Showing() && form->Enabled()) ::SetFocus(ownerWnd);
             return true;
+        case WM_SHOWWINDOW:
+            // An animation drawing here keeps the window when its owner is minimised.
+            if (!m.WParam && Animating) {
+                m.Result = 0;
+                return true;
+            }
+            return false;
         case WM_ERASEBKGND: m.Result = 1; return true;
         case WM_NCPAINT: m.Result = 0; return true;
         case WM_SETCURSOR: {

@@ -7,6 +7,7 @@
 
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkTaskbarButton.h"
@@ -311,6 +312,72 @@ TEST(SkinMinTimer, TheSystemCommandsOfAFormRunTheAnimations) {
     EXPECT_FALSE(provider->FormState() & kFsRestoring);
     EXPECT_FALSE(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
     EXPECT_TRUE(::IsWindowVisible(wnd));
+}
+
+TEST(SkinMinTimer, OnABorderedFormTheBorderWindowCarriesTheFrames) {
+    TAnimatedForm f;
+    TSkinProvider* provider = f.skinned.provider;
+    ASSERT_NE(provider, nullptr);
+    TSkBorderForm::AlphaShowsSeam = +[] { return true; };
+    f.skinned.skin.Manager->AnimEffects.SkinChanging.Active = false;  // the border comes at once
+    f.skinned.skin.Manager->SetExtendedBorders(true);
+    ad::test::PumpPending();
+    TSkBorderForm* border = provider->BorderForm();
+    ASSERT_TRUE(border && border->Handle());
+    const int borderWindows = TSkBorderForm::LiveWindows();
+    RECT framed{};
+    ::GetWindowRect(border->Handle(), &framed);
+    HWND wnd = f.skinned.wnd;
+    f.skinned.skin.Manager->AnimEffects.Minimizing.Time = 50;
+
+    ::SendMessageW(wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    TSkMinTimer* timer = f.Timer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(::IsIconic(wnd));
+    // No snapshot: the border window, whole and kept while its owner is
+    // minimised, shrinks from the border's own rectangle.
+    EXPECT_TRUE(timer->OnBorder());
+    EXPECT_EQ(timer->AnimationWindow(), border->Handle());
+    EXPECT_EQ(TSkBorderForm::LiveWindows(), borderWindows);
+    EXPECT_EQ(timer->FormRect(), (TRect{framed.left, framed.top, framed.right, framed.bottom}));
+    EXPECT_TRUE(border->Animating);
+    EXPECT_TRUE(::IsWindowVisible(border->Handle()));
+    HRGN probe = ::CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(::GetWindowRgn(border->Handle(), probe), ERROR);
+    for (int i = 0; i < 10 && timer->Step(); ++i) {
+    }
+    // At the end the minimised form has no border window.
+    EXPECT_FALSE(provider->FormState() & kFsMinimizing);
+    EXPECT_FALSE(border->Animating);
+    EXPECT_EQ(border->Handle(), nullptr);
+    EXPECT_EQ(TSkBorderForm::LiveWindows(), borderWindows - 1);
+
+    ::SendMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(provider->FormState() & kFsRestoring);
+    // The restore makes the border window again and grows in it back to the
+    // border's rectangle.
+    ASSERT_NE(border->Handle(), nullptr);
+    EXPECT_EQ(timer->AnimationWindow(), border->Handle());
+    EXPECT_EQ(timer->FormRect(), (TRect{framed.left, framed.top, framed.right, framed.bottom}));
+    for (int i = 0; i < 10 && timer->Step(); ++i) {
+    }
+    EXPECT_FALSE(provider->FormState() & kFsRestoring);
+    EXPECT_FALSE(border->Animating);
+    EXPECT_FALSE(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+    ASSERT_NE(border->Handle(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(border->Handle()));
+    EXPECT_EQ(TSkBorderForm::LiveWindows(), borderWindows);
+    RECT after{};
+    ::GetWindowRect(border->Handle(), &after);
+    EXPECT_EQ(after.left, framed.left);
+    EXPECT_EQ(after.top, framed.top);
+    // The frame is cut round the client again.
+    ASSERT_NE(::GetWindowRgn(border->Handle(), probe), ERROR);
+    RECT form{};
+    ::GetWindowRect(wnd, &form);
+    EXPECT_FALSE(::PtInRegion(probe, (form.left + form.right) / 2 - after.left, (form.top + form.bottom) / 2 - after.top));
+    ::DeleteObject(probe);
+    TSkBorderForm::AlphaShowsSeam = nullptr;
 }
 
 TEST(SkinMinTimer, PaintsDuringTheAnimationAreTakenSoThatItsTimerTicks) {

@@ -212,6 +212,17 @@ public:
     bool IsMDIForm() const override { return form_ && form_->FormStyle() == TFormStyle::fsMDIForm; }
     bool HasExtendedBorder() const override { return borderForm_ != nullptr; }
     TPoint ClientOffset() const override;
+    TSkinManager* LinkedManager() override { return Manager(); }
+    // The skin change as this form plays it (SkinProviderSkinChange.cpp).
+    void SnapshotForSkinChange() override;
+    void FreezeForSkinChange() override;
+    bool ThawAfterSkinChange() override;
+    void FinishSkinChange(bool animate) override;
+    // The old look kept for a skin change (null when none).
+    const TSkinCacheImage* SkinChangeImage() const { return skinChangeImage_.get(); }
+    bool SkinChangePending() const { return skinChangePending_; }
+    // The form in its new look: frame, region, window and border redrawn.
+    void ShowNewLook();
     // Runs the message through the provider's window procedure.
     void HandleMessage(TMessage& m) override;
     LRESULT HandleMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -506,6 +517,8 @@ protected:
     std::unique_ptr<TSkinCacheImage> buttonArea_;
     std::unique_ptr<TSkinCacheImage> menuLineImage_;
     std::unique_ptr<TSkinCacheImage> hideImage_;  // taken as the form hides, for its animation
+    std::unique_ptr<TSkinCacheImage> skinChangeImage_;  // the old look during a skin change
+    bool skinChangePending_ = false;
 
     std::unique_ptr<TSkinSystemMenu> systemMenu_;
     std::unique_ptr<TSkCtrlAdapter> ctrlAdapter_;

@@ -167,6 +167,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
             m.Result = 0;
             return;
         case SKC_GETPROVIDER: m.Result = reinterpret_cast<LRESULT>(this); return;
+        case SKC_GETSKINDATA: m.Result = reinterpret_cast<LRESULT>(static_cast<TSkinCommonData*>(SkinData.get())); return;
         case SKC_ENDUPDATEREDRAW:
             if (SkinData->Updating) {
                 SkinData->Updating = false;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "skin/engine/win/SkinCommonData.h"
+#include "skin/engine/win/SkinGdiPaint.h"
+#include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
 
 namespace ad::skin {
@@ -35,6 +38,26 @@ void SendToFormAndChildren(TForm* form, TMessage& m) {
 bool ApplicationMinimized() {
     return Application && Application->MainForm && Application->MainForm->HandleAllocated() &&
            ::IsIconic(Application->MainForm->Handle());
+}
+
+// The provider behind a listed form's skin data, when it takes its skin from manager.
+TSkinProviderLink* ProviderOf(TForm* form, TSkinManager& manager) {
+    if (!Listed(form) || form->Destroying() || !form->HandleAllocated()) return nullptr;
+    const auto* data = reinterpret_cast<const TSkinCommonData*>(SendSkinCommand(form->Handle(), SKC_GETSKINDATA));
+    TSkinProviderLink* link = data ? data->Provider : nullptr;
+    return link && link->LinkedManager() == &manager ? link : nullptr;
+}
+
+// Every shown, top-level, not minimised form's provider of the manager.
+void ForEachShownProvider(TSkinManager& manager, const std::function<void(TSkinProviderLink&)>& proc) {
+    const std::vector<TForm*> forms = List();  // handlers may change the list
+    for (TForm* form : forms) {
+        TSkinProviderLink* link = ProviderOf(form, manager);
+        if (!link) continue;
+        const HWND wnd = form->Handle();
+        if (!::IsWindowVisible(wnd) || ::IsIconic(wnd) || (::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD)) continue;
+        proc(*link);
+    }
 }
 
 }  // namespace
@@ -83,6 +106,38 @@ void BroadcastToSkinnedForms(TMessage& m) {
     const std::vector<TForm*> forms = List();
     for (TForm* form : forms)
         if (Listed(form) && !form->Destroying()) SendToFormAndChildren(form, m);
+}
+
+bool SkinChangeAnimated(const TSkinManager& manager) {
+    return manager.ExtendedBorders() && manager.Skin() && LayeredWindowsAvailable() &&
+           manager.AnimEffects.SkinChanging.Active && manager.Effects.AllowAnimation && !manager.InBatch() &&
+           !ApplicationMinimized();
+}
+
+void SkinChangeAnimation(TSkinManager& manager) {
+    if (SkinLoading() || !SkinChangeAnimated(manager)) return;
+    if (manager.IsDefault()) SetSkinAnimationRunning(true);
+    ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.SnapshotForSkinChange(); });
+}
+
+void FreezeFormsForSkinChange(TSkinManager& manager) {
+    if (!SkinChangeAnimated(manager)) return;
+    if (manager.IsDefault()) SetSkinAnimationRunning(true);
+    ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.FreezeForSkinChange(); });
+}
+
+void FinishSkinChangeAnimation(TSkinManager& manager, bool animate) {
+    if (manager.IsDefault()) SetSkinAnimationRunning(false);
+    // Every frozen form draws again before any of them animates.
+    std::vector<TForm*> frozen;
+    for (TForm* form : std::vector<TForm*>(List()))
+        if (TSkinProviderLink* link = ProviderOf(form, manager); link && link->ThawAfterSkinChange())
+            frozen.push_back(form);
+    // Forms that only kept an image (the skin never came) drop it here too.
+    for (TForm* form : std::vector<TForm*>(List()))
+        if (TSkinProviderLink* link = ProviderOf(form, manager))
+            link->FinishSkinChange(animate && !ApplicationMinimized() &&
+                                   std::find(frozen.begin(), frozen.end(), form) != frozen.end());
 }
 
 TSkinChangeFreeze::TSkinChangeFreeze(bool animated) {
