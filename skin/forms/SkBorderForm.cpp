@@ -401,6 +401,8 @@ int TSkBorderForm::HitTest(TPoint screenPoint) {
             if (button.Visible && inside(button.Rect)) return button.Enabled ? kHitTitleButton + int(i) : -1;
         }
     }
+    // The title bar component's items, where the image shows them.
+    if (const int item = owner_.TitleBarHitTest(p); item >= kHitTitleBarItem) return item;
     // Sizing.
     if ((::GetWindowLongPtrW(ownerWnd, GWL_STYLE) & WS_THICKFRAME) && !owner_.IsZoomed()) {
         const int code = SizingCode(p, width, height);
@@ -613,7 +615,10 @@ bool TSkBorderForm::HandleMessage(TMessage& m) {
                 case HTRIGHT:
                 case HTTOP:
                 case HTBOTTOM: StretchByDoubleClick(code); break;
-                default: break;
+                default:
+                    // A title item's double-click is its second press, on the form.
+                    if (code >= kHitTitleBarItem) ::SendMessageW(ownerWnd, WM_NCLBUTTONDBLCLK, WPARAM(-1), m.LParam);
+                    break;
             }
             return true;
         }

@@ -362,6 +362,12 @@ public:
     // while the cursor stays on the item; gone when the item is left.
     void StartTitleItemHint(const TSkTitleBarItem& item);
     void StopTitleItemHint();
+    // The hover fade of an item: its hot look fades in over it, or out again.
+    void FadeTitleItem(TSkTitleBarItem& item, bool hot);
+    // Every title item's fade stopped and its glow form gone.
+    void StopTitleItemFades();
+    // A double-click on an item is its second press.
+    void TitleBarItemDblClk(int code, TPoint screenPoint);
     TAppHintWindow* TitleItemHint() const { return itemHint_.get(); }
     int TitleBarTextLeft() const { return titleBarTextLeft_; }
     int TitleBarTextRight() const { return titleBarTextRight_; }

@@ -755,7 +755,15 @@ void TSkinProvider::WMNCLButtonDblClk(TMessage& m) {
             m.Result = 0;
             form_->Close();  // the last thing done: the form may be gone afterwards
             return;
-        default: CallPrevious(m); return;
+        default:
+            if (TitleBarItemOf(code)) {
+                // The second press of a double-click: the release after it clicks again.
+                TitleBarItemDblClk(code, TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
+                m.Result = 0;
+                return;
+            }
+            CallPrevious(m);
+            return;
     }
 }
 

@@ -621,6 +621,7 @@ void TSkinProvider::SetHotElement(int id, bool repaint) {
         } else if (TSkTitleBarItem* item = TitleBarItemOf(previous)) {
             item->MouseState = 0;
             StopTitleItemHint();
+            FadeTitleItem(*item, false);
             if (item->OnMouseLeave) item->OnMouseLeave(item);
         }
         if (repaint) RepaintElement(previous);
@@ -634,7 +635,14 @@ void TSkinProvider::SetHotElement(int id, bool repaint) {
     } else if (TSkTitleBarItem* item = TitleBarItemOf(id)) {
         item->MouseState = 1;
         if (item->OnMouseEnter) item->OnMouseEnter(item);
-        if (TSkTitleBarItem* still = TitleBarItemOf(id)) StartTitleItemHint(*still);
+        if (TSkTitleBarItem* still = TitleBarItemOf(id)) {
+            StartTitleItemHint(*still);
+            // With fades the image keeps the normal look under the fading hot one.
+            if (repaint && CaptionFadeAllowed(id)) {
+                FadeTitleItem(*still, true);
+                return;
+            }
+        }
     } else {
         return;
     }
@@ -676,6 +684,7 @@ void TSkinProvider::SetPressedElement(int id) {
 void TSkinProvider::StopButtonAnimations() {
     for (TSkCaptionElement& e : elements_) e.Animation.reset();
     for (TSkinTitleButton& b : TitleButtons) b.Animation.reset();
+    StopTitleItemFades();
 }
 
 // ---- Copying the image to the window ----
