@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/Forms.h"
+#include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinUtilsWin.h"
@@ -186,6 +187,7 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
     }
     ::SetWindowPos(wnd, nullptr, left, top, width, height, kPlaceFlags | SWP_NOZORDER | SWP_NOREDRAW);
     if (LayeredWindowsAvailable()) {
+        UpdateBlur();
         const uint8_t shown = form->AlphaBlend() ? form->AlphaBlendValue() : alpha;
         ShowImage(shown);
         if (visible) {
@@ -204,6 +206,46 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
         }
     }
     Suspended = false;
+}
+
+OwnedRegion TSkBorderForm::BlurRegion() {
+    HWND wnd = Handle();
+    TSkinCommonData* data = owner_.SkinData.get();
+    const TSkinTables* skin = Skin();
+    if (!wnd || !skin || !data || !data->CacheImage || data->CacheImage->Empty()) return OwnedRegion();
+    const TImageView32 image = data->CacheImage->View();
+    TRect base = InnerRect(image.Width, image.Height);
+    base = {base.Left - 1, base.Top - 1, base.Right + 1, base.Bottom + 1};
+    base = IntersectRects(base, {0, 0, image.Width, image.Height});
+    OwnedRegion region(::CreateRectRgn(base.Left, base.Top, base.Right, base.Bottom));
+    const int side = std::max(0, skin->GlobalInfo.FormOffset);
+    const TRect corners[] = {{base.Left, base.Top, base.Left + side, base.Top + side},
+                             {base.Right - side, base.Top, base.Right, base.Top + side},
+                             {base.Left, base.Bottom - side, base.Left + side, base.Bottom},
+                             {base.Right - side, base.Bottom - side, base.Right, base.Bottom}};
+    for (const TRect& corner : corners) {
+        const TRect c = IntersectRects(corner, base);
+        for (int y = c.Top; y < c.Bottom; ++y)
+            for (int x = c.Left; x < c.Right; ++x) {
+                if ((GetPixel32(image, x, y) & 0xFFFFFF) != 0) continue;
+                OwnedRegion pixel(::CreateRectRgn(x, y, x + 1, y + 1));
+                ::CombineRgn(region.Get(), region.Get(), pixel.Get(), RGN_DIFF);
+            }
+    }
+    return region;
+}
+
+void TSkBorderForm::UpdateBlur() {
+    HWND wnd = Handle();
+    if (!wnd) return;
+    TSkinManager* manager = owner_.Manager();
+    const TSkinTables* skin = Skin();
+    if (manager && skin && manager->Effects.AllowAeroBluring && skin->GlobalInfo.AeroBlur) {
+        OwnedRegion region = BlurRegion();
+        EnableBlurBehind(wnd, true, region.Release());
+    } else {
+        EnableBlurBehind(wnd, false, nullptr);
+    }
 }
 
 OwnedRegion TSkBorderForm::UpdateRegion(int width, int height) {

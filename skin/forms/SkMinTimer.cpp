@@ -177,6 +177,7 @@ void TSkMinTimer::Prepare() {
         // The border window carries the frames: whole (no region), on top,
         // and left alone by the form's own updates meanwhile.
         snapshot_.reset();
+        EnableBlurBehind(border->Handle(), false, nullptr);
         border->Animating = true;
         border->Hidden = true;
         ::SetWindowRgn(border->Handle(), nullptr, FALSE);
