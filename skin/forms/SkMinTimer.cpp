@@ -331,9 +331,11 @@ bool TSkMoveTimer::Step() {
         return false;
     }
     const auto shown = uint8_t(std::clamp(std::lround(alpha_), 0L, 255L));
-    SetWindowAlpha(wnd_, true, shown);
+    TSkinProvider* provider = TSkinProvider::OfWindow(wnd_);
+    if (TSkBorderForm* border = OnBorder && provider ? provider->BorderForm() : nullptr) border->ShowImage(shown);
+    else SetWindowAlpha(wnd_, true, shown);
     // The forms glued to this one fade with it.
-    if (TSkinProvider* provider = TSkinProvider::OfWindow(wnd_))
+    if (provider)
         for (const TSkGluedPair& pair : GluedPairs())
             if (pair.Master.Get() == provider->OwnerForm() && pair.Glued.Get() && pair.Glued->HandleAllocated())
                 SendSkinCommand(pair.Glued->Handle(), SKC_SETFORMALPHA, shown);

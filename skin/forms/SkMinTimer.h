@@ -129,6 +129,10 @@ public:
     TSkMoveTimer(TComponent* owner, HWND form, double current, uint8_t target, double step);
     bool Step() override;
     double Alpha() const { return alpha_; }
+    void SetAlpha(double value) { alpha_ = value; }
+    // The form's border window shows its image at the fading alpha (else
+    // the form window itself fades).
+    bool OnBorder = false;
 
 private:
     HWND wnd_;

@@ -3,6 +3,7 @@
 // button records of the taskbar search.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "skin/engine/win/SkinManager.h"
@@ -455,6 +456,78 @@ TEST(SkinMoveTimer, TheFormFadesToTheTargetAlpha) {
 }
 
 // ---- The taskbar search ----
+
+TEST(SkinBlendOnMoving, ACaptionDragFadesTheFormAndDropsItWhereTheDragEnded) {
+    for (const bool borders : {false, true}) {
+        SCOPED_TRACE(borders ? "border window" : "form alone");
+        TSkinnedForm f;
+        TSkinProvider* provider = f.provider;
+        ASSERT_NE(provider, nullptr);
+        TSkinManager& manager = *f.skin.Manager;
+        TSkBorderForm::AlphaShowsSeam = +[] { return true; };
+        if (borders) {
+            manager.SetExtendedBorders(true);
+            ad::test::PumpPending();
+            ASSERT_TRUE(provider->BorderForm() && provider->BorderForm()->Handle());
+        }
+        manager.Effects.AllowAnimation = true;
+        manager.AnimEffects.BlendOnMoving = {true, 115, 40};  // 4 steps of 35
+        BOOL fullDrag = FALSE;
+        ::SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
+        ::SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+        HWND wnd = f.wnd;
+        RECT before{};
+        ::GetWindowRect(wnd, &before);
+        HWND dragged = nullptr;
+        uint32_t stateInLoop = 0;
+        bool layeredInLoop = false;
+        std::vector<int> alphas;
+        TSkBorderForm::MoveLoopSeam = [&](HWND window) {
+            dragged = window;
+            stateInLoop = provider->FormState();
+            layeredInLoop = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+            auto* timer = dynamic_cast<TSkMoveTimer*>(provider->AnimationTimer());
+            ASSERT_NE(timer, nullptr);
+            EXPECT_EQ(timer->OnBorder, borders);
+            for (int i = 0; i < 10 && timer->Step(); ++i) alphas.push_back(int(std::lround(timer->Alpha())));
+            // The user drags it 40 right and 30 down.
+            RECT r{};
+            ::GetWindowRect(window, &r);
+            ::SetWindowPos(window, nullptr, r.left + 40, r.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        };
+        ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCAPTION, ScreenPoint(wnd, f.form->Width() / 2, 8));
+
+        // The border window is dragged when there is one, else the form itself.
+        EXPECT_EQ(dragged, borders ? provider->BorderForm()->Handle() : wnd);
+        EXPECT_TRUE(stateInLoop & kFsBlendMoving);
+        EXPECT_TRUE(layeredInLoop);
+        // Down from opaque in steps of (255 - 115) / (40 / 10), ending at most a step below.
+        EXPECT_EQ(alphas, (std::vector<int>{220, 185, 150, 115}));
+        // Afterwards the form is where the drag ended, opaque and itself again.
+        RECT after{};
+        ::GetWindowRect(wnd, &after);
+        EXPECT_EQ(after.left, before.left + 40);
+        EXPECT_EQ(after.top, before.top + 30);
+        EXPECT_FALSE(provider->FormState() & kFsBlendMoving);
+        EXPECT_FALSE(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+        EXPECT_EQ(provider->AnimationTimer(), nullptr);
+        if (borders) {
+            // The border frames the form again, the client cut out.
+            HWND bwnd = provider->BorderForm()->Handle();
+            RECT b{};
+            ::GetWindowRect(bwnd, &b);
+            EXPECT_EQ(b.left + provider->BorderForm()->LeftOffset(), after.left);
+            HRGN probe = ::CreateRectRgn(0, 0, 0, 0);
+            ASSERT_NE(::GetWindowRgn(bwnd, probe), ERROR);
+            EXPECT_FALSE(::PtInRegion(probe, (after.left + after.right) / 2 - b.left, (after.top + after.bottom) / 2 - b.top));
+            ::DeleteObject(probe);
+        }
+        TSkBorderForm::MoveLoopSeam = nullptr;
+        TSkBorderForm::AlphaShowsSeam = nullptr;
+        ::SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, fullDrag, nullptr, 0);
+        manager.Effects.AllowAnimation = false;
+    }
+}
 
 TEST(SkTaskbarButton, RecordsAreReadInTheLayoutOfTheToolbarsProcess) {
     // The same button in both layouts: state 0x04, style 0, data 0x1234'5678 (32-bit)

@@ -255,6 +255,15 @@ public:
     std::unique_ptr<TSkinCacheImage> CopyFormImage();
     bool StartMinimizeAnimation();
     bool StartRestoreAnimation();
+    // The blended move (SkinProviderBlendMove.cpp): the caption was pressed;
+    // the form fades while it is dragged (the drag through the system's move
+    // loop when runLoop is set, TSkBorderForm::MoveLoopSeam in tests) and is
+    // itself again where it was dropped.
+    void BeginMove();
+    void StartBlendOnMoving(bool runLoop);
+    void EndBlendOnMoving(std::unique_ptr<TSkGlowForm> snapshot);
+    // A press on the caption starts a blended move now.
+    bool BlendOnMovingWanted();
     // The running minimise or move animation's timer (null when none).
     TSkThreadedTimer* AnimationTimer() const { return animTimer_.get(); }
 

@@ -641,6 +641,16 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
                 return;
             }
             if (hotElement_ > 0) SetHotElement(0, true);
+            if (code == HTCAPTION && !IsZoomed() && BlendOnMovingWanted()) {
+                // Dragged by the caption, the form fades while it moves.
+                BOOL fullDrag = FALSE;
+                ::SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
+                if (fullDrag) {
+                    m.Result = 0;
+                    BeginMove();
+                    return;
+                }
+            }
             CallPrevious(m);
             return;
     }
