@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
@@ -527,6 +528,92 @@ TEST(SkinBlendOnMoving, ACaptionDragFadesTheFormAndDropsItWhereTheDragEnded) {
         ::SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, fullDrag, nullptr, 0);
         manager.Effects.AllowAnimation = false;
     }
+}
+
+// The first point of the window (row by row) that answers the hit code; x -1 when none.
+POINT PointAnswering(HWND wnd, int code) {
+    RECT w{};
+    ::GetWindowRect(wnd, &w);
+    for (int y = w.top; y < w.bottom; ++y)
+        for (int x = w.left; x < w.right; ++x)
+            if (::SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == code) return {x, y};
+    return {-1, -1};
+}
+
+TEST(SkinOutlineSizing, AnOutlineFollowsTheMouseAndTheReleaseMovesOrSizesTheFormOnce) {
+    bool (*savedComposition)() = SkinCompositionEnabled;
+    SkinCompositionEnabled = [] { return false; };
+    TSkinnedForm f;
+    TSkinProvider* provider = f.provider;
+    ASSERT_NE(provider, nullptr);
+    provider->ResizeMode = rmBorder;
+    HWND wnd = f.wnd;
+    const MINMAXINFO limits = [&] {
+        MINMAXINFO info{};
+        info.ptMinTrackSize = {::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK)};
+        ::SendMessageW(wnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        return info;
+    }();
+    struct TCase {
+        const char* name;
+        int code;
+        int dx, dy;
+        // The expected change of left, top, right and bottom.
+        std::function<TRect(const TRect&)> expected;
+    };
+    const TCase cases[] = {
+        {"move", HTCAPTION, 50, 20, [](const TRect& r) { return TRect{r.Left + 50, r.Top + 20, r.Right + 50, r.Bottom + 20}; }},
+        {"right", HTRIGHT, 30, 99, [](const TRect& r) { return TRect{r.Left, r.Top, r.Right + 30, r.Bottom}; }},
+        {"bottom", HTBOTTOM, 99, 25, [](const TRect& r) { return TRect{r.Left, r.Top, r.Right, r.Bottom + 25}; }},
+        {"top-left", HTTOPLEFT, 15, 10, [](const TRect& r) { return TRect{r.Left + 15, r.Top + 10, r.Right, r.Bottom}; }},
+        {"left past the minimum", HTLEFT, 1000, 0,
+         [&](const TRect& r) { return TRect{r.Right - int(limits.ptMinTrackSize.x), r.Top, r.Right, r.Bottom}; }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::MoveWindow(wnd, 60, 60, 320, 220, TRUE);
+        RECT w{};
+        ::GetWindowRect(wnd, &w);
+        const TRect start{w.left, w.top, w.right, w.bottom};
+        const POINT press = PointAnswering(wnd, c.code);
+        ASSERT_GE(press.x, 0);
+        ::SendMessageW(wnd, WM_NCLBUTTONDOWN, WPARAM(c.code), MAKELPARAM(press.x, press.y));
+        ASSERT_TRUE(provider->OutlineSizingActive());
+        EXPECT_EQ(::GetCapture(), wnd);
+        POINT to{press.x + c.dx, press.y + c.dy};
+        ::ScreenToClient(wnd, &to);
+        ::SendMessageW(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+        // Only the outline moved so far.
+        EXPECT_EQ(provider->OutlineRect(), c.expected(start));
+        ::GetWindowRect(wnd, &w);
+        EXPECT_EQ((TRect{w.left, w.top, w.right, w.bottom}), start);
+        ::SendMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        EXPECT_FALSE(provider->OutlineSizingActive());
+        EXPECT_NE(::GetCapture(), wnd);
+        ::GetWindowRect(wnd, &w);
+        EXPECT_EQ((TRect{w.left, w.top, w.right, w.bottom}), c.expected(start));
+    }
+
+    // Capture taken away: the outline goes and the form stays.
+    RECT w{};
+    ::GetWindowRect(wnd, &w);
+    const POINT title = PointAnswering(wnd, HTCAPTION);
+    const LPARAM onTitle = MAKELPARAM(title.x, title.y);
+    ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCAPTION, onTitle);
+    ASSERT_TRUE(provider->OutlineSizingActive());
+    ::ReleaseCapture();
+    EXPECT_FALSE(provider->OutlineSizingActive());
+    RECT still{};
+    ::GetWindowRect(wnd, &still);
+    EXPECT_EQ(still.left, w.left);
+
+    // Under composition, or in the standard mode, no outline starts.
+    SkinCompositionEnabled = [] { return true; };
+    EXPECT_FALSE(provider->BeginOutlineSizing({w.left + 5, w.top + 2}, HTCAPTION));
+    SkinCompositionEnabled = [] { return false; };
+    provider->ResizeMode = rmStandard;
+    EXPECT_FALSE(provider->BeginOutlineSizing({w.left + 5, w.top + 2}, HTCAPTION));
+    SkinCompositionEnabled = savedComposition;
 }
 
 TEST(SkTaskbarButton, RecordsAreReadInTheLayoutOfTheToolbarsProcess) {

@@ -264,6 +264,16 @@ public:
     void EndBlendOnMoving(std::unique_ptr<TSkGlowForm> snapshot);
     // A press on the caption starts a blended move now.
     bool BlendOnMovingWanted();
+    // Moving or sizing by an inverted outline on the desktop (ResizeMode
+    // rmBorder; ignored under desktop composition) (SkinProviderOutline.cpp):
+    // a press with hit code 2 (move) or 10..17 (size) begins it, mouse moves
+    // draw it, the release puts the form there. One outline at a time.
+    bool BeginOutlineSizing(TPoint screenPoint, int code);
+    void DrawOutline(TPoint screenPoint);
+    void EndOutlineSizing(TPoint screenPoint, bool cancelled = false);
+    bool OutlineSizingActive() const;
+    // The outline as it stands (screen coordinates).
+    TRect OutlineRect() const;
     // The running minimise or move animation's timer (null when none).
     TSkThreadedTimer* AnimationTimer() const { return animTimer_.get(); }
 

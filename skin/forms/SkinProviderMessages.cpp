@@ -415,7 +415,19 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_NCMOUSEMOVE: WMNCMouseMove(m); return;
         case WM_NCLBUTTONDOWN: WMNCLButtonDown(m); return;
         case WM_NCLBUTTONUP:
-        case WM_LBUTTONUP: WMNCLButtonUp(m); return;
+        case WM_LBUTTONUP:
+            if (OutlineSizingActive()) {
+                EndOutlineSizing(ScreenPointOf(m));
+                m.Result = 0;
+                return;
+            }
+            WMNCLButtonUp(m);
+            return;
+        case WM_CAPTURECHANGED:
+            // Capture taken away (Escape, another window): the outline goes, nothing moves.
+            if (OutlineSizingActive() && reinterpret_cast<HWND>(m.LParam) != Wnd()) EndOutlineSizing({}, true);
+            CallPrevious(m);
+            return;
         case WM_NCLBUTTONDBLCLK: WMNCLButtonDblClk(m); return;
         case WM_NCRBUTTONDOWN: WMNCRButtonDown(m); return;
         case WM_NCRBUTTONUP: WMNCRButtonUp(m); return;
@@ -423,6 +435,11 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_NCMOUSELEAVE:
         case CM_MOUSELEAVE: WMMouseLeave(m); return;
         case WM_MOUSEMOVE:
+            if (OutlineSizingActive()) {
+                DrawOutline(ScreenPointOf(m));
+                m.Result = 0;
+                return;
+            }
             CallPrevious(m);
             if (hotElement_ > 0) SetHotElement(0, true);
             if (TSkinManager* manager = Manager(); manager && manager->HoverWindow() == Wnd())
@@ -641,6 +658,11 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
                 return;
             }
             if (hotElement_ > 0) SetHotElement(0, true);
+            if (ResizeMode == rmBorder && !IsZoomed() && code != HTMENU &&
+                BeginOutlineSizing(point, code)) {
+                m.Result = 0;
+                return;
+            }
             if (code == HTCAPTION && !IsZoomed() && BlendOnMovingWanted()) {
                 // Dragged by the caption, the form fades while it moves.
                 BOOL fullDrag = FALSE;
