@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/Forms.h"
+#include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinManager.h"
@@ -358,6 +359,16 @@ void TSkBorderForm::PaintBorderImage(const TImageView32& image, int state) {
                 p[3] = 255;
             }
         }
+    }
+    // Soft borders: the skin's frame itself, stretched round the whole image
+    // (each strip at most half the height), over the form's own edges.
+    if (skin->GlobalInfo.BorderMode == 1 && !from.Empty() && skin->IsValidMaskIndex(skin->CommonMasks.ExBorder) &&
+        LayeredAlphaShows()) {
+        const int half = image.Height / 2;
+        TileOrStretchRect(image, from, {0, 0, image.Width, image.Height}, false, false,
+                          {kEdgeStretch, kEdgeStretch, kEdgeStretch, kEdgeStretch},
+                          {std::min(ml, half), std::min(mt, half), std::min(mr, half), std::min(mb, half)},
+                          {ml, mt, mr, mb}, {0, 0, from.Width, from.Height});
     }
 }
 

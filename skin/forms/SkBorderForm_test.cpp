@@ -458,6 +458,42 @@ TEST(SkBorderForm, BlurBehindFollowsTheSkinAndTheManagerAndSparesTheBlackCorners
     skin->GlobalInfo.AeroBlur = false;
 }
 
+TEST(SkBorderForm, SoftBordersAreTheSkinsFrameRoundTheImageUnderItsTitle) {
+    struct TCase {
+        const char* name;
+        const char* skin;
+        bool alphaShows;
+        bool soft;
+    } cases[] = {
+        {"soft skin", "Soft", true, true},
+        {"ordinary skin", "Forms", true, false},
+        {"soft skin where alpha does not blend", "Soft", false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBorderedForm f(TFormStyle::fsNormal, c.alphaShows);
+        f.skin.Manager->SetSkinName(c.skin);
+        ad::test::PumpPending();
+        TSkBorderForm* border = f.provider->BorderForm();
+        ASSERT_TRUE(border && border->Handle());
+        f.provider->SkinData->BgChanged = true;
+        border->UpdateBorderWindow(true);
+        const TImageView32 image = f.provider->SkinData->CacheImage->View();
+        ASSERT_FALSE(image.Empty());
+        const uint32_t frame = f.provider->FormActive() ? kSoftFrameActiveColor : kSoftFrameColor;
+        auto rgb = [&](int x, int y) { return GetPixel32(image, x, y) & 0xFFFFFF; };
+        const TSkShadowMargins m = f.Shadow();
+        const int midY = image.Height / 2;
+        // The frame's strips cover the shadow margin and the form's own edge
+        // below them; the title lies over the top strip.
+        EXPECT_EQ(rgb(1, midY) == frame, c.soft);
+        EXPECT_EQ(rgb(m.Left + 2, midY) == frame, c.soft);
+        EXPECT_EQ(rgb(image.Width - m.Right - 2, midY) == frame, c.soft);
+        EXPECT_EQ(rgb(image.Width / 2, image.Height - 2) == frame, c.soft);
+        EXPECT_NE(rgb(m.Left + 1, m.Top + 1), frame);
+    }
+}
+
 TEST(SkBorderForm, ShowAndHideCyclesLeaveNothingBehind) {
     TBorderedForm f;
     ASSERT_NE(f.bwnd, nullptr);
