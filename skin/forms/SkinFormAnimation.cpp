@@ -112,6 +112,28 @@ HWND TakeAnimationWindow(TSkinProvider& provider, TSkFormAnimationRun& run, TSki
     return window;
 }
 
+// The form's image made afresh (with its children) for an animation of it;
+// a running animation ends first. Null when there is none.
+std::unique_ptr<TSkinCacheImage> FreshAnimationImage(TSkinProvider& provider) {
+    FinishFormAnimation(provider);
+    provider.FormAnimation.reset();
+    provider.SkinData->BgChanged = true;
+    provider.PrepareCache();
+    std::unique_ptr<TSkinCacheImage> image = provider.CopyFormImage();
+    if (!image || image->Empty()) return nullptr;
+    return image;
+}
+
+// The animation window taken and placed over the form (bounds), on top
+// (topmost for a topmost form); null when there is none.
+HWND PlaceAnimationWindow(TSkinProvider& provider, TSkFormAnimationRun& run, TSkinCacheImage& image, RECT& bounds) {
+    HWND window = TakeAnimationWindow(provider, run, image, bounds);
+    if (!window) return nullptr;
+    const bool topmost = (::GetWindowLongPtrW(provider.Wnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    MakeAnimationWindow(window, topmost, bounds);
+    return window;
+}
+
 // The run goes to the provider and draws its first frame now, the others on
 // the timer (all at once when the program ends).
 void Launch(TSkinProvider& provider, std::unique_ptr<TSkFormAnimationRun> run, HWND window,
@@ -143,20 +165,14 @@ bool AnimateFormShow(TSkinProvider& provider, int time, int alpha, int mode) {
     HWND wnd = provider.Wnd();
     if (!form || !wnd || !provider.SkinData || ::IsIconic(wnd)) return false;
     if (form->BorderStyle == TFormBorderStyle::bsNone) mode = amGrow;
-    FinishFormAnimation(provider);
-    provider.FormAnimation.reset();
-    provider.SkinData->BgChanged = true;
-    provider.PrepareCache();
-    std::unique_ptr<TSkinCacheImage> image = provider.CopyFormImage();
-    if (!image || image->Empty()) return false;
+    std::unique_ptr<TSkinCacheImage> image = FreshAnimationImage(provider);
+    if (!image) return false;
 
     auto run = std::make_unique<TSkFormAnimationRun>();
     if (TSkBorderForm* border = provider.BorderForm()) border->CreateBorderWindow();
     RECT bounds{};
-    HWND window = TakeAnimationWindow(provider, *run, *image, bounds);
+    HWND window = PlaceAnimationWindow(provider, *run, *image, bounds);
     if (!window) return false;
-    const bool topmost = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    MakeAnimationWindow(window, topmost, bounds);
     std::vector<TAnimationFrame> frames = ShowAnimationFrames(time, alpha, mode, {image->Width(), image->Height()}, false);
     provider.SetShowAnimationRunning(true);
     TSkinProvider* p = &provider;
@@ -169,20 +185,14 @@ bool AnimateSkinChange(TSkinProvider& provider, std::unique_ptr<TSkinCacheImage>
     TForm* form = provider.OwnerForm();
     HWND wnd = provider.Wnd();
     if (!form || !wnd || !provider.SkinData || ::IsIconic(wnd)) return false;
-    FinishFormAnimation(provider);
-    provider.FormAnimation.reset();
-    provider.SkinData->BgChanged = true;
-    provider.PrepareCache();
-    std::unique_ptr<TSkinCacheImage> image = provider.CopyFormImage();
-    if (!image || image->Empty()) return false;
+    std::unique_ptr<TSkinCacheImage> image = FreshAnimationImage(provider);
+    if (!image) return false;
 
     auto run = std::make_unique<TSkFormAnimationRun>();
     run->SkinChange = true;
     RECT bounds{};
-    HWND window = TakeAnimationWindow(provider, *run, *image, bounds);
+    HWND window = PlaceAnimationWindow(provider, *run, *image, bounds);
     if (!window) return false;
-    const bool topmost = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    MakeAnimationWindow(window, topmost, bounds);
     // On the border the old look stays beneath the new one while it fades.
     if (run->OnBorder && oldLook && !oldLook->Empty()) {
         run->OldLook = std::move(oldLook);

@@ -7,6 +7,7 @@
 
 #include "framework/Handles.h"
 #include "skin/engine/skinfile/SkinAnimation.h"
+#include "skin/engine/testkit/PaintWindowTestWriter.h"
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
@@ -31,17 +32,9 @@ struct TLayeredCall {
 };
 std::vector<TLayeredCall> g_calls;
 
-TImageView32 SelectedDib(HDC dc) {
-    OwnedBitmap placeholder(::CreateBitmap(1, 1, 1, 1, nullptr));
-    HGDIOBJ bmp = ::SelectObject(dc, placeholder.Get());
-    const TImageView32 v = ViewOfDib(static_cast<HBITMAP>(bmp));
-    ::SelectObject(dc, bmp);
-    return v;
-}
-
 BOOL WINAPI RecordingUpdateLayeredWindow(HWND wnd, HDC, POINT*, SIZE*, HDC source, POINT*, COLORREF,
                                          BLENDFUNCTION* blend, DWORD) {
-    const TImageView32 v = SelectedDib(source);
+    const TImageView32 v = painttest::SelectedDibPixels(source);
     const uint32_t p = v.Empty() ? 0 : GetPixel32(v, v.Width / 2, v.Height / 2);
     g_calls.push_back({wnd, blend->SourceConstantAlpha, TColor(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF))});
     return TRUE;
