@@ -195,6 +195,18 @@ TEST(SkinProviderSkinChange, ASkinThatNeverComesLeavesNothingFrozenOrHeldBack) {
     EXPECT_FALSE(SkinAnimationRunning());
 }
 
+TEST(SkinProviderSkinChange, ARefreshLeavesAnotherAnimationsHoldOnRepaints) {
+    TChangingForm f;
+    ASSERT_NE(f.provider, nullptr);
+    TAnimationRunningScope other;  // e.g. a form's show animation
+    f.skin.Manager->RefreshAll(false);
+    EXPECT_TRUE(SkinAnimationRunning());
+    f.skin.Manager->SetSkinName("Other");  // a change of its own lets go only of its own hold
+    if (f.provider->FormAnimation && f.provider->FormAnimation->Animation)
+        f.provider->FormAnimation->Animation->RunToEnd();
+    EXPECT_TRUE(SkinAnimationRunning());
+}
+
 TEST(SkinProviderSkinChange, ManyAnimatedChangesLeaveNothingBehind) {
     TChangingForm f;
     ASSERT_NE(f.provider, nullptr);

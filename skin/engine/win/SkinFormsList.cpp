@@ -60,6 +60,20 @@ void ForEachShownProvider(TSkinManager& manager, const std::function<void(TSkinP
     }
 }
 
+// The skin change holds child repaints back (the animation-running flag)
+// from its first phase to its last; set here only when the change set it.
+bool& SkinChangeRunning() {
+    static bool running = false;
+    return running;
+}
+
+void HoldRepaintsForSkinChange(const TSkinManager& manager) {
+    // Already held (by another animation): that one lets it go.
+    if (!manager.IsDefault() || SkinChangeRunning() || SkinAnimationRunning()) return;
+    SkinChangeRunning() = true;
+    SetSkinAnimationRunning(true);
+}
+
 }  // namespace
 
 void AddSkinnedForm(TForm* form) {
@@ -116,18 +130,22 @@ bool SkinChangeAnimated(const TSkinManager& manager) {
 
 void SkinChangeAnimation(TSkinManager& manager) {
     if (SkinLoading() || !SkinChangeAnimated(manager)) return;
-    if (manager.IsDefault()) SetSkinAnimationRunning(true);
+    HoldRepaintsForSkinChange(manager);
     ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.SnapshotForSkinChange(); });
 }
 
 void FreezeFormsForSkinChange(TSkinManager& manager) {
     if (!SkinChangeAnimated(manager)) return;
-    if (manager.IsDefault()) SetSkinAnimationRunning(true);
+    HoldRepaintsForSkinChange(manager);
     ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.FreezeForSkinChange(); });
 }
 
 void FinishSkinChangeAnimation(TSkinManager& manager, bool animate) {
-    if (manager.IsDefault()) SetSkinAnimationRunning(false);
+    // Only what the change held back is let go (another animation may hold it too).
+    if (manager.IsDefault() && SkinChangeRunning()) {
+        SkinChangeRunning() = false;
+        SetSkinAnimationRunning(false);
+    }
     // Every frozen form draws again before any of them animates.
     std::vector<TForm*> frozen;
     for (TForm* form : std::vector<TForm*>(List()))
