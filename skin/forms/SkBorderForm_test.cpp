@@ -7,6 +7,7 @@
 
 #include "framework/Handles.h"
 #include "framework/StdCtrls.h"
+#include "skin/engine/testkit/PaintWindowTestWriter.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
@@ -482,6 +483,7 @@ TEST(SkBorderForm, SoftBordersAreTheSkinsFrameRoundTheImageUnderItsTitle) {
         ASSERT_FALSE(image.Empty());
         const uint32_t frame = f.provider->FormActive() ? kSoftFrameActiveColor : kSoftFrameColor;
         auto rgb = [&](int x, int y) { return GetPixel32(image, x, y) & 0xFFFFFF; };
+        if (c.soft) painttest::SaveImageShot(image.Row0, image.Distance, image.Width, image.Height, "SoftBorder.bmp");
         const TSkShadowMargins m = f.Shadow();
         const int midY = image.Height / 2;
         // The frame's strips cover the shadow margin and the form's own edge
