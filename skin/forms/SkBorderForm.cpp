@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "framework/Forms.h"
+#include "skin/engine/paint/SkinSectionPaint.h"
+#include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinUtilsWin.h"
@@ -214,6 +216,7 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
     }
     ::SetWindowPos(wnd, nullptr, left, top, width, height, kPlaceFlags | SWP_NOZORDER | SWP_NOREDRAW);
     if (LayeredWindowsAvailable()) {
+        UpdateBlur();
         const uint8_t shown = form->AlphaBlend() ? form->AlphaBlendValue() : alpha;
         ShowImage(shown);
         if (visible) {
@@ -232,6 +235,46 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
         }
     }
     Suspended = false;
+}
+
+OwnedRegion TSkBorderForm::BlurRegion() {
+    HWND wnd = Handle();
+    TSkinCommonData* data = owner_.SkinData.get();
+    const TSkinTables* skin = Skin();
+    if (!wnd || !skin || !data || !data->CacheImage || data->CacheImage->Empty()) return OwnedRegion();
+    const TImageView32 image = data->CacheImage->View();
+    TRect base = InnerRect(image.Width, image.Height);
+    base = {base.Left - 1, base.Top - 1, base.Right + 1, base.Bottom + 1};
+    base = IntersectRects(base, {0, 0, image.Width, image.Height});
+    OwnedRegion region(::CreateRectRgn(base.Left, base.Top, base.Right, base.Bottom));
+    const int side = std::max(0, skin->GlobalInfo.FormOffset);
+    const TRect corners[] = {{base.Left, base.Top, base.Left + side, base.Top + side},
+                             {base.Right - side, base.Top, base.Right, base.Top + side},
+                             {base.Left, base.Bottom - side, base.Left + side, base.Bottom},
+                             {base.Right - side, base.Bottom - side, base.Right, base.Bottom}};
+    for (const TRect& corner : corners) {
+        const TRect c = IntersectRects(corner, base);
+        for (int y = c.Top; y < c.Bottom; ++y)
+            for (int x = c.Left; x < c.Right; ++x) {
+                if ((GetPixel32(image, x, y) & 0xFFFFFF) != 0) continue;
+                OwnedRegion pixel(::CreateRectRgn(x, y, x + 1, y + 1));
+                ::CombineRgn(region.Get(), region.Get(), pixel.Get(), RGN_DIFF);
+            }
+    }
+    return region;
+}
+
+void TSkBorderForm::UpdateBlur() {
+    HWND wnd = Handle();
+    if (!wnd) return;
+    TSkinManager* manager = owner_.Manager();
+    const TSkinTables* skin = Skin();
+    if (manager && skin && manager->Effects.AllowAeroBluring && skin->GlobalInfo.AeroBlur) {
+        OwnedRegion region = BlurRegion();
+        EnableBlurBehind(wnd, true, region.Release());
+    } else {
+        EnableBlurBehind(wnd, false, nullptr);
+    }
 }
 
 OwnedRegion TSkBorderForm::UpdateRegion(int width, int height) {
@@ -356,6 +399,16 @@ void TSkBorderForm::PaintBorderImage(const TImageView32& image, int state) {
         for (int y = std::max(run.Top, 0); y < std::min(run.Bottom, inner.Height()); ++y)
             for (int x = std::max(run.Left, 0); x < std::min(run.Right, inner.Width()); ++x)
                 cutCorner(inner.Left + x, inner.Top + y, image.Pixel(inner.Left + x, inner.Top + y));
+    // Soft borders: the skin's frame itself, stretched round the whole image
+    // (each strip at most half the height), over the form's own edges.
+    if (skin->GlobalInfo.BorderMode == 1 && !from.Empty() && skin->IsValidMaskIndex(skin->CommonMasks.ExBorder) &&
+        LayeredAlphaShows()) {
+        const int half = image.Height / 2;
+        TileOrStretchRect(image, from, {0, 0, image.Width, image.Height}, false, false,
+                          {kEdgeStretch, kEdgeStretch, kEdgeStretch, kEdgeStretch},
+                          {std::min(ml, half), std::min(mt, half), std::min(mr, half), std::min(mb, half)},
+                          {ml, mt, mr, mb}, {0, 0, from.Width, from.Height});
+    }
 }
 
 // ---- Hit test ----
@@ -440,6 +493,8 @@ int TSkBorderForm::HitTest(TPoint screenPoint) {
             if (button.Visible && inside(button.Rect)) return button.Enabled ? kHitTitleButton + int(i) : -1;
         }
     }
+    // The title bar component's items, where the image shows them.
+    if (const int item = owner_.TitleBarHitTest(p); item >= kHitTitleBarItem) return item;
     // Sizing.
     if ((::GetWindowLongPtrW(ownerWnd, GWL_STYLE) & WS_THICKFRAME) && !owner_.IsZoomed()) {
         const int code = SizingCode(p, width, height);
@@ -559,6 +614,13 @@ bool TSkBorderForm::HandleMessage(TMessage& m) {
         case WM_SETFOCUS:
             if (TForm* form = owner_.OwnerForm(); form && form->Showing() && form->Enabled()) ::SetFocus(ownerWnd);
             return true;
+        case WM_SHOWWINDOW:
+            // An animation drawing here keeps the window when its owner is minimised.
+            if (!m.WParam && Animating) {
+                m.Result = 0;
+                return true;
+            }
+            return false;
         case WM_ERASEBKGND: m.Result = 1; return true;
         case WM_NCPAINT: m.Result = 0; return true;
         case WM_SETCURSOR: {
@@ -645,7 +707,10 @@ bool TSkBorderForm::HandleMessage(TMessage& m) {
                 case HTRIGHT:
                 case HTTOP:
                 case HTBOTTOM: StretchByDoubleClick(code); break;
-                default: break;
+                default:
+                    // A title item's double-click is its second press, on the form.
+                    if (code >= kHitTitleBarItem) ::SendMessageW(ownerWnd, WM_NCLBUTTONDBLCLK, WPARAM(-1), m.LParam);
+                    break;
             }
             return true;
         }

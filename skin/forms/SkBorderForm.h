@@ -61,6 +61,13 @@ public:
     int LeftOffset();
     void BringOwnerUp();
     HWND ZOrderAfter();
+    // Where the display blurs behind the border: inside the shadow margins
+    // (grown by 1), less the image's black pixels in the four corner squares
+    // of the skin's FORMOFFSET side. Null without a window or an image.
+    OwnedRegion BlurRegion();
+    // Blur behind the border window on when the manager allows it and the
+    // skin asks for it, else off (through the composition table).
+    void UpdateBlur();
     // The caption-element, sizing or title code of a screen point; -1: none.
     int HitTest(TPoint screenPoint);
     // A point (border-window coordinates) beyond the sizing zone, where the

@@ -12,6 +12,8 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/StdCtrls.h"
+#include "skin/engine/testkit/PaintWindowTestWriter.h"
+#include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkGlowEffect.h"
@@ -511,6 +513,116 @@ TEST(SkBorderForm, SwitchedOffTheFormWearsItsOwnFrameAgain) {
     EXPECT_EQ(TSkBorderForm::LiveWindows(), before - 1);
     EXPECT_EQ(f.provider->ShadowMargins().Left, 0);
     EXPECT_EQ(f.provider->ImageWidth(), f.form->Width());
+}
+
+// What the stand-in for DwmEnableBlurBehindWindow was asked (the region copied:
+// the caller deletes its own afterwards).
+struct TBlurCall {
+    HWND Window;
+    DWORD Flags;
+    BOOL Enable;
+    std::shared_ptr<OwnedRegion> Region;
+};
+std::vector<TBlurCall> g_blurs;
+
+HRESULT WINAPI RecordingBlurBehind(HWND wnd, const void* record) {
+    const auto* blur = static_cast<const TDwmBlurBehind*>(record);
+    auto copy = std::make_shared<OwnedRegion>();
+    if (blur->BlurRegion) {
+        copy->Reset(::CreateRectRgn(0, 0, 0, 0));
+        ::CombineRgn(copy->Get(), blur->BlurRegion, nullptr, RGN_COPY);
+    }
+    g_blurs.push_back({wnd, blur->Flags, blur->Enable, copy});
+    return E_NOTIMPL;  // as under Wine: nothing else changes
+}
+
+TEST(SkBorderForm, BlurBehindFollowsTheSkinAndTheManagerAndSparesTheBlackCorners) {
+    TBorderedForm f;
+    ASSERT_NE(f.bwnd, nullptr);
+    TSkinTables* skin = f.skin.Manager->Skin();
+    ASSERT_NE(skin, nullptr);
+    skin->GlobalInfo.FormOffset = 4;
+    auto saved = std::exchange(MutableDwmTable().EnableBlurBehindWindow, &RecordingBlurBehind);
+    struct TCase {
+        const char* name;
+        bool allow, skinAsks, blurred;
+    } cases[] = {
+        {"allowed and asked", true, true, true},
+        {"not allowed", false, true, false},
+        {"not asked by the skin", true, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.skin.Manager->Effects.AllowAeroBluring = c.allow;
+        skin->GlobalInfo.AeroBlur = c.skinAsks;
+        g_blurs.clear();
+        f.provider->SkinData->BgChanged = true;
+        f.border->UpdateBorderWindow(true);
+        ASSERT_FALSE(g_blurs.empty());
+        const TBlurCall& call = g_blurs.back();
+        EXPECT_EQ(call.Window, f.bwnd);
+        EXPECT_EQ(call.Enable, c.blurred ? TRUE : FALSE);
+        EXPECT_EQ(call.Flags, c.blurred ? DWORD(3) : DWORD(1));
+        if (!c.blurred) continue;
+        // Inside the shadow margins grown by 1; in the corner squares only
+        // where the image is not black.
+        const TImageView32 image = f.provider->SkinData->CacheImage->View();
+        const TSkShadowMargins m = f.Shadow();
+        const TRect base = IntersectRects({m.Left - 1, m.Top - 1, image.Width - m.Right + 1, image.Height - m.Bottom + 1},
+                                          {0, 0, image.Width, image.Height});
+        RECT box{};
+        ::GetRgnBox(call.Region->Get(), &box);
+        EXPECT_LE(box.right - box.left, base.Width());
+        EXPECT_TRUE(::PtInRegion(call.Region->Get(), image.Width / 2, image.Height / 2));
+        int cut = 0;
+        for (int y = base.Top; y < base.Top + 4; ++y)
+            for (int x = base.Left; x < base.Left + 4; ++x) {
+                const bool black = (GetPixel32(image, x, y) & 0xFFFFFF) == 0;
+                cut += black;
+                EXPECT_EQ(::PtInRegion(call.Region->Get(), x, y) != FALSE, !black) << x << "," << y;
+            }
+        EXPECT_GT(cut, 0);  // the frame's cut corner
+    }
+    MutableDwmTable().EnableBlurBehindWindow = saved;
+    f.skin.Manager->Effects.AllowAeroBluring = true;
+    skin->GlobalInfo.AeroBlur = false;
+}
+
+TEST(SkBorderForm, SoftBordersAreTheSkinsFrameRoundTheImageUnderItsTitle) {
+    struct TCase {
+        const char* name;
+        const char* skin;
+        bool alphaShows;
+        bool soft;
+    } cases[] = {
+        {"soft skin", "Soft", true, true},
+        {"ordinary skin", "Forms", true, false},
+        {"soft skin where alpha does not blend", "Soft", false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBorderedForm f(TFormStyle::fsNormal, c.alphaShows);
+        f.skin.Manager->SetSkinName(c.skin);
+        ad::test::PumpPending();
+        TSkBorderForm* border = f.provider->BorderForm();
+        ASSERT_TRUE(border && border->Handle());
+        f.provider->SkinData->BgChanged = true;
+        border->UpdateBorderWindow(true);
+        const TImageView32 image = f.provider->SkinData->CacheImage->View();
+        ASSERT_FALSE(image.Empty());
+        const uint32_t frame = f.provider->FormActive() ? kSoftFrameActiveColor : kSoftFrameColor;
+        auto rgb = [&](int x, int y) { return GetPixel32(image, x, y) & 0xFFFFFF; };
+        if (c.soft) painttest::SaveImageShot(image.Row0, image.Distance, image.Width, image.Height, "SoftBorder.bmp");
+        const TSkShadowMargins m = f.Shadow();
+        const int midY = image.Height / 2;
+        // The frame's strips cover the shadow margin and the form's own edge
+        // below them; the title lies over the top strip.
+        EXPECT_EQ(rgb(1, midY) == frame, c.soft);
+        EXPECT_EQ(rgb(m.Left + 2, midY) == frame, c.soft);
+        EXPECT_EQ(rgb(image.Width - m.Right - 2, midY) == frame, c.soft);
+        EXPECT_EQ(rgb(image.Width / 2, image.Height - 2) == frame, c.soft);
+        EXPECT_NE(rgb(m.Left + 1, m.Top + 1), frame);
+    }
 }
 
 TEST(SkBorderForm, ShowAndHideCyclesLeaveNothingBehind) {

@@ -11,6 +11,7 @@
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinGluedForms.h"
 #include "skin/forms/SkinProvider.h"
@@ -128,15 +129,29 @@ void TSkMinTimer::Prepare() {
     steps_ = std::max(1, time / 10);
     startAlpha_ = MinimizeEdgeAlpha(form->AlphaBlend() ? form->AlphaBlendValue() : 255, composition, time);
     endAlpha_ = 0;
+    // With a border window the frames go to it and the form's rectangle is
+    // the border's; a restore makes the border window again.
+    TSkBorderForm* border = provider_->BorderForm();
+    if (border && !border->Handle()) border->CreateBorderWindow();
+    onBorder_ = border && border->Handle();
     // A minimised form is restored to where it was (its own rectangle is the icon's).
     if (!::IsIconic(wnd_)) {
-        formRect_ = WindowRectOf(wnd_);
+        formRect_ = WindowRectOf(onBorder_ ? border->Handle() : wnd_);
     } else if (IsEmpty(formRect_)) {
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
         ::GetWindowPlacement(wnd_, &placement);
         const RECT& n = placement.rcNormalPosition;
         formRect_ = {n.left, n.top, n.right, n.bottom};
+        if (onBorder_) {
+            // The border's image around the form's place: the one the
+            // minimise took, else the frame grown by the same offsets.
+            const int left = border->LeftOffset(), top = border->TopOffset();
+            const bool image = FormImage && !FormImage->Empty();
+            const int w = image ? FormImage->Width() : n.right - n.left + 2 * left;
+            const int h = image ? FormImage->Height() : n.bottom - n.top + top + left;
+            formRect_ = {n.left - left, n.top - top, n.left - left + w, n.top - top + h};
+        }
     }
     HWND app = Application && Application->MainForm == form ? Application->Handle() : wnd_;
     const TSkTaskbarInfo taskbar = TaskbarSeam ? TaskbarSeam(app) : CurrentTaskbar(app, composition);
@@ -158,7 +173,16 @@ void TSkMinTimer::Prepare() {
     alpha_ = growing_ ? endAlpha_ : startAlpha_;
     framesShown_ = 0;
     frame_ = std::make_unique<TDibSection32>(formRect_.Width(), formRect_.Height());
-    if (!snapshot_) {
+    if (onBorder_) {
+        // The border window carries the frames: whole (no region), on top,
+        // and left alone by the form's own updates meanwhile.
+        snapshot_.reset();
+        EnableBlurBehind(border->Handle(), false, nullptr);
+        border->Animating = true;
+        border->Hidden = true;
+        ::SetWindowRgn(border->Handle(), nullptr, FALSE);
+        ::SetWindowPos(border->Handle(), HWND_TOPMOST, 0, 0, 0, 0, kPlaceFlags);
+    } else if (!snapshot_) {
         snapshot_ = std::make_unique<TSkGlowForm>(nullptr);
         snapshot_->SetBounds(formRect_.Left, formRect_.Top, formRect_.Width(), formRect_.Height());
         snapshot_->Handle();  // the window the frames go to
@@ -170,7 +194,13 @@ TRect TSkMinTimer::CurrentRect() const {
     return {int(std::lround(left_)), int(std::lround(top_)), int(std::lround(right_)), int(std::lround(bottom_))};
 }
 
-HWND TSkMinTimer::AnimationWindow() const { return snapshot_ && snapshot_->HandleAllocated() ? snapshot_->Handle() : nullptr; }
+HWND TSkMinTimer::AnimationWindow() const {
+    if (onBorder_) {
+        TSkBorderForm* border = provider_ ? provider_->BorderForm() : nullptr;
+        return border ? border->Handle() : nullptr;
+    }
+    return snapshot_ && snapshot_->HandleAllocated() ? snapshot_->Handle() : nullptr;
+}
 
 bool TSkMinTimer::Step() {
     if (!Advance()) return false;
@@ -190,7 +220,7 @@ bool TSkMinTimer::Advance() {
     const uint32_t state = provider_->FormState();
     if (state & kFsMinimizing) growing_ = false;
     else if (state & kFsRestoring) growing_ = true;
-    if (!snapshot_ || !::IsWindow(wnd_)) {
+    if (!AnimationWindow() || !::IsWindow(wnd_)) {
         SetEnabled(false);
         return false;
     }
@@ -232,7 +262,8 @@ void TSkMinTimer::ShowFrame() {
         ::SetStretchBltMode(target.Get(), COLORONCOLOR);
         ::StretchBlt(target.Get(), x, y, w, h, source.Get(), 0, 0, FormImage->Width(), FormImage->Height(), SRCCOPY);
         ::GdiFlush();
-        SetRectAlpha(view, {x, y, x + w, y + h}, 255);
+        // A border image keeps its soft shadow; a snapshot is opaque.
+        if (!onBorder_) SetRectAlpha(view, {x, y, x + w, y + h}, 255);
     }
     HWND anim = AnimationWindow();
     const TPoint c = Centre(r);
@@ -255,6 +286,14 @@ void TSkMinTimer::EndRestore() {
     if (provider_->SkinData) provider_->SkinData->BgChanged = true;
     ::RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     growing_ = false;
+    if (TSkBorderForm* border = onBorder_ ? provider_->BorderForm() : nullptr) {
+        // The border window is the form's frame again.
+        border->Animating = false;
+        border->Hidden = false;
+        provider_->SkinData->BgChanged = true;
+        border->UpdateBorderWindow(true, 255);
+        border->ApplyRegion();
+    }
     if (snapshot_) snapshot_->Hide();
     if (form->Enabled() && ::IsWindowVisible(wnd_)) ::SetActiveWindow(wnd_);
     if (provider_->FormState() & kFsDisabledBlend) provider_->UpdateDisabledBlend();
@@ -267,6 +306,12 @@ void TSkMinTimer::EndMinimize() {
     provider_->ClearHotElement();
     provider_->SetFormState(provider_->FormState() & ~kFsMinimizing);
     RemoveLayered(wnd_);
+    if (TSkBorderForm* border = onBorder_ ? provider_->BorderForm() : nullptr) {
+        // A minimised form has no border window; the restore makes it again.
+        border->Animating = false;
+        border->FreeBorderWindow();
+        border->Hidden = false;
+    }
     if (snapshot_) {
         const TImageView32 view = frame_ ? frame_->View() : TImageView32{};
         if (!view.Empty()) FillRect32(view, {0, 0, view.Width, view.Height}, 0, 0);
@@ -286,9 +331,11 @@ bool TSkMoveTimer::Step() {
         return false;
     }
     const auto shown = uint8_t(std::clamp(std::lround(alpha_), 0L, 255L));
-    SetWindowAlpha(wnd_, true, shown);
+    TSkinProvider* provider = TSkinProvider::OfWindow(wnd_);
+    if (TSkBorderForm* border = OnBorder && provider ? provider->BorderForm() : nullptr) border->ShowImage(shown);
+    else SetWindowAlpha(wnd_, true, shown);
     // The forms glued to this one fade with it.
-    if (TSkinProvider* provider = TSkinProvider::OfWindow(wnd_))
+    if (provider)
         for (const TSkGluedPair& pair : GluedPairs())
             if (pair.Master.Get() == provider->OwnerForm() && pair.Glued.Get() && pair.Glued->HandleAllocated())
                 SendSkinCommand(pair.Glued->Handle(), SKC_SETFORMALPHA, shown);

@@ -83,8 +83,10 @@ public:
     const TRect& TargetRect() const { return target_; }
     TRect CurrentRect() const;
     int Edge() const { return edge_; }
-    // The window the frames are shown in (null once the animation ended).
+    // The window the frames are shown in (null once the animation ended):
+    // the form's border window when it has one, else a snapshot window.
     HWND AnimationWindow() const;
+    bool OnBorder() const { return onBorder_; }
     // True while a restore is under way (a minimise then keeps its image).
     bool InRestore() const { return growing_ && Enabled(); }
 
@@ -112,6 +114,7 @@ private:
     double dx_ = 0, dy_ = 0, dw_ = 0, dh_ = 0;
     int edge_ = 0;
     bool growing_ = false;
+    bool onBorder_ = false;
     bool busy_ = false;
     int framesShown_ = 0;
 };
@@ -126,6 +129,10 @@ public:
     TSkMoveTimer(TComponent* owner, HWND form, double current, uint8_t target, double step);
     bool Step() override;
     double Alpha() const { return alpha_; }
+    void SetAlpha(double value) { alpha_ = value; }
+    // The form's border window shows its image at the fading alpha (else
+    // the form window itself fades).
+    bool OnBorder = false;
 
 private:
     HWND wnd_;

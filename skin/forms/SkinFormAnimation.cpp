@@ -2,6 +2,8 @@
 // of the skin engine.
 #include "skin/forms/SkinFormAnimation.h"
 
+#include <algorithm>
+
 #include "framework/Forms.h"
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/skinfile/SkinAnimation.h"
@@ -71,6 +73,21 @@ void EndHide(TSkinProvider& provider) {
     if (provider.OnAfterAnimation) provider.OnAfterAnimation(1);
 }
 
+void EndSkinChange(TSkinProvider& provider) {
+    TSkFormAnimationRun* run = provider.FormAnimation.get();
+    if (!run) return;
+    if (HWND wnd = provider.Wnd()) {
+        TForm* form = provider.OwnerForm();
+        if (form && form->AlphaBlend()) SetWindowAlpha(wnd, true, form->AlphaBlendValue());
+    }
+    if (TSkBorderForm* border = provider.BorderForm()) border->Animating = false;
+    run->OldLookWindow.reset();
+    run->OldLook.reset();
+    provider.ShowNewLook();
+    run->Window.reset();
+    ReleaseRun(provider);
+}
+
 // The window the frames go to, placed over the form (bounds): the border
 // window (its region off meanwhile) or, without one, a new glow form whose
 // image has the corners the form's region cuts made transparent.
@@ -95,13 +112,37 @@ HWND TakeAnimationWindow(TSkinProvider& provider, TSkFormAnimationRun& run, TSki
     return window;
 }
 
+// The form's image made afresh (with its children) for an animation of it;
+// a running animation ends first. Null when there is none.
+std::unique_ptr<TSkinCacheImage> FreshAnimationImage(TSkinProvider& provider) {
+    FinishFormAnimation(provider);
+    provider.FormAnimation.reset();
+    provider.SkinData->BgChanged = true;
+    provider.PrepareCache();
+    std::unique_ptr<TSkinCacheImage> image = provider.CopyFormImage();
+    if (!image || image->Empty()) return nullptr;
+    return image;
+}
+
+// The animation window taken and placed over the form (bounds), on top
+// (topmost for a topmost form); null when there is none.
+HWND PlaceAnimationWindow(TSkinProvider& provider, TSkFormAnimationRun& run, TSkinCacheImage& image, RECT& bounds) {
+    HWND window = TakeAnimationWindow(provider, run, image, bounds);
+    if (!window) return nullptr;
+    const bool topmost = (::GetWindowLongPtrW(provider.Wnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    MakeAnimationWindow(window, topmost, bounds);
+    return window;
+}
+
 // The run goes to the provider and draws its first frame now, the others on
 // the timer (all at once when the program ends).
 void Launch(TSkinProvider& provider, std::unique_ptr<TSkFormAnimationRun> run, HWND window,
-            const TSkinCacheImage& image, std::vector<TAnimationFrame> frames, std::function<void()> onFinished) {
+            const TSkinCacheImage& image, std::vector<TAnimationFrame> frames, std::function<void()> onFinished,
+            std::function<void(size_t, int)> onFrame = nullptr) {
     run->Planned = frames.size();
     run->Animation = std::make_unique<TSkLayeredAnimation>(window, image.View(), std::move(frames));
     run->Animation->OnFinished = std::move(onFinished);
+    run->Animation->OnFrame = std::move(onFrame);
     provider.FormAnimation = std::move(run);
     ::ShowWindow(window, SW_SHOWNOACTIVATE);
     provider.FormAnimation->Animation->Start();
@@ -124,24 +165,52 @@ bool AnimateFormShow(TSkinProvider& provider, int time, int alpha, int mode) {
     HWND wnd = provider.Wnd();
     if (!form || !wnd || !provider.SkinData || ::IsIconic(wnd)) return false;
     if (form->BorderStyle == TFormBorderStyle::bsNone) mode = amGrow;
-    FinishFormAnimation(provider);
-    provider.FormAnimation.reset();
-    provider.SkinData->BgChanged = true;
-    provider.PrepareCache();
-    std::unique_ptr<TSkinCacheImage> image = provider.CopyFormImage();
-    if (!image || image->Empty()) return false;
+    std::unique_ptr<TSkinCacheImage> image = FreshAnimationImage(provider);
+    if (!image) return false;
 
     auto run = std::make_unique<TSkFormAnimationRun>();
     if (TSkBorderForm* border = provider.BorderForm()) border->CreateBorderWindow();
     RECT bounds{};
-    HWND window = TakeAnimationWindow(provider, *run, *image, bounds);
+    HWND window = PlaceAnimationWindow(provider, *run, *image, bounds);
     if (!window) return false;
-    const bool topmost = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    MakeAnimationWindow(window, topmost, bounds);
     std::vector<TAnimationFrame> frames = ShowAnimationFrames(time, alpha, mode, {image->Width(), image->Height()}, false);
     provider.SetShowAnimationRunning(true);
     TSkinProvider* p = &provider;
     Launch(provider, std::move(run), window, *image, std::move(frames), [p] { EndShow(*p); });
+    return true;
+}
+
+bool AnimateSkinChange(TSkinProvider& provider, std::unique_ptr<TSkinCacheImage> oldLook, int time, int alpha,
+                       int mode) {
+    TForm* form = provider.OwnerForm();
+    HWND wnd = provider.Wnd();
+    if (!form || !wnd || !provider.SkinData || ::IsIconic(wnd)) return false;
+    std::unique_ptr<TSkinCacheImage> image = FreshAnimationImage(provider);
+    if (!image) return false;
+
+    auto run = std::make_unique<TSkFormAnimationRun>();
+    run->SkinChange = true;
+    RECT bounds{};
+    HWND window = PlaceAnimationWindow(provider, *run, *image, bounds);
+    if (!window) return false;
+    // On the border the old look stays beneath the new one while it fades.
+    if (run->OnBorder && oldLook && !oldLook->Empty()) {
+        run->OldLook = std::move(oldLook);
+        run->OldLookWindow = std::make_unique<TSkGlowForm>(nullptr);
+        HWND old = run->OldLookWindow->Handle();
+        ::SetWindowPos(old, window, bounds.left, bounds.top, run->OldLook->Width(), run->OldLook->Height(),
+                       SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        SetLayeredImage(old, run->OldLook->Dib(), uint8_t(std::clamp(alpha, 0, 255)));
+        ::ShowWindow(old, SW_SHOWNOACTIVATE);
+    }
+    std::vector<TAnimationFrame> frames = ShowAnimationFrames(time, alpha, mode, {image->Width(), image->Height()}, false);
+    TSkinProvider* p = &provider;
+    TSkFormAnimationRun* r = run.get();
+    Launch(provider, std::move(run), window, *image, std::move(frames), [p] { EndSkinChange(*p); },
+           [r, alpha](size_t, int shown) {
+               if (r->OldLookWindow && r->OldLookWindow->HandleAllocated())
+                   SetLayeredImage(r->OldLookWindow->Handle(), r->OldLook->Dib(), uint8_t(OldLookAlpha(alpha, shown)));
+           });
     return true;
 }
 

@@ -3,10 +3,13 @@
 // button records of the taskbar search.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkTaskbarButton.h"
@@ -313,6 +316,72 @@ TEST(SkinMinTimer, TheSystemCommandsOfAFormRunTheAnimations) {
     EXPECT_TRUE(::IsWindowVisible(wnd));
 }
 
+TEST(SkinMinTimer, OnABorderedFormTheBorderWindowCarriesTheFrames) {
+    TAnimatedForm f;
+    TSkinProvider* provider = f.skinned.provider;
+    ASSERT_NE(provider, nullptr);
+    TSkBorderForm::AlphaShowsSeam = +[] { return true; };
+    f.skinned.skin.Manager->AnimEffects.SkinChanging.Active = false;  // the border comes at once
+    f.skinned.skin.Manager->SetExtendedBorders(true);
+    ad::test::PumpPending();
+    TSkBorderForm* border = provider->BorderForm();
+    ASSERT_TRUE(border && border->Handle());
+    const int borderWindows = TSkBorderForm::LiveWindows();
+    RECT framed{};
+    ::GetWindowRect(border->Handle(), &framed);
+    HWND wnd = f.skinned.wnd;
+    f.skinned.skin.Manager->AnimEffects.Minimizing.Time = 50;
+
+    ::SendMessageW(wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    TSkMinTimer* timer = f.Timer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(::IsIconic(wnd));
+    // No snapshot: the border window, whole and kept while its owner is
+    // minimised, shrinks from the border's own rectangle.
+    EXPECT_TRUE(timer->OnBorder());
+    EXPECT_EQ(timer->AnimationWindow(), border->Handle());
+    EXPECT_EQ(TSkBorderForm::LiveWindows(), borderWindows);
+    EXPECT_EQ(timer->FormRect(), (TRect{framed.left, framed.top, framed.right, framed.bottom}));
+    EXPECT_TRUE(border->Animating);
+    EXPECT_TRUE(::IsWindowVisible(border->Handle()));
+    HRGN probe = ::CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(::GetWindowRgn(border->Handle(), probe), ERROR);
+    for (int i = 0; i < 10 && timer->Step(); ++i) {
+    }
+    // At the end the minimised form has no border window.
+    EXPECT_FALSE(provider->FormState() & kFsMinimizing);
+    EXPECT_FALSE(border->Animating);
+    EXPECT_EQ(border->Handle(), nullptr);
+    EXPECT_EQ(TSkBorderForm::LiveWindows(), borderWindows - 1);
+
+    ::SendMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(provider->FormState() & kFsRestoring);
+    // The restore makes the border window again and grows in it back to the
+    // border's rectangle.
+    ASSERT_NE(border->Handle(), nullptr);
+    EXPECT_EQ(timer->AnimationWindow(), border->Handle());
+    EXPECT_EQ(timer->FormRect(), (TRect{framed.left, framed.top, framed.right, framed.bottom}));
+    for (int i = 0; i < 10 && timer->Step(); ++i) {
+    }
+    EXPECT_FALSE(provider->FormState() & kFsRestoring);
+    EXPECT_FALSE(border->Animating);
+    EXPECT_FALSE(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+    ASSERT_NE(border->Handle(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(border->Handle()));
+    EXPECT_EQ(TSkBorderForm::LiveWindows(), borderWindows);
+    RECT after{};
+    ::GetWindowRect(border->Handle(), &after);
+    EXPECT_EQ(after.left, framed.left);
+    EXPECT_EQ(after.top, framed.top);
+    // The frame is cut round the client again.
+    ASSERT_NE(::GetWindowRgn(border->Handle(), probe), ERROR);
+    RECT form{};
+    ::GetWindowRect(wnd, &form);
+    EXPECT_FALSE(::PtInRegion(probe, (form.left + form.right) / 2 - after.left, (form.top + form.bottom) / 2 - after.top));
+    ::DeleteObject(probe);
+    TSkBorderForm::AlphaShowsSeam = nullptr;
+}
+
 TEST(SkinMinTimer, PaintsDuringTheAnimationAreTakenSoThatItsTimerTicks) {
     TAnimatedForm f;
     TSkinProvider* provider = f.skinned.provider;
@@ -388,6 +457,164 @@ TEST(SkinMoveTimer, TheFormFadesToTheTargetAlpha) {
 }
 
 // ---- The taskbar search ----
+
+TEST(SkinBlendOnMoving, ACaptionDragFadesTheFormAndDropsItWhereTheDragEnded) {
+    for (const bool borders : {false, true}) {
+        SCOPED_TRACE(borders ? "border window" : "form alone");
+        TSkinnedForm f;
+        TSkinProvider* provider = f.provider;
+        ASSERT_NE(provider, nullptr);
+        TSkinManager& manager = *f.skin.Manager;
+        TSkBorderForm::AlphaShowsSeam = +[] { return true; };
+        if (borders) {
+            manager.SetExtendedBorders(true);
+            ad::test::PumpPending();
+            ASSERT_TRUE(provider->BorderForm() && provider->BorderForm()->Handle());
+        }
+        manager.Effects.AllowAnimation = true;
+        manager.AnimEffects.BlendOnMoving = {true, 115, 40};  // 4 steps of 35
+        BOOL fullDrag = FALSE;
+        ::SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
+        ::SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+        HWND wnd = f.wnd;
+        RECT before{};
+        ::GetWindowRect(wnd, &before);
+        HWND dragged = nullptr;
+        uint32_t stateInLoop = 0;
+        bool layeredInLoop = false;
+        std::vector<int> alphas;
+        TSkBorderForm::MoveLoopSeam = [&](HWND window) {
+            dragged = window;
+            stateInLoop = provider->FormState();
+            layeredInLoop = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+            auto* timer = dynamic_cast<TSkMoveTimer*>(provider->AnimationTimer());
+            ASSERT_NE(timer, nullptr);
+            EXPECT_EQ(timer->OnBorder, borders);
+            for (int i = 0; i < 10 && timer->Step(); ++i) alphas.push_back(int(std::lround(timer->Alpha())));
+            // The user drags it 40 right and 30 down.
+            RECT r{};
+            ::GetWindowRect(window, &r);
+            ::SetWindowPos(window, nullptr, r.left + 40, r.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        };
+        ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCAPTION, ScreenPoint(wnd, f.form->Width() / 2, 8));
+
+        // The border window is dragged when there is one, else the form itself.
+        EXPECT_EQ(dragged, borders ? provider->BorderForm()->Handle() : wnd);
+        EXPECT_TRUE(stateInLoop & kFsBlendMoving);
+        EXPECT_TRUE(layeredInLoop);
+        // Down from opaque in steps of (255 - 115) / (40 / 10), ending at most a step below.
+        EXPECT_EQ(alphas, (std::vector<int>{220, 185, 150, 115}));
+        // Afterwards the form is where the drag ended, opaque and itself again.
+        RECT after{};
+        ::GetWindowRect(wnd, &after);
+        EXPECT_EQ(after.left, before.left + 40);
+        EXPECT_EQ(after.top, before.top + 30);
+        EXPECT_FALSE(provider->FormState() & kFsBlendMoving);
+        EXPECT_FALSE(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+        EXPECT_EQ(provider->AnimationTimer(), nullptr);
+        if (borders) {
+            // The border frames the form again, the client cut out.
+            HWND bwnd = provider->BorderForm()->Handle();
+            RECT b{};
+            ::GetWindowRect(bwnd, &b);
+            EXPECT_EQ(b.left + provider->BorderForm()->LeftOffset(), after.left);
+            HRGN probe = ::CreateRectRgn(0, 0, 0, 0);
+            ASSERT_NE(::GetWindowRgn(bwnd, probe), ERROR);
+            EXPECT_FALSE(::PtInRegion(probe, (after.left + after.right) / 2 - b.left, (after.top + after.bottom) / 2 - b.top));
+            ::DeleteObject(probe);
+        }
+        TSkBorderForm::MoveLoopSeam = nullptr;
+        TSkBorderForm::AlphaShowsSeam = nullptr;
+        ::SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, fullDrag, nullptr, 0);
+        manager.Effects.AllowAnimation = false;
+    }
+}
+
+// The first point of the window (row by row) that answers the hit code; x -1 when none.
+POINT PointAnswering(HWND wnd, int code) {
+    RECT w{};
+    ::GetWindowRect(wnd, &w);
+    for (int y = w.top; y < w.bottom; ++y)
+        for (int x = w.left; x < w.right; ++x)
+            if (::SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == code) return {x, y};
+    return {-1, -1};
+}
+
+TEST(SkinOutlineSizing, AnOutlineFollowsTheMouseAndTheReleaseMovesOrSizesTheFormOnce) {
+    bool (*savedComposition)() = SkinCompositionEnabled;
+    SkinCompositionEnabled = [] { return false; };
+    TSkinnedForm f;
+    TSkinProvider* provider = f.provider;
+    ASSERT_NE(provider, nullptr);
+    provider->ResizeMode = rmBorder;
+    HWND wnd = f.wnd;
+    const MINMAXINFO limits = [&] {
+        MINMAXINFO info{};
+        info.ptMinTrackSize = {::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK)};
+        ::SendMessageW(wnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        return info;
+    }();
+    struct TCase {
+        const char* name;
+        int code;
+        int dx, dy;
+        // The expected change of left, top, right and bottom.
+        std::function<TRect(const TRect&)> expected;
+    };
+    const TCase cases[] = {
+        {"move", HTCAPTION, 50, 20, [](const TRect& r) { return TRect{r.Left + 50, r.Top + 20, r.Right + 50, r.Bottom + 20}; }},
+        {"right", HTRIGHT, 30, 99, [](const TRect& r) { return TRect{r.Left, r.Top, r.Right + 30, r.Bottom}; }},
+        {"bottom", HTBOTTOM, 99, 25, [](const TRect& r) { return TRect{r.Left, r.Top, r.Right, r.Bottom + 25}; }},
+        {"top-left", HTTOPLEFT, 15, 10, [](const TRect& r) { return TRect{r.Left + 15, r.Top + 10, r.Right, r.Bottom}; }},
+        {"left past the minimum", HTLEFT, 1000, 0,
+         [&](const TRect& r) { return TRect{r.Right - int(limits.ptMinTrackSize.x), r.Top, r.Right, r.Bottom}; }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::MoveWindow(wnd, 60, 60, 320, 220, TRUE);
+        RECT w{};
+        ::GetWindowRect(wnd, &w);
+        const TRect start{w.left, w.top, w.right, w.bottom};
+        const POINT press = PointAnswering(wnd, c.code);
+        ASSERT_GE(press.x, 0);
+        ::SendMessageW(wnd, WM_NCLBUTTONDOWN, WPARAM(c.code), MAKELPARAM(press.x, press.y));
+        ASSERT_TRUE(provider->OutlineSizingActive());
+        EXPECT_EQ(::GetCapture(), wnd);
+        POINT to{press.x + c.dx, press.y + c.dy};
+        ::ScreenToClient(wnd, &to);
+        ::SendMessageW(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+        // Only the outline moved so far.
+        EXPECT_EQ(provider->OutlineRect(), c.expected(start));
+        ::GetWindowRect(wnd, &w);
+        EXPECT_EQ((TRect{w.left, w.top, w.right, w.bottom}), start);
+        ::SendMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        EXPECT_FALSE(provider->OutlineSizingActive());
+        EXPECT_NE(::GetCapture(), wnd);
+        ::GetWindowRect(wnd, &w);
+        EXPECT_EQ((TRect{w.left, w.top, w.right, w.bottom}), c.expected(start));
+    }
+
+    // Capture taken away: the outline goes and the form stays.
+    RECT w{};
+    ::GetWindowRect(wnd, &w);
+    const POINT title = PointAnswering(wnd, HTCAPTION);
+    const LPARAM onTitle = MAKELPARAM(title.x, title.y);
+    ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCAPTION, onTitle);
+    ASSERT_TRUE(provider->OutlineSizingActive());
+    ::ReleaseCapture();
+    EXPECT_FALSE(provider->OutlineSizingActive());
+    RECT still{};
+    ::GetWindowRect(wnd, &still);
+    EXPECT_EQ(still.left, w.left);
+
+    // Under composition, or in the standard mode, no outline starts.
+    SkinCompositionEnabled = [] { return true; };
+    EXPECT_FALSE(provider->BeginOutlineSizing({w.left + 5, w.top + 2}, HTCAPTION));
+    SkinCompositionEnabled = [] { return false; };
+    provider->ResizeMode = rmStandard;
+    EXPECT_FALSE(provider->BeginOutlineSizing({w.left + 5, w.top + 2}, HTCAPTION));
+    SkinCompositionEnabled = savedComposition;
+}
 
 TEST(SkTaskbarButton, RecordsAreReadInTheLayoutOfTheToolbarsProcess) {
     // The same button in both layouts: state 0x04, style 0, data 0x1234'5678 (32-bit)

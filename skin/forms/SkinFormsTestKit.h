@@ -53,10 +53,30 @@ inline std::vector<uint32_t> FramePixels(int states) {
 
 // withMasks: FORM has its frame mask; formColor: FORM's colour when active
 // (its second state; inactive it is a little lighter or darker).
-inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormColor) {
+// The soft frame of extended borders: two 24 x 24 frames (inactive, active)
+// whose outer 8 pixels are the frame's colour, the rest key.
+constexpr uint32_t kSoftFrameColor = 0x2080C0, kSoftFrameActiveColor = 0x30A0E0;
+constexpr int kSoftFrameSide = 24, kSoftFrameBorder = 8;
+inline std::vector<uint32_t> SoftFramePixels() {
+    const int w = 2 * kSoftFrameSide;
+    std::vector<uint32_t> px(size_t(w * kSoftFrameSide));
+    for (int y = 0; y < kSoftFrameSide; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int fx = x % kSoftFrameSide;
+            const bool edge = fx < kSoftFrameBorder || fx >= kSoftFrameSide - kSoftFrameBorder || y < kSoftFrameBorder ||
+                              y >= kSoftFrameSide - kSoftFrameBorder;
+            px[size_t(y * w + x)] = !edge ? kKey : x < kSoftFrameSide ? kSoftFrameColor : kSoftFrameActiveColor;
+        }
+    return px;
+}
+
+// soft: the skin draws its frame as soft borders of the border window
+// (BORDERMODE 1 with an EXBORDER frame and FORMOFFSET 4).
+inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormColor, bool soft = false) {
     std::string ini =
         "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\nTITLEHEIGHT=30\r\nMAXHEIGHT=0\r\n"
-        "BORDERWIDTH=6\r\n"
+        "BORDERWIDTH=6\r\n" +
+        std::string(soft ? "BORDERMODE=1\r\nFORMOFFSET=4\r\nEXBORDER=!EX.BMP!2!0!0!8!8!8!8\r\n" : "") +
         "BICLOSEALONE=!CL.BMP!3\r\nBICONCLOSE=!CL.BMP!3\r\nBICONMAX=!MX.BMP!3\r\nBICONMIN=!MN.BMP!3\r\n"
         "BICONNORM=!NM.BMP!3\r\nSICONCLOSE=!CL.BMP!3\r\nSICONMAX=!MX.BMP!3\r\nSICONMIN=!MN.BMP!3\r\n"
         "SICONNORM=!NM.BMP!3\r\nGRIPIMAGE=!GR.BMP!1\r\n"
@@ -83,7 +103,8 @@ inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormCol
                           {"MN.BMP", button(0x2050C0)},
                           {"NM.BMP", button(0x808000)},
                           {"GR.BMP", bmptest::SolidBmp(kGrip, kGrip, 0x404040)},
-                          {"FB.BMP", bmptest::Bmp(2 * kFrameSide, kFrameSide, FramePixels(2))}});
+                          {"FB.BMP", bmptest::Bmp(2 * kFrameSide, kFrameSide, FramePixels(2))},
+                          {"EX.BMP", bmptest::Bmp(2 * kSoftFrameSide, kSoftFrameSide, SoftFramePixels())}});
 }
 
 // The default manager with a fixture skin and the form skinning's links: every
@@ -97,6 +118,7 @@ public:
         Write("Forms", FormSkin(true));
         Write("Plain", FormSkin(false));
         Write("Other", FormSkin(true, kOtherFormColor));
+        Write("Soft", FormSkin(true, kFormColor, true));
         Manager = std::make_unique<TSkinManager>(nullptr);
         Manager->Effects.AllowAnimation = false;
         Manager->SetSkinDirectory(dir_.Path().substr(0, dir_.Path().size() - 1));

@@ -213,6 +213,17 @@ public:
     bool IsMDIForm() const override { return form_ && form_->FormStyle() == TFormStyle::fsMDIForm; }
     bool HasExtendedBorder() const override { return borderForm_ != nullptr; }
     TPoint ClientOffset() const override;
+    TSkinManager* LinkedManager() override { return Manager(); }
+    // The skin change as this form plays it (SkinProviderSkinChange.cpp).
+    void SnapshotForSkinChange() override;
+    void FreezeForSkinChange() override;
+    bool ThawAfterSkinChange() override;
+    void FinishSkinChange(bool animate) override;
+    // The old look kept for a skin change (null when none).
+    const TSkinCacheImage* SkinChangeImage() const { return skinChangeImage_.get(); }
+    bool SkinChangePending() const { return skinChangePending_; }
+    // The form in its new look: frame, region, window and border redrawn.
+    void ShowNewLook();
     // Runs the message through the provider's window procedure.
     void HandleMessage(TMessage& m) override;
     LRESULT HandleMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -247,6 +258,25 @@ public:
     std::unique_ptr<TSkinCacheImage> CopyFormImage();
     bool StartMinimizeAnimation();
     bool StartRestoreAnimation();
+    // The blended move (SkinProviderBlendMove.cpp): the caption was pressed;
+    // the form fades while it is dragged (the drag through the system's move
+    // loop when runLoop is set, TSkBorderForm::MoveLoopSeam in tests) and is
+    // itself again where it was dropped.
+    void BeginMove();
+    void StartBlendOnMoving(bool runLoop);
+    void EndBlendOnMoving(std::unique_ptr<TSkGlowForm> snapshot);
+    // A press on the caption starts a blended move now.
+    bool BlendOnMovingWanted();
+    // Moving or sizing by an inverted outline on the desktop (ResizeMode
+    // rmBorder; ignored under desktop composition) (SkinProviderOutline.cpp):
+    // a press with hit code 2 (move) or 10..17 (size) begins it, mouse moves
+    // draw it, the release puts the form there. One outline at a time.
+    bool BeginOutlineSizing(TPoint screenPoint, int code);
+    void DrawOutline(TPoint screenPoint);
+    void EndOutlineSizing(TPoint screenPoint, bool cancelled = false);
+    bool OutlineSizingActive() const;
+    // The outline as it stands (screen coordinates).
+    TRect OutlineRect() const;
     // The running minimise or move animation's timer (null when none).
     TSkThreadedTimer* AnimationTimer() const { return animTimer_.get(); }
 
@@ -354,6 +384,12 @@ public:
     // while the cursor stays on the item; gone when the item is left.
     void StartTitleItemHint(const TSkTitleBarItem& item);
     void StopTitleItemHint();
+    // The hover fade of an item: its hot look fades in over it, or out again.
+    void FadeTitleItem(TSkTitleBarItem& item, bool hot);
+    // Every title item's fade stopped and its glow form gone.
+    void StopTitleItemFades();
+    // A double-click on an item is its second press.
+    void TitleBarItemDblClk(int code, TPoint screenPoint);
     TAppHintWindow* TitleItemHint() const { return itemHint_.get(); }
     int TitleBarTextLeft() const { return titleBarTextLeft_; }
     int TitleBarTextRight() const { return titleBarTextRight_; }
@@ -512,6 +548,8 @@ protected:
     std::unique_ptr<TSkinCacheImage> buttonArea_;
     std::unique_ptr<TSkinCacheImage> menuLineImage_;
     std::unique_ptr<TSkinCacheImage> hideImage_;  // taken as the form hides, for its animation
+    std::unique_ptr<TSkinCacheImage> skinChangeImage_;  // the old look during a skin change
+    bool skinChangePending_ = false;
 
     std::unique_ptr<TSkinSystemMenu> systemMenu_;
     std::unique_ptr<TSkCtrlAdapter> ctrlAdapter_;

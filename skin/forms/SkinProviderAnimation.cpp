@@ -4,6 +4,7 @@
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkinProvider.h"
 
@@ -40,6 +41,8 @@ bool TSkinProvider::StartMinimizeAnimation() {
     noPaint_ = true;
     auto* timer = dynamic_cast<TSkMinTimer*>(animTimer_.get());
     const bool inRestore = timer && timer->InRestore();
+    // The border window shows the form as it stands before it carries the frames.
+    if (borderForm_ && borderForm_->Handle() && !inRestore) borderForm_->UpdateBorderWindow(false);
     SetFormState(formState_ & ~kFsRestoring);
     if (!timer) {
         animTimer_.reset();

@@ -132,7 +132,8 @@ void TSkinProvider::WMWindowPosChanged(TMessage& m) {
     if (!borderForm_ || !pos || (formState_ & kFsShowing) || !form_->HandleAllocated()) return;
     HWND wnd = form_->Handle();
     if ((pos->flags & SWP_HIDEWINDOW) || !::IsWindowVisible(wnd) || ::IsIconic(wnd)) {
-        if (!(formState_ & (kFsBorderPlacing | kFsMinimizing | kFsHideImage))) borderForm_->FreeBorderWindow();
+        if (!(formState_ & (kFsBorderPlacing | kFsMinimizing | kFsRestoring | kFsHideImage)) && !borderForm_->Animating)
+            borderForm_->FreeBorderWindow();
         return;
     }
     // A move repositions the border window; a size or a show gives it a new image.

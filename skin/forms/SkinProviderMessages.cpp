@@ -167,6 +167,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
             m.Result = 0;
             return;
         case SKC_GETPROVIDER: m.Result = reinterpret_cast<LRESULT>(this); return;
+        case SKC_GETSKINDATA: m.Result = reinterpret_cast<LRESULT>(static_cast<TSkinCommonData*>(SkinData.get())); return;
         case SKC_ENDUPDATEREDRAW:
             if (SkinData->Updating) {
                 SkinData->Updating = false;
@@ -414,7 +415,19 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_NCMOUSEMOVE: WMNCMouseMove(m); return;
         case WM_NCLBUTTONDOWN: WMNCLButtonDown(m); return;
         case WM_NCLBUTTONUP:
-        case WM_LBUTTONUP: WMNCLButtonUp(m); return;
+        case WM_LBUTTONUP:
+            if (OutlineSizingActive()) {
+                EndOutlineSizing(ScreenPointOf(m));
+                m.Result = 0;
+                return;
+            }
+            WMNCLButtonUp(m);
+            return;
+        case WM_CAPTURECHANGED:
+            // Capture taken away (Escape, another window): the outline goes, nothing moves.
+            if (OutlineSizingActive() && reinterpret_cast<HWND>(m.LParam) != Wnd()) EndOutlineSizing({}, true);
+            CallPrevious(m);
+            return;
         case WM_NCLBUTTONDBLCLK: WMNCLButtonDblClk(m); return;
         case WM_NCRBUTTONDOWN: WMNCRButtonDown(m); return;
         case WM_NCRBUTTONUP: WMNCRButtonUp(m); return;
@@ -422,6 +435,11 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_NCMOUSELEAVE:
         case CM_MOUSELEAVE: WMMouseLeave(m); return;
         case WM_MOUSEMOVE:
+            if (OutlineSizingActive()) {
+                DrawOutline(ScreenPointOf(m));
+                m.Result = 0;
+                return;
+            }
             CallPrevious(m);
             if (hotElement_ > 0) SetHotElement(0, true);
             if (TSkinManager* manager = Manager(); manager && manager->HoverWindow() == Wnd())
@@ -640,6 +658,21 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
                 return;
             }
             if (hotElement_ > 0) SetHotElement(0, true);
+            if (ResizeMode == rmBorder && !IsZoomed() && code != HTMENU &&
+                BeginOutlineSizing(point, code)) {
+                m.Result = 0;
+                return;
+            }
+            if (code == HTCAPTION && !IsZoomed() && BlendOnMovingWanted()) {
+                // Dragged by the caption, the form fades while it moves.
+                BOOL fullDrag = FALSE;
+                ::SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
+                if (fullDrag) {
+                    m.Result = 0;
+                    BeginMove();
+                    return;
+                }
+            }
             CallPrevious(m);
             return;
     }
@@ -754,7 +787,15 @@ void TSkinProvider::WMNCLButtonDblClk(TMessage& m) {
             m.Result = 0;
             form_->Close();  // the last thing done: the form may be gone afterwards
             return;
-        default: CallPrevious(m); return;
+        default:
+            if (TitleBarItemOf(code)) {
+                // The second press of a double-click: the release after it clicks again.
+                TitleBarItemDblClk(code, TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
+                m.Result = 0;
+                return;
+            }
+            CallPrevious(m);
+            return;
     }
 }
 

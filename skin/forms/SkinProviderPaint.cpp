@@ -138,7 +138,9 @@ bool TSkinProvider::PrepareCache() {
     const int titleBottom = top + caption + shadow.Top;
     const int w = ImageWidth(), h = ImageHeight();
     const int state = ClampSectionState(*skin, SkinData->SkinIndex, formActive_);
-    const bool softBorders = borderForm_ && skin->GlobalInfo.BorderMode == 1;
+    // Soft borders come from the border window's image alone, where the
+    // display blends it; elsewhere the form keeps its own frame.
+    const bool softBorders = borderForm_ && skin->GlobalInfo.BorderMode == 1 && TSkBorderForm::LayeredAlphaShows();
 
     // 2. The image, made or resized.
     if (!SkinData->CacheImage) {
@@ -216,6 +218,14 @@ bool TSkinProvider::PrepareCache() {
         }
         if (caption > 0) PaintCaptionText(image, ClampSectionState(*skin, TitleSectionIndex(), formActive_));
         if (borderForm_) borderForm_->PaintBorderImage(image, formActive_);
+        if (softBorders && caption > 0) {
+            // The title over the soft frame, and its text, again.
+            const int titleSection = TitleSectionIndex();
+            PaintSectionBackground(image, {inner.Left, inner.Top, inner.Right, titleBottom}, {0, 0}, background,
+                                   titleSection, ClampSectionState(*skin, titleSection, formActive_), kNoCustomColor,
+                                   -1, -1, *skin);
+            PaintCaptionText(image, ClampSectionState(*skin, titleSection, formActive_));
+        }
         if (GripMode == gmRightBottom && !IsZoomed() && IsSizeable() && !SkinData->Updating)
             if (const int grip = skin->CommonMasks.GripImage; skin->IsValidMaskIndex(grip))
                 DrawMaskState(image, GripPosition(), 0, MakeBgCacheRefFromBitmap(image, 0, 0), skin->Mask(grip), 1,
@@ -621,6 +631,7 @@ void TSkinProvider::SetHotElement(int id, bool repaint) {
         } else if (TSkTitleBarItem* item = TitleBarItemOf(previous)) {
             item->MouseState = 0;
             StopTitleItemHint();
+            FadeTitleItem(*item, false);
             if (item->OnMouseLeave) item->OnMouseLeave(item);
         }
         if (repaint) RepaintElement(previous);
@@ -634,7 +645,14 @@ void TSkinProvider::SetHotElement(int id, bool repaint) {
     } else if (TSkTitleBarItem* item = TitleBarItemOf(id)) {
         item->MouseState = 1;
         if (item->OnMouseEnter) item->OnMouseEnter(item);
-        if (TSkTitleBarItem* still = TitleBarItemOf(id)) StartTitleItemHint(*still);
+        if (TSkTitleBarItem* still = TitleBarItemOf(id)) {
+            StartTitleItemHint(*still);
+            // With fades the image keeps the normal look under the fading hot one.
+            if (repaint && CaptionFadeAllowed(id)) {
+                FadeTitleItem(*still, true);
+                return;
+            }
+        }
     } else {
         return;
     }
@@ -676,6 +694,7 @@ void TSkinProvider::SetPressedElement(int id) {
 void TSkinProvider::StopButtonAnimations() {
     for (TSkCaptionElement& e : elements_) e.Animation.reset();
     for (TSkinTitleButton& b : TitleButtons) b.Animation.reset();
+    StopTitleItemFades();
 }
 
 // ---- Copying the image to the window ----

@@ -3,6 +3,7 @@
 // image (section by style, content, drop-down arrow, a disabled item at half
 // strength) and the mouse routed to them.
 #include <algorithm>
+#include <cstring>
 
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -11,6 +12,7 @@
 #include "skin/engine/paint/SkinSmallPaint.h"
 #include "skin/engine/win/SkinText.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/forms/SkinTitleBar.h"
 
@@ -36,6 +38,18 @@ int ItemSection(const TSkinTables& skin, const TSkTitleBarItem& item) {
         }
         default: return skin.SectionIndexOf("TB_BTN");
     }
+}
+
+// The premultiplied menu-button arrow over the image at (x, y), clipped.
+void DrawMenuArrowImage(const TImageView32& image, int x, int y, const TImageView32& arrow) {
+    for (int ry = std::max(0, -y); ry < arrow.Height && y + ry < image.Height; ++ry)
+        for (int rx = std::max(0, -x); rx < arrow.Width && x + rx < image.Width; ++rx) {
+            const uint8_t* s = arrow.Pixel(rx, ry);
+            uint8_t* t = image.Pixel(x + rx, y + ry);
+            const int keep = 255 - s[3];
+            for (int c = 0; c < 3; ++c) t[c] = uint8_t(std::min(255, s[c] + t[c] * keep / 255));
+            t[3] = uint8_t(std::min(255, s[3] + t[3] * keep / 255));
+        }
 }
 
 }  // namespace
@@ -157,7 +171,8 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
         x += w + item.Spacing();
     }
     const bool arrow = (item.Style() == bsButton || item.Style() == bsMenu) && item.DropdownMenu;
-    const int arrowWidth = arrow ? 8 : 0;
+    TBitmap32* arrowImage = bar->MenuArrow();
+    const int arrowWidth = !arrow ? 0 : arrowImage ? arrowImage->Width() : 8;
     const int right = rect.Right - bar->ItemsMargin - (arrow ? arrowWidth + (item.Style() == bsMenu ? 4 : 1) : 0);
     if (!item.Caption().empty() && right > x) {
         UINT flags = kItemTextFlags;
@@ -166,7 +181,11 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
         WriteSectionText(image, item.Caption(), true, skin, textState, textSection, flags, {x, rect.Top, right, rect.Bottom},
                          item.FontData.UsedFont(bar->ScalePercent()), skin->GlobalInfo.FontColor);
     }
-    if (arrow) {
+    if (arrow && arrowImage) {
+        const int ax = rect.Right - bar->ItemsMargin - arrowWidth;
+        const int ay = (rect.Top + rect.Bottom - arrowImage->Height()) / 2;
+        DrawMenuArrowImage(image, ax, ay, arrowImage->View());
+    } else if (arrow) {
         TColor color = skin->GlobalInfo.FontColor;
         if (skin->IsValidSectionIndex(textSection))
             color = skin->Section(textSection).Props[size_t(std::clamp(textState, 0, 1))].FontColor;
@@ -208,6 +227,46 @@ void TSkinProvider::StopTitleItemHint() {
     itemHint_.reset();
 }
 
+void TSkinProvider::FadeTitleItem(TSkTitleBarItem& item, bool hot) {
+    if (!hot) {
+        if (item.Animation) item.Animation->FadeOut();
+        return;
+    }
+    if (!CacheUsable() || IsEmpty(item.Rect)) return;
+    // The hot look: the item painted hot over a copy of the image as it stands.
+    TSkinCacheImage look;
+    look.Assign(*SkinData->CacheImage);
+    PaintTitleBarItem(item, look.View());
+    const TRect rect = IntersectRects(item.Rect, {0, 0, look.Width(), look.Height()});
+    if (IsEmpty(rect)) return;
+    auto image = std::make_unique<TDibSection32>(rect.Width(), rect.Height());
+    const TImageView32 to = image->View(), from = look.View();
+    if (to.Empty()) return;
+    for (int y = 0; y < rect.Height(); ++y)
+        std::memcpy(to.Pixel(0, y), from.Pixel(rect.Left, rect.Top + y), size_t(rect.Width()) * 4);
+    SetRectAlpha(to, {0, 0, to.Width, to.Height}, 255);
+    // Image coordinates start at the border window when there is one.
+    TPoint origin = WindowOrigin();
+    if (borderForm_ && borderForm_->Handle()) {
+        RECT r{};
+        ::GetWindowRect(borderForm_->Handle(), &r);
+        origin = {r.left, r.top};
+    }
+    if (!item.Animation) item.Animation = std::make_unique<TSkItemAnimation>(item, Wnd());
+    item.Animation->FadeIn(std::move(image), OffsetRectXY(rect, origin.X, origin.Y));
+}
+
+void TSkinProvider::StopTitleItemFades() {
+    if (TSkinTitleBar* bar = titleBar_.Get())
+        for (int i = 0; i < bar->ItemCount(); ++i) bar->Items(i)->Animation.reset();
+}
+
+void TSkinProvider::TitleBarItemDblClk(int code, TPoint screenPoint) {
+    if (!TitleBarItemOf(code)) return;
+    SetHotElement(code, false);
+    TitleBarItemDown(code, screenPoint, TMouseButton::mbLeft);
+}
+
 void TSkinProvider::TitleBarItemDown(int code, TPoint screenPoint, TMouseButton button) {
     TSkTitleBarItem* item = TitleBarItemOf(code);
     TSkinTitleBar* bar = titleBar_.Get();
@@ -216,6 +275,8 @@ void TSkinProvider::TitleBarItemDown(int code, TPoint screenPoint, TMouseButton 
     const TPoint point{screenPoint.X - origin.X, screenPoint.Y - origin.Y};
     const std::weak_ptr<int> alive = aliveToken_;
     StopTitleItemHint();
+    // The pressed look is painted in the image: no hover glow over it.
+    if (button == TMouseButton::mbLeft) item->Animation.reset();
     if (button == TMouseButton::mbLeft) hotElement_ = code;
     bar->ItemMouseDown(*item, button, point, origin);
     if (alive.expired() || button != TMouseButton::mbLeft) return;

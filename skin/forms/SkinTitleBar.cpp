@@ -4,12 +4,15 @@
 #include "skin/forms/SkinTitleBar.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/Exception.h"
 #include "base/WinText.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinText.h"
+#include "skin/engine/win/SkinWindowAnimation.h"
+#include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinProvider.h"
 
@@ -173,11 +176,151 @@ TSize TSkTitleBarItem::Measure(bool measureOnly) {
     return content;
 }
 
+// ---- TSkItemAnimation ----
+
+namespace {
+
+constexpr unsigned kItemFadeInterval = 10;
+
+TPoint CursorNow() {
+    if (TSkItemAnimation::CursorSeam) return TSkItemAnimation::CursorSeam();
+    POINT p{};
+    ::GetCursorPos(&p);
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+TSkItemAnimation::TSkItemAnimation(TSkTitleBarItem& item, HWND form) : TTimer(nullptr), item_(item), form_(form) {
+    SetEnabled(false);
+    SetInterval(kItemFadeInterval);
+    OnTimer = [this](TObject*) { Step(); };
+}
+
+TSkItemAnimation::~TSkItemAnimation() { SetEnabled(false); }
+
+HWND TSkItemAnimation::Window() const { return window_ && window_->HandleAllocated() ? window_->Handle() : nullptr; }
+
+void TSkItemAnimation::FadeIn(std::unique_ptr<TDibSection32> image, const TRect& screenRect) {
+    if (!image || image->View().Empty()) return;
+    image_ = std::move(image);
+    screenRect_ = screenRect;
+    fadingIn_ = true;
+    step_ = 1;
+    Show(std::min(255 / std::max(1, Steps) * step_, 255));
+    SetEnabled(Steps > 1);
+}
+
+void TSkItemAnimation::FadeOut() {
+    if (!Window()) return;
+    fadingIn_ = false;
+    if (!Step()) return;
+    SetEnabled(true);
+}
+
+bool TSkItemAnimation::Step() {
+    const int steps = std::max(1, Steps);
+    if (fadingIn_) {
+        if (step_ < steps) {
+            ++step_;
+            Show(std::min(255 / steps * step_, 255));
+            return true;
+        }
+        SetEnabled(false);
+        if (!Contains(screenRect_, CursorNow())) {
+            // The cursor left without the form hearing of it: it hears now
+            // (and the fade turns back).
+            if (form_) ::SendMessageW(form_, WM_MOUSELEAVE, 0, 0);
+            return false;
+        }
+        Show(255);
+        return false;
+    }
+    if (--step_ <= 0) {
+        SetEnabled(false);
+        Release();
+        return false;
+    }
+    Show(std::clamp(255 / steps * step_, 0, 255));
+    return true;
+}
+
+void TSkItemAnimation::Show(int alpha) {
+    alpha_ = alpha;
+    if (!image_) return;
+    if (!window_) {
+        window_ = std::make_unique<TSkGlowForm>(nullptr);
+        HWND wnd = window_->Handle();
+        ::SetWindowLongPtrW(wnd, GWL_EXSTYLE,
+                            ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_LAYERED);
+        // Kept above the form (and its border window) it belongs to.
+        if (form_) ::SetWindowLongPtrW(wnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(form_));
+    }
+    HWND wnd = window_->Handle();
+    const bool topmost = form_ && (::GetWindowLongPtrW(form_, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    ::SetWindowPos(wnd, topmost ? HWND_TOPMOST : HWND_TOP, screenRect_.Left, screenRect_.Top, screenRect_.Width(),
+                   screenRect_.Height(), SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    SetLayeredImage(wnd, image_.get(), uint8_t(std::clamp(alpha, 0, 255)));
+    if (!::IsWindowVisible(wnd)) ::ShowWindow(wnd, SW_SHOWNOACTIVATE);
+}
+
+void TSkItemAnimation::Release() {
+    if (window_ && window_->HandleAllocated())
+        ::SetWindowLongPtrW(window_->Handle(), GWLP_HWNDPARENT, 0);
+    window_.reset();
+    image_.reset();
+    alpha_ = 0;
+    step_ = 0;
+}
+
 // ---- TSkinTitleBar ----
+
+void PremultiplyMenuArrow(const TImageView32& image) {
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x) {
+            uint8_t* p = image.Pixel(x, y);  // B, G, R, A
+            if (p[0] == 0xFF && p[1] == 0 && p[2] == 0xFF) {
+                p[0] = p[1] = p[2] = p[3] = 0;
+                continue;
+            }
+            const int alpha = 255 - p[3];
+            for (int c = 0; c < 3; ++c) p[c] = uint8_t(p[c] * alpha / 256);
+            p[3] = uint8_t(alpha);
+        }
+}
+
+std::unique_ptr<TBitmap32> LoadMenuArrow() {
+    OwnedBitmap bitmap(static_cast<HBITMAP>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), L"MENUBTN", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!bitmap) return nullptr;
+    BITMAP info{};
+    if (!::GetObjectW(bitmap.Get(), sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
+    auto arrow = std::make_unique<TBitmap32>(info.bmWidth, info.bmHeight);
+    const TImageView32 view = arrow->View();
+    if (view.Empty()) return nullptr;
+    // Read as 32-bit top-down rows (a stored alpha byte comes along when the bitmap has one).
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = info.bmWidth;
+    bi.bmiHeader.biHeight = -info.bmHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> rows(size_t(info.bmWidth) * size_t(info.bmHeight));
+    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+    if (::GetDIBits(dc.Get(), bitmap.Get(), 0, UINT(info.bmHeight), rows.data(), &bi, DIB_RGB_COLORS) != info.bmHeight)
+        return nullptr;
+    for (int y = 0; y < info.bmHeight; ++y)
+        std::memcpy(view.Pixel(0, y), &rows[size_t(y) * size_t(info.bmWidth)], size_t(info.bmWidth) * 4);
+    PremultiplyMenuArrow(view);
+    return arrow;
+}
 
 TSkinTitleBar::TSkinTitleBar(TComponent* owner) : TComponent(owner) {
     form_ = dynamic_cast<TForm*>(owner);
     if (!form_) throw EAbort(kFormsOnly);
+    menuArrow_ = LoadMenuArrow();
+    imagesLink_.OnChange = [this] { AfterLoad(); };
     // A form whose provider has no bar yet takes this one.
     if (form_->HandleAllocated())
         if (TSkinProvider* provider = TSkinProvider::OfWindow(form_->Handle()); provider && !provider->TitleBar())
@@ -205,8 +348,15 @@ void TSkinTitleBar::DeleteItem(int index) {
 }
 
 void TSkinTitleBar::SetImages(TImageList* value) {
+    if (TImageList* old = images_.Get()) old->UnRegisterChanges(imagesLink_);
     images_ = value;
+    if (value) value->RegisterChanges(imagesLink_);
     AfterLoad();
+}
+
+void TSkinTitleBar::SetMenuArrow(std::unique_ptr<TBitmap32> value) {
+    menuArrow_ = std::move(value);
+    NotifyChanged();
 }
 
 void TSkinTitleBar::SetShowCaption(bool value) {

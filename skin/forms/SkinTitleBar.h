@@ -19,11 +19,13 @@
 #include "base/Geometry.h"
 #include "base/TextStyle.h"
 #include "framework/Controls.h"
+#include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "framework/Graphics.h"
 #include "framework/Handles.h"
 #include "framework/ListView.h"
 #include "framework/Menus.h"
+#include "skin/engine/win/SkinDib.h"
 
 namespace ad::skin::forms {
 
@@ -32,6 +34,50 @@ enum TSkBtnStyle { bsButton, bsMenu, bsTab, bsSpacing, bsInfo };
 
 class TSkinTitleBar;
 class TSkTitleBarItem;
+class TSkGlowForm;
+
+// The hover fade of one title-bar item: a click-through glow form over the
+// item shows its hot look, its alpha one step up (fading in) or down (fading
+// out) per 10 ms tick. At the top of a fade-in the cursor is checked: off the
+// item, the form hears WM_MOUSELEAVE; at the bottom of a fade-out the window
+// and the image go.
+class TSkItemAnimation : public TTimer {
+public:
+    // form: the window told when the cursor has left the item.
+    TSkItemAnimation(TSkTitleBarItem& item, HWND form);
+    ~TSkItemAnimation() override;
+    TSkItemAnimation(const TSkItemAnimation&) = delete;
+    TSkItemAnimation& operator=(const TSkItemAnimation&) = delete;
+
+    // The item became hot: its hot look (image) fades in over screenRect from
+    // the first step. Fading out goes down from the step reached.
+    void FadeIn(std::unique_ptr<TDibSection32> image, const TRect& screenRect);
+    void FadeOut();
+    // One tick; false once the fade has ended.
+    bool Step();
+
+    int Steps = 10;
+    int CurrentStep() const { return step_; }
+    bool FadingIn() const { return fadingIn_; }
+    int Alpha() const { return alpha_; }
+    // The glow form showing the item (null once faded out).
+    HWND Window() const;
+    // Where the cursor is (tests put one in; default: the system's).
+    static inline std::function<TPoint()> CursorSeam;
+
+private:
+    void Show(int alpha);
+    void Release();
+
+    TSkTitleBarItem& item_;
+    HWND form_;
+    std::unique_ptr<TSkGlowForm> window_;
+    std::unique_ptr<TDibSection32> image_;
+    TRect screenRect_;
+    int step_ = 0;
+    int alpha_ = 0;
+    bool fadingIn_ = false;
+};
 
 // The font of an item: the system caption font with what the item overrides.
 class TSkFontData {
@@ -128,6 +174,8 @@ public:
     bool MenuShown = false;
     // 2 while its menu is shown or it is Down, else the mouse state.
     int State() const { return MenuShown || down_ ? 2 : MouseState; }
+    // The running hover fade (null when none).
+    std::unique_ptr<TSkItemAnimation> Animation;
 
     // Re-measures an auto-sized item (only when visible); measureOnly keeps
     // Width and Height and only answers the content size.
@@ -210,14 +258,29 @@ public:
     // Where drop-down menus open (tests replace the modal menu loop).
     static inline std::function<void(TPopupMenu&, TPoint)> PopupSeam;
 
+    // The drop-down arrow of menu buttons: the program's bitmap "MENUBTN",
+    // premultiplied (null without one: the arrow is drawn as a triangle).
+    TBitmap32* MenuArrow() const { return menuArrow_.get(); }
+    void SetMenuArrow(std::unique_ptr<TBitmap32> value);
+
 private:
     TForm* form_ = nullptr;
     std::vector<std::unique_ptr<TSkTitleBarItem>> items_;
     TComponentLink<TImageList> images_;
+    TChangeLink imagesLink_;  // the image list's changes re-measure the items
+    std::unique_ptr<TBitmap32> menuArrow_;
     bool showCaption_ = true;
     int scale_ = 100;
     int updating_ = 0;
 };
+
+// The menu-button arrow as stored (clFuchsia marks what is not arrow, the
+// alpha byte holds transparency) made ready to blend: every other pixel gets
+// alpha 255 - the stored one and its colour weighted by it; key pixels go
+// fully transparent.
+void PremultiplyMenuArrow(const TImageView32& image);
+// The program's "MENUBTN" bitmap made ready, or null when it has none.
+std::unique_ptr<TBitmap32> LoadMenuArrow();
 
 // The size an auto-sized item takes for a content size (zero: 16 x 16 with margin 3).
 TSize AutoSizeOfItem(TSkBtnStyle style, TSize content, int itemsMargin);

@@ -8,10 +8,13 @@
 #include "framework/WindowSubclass.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinStretch.h"
 #include "skin/forms/SkinTitleBar.h"
 #include "skin/engine/win/SkinText.h"
+
+#include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
 
 namespace ad::skin::forms {
 namespace {
@@ -278,6 +281,60 @@ TEST(SkinTitleBar, ChangesAreToldToTheFormOncePerUpdate) {
     EXPECT_EQ(notices, 4);
 }
 
+TEST(SkinTitleBar, AChangeOfItsImageListReMeasuresTheItemsAndTellsTheForm) {
+    TForm form(nullptr);
+    form.Tag = kNoSkinTag;
+    form.SetBounds(0, 0, 200, 100);
+    int notices = 0;
+    TWindowSubclass spy(form.Handle(), [&](TMessage& m) {
+        if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_TITLEBARCHANGED && m.LParam == 1) ++notices;
+        return false;
+    });
+    TImageList images(nullptr, 16, 16);
+    const IconRef icon(::LoadIconW(nullptr, IDI_APPLICATION));
+    ASSERT_EQ(images.AddIcon(icon), 0);
+    TSkinTitleBar bar(&form);
+    TSkTitleBarItem* item = bar.AddItem();
+    item->SetImageIndex(0);
+    bar.SetImages(&images);
+    EXPECT_EQ(item->Width(), 2 * 3 + 16);
+    const int before = notices;
+    // The list is made again at a larger size and filled: the bar hears of it.
+    images.SetSize(24, 24);
+    ASSERT_EQ(images.AddIcon(icon), 0);
+    images.Change();
+    EXPECT_EQ(item->Width(), 2 * 3 + 24);
+    EXPECT_EQ(item->Height(), 2 * 3 + 24);
+    EXPECT_EQ(notices, before + 1);
+    // A list the bar no longer uses is not heard.
+    TImageList other(nullptr, 32, 32);
+    bar.SetImages(&other);
+    const int after = notices;
+    images.Change();
+    EXPECT_EQ(notices, after);
+}
+
+TEST(SkinTitleBar, TheMenuArrowIsPremultipliedAndItsKeyGoesTransparent) {
+    struct Case {
+        uint32_t stored, ready;  // 0xAARRGGBB
+    } cases[] = {
+        {0x00FF00FF, 0x00000000},  // clFuchsia: not arrow
+        {0x7FFF00FF, 0x00000000},  // the key whatever its alpha byte
+        {0x00000000, 0xFF000000},  // opaque black
+        {0x00FFFFFF, 0xFFFEFEFE},  // opaque white: colour * 255 / 256
+        {0xFF808080, 0x00000000},  // stored fully transparent
+        {0x7F804020, 0x80402010},  // half: alpha 128, colour halved
+    };
+    TBitmap32 arrow(int(std::size(cases)), 1);
+    for (size_t i = 0; i < std::size(cases); ++i) std::memcpy(arrow.View().Pixel(int(i), 0), &cases[i].stored, 4);
+    PremultiplyMenuArrow(arrow.View());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        uint32_t v;
+        std::memcpy(&v, arrow.View().Pixel(int(i), 0), 4);
+        EXPECT_EQ(v, cases[i].ready) << i;
+    }
+}
+
 TEST(SkinTitleBar, NineGridKeepsCornersStretchesTheRestAndSkipsTheKey) {
     // A 6 x 6 source: corners 2 x 2 in colour 1..4, edges 5, centre 6; one key pixel in the centre.
     TBitmap32 source(6, 6);
@@ -373,6 +430,171 @@ TEST(SkinTitleBarOnForm, ItemsAnswerTheirHitCodesAndClickThroughTheNonClientMess
     ::SendMessageW(wnd, WM_NCLBUTTONDOWN, kHitTitleBarItem, f.Centre(*f.button));
     ::SendMessageW(wnd, WM_NCLBUTTONUP, HTCAPTION, ScreenPoint(wnd, f.skinned.form->Width() / 2, 8));
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(SkinTitleBarOnForm, ADoubleClickOnAnItemIsItsSecondPressOnTheFormAndThroughTheBorder) {
+    for (const bool borders : {false, true}) {
+        SCOPED_TRACE(borders ? "border window" : "form");
+        TBarForm f;
+        TSkinProvider* provider = f.skinned.provider;
+        ASSERT_NE(provider, nullptr);
+        TSkBorderForm::AlphaShowsSeam = +[] { return true; };
+        if (borders) {
+            f.skinned.skin.Manager->SetExtendedBorders(true);
+            ad::test::PumpPending();
+            ASSERT_TRUE(provider->BorderForm() && provider->BorderForm()->Handle());
+        }
+        HWND wnd = f.skinned.wnd;
+        // On the border window the messages come to it and go on with wParam -1.
+        HWND target = borders ? provider->BorderForm()->Handle() : wnd;
+        const WPARAM code = borders ? WPARAM(HTBORDER) : WPARAM(kHitTitleBarItem);
+        LPARAM at = f.Centre(*f.button);
+        if (borders) {
+            RECT r{};
+            ::GetWindowRect(target, &r);
+            at = MAKELPARAM(r.left + (f.button->Rect.Left + f.button->Rect.Right) / 2,
+                            r.top + (f.button->Rect.Top + f.button->Rect.Bottom) / 2);
+        }
+        int clicks = 0;
+        f.button->OnClick = [&](TObject*) { ++clicks; };
+        auto send = [&](UINT msg) {
+            if (borders && msg == WM_NCLBUTTONUP) ::SendMessageW(wnd, msg, WPARAM(-1), at);
+            else ::SendMessageW(target, msg, code, at);
+        };
+        send(WM_NCLBUTTONDOWN);
+        send(WM_NCLBUTTONUP);
+        send(WM_NCLBUTTONDBLCLK);
+        EXPECT_TRUE(f.button->Pressed);
+        send(WM_NCLBUTTONUP);
+        EXPECT_EQ(clicks, 2);
+        TSkBorderForm::AlphaShowsSeam = nullptr;
+    }
+}
+
+// The title items fade on hover, stepped by hand, with the cursor put in.
+struct TFadingBar {
+    TFadingBar() {
+        f.skinned.skin.Manager->Effects.AllowAnimation = true;
+        TSkItemAnimation::CursorSeam = [this] { return cursor; };
+        f.skinned.PaintFrame();
+        ad::test::PumpPending();
+    }
+    ~TFadingBar() {
+        TSkItemAnimation::CursorSeam = nullptr;
+        f.skinned.skin.Manager->Effects.AllowAnimation = false;
+    }
+    TPoint ScreenCentre(const TSkTitleBarItem& item) const {
+        const LPARAM at = f.Centre(item);
+        return {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    }
+    TBarForm f;
+    TPoint cursor;
+};
+
+TEST(SkinTitleBarOnForm, AHotItemFadesInOverItselfAndOutAgain) {
+    TFadingBar b;
+    TSkinProvider* provider = b.f.skinned.provider;
+    ASSERT_NE(provider, nullptr);
+    TSkTitleBarItem& item = *b.f.button;
+    HWND wnd = b.f.skinned.wnd;
+    b.cursor = b.ScreenCentre(item);
+    ::SendMessageW(wnd, WM_NCMOUSEMOVE, kHitTitleBarItem, b.f.Centre(item));
+    ASSERT_TRUE(item.Animation);
+    TSkItemAnimation& fade = *item.Animation;
+    const int steps = fade.Steps;
+    EXPECT_TRUE(fade.FadingIn());
+    EXPECT_EQ(fade.Alpha(), 255 / steps);
+    EXPECT_TRUE(fade.Enabled());
+    HWND glow = fade.Window();
+    ASSERT_NE(glow, nullptr);
+    // A click-through layered window over the item.
+    EXPECT_EQ(::GetWindowLongPtrW(glow, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_TRANSPARENT),
+              WS_EX_LAYERED | WS_EX_TRANSPARENT);
+    RECT over{};
+    ::GetWindowRect(glow, &over);
+    EXPECT_EQ(over.left, b.cursor.X - item.Rect.Width() / 2);
+    EXPECT_EQ(over.right - over.left, item.Rect.Width());
+    // The image under it keeps the normal look while the hot one fades in.
+    const TImageView32 image = provider->SkinData->CacheImage->View();
+    EXPECT_EQ(GetPixel32(image, item.Rect.Left + 1, item.Rect.Top + 1) & 0xFFFFFF,
+              uint32_t(SwapRedBlue(kTitleItemColor)));
+    int last = fade.Alpha();
+    while (fade.Step()) {
+        EXPECT_GT(fade.Alpha(), last);
+        last = fade.Alpha();
+    }
+    EXPECT_EQ(fade.Alpha(), 255);
+    EXPECT_FALSE(fade.Enabled());
+    EXPECT_NE(fade.Window(), nullptr);  // the hot look stays shown
+
+    // Leaving fades it out from where it was, then the window goes.
+    ::SendMessageW(wnd, WM_NCMOUSEMOVE, HTCAPTION, ScreenPoint(wnd, b.f.skinned.form->Width() / 2, 8));
+    ASSERT_TRUE(item.Animation);
+    EXPECT_FALSE(fade.FadingIn());
+    EXPECT_LT(fade.Alpha(), 255);
+    last = fade.Alpha();
+    int more = 0;
+    while (fade.Step()) {
+        EXPECT_LT(fade.Alpha(), last);
+        last = fade.Alpha();
+        ++more;
+    }
+    EXPECT_EQ(more, steps - 2);
+    EXPECT_EQ(fade.Window(), nullptr);
+    EXPECT_FALSE(::IsWindow(glow));
+}
+
+TEST(SkinTitleBarOnForm, AFadeThatEndsWithTheCursorGoneTellsTheFormAndAPressDropsIt) {
+    TFadingBar b;
+    ASSERT_NE(b.f.skinned.provider, nullptr);
+    TSkTitleBarItem& item = *b.f.button;
+    HWND wnd = b.f.skinned.wnd;
+    b.cursor = b.ScreenCentre(item);
+    ::SendMessageW(wnd, WM_NCMOUSEMOVE, kHitTitleBarItem, b.f.Centre(item));
+    ASSERT_TRUE(item.Animation);
+    // The cursor left without a message: at the top of the fade the form hears it.
+    b.cursor = {-500, -500};
+    while (item.Animation->Step()) {
+    }
+    EXPECT_EQ(item.MouseState, 0);
+    EXPECT_FALSE(item.Animation->FadingIn());
+
+    // A press paints the pressed look in the image: no glow stays over it.
+    b.cursor = b.ScreenCentre(item);
+    ::SendMessageW(wnd, WM_NCMOUSEMOVE, kHitTitleBarItem, b.f.Centre(item));
+    ASSERT_TRUE(item.Animation && item.Animation->Window());
+    ::SendMessageW(wnd, WM_NCLBUTTONDOWN, kHitTitleBarItem, b.f.Centre(item));
+    EXPECT_FALSE(item.Animation);
+    ::SendMessageW(wnd, WM_NCLBUTTONUP, kHitTitleBarItem, b.f.Centre(item));
+}
+
+TEST(SkinTitleBarOnForm, AMenuButtonDrawsTheProgramsArrowWhenItHasOne) {
+    TBarForm f;
+    TSkinProvider* provider = f.skinned.provider;
+    ASSERT_NE(provider, nullptr);
+    TPopupMenu menu(f.skinned.form.get());
+    menu.Items().Add("First");
+    f.button->DropdownMenu = &menu;
+    // A 5 x 3 arrow of pure red, opaque.
+    auto arrow = std::make_unique<TBitmap32>(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const uint32_t red = 0xFFFF0000;
+            std::memcpy(arrow->View().Pixel(x, y), &red, 4);
+        }
+    f.bar->SetMenuArrow(std::move(arrow));
+    f.skinned.PaintFrame();
+    ad::test::PumpPending();
+    const TImageView32 image = provider->SkinData->CacheImage->View();
+    const TRect& r = f.button->Rect;
+    const int x = r.Right - f.bar->ItemsMargin - 5 + 2, y = (r.Top + r.Bottom - 3) / 2 + 1;
+    EXPECT_EQ(GetPixel32(image, x, y) & 0xFFFFFF, 0xFF0000u);
+    // Without it the triangle of the text colour is drawn there instead.
+    f.bar->SetMenuArrow(nullptr);
+    f.skinned.PaintFrame();
+    ad::test::PumpPending();
+    EXPECT_NE(GetPixel32(provider->SkinData->CacheImage->View(), x, y) & 0xFFFFFF, 0xFF0000u);
+    f.button->DropdownMenu = nullptr;
 }
 
 // A hint window that only records what it shows.

@@ -12,9 +12,21 @@
 #include <string>
 
 #include "framework/Handles.h"
+#include "skin/engine/win/SkinDib.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::painttest {
+
+// The pixels of the DIB selected into dc (taken out of the DC meanwhile:
+// ViewOfDib finds the row order by selecting the bitmap itself). A stand-in
+// for UpdateLayeredWindow reads what it was handed with it.
+inline TImageView32 SelectedDibPixels(HDC dc) {
+    OwnedBitmap placeholder(::CreateBitmap(1, 1, 1, 1, nullptr));
+    HGDIOBJ bmp = ::SelectObject(dc, placeholder.Get());
+    const TImageView32 v = ViewOfDib(static_cast<HBITMAP>(bmp));
+    ::SelectObject(dc, bmp);
+    return v;
+}
 
 class PaintWindow {
 public:

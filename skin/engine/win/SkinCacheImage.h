@@ -26,6 +26,7 @@ public:
     bool Empty() const { return View().Empty(); }
     TImageView32 View() const { return dib_ ? dib_->View() : TImageView32{}; }
     HBITMAP Handle() const { return dib_ ? dib_->Handle() : nullptr; }
+    const TDibSection32* Dib() const { return dib_.get(); }
 
     // Sized as source and its pixels copied.
     void Assign(const TSkinCacheImage& source);

@@ -44,6 +44,16 @@ public:
     virtual bool HasExtendedBorder() const { return false; }
     // Where the form's client area starts in the provider's whole-window image.
     virtual TPoint ClientOffset() const { return {}; }
+    // The manager the provider takes its skin from (null: none).
+    virtual TSkinManager* LinkedManager() { return nullptr; }
+    // The skin-change animation as each form plays it: before the new skin
+    // loads the form keeps its old look; while the skin is applied the form is
+    // frozen showing that look; afterwards drawing comes back (true when the
+    // form was frozen) and the form changes into its new look, animated or not.
+    virtual void SnapshotForSkinChange() {}
+    virtual void FreezeForSkinChange() {}
+    virtual bool ThawAfterSkinChange() { return false; }
+    virtual void FinishSkinChange(bool /*animate*/) {}
 };
 
 // Glows over controls. The defaults make none: Create answers -1.

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "skin/engine/win/SkinCommonData.h"
+#include "skin/engine/win/SkinGdiPaint.h"
+#include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
 
 namespace ad::skin {
@@ -35,6 +38,40 @@ void SendToFormAndChildren(TForm* form, TMessage& m) {
 bool ApplicationMinimized() {
     return Application && Application->MainForm && Application->MainForm->HandleAllocated() &&
            ::IsIconic(Application->MainForm->Handle());
+}
+
+// The provider behind a listed form's skin data, when it takes its skin from manager.
+TSkinProviderLink* ProviderOf(TForm* form, TSkinManager& manager) {
+    if (!Listed(form) || form->Destroying() || !form->HandleAllocated()) return nullptr;
+    const auto* data = reinterpret_cast<const TSkinCommonData*>(SendSkinCommand(form->Handle(), SKC_GETSKINDATA));
+    TSkinProviderLink* link = data ? data->Provider : nullptr;
+    return link && link->LinkedManager() == &manager ? link : nullptr;
+}
+
+// Every shown, top-level, not minimised form's provider of the manager.
+void ForEachShownProvider(TSkinManager& manager, const std::function<void(TSkinProviderLink&)>& proc) {
+    const std::vector<TForm*> forms = List();  // handlers may change the list
+    for (TForm* form : forms) {
+        TSkinProviderLink* link = ProviderOf(form, manager);
+        if (!link) continue;
+        const HWND wnd = form->Handle();
+        if (!::IsWindowVisible(wnd) || ::IsIconic(wnd) || (::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD)) continue;
+        proc(*link);
+    }
+}
+
+// The skin change holds child repaints back (the animation-running flag)
+// from its first phase to its last; set here only when the change set it.
+bool& SkinChangeRunning() {
+    static bool running = false;
+    return running;
+}
+
+void HoldRepaintsForSkinChange(const TSkinManager& manager) {
+    // Already held (by another animation): that one lets it go.
+    if (!manager.IsDefault() || SkinChangeRunning() || SkinAnimationRunning()) return;
+    SkinChangeRunning() = true;
+    SetSkinAnimationRunning(true);
 }
 
 }  // namespace
@@ -83,6 +120,42 @@ void BroadcastToSkinnedForms(TMessage& m) {
     const std::vector<TForm*> forms = List();
     for (TForm* form : forms)
         if (Listed(form) && !form->Destroying()) SendToFormAndChildren(form, m);
+}
+
+bool SkinChangeAnimated(const TSkinManager& manager) {
+    return manager.ExtendedBorders() && manager.Skin() && LayeredWindowsAvailable() &&
+           manager.AnimEffects.SkinChanging.Active && manager.Effects.AllowAnimation && !manager.InBatch() &&
+           !ApplicationMinimized();
+}
+
+void SkinChangeAnimation(TSkinManager& manager) {
+    if (SkinLoading() || !SkinChangeAnimated(manager)) return;
+    HoldRepaintsForSkinChange(manager);
+    ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.SnapshotForSkinChange(); });
+}
+
+void FreezeFormsForSkinChange(TSkinManager& manager) {
+    if (!SkinChangeAnimated(manager)) return;
+    HoldRepaintsForSkinChange(manager);
+    ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.FreezeForSkinChange(); });
+}
+
+void FinishSkinChangeAnimation(TSkinManager& manager, bool animate) {
+    // Only what the change held back is let go (another animation may hold it too).
+    if (manager.IsDefault() && SkinChangeRunning()) {
+        SkinChangeRunning() = false;
+        SetSkinAnimationRunning(false);
+    }
+    // Every frozen form draws again before any of them animates.
+    std::vector<TForm*> frozen;
+    for (TForm* form : std::vector<TForm*>(List()))
+        if (TSkinProviderLink* link = ProviderOf(form, manager); link && link->ThawAfterSkinChange())
+            frozen.push_back(form);
+    // Forms that only kept an image (the skin never came) drop it here too.
+    for (TForm* form : std::vector<TForm*>(List()))
+        if (TSkinProviderLink* link = ProviderOf(form, manager))
+            link->FinishSkinChange(animate && !ApplicationMinimized() &&
+                                   std::find(frozen.begin(), frozen.end(), form) != frozen.end());
 }
 
 TSkinChangeFreeze::TSkinChangeFreeze(bool animated) {

@@ -46,4 +46,22 @@ private:
     std::vector<HWND> frozen_;
 };
 
+class TSkinManager;
+
+// The skin-change animation of a manager's forms, in three phases around a
+// change of skin. It runs only with extended borders in effect, the skin-
+// changing animation and animations allowed, outside a batch and while the
+// application is not minimised (SkinChangeAnimated tells).
+bool SkinChangeAnimated(const TSkinManager& manager);
+// Before the new skin loads: every shown form of the manager with a border
+// window keeps an image of its old look; the animation-running flag is set.
+void SkinChangeAnimation(TSkinManager& manager);
+// After loading, before the skin is applied: every shown form of the manager
+// is frozen (drawing off), those with a kept image showing it on their border.
+void FreezeFormsForSkinChange(TSkinManager& manager);
+// After the skin is applied: the flag goes, every frozen form draws again and
+// changes into its new look (animated when asked). Also ends a change whose
+// skin never came: every kept image is dropped and nothing stays frozen.
+void FinishSkinChangeAnimation(TSkinManager& manager, bool animate);
+
 }  // namespace ad::skin

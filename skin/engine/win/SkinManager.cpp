@@ -227,6 +227,7 @@ bool TSkinManager::LoadInto(bool keepCache) {
 // that raises shows its message and keeps the old name and the old skin.
 void TSkinManager::LoadByName(const std::string& oldName) {
     if (OnBeforeChange) OnBeforeChange(this);
+    SkinChangeAnimation(*this);  // the forms keep their old look
     bool found = true;
     {
         TLoadingScope loading;
@@ -239,6 +240,7 @@ void TSkinManager::LoadByName(const std::string& oldName) {
     }
     if (!found) {
         active_ = false;
+        FinishSkinChangeAnimation(*this, false);  // no new look: the kept images go
         UnskinAll();
     } else if (!batch_) {
         ApplySkinToAll(true);
@@ -330,7 +332,12 @@ void TSkinManager::SetScaleMode(TSkScaleMode mode) {
 
 void TSkinManager::EndBatch(bool animate) {
     batch_ = false;
-    if (active_ && skin_) ApplySkinToAll(animate);
+    if (active_ && skin_) {
+        // The skin change animates only when asked.
+        const bool changing = std::exchange(AnimEffects.SkinChanging.Active, AnimEffects.SkinChanging.Active && animate);
+        ApplySkinToAll(animate);
+        AnimEffects.SkinChanging.Active = changing;
+    }
     if (OnAfterChange) OnAfterChange(this);
 }
 
@@ -345,6 +352,7 @@ void TSkinManager::SendToForms(int command) {
 void TSkinManager::ApplySkinToAll(bool animate) {
     if (!skin_) return;
     if (IsDefault()) ClearAllGlows(false);
+    if (animate) FreezeFormsForSkinChange(*this);
     SendToForms(SKC_SKINLOADED);
     if (menus_) {
         menus_->SkinChanged();
@@ -354,10 +362,16 @@ void TSkinManager::ApplySkinToAll(bool animate) {
     if (animate) RefreshAll(false);
 }
 
-void TSkinManager::RefreshAll(bool /*animate*/) {
+void TSkinManager::RefreshAll(bool animate) {
     if (!skin_) return;
     SendToForms(SKC_STOPANIMATION);
+    if (SkinLoading()) {
+        SendToForms(SKC_SKINREFRESH);
+        return;
+    }
+    if (animate) FreezeFormsForSkinChange(*this);
     SendToForms(SKC_SKINREFRESH);
+    FinishSkinChangeAnimation(*this, !batch_);
 }
 
 void TSkinManager::FreeSkin() {

@@ -138,6 +138,7 @@ public:
     void UninstallHooks();
     bool HooksInstalled() const { return bool(hook_); }
     void BeginBatch() { batch_ = true; }
+    bool InBatch() const { return batch_; }
     void EndBatch(bool animate);
 
     // ---- Scaling ----

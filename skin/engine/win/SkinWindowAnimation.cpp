@@ -145,7 +145,8 @@ void TSkLayeredAnimation::Step() {
         // whose time has passed (never the last), so the animation keeps to its time.
         const uint64_t due = (Now() - start_) / kFrameMs;
         if (due > next_) next_ = size_t(std::min<uint64_t>(due, frames_.size() - 1));
-        const TAnimationFrame& f = frames_[next_++];
+        const size_t index = next_++;
+        const TAnimationFrame& f = frames_[index];
         ++shown_;
         const TDibSection32* shown = &image_;
         if (f.Stretch) {
@@ -162,6 +163,7 @@ void TSkLayeredAnimation::Step() {
             shown = &work_;
         }
         SetLayeredImage(window_, shown, uint8_t(std::clamp(f.Alpha, 0, 255)));
+        if (OnFrame) OnFrame(index, f.Alpha);
     }
     if (next_ >= frames_.size()) Finish();
 }

@@ -63,8 +63,13 @@ public:
     TSkLayeredAnimation& operator=(const TSkLayeredAnimation&) = delete;
 
     std::function<void()> OnFinished;
+    // Runs after each frame is shown, with the frame's index and its alpha
+    // (a second window can follow the frames in step).
+    std::function<void(size_t index, int alpha)> OnFrame;
     // Draws the first frame now and the others on the timer.
     void Start();
+    // The next frame now (the timer's tick; tests step it directly).
+    void Step();
     // Draws every remaining frame now (the application is terminating).
     void RunToEnd();
     bool Running() const { return running_; }
@@ -75,7 +80,6 @@ public:
     static constexpr unsigned kFrameMs = 10;
 
 private:
-    void Step();
     void Finish();
     static uint64_t Now();
 

@@ -23,19 +23,9 @@ struct TLayeredCall {
 std::vector<TLayeredCall> g_calls;
 bool g_saveFrame = false;
 
-// The pixels of the DIB selected into dc (taken out of the DC meanwhile:
-// ViewOfDib finds the row order by selecting the bitmap itself).
-TImageView32 SelectedDib(HDC dc) {
-    OwnedBitmap placeholder(::CreateBitmap(1, 1, 1, 1, nullptr));
-    HGDIOBJ bmp = ::SelectObject(dc, placeholder.Get());
-    const TImageView32 v = ViewOfDib(static_cast<HBITMAP>(bmp));
-    ::SelectObject(dc, bmp);
-    return v;
-}
-
 BOOL WINAPI RecordingUpdateLayeredWindow(HWND, HDC, POINT*, SIZE* size, HDC source, POINT*, COLORREF,
                                          BLENDFUNCTION* blend, DWORD) {
-    const TImageView32 v = SelectedDib(source);
+    const TImageView32 v = painttest::SelectedDibPixels(source);
     g_calls.push_back({blend->SourceConstantAlpha, v.Empty() ? 0 : GetPixel32(v, v.Width / 2, v.Height / 2),
                        size->cx, size->cy});
     if (g_saveFrame && g_calls.size() == 2)
