@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "framework/Handles.h"
 #include "skin/adapters/SkAdapterUtils.h"
 #include "skin/engine/win/SkinCommonData.h"
@@ -50,6 +52,16 @@ private:
     HDC dc_;
     DWORD layout_ = 0;
 };
+
+// The part of an image inside rect (clipped to the image); empty when none.
+TImageView32 SubView(const TImageView32& image, const TRect& rect);
+// source copied into target with its top-left at `at`, clipped to both.
+void CopyPixels(const TImageView32& target, const TImageView32& source, TPoint at);
+// The data's cache sized to the window with what the parent shows under it;
+// false when there is no cache to paint.
+bool PrepareCacheOverParent(TSkinCommonData& data, HWND wnd);
+// The window's class name in lower case.
+std::string LowerClassName(HWND wnd);
 
 // The cache copied to the DC given, or to the window's client DC.
 void CopyCache(TSkinCommonData& data, HWND wnd, HDC given);
