@@ -51,6 +51,7 @@ TSpinHalves SpinHalves(int width, int height, bool horizontal, int leftOffset) {
 // ---- Up-down ----
 
 void TSkSpinWnd::InitAdapter() {
+    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("UPDOWNBTN");
     mousePressed_ = false;
     TSkMainWnd::InitAdapter();
 }

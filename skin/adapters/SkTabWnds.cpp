@@ -285,9 +285,14 @@ void TSkTabControlWnd::RebuildCache() {
     if (!skin || !PrepareCacheOverParent(data, wnd)) return;
     const TImageView32 image = data.CacheImage->View();
     const int count = TabCount();
-    const int frame = skin->SectionIndexOf(TabFrameSection(data.SkinSection(), count > 0, TabPosition()));
-    data.SkinIndex = frame;
-    data.BorderIndex = skin->IsValidSectionIndex(frame) ? skin->Section(frame).BorderIndex : -1;
+    // A skin without the section of this side paints the control's own; the
+    // data keeps what it paints with, so that children are answered with it.
+    int frame = skin->SectionIndexOf(TabFrameSection(data.SkinSection(), count > 0, TabPosition()));
+    if (!skin->IsValidSectionIndex(frame)) frame = skin->SectionIndexOf(data.SkinSection());
+    if (skin->IsValidSectionIndex(frame)) {
+        data.SkinIndex = frame;
+        data.BorderIndex = skin->Section(frame).BorderIndex;
+    }
     if (count > 0) {
         // Every tab but the selected one, the rows nearest the page last.
         const int selected = int(::SendMessageW(wnd, TCM_GETCURSEL, 0, 0));
