@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "framework/ComCtrls.h"
@@ -61,6 +62,20 @@ OwnedFont RotatedFont(HFONT font, int escapement) {
     logFont.lfWeight = FW_NORMAL;
     if (std::wcscmp(logFont.lfFaceName, L"MS Sans Serif") == 0) std::wcscpy(logFont.lfFaceName, L"Arial");
     return OwnedFont(::CreateFontIndirectW(&logFont));
+}
+
+// A request for the background answered with the cache, brought up to date
+// by rebuild first; false for requests to paint into a DC (or none).
+template <class F>
+bool AnswerWithCache(TSkinCommonData& data, LPARAM lParam, F rebuild) {
+    auto* request = reinterpret_cast<TSkParentBgRequest*>(lParam);
+    if (!request || request->PaintIntoDC) return false;
+    if (data.BgChanged || !data.CacheImage || data.CacheImage->Empty()) rebuild();
+    if (!data.CacheImage || data.CacheImage->Empty()) return false;
+    request->Kind = pbImage;
+    request->Bmp = data.CacheImage->View();
+    request->OffsetX = request->OffsetY = 0;
+    return true;
 }
 
 }  // namespace
@@ -323,15 +338,22 @@ void TSkTabControlWnd::PaintTo(HDC given) {
     shown.Assign(*data.CacheImage);
     const int selected = int(::SendMessageW(wnd, TCM_GETCURSEL, 0, 0));
     if (TabCount() > 0 && selected >= 0) DrawTab(shown.View(), selected, 2);
-    const TRect all(0, 0, shown.Width(), shown.Height());
-    if (given) {
-        const TUnmirroredDC unmirrored(given);
-        shown.Draw(given, 0, 0, all);
-    } else {
-        WindowDC dc(wnd);
-        const TUnmirroredDC unmirrored(dc.Get());
-        shown.Draw(dc.Get(), 0, 0, all);
+    // Pages and arrows are windows of their own that paint themselves.
+    std::unique_ptr<WindowDC> own;
+    if (!given) {
+        own = std::make_unique<WindowDC>(wnd);
+        given = own->Get();
     }
+    SavedDCState saved(given);
+    const TUnmirroredDC unmirrored(given);
+    for (HWND child = ::GetWindow(wnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child)) continue;
+        RECT b{};
+        ::GetWindowRect(child, &b);
+        ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&b), 2);
+        ::ExcludeClipRect(given, b.left, b.top, b.right, b.bottom);
+    }
+    shown.Draw(given, 0, 0, TRect(0, 0, shown.Width(), shown.Height()));
     if (arrows_) ::InvalidateRect(arrows_->WindowHandle(), nullptr, FALSE);
 }
 
@@ -374,6 +396,9 @@ void TSkTabControlWnd::WndProc(TMessage& m) {
                 // Tab adapters answer with their manager (see TabAdapterManager).
                 m.Result = reinterpret_cast<LRESULT>(SkinManager());
                 return;
+            case SKC_GETPARENTBG:
+                if (AnswerWithCache(*SkinData(), m.LParam, [&] { RebuildCache(); })) return;
+                break;
             default: break;
         }
     }
@@ -487,7 +512,15 @@ void TSkPageWnd::PaintTo(HDC given) {
     TSkinCommonData& data = *SkinData();
     if (!PrepareCacheOverParent(data, WindowHandle())) return;
     data.BgChanged = false;
-    CopyCache(data, WindowHandle(), given);
+    // The page's controls paint themselves (a page need not clip them).
+    std::unique_ptr<WindowDC> own;
+    if (!given) {
+        own = std::make_unique<WindowDC>(WindowHandle());
+        given = own->Get();
+    }
+    SavedDCState saved(given);
+    const TUnmirroredDC unmirrored(given);
+    data.BlitCacheExcludingWindows(WindowHandle(), ClientBounds(WindowHandle()), 0, 0, false, given);
 }
 
 void TSkPageWnd::WndProc(TMessage& m) {
@@ -517,22 +550,12 @@ void TSkPageWnd::WndProc(TMessage& m) {
         case WM_NCPAINT: m.Result = 0; return;
         case WM_PRINT: PaintTo(reinterpret_cast<HDC>(m.WParam)); return;
         case SKM_SKINCMD:
-            if (SkinCommandOf(m.WParam) == SKC_GETPARENTBG && m.LParam) {
-                // What lies under the page's children is what the control shows there.
-                auto& request = *reinterpret_cast<TSkParentBgRequest*>(m.LParam);
-                HWND parent = ::GetParent(wnd);
-                const TSkWindowGeometry geometry = GetWindowGeometry(wnd);
-                if (request.PaintIntoDC) {
-                    request.OffsetX += geometry.PosInParent.X;
-                    request.OffsetY += geometry.PosInParent.Y;
-                }
-                SendSkinCommand(parent, SKC_GETPARENTBG, m.LParam);
-                if (!request.PaintIntoDC && request.Kind == pbImage && !request.Bmp.Empty()) {
-                    request.OffsetX += geometry.PosInParent.X;
-                    request.OffsetY += geometry.PosInParent.Y;
-                }
+            // What lies under the page's children is what the control shows there.
+            if (SkinCommandOf(m.WParam) == SKC_GETPARENTBG &&
+                AnswerWithCache(*SkinData(), m.LParam, [&] {
+                    if (PrepareCacheOverParent(*SkinData(), wnd)) SkinData()->BgChanged = false;
+                }))
                 return;
-            }
             break;
         case WM_PARENTNOTIFY:
             TSkMainWnd::WndProc(m);

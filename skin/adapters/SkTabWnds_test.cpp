@@ -11,6 +11,7 @@
 
 #include "framework/ComCtrls.h"
 #include "framework/Forms.h"
+#include "framework/StdCtrls.h"
 #include "framework/PrintTestKit.h"
 #include "skin/adapters/BarAdapterTestKit.h"
 #include "skin/adapters/SkButtonWnds.h"
@@ -224,8 +225,21 @@ TEST(SkPageControlWnd, TheClassLibrarysPagesShowTheControlsBackground) {
         EXPECT_EQ(PageAdapterCount(), before + 2);
         TTabSheet* shown = control->ActivePage();
         ASSERT_NE(shown, nullptr);
+        auto* label = new TLabel(&form);
+        label->SetParent(shown);
+        label->SetBounds(10, 10, 120, 20);
+        label->SetText("Label text");
         const TPrintedImage image = Print(shown->Handle());
         EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor);
+        // A control on the page keeps showing on screen when the page paints
+        // again: the page leaves its children out.
+        ::RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::RedrawWindow(shown->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const COLORREF ink = ColorToRGB(label->Font().Color());
+        int inked = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 120; ++x) inked += ScreenPixel(label->Handle(), x, y) == ink;
+        EXPECT_GT(inked, 20);
         adapter.reset();
         EXPECT_EQ(PageAdapterCount(), before) << "the pages' adapters go with the control's";
     }
