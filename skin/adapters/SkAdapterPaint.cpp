@@ -92,17 +92,19 @@ std::string LowerClassName(HWND wnd) {
     return out;
 }
 
-void CopyCache(TSkinCommonData& data, HWND wnd, HDC given) {
-    if (!data.CacheImage) return;
-    const TRect all(0, 0, data.CacheImage->Width(), data.CacheImage->Height());
+void CopyImage(const TSkinCacheImage& image, const TRect& source, HWND wnd, HDC given) {
     if (given) {
         const TUnmirroredDC unmirrored(given);
-        data.CacheImage->Draw(given, 0, 0, all);
+        image.Draw(given, 0, 0, source);
         return;
     }
     WindowDC dc(wnd);
     const TUnmirroredDC unmirrored(dc.Get());
-    data.CacheImage->Draw(dc.Get(), 0, 0, all);
+    image.Draw(dc.Get(), 0, 0, source);
+}
+
+void CopyCache(TSkinCommonData& data, HWND wnd, HDC given) {
+    if (data.CacheImage) CopyImage(*data.CacheImage, TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), wnd, given);
 }
 
 }  // namespace ad::skin::adapters

@@ -63,6 +63,9 @@ bool PrepareCacheOverParent(TSkinCommonData& data, HWND wnd);
 // The window's class name in lower case.
 std::string LowerClassName(HWND wnd);
 
+// The source rectangle of an image copied to (0, 0) of the DC given, or of
+// the window's client DC.
+void CopyImage(const TSkinCacheImage& image, const TRect& source, HWND wnd, HDC given);
 // The cache copied to the DC given, or to the window's client DC.
 void CopyCache(TSkinCommonData& data, HWND wnd, HDC given);
 

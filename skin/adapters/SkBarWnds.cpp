@@ -12,7 +12,6 @@
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/paint/SkinSmallPaint.h"
 #include "skin/engine/win/SkinCacheImage.h"
-#include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinText.h"
 
@@ -217,18 +216,7 @@ int ToolButtonState(BYTE tbState, bool cursorInside) {
 void TSkToolBarWnd::InitAdapter() {
     if (SkinData()->SkinSection().empty())
         SkinData()->SetSkinSection((StyleOf(WindowHandle()) & TBSTYLE_WRAPABLE) ? "BAR" : "TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
-
-bool TSkToolBarWnd::RefreshCache() {
-    TSkinCommonData& data = *SkinData();
-    if (!data.BgChanged && data.CacheImage && !data.CacheImage->Empty()) return true;
-    data.BgChanged = true;
-    if (!PrepareAdapterCache(false)) return false;
-    FillTransparentCorners(0);
-    const TSkWindowGeometry geometry = GetWindowGeometry(WindowHandle());
-    frame_ = std::max(0, (geometry.Size.Y - ClientBounds(WindowHandle()).Bottom) / 2);
-    return true;
+    TSkContainerWnd::InitAdapter();
 }
 
 void TSkToolBarWnd::DrawButton(const TImageView32& target, int index, TPoint origin) {
@@ -307,61 +295,35 @@ void TSkToolBarWnd::DrawButton(const TImageView32& target, int index, TPoint ori
 
 void TSkToolBarWnd::Render(HDC given) {
     TSkinCommonData& data = *SkinData();
-    HWND wnd = WindowHandle();
     if (!RefreshCache() || !data.CacheImage || data.CacheImage->Empty()) return;
     TSkinCacheImage shown;
     shown.Assign(*data.CacheImage);
-    const int count = int(::SendMessageW(wnd, TB_BUTTONCOUNT, 0, 0));
+    const int count = int(::SendMessageW(WindowHandle(), TB_BUTTONCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) DrawButton(shown.View(), i, {frame_, frame_});
-    const TRect inner(frame_, frame_, shown.Width() - frame_, shown.Height() - frame_);
-    if (given) {
-        const TUnmirroredDC unmirrored(given);
-        shown.Draw(given, 0, 0, inner);
-    } else {
-        WindowDC dc(wnd);
-        const TUnmirroredDC unmirrored(dc.Get());
-        shown.Draw(dc.Get(), 0, 0, inner);
-    }
+    CopyInner(shown, given);
 }
 
 void TSkToolBarWnd::WndProc(TMessage& m) {
     if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
+        TSkContainerWnd::WndProc(m);
         return;
     }
     HWND wnd = WindowHandle();
     switch (m.Msg) {
-        case WM_PAINT:
-            PaintForMessage(wnd, m, [&](HDC dc) {
-                if (m.WParam || (::IsWindowVisible(wnd) && !SkinData()->QueryUpdating())) Render(dc);
-            });
-            return;
-        case WM_PRINT: Render(reinterpret_cast<HDC>(m.WParam)); return;
-        case WM_ERASEBKGND: m.Result = 1; return;
-        case WM_NCPAINT:
-            if ((::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) && !SkinData()->Updating && RefreshCache()) {
-                WindowDC dc(wnd, WindowDC::WholeWindow{});
-                OwnedMemoryDC source(::CreateCompatibleDC(nullptr));
-                SelectObjectScope bitmap(source.Get(), SkinData()->CacheImage->Handle());
-                CopyFrameStrips(source.Get(), dc.Get(),
-                                TRect(0, 0, SkinData()->CacheImage->Width(), SkinData()->CacheImage->Height()), frame_);
-            }
-            m.Result = 0;
-            return;
         case WM_SIZE:
         case WM_WINDOWPOSCHANGED:
-            TSkMainWnd::WndProc(m);
-            SkinData()->BgChanged = true;
+            TSkContainerWnd::WndProc(m);
             ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
             return;
         case WM_MOUSEMOVE:
         case WM_MOUSELEAVE:
-            TSkMainWnd::WndProc(m);
+            // The button under the mouse changes its look.
+            TSkContainerWnd::WndProc(m);
             ::InvalidateRect(wnd, nullptr, FALSE);
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkContainerWnd::WndProc(m);
 }
 
 }  // namespace ad::skin::adapters

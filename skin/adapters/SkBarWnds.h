@@ -10,6 +10,7 @@
 
 #include "base/Geometry.h"
 #include "skin/adapters/SkMainWnd.h"
+#include "skin/adapters/SkPanelWnds.h"
 
 namespace ad::skin::adapters {
 
@@ -56,21 +57,20 @@ protected:
 // pressed, 1 under the cursor.
 int ToolButtonState(BYTE tbState, bool cursorInside);
 
-class TSkToolBarWnd : public TSkMainWnd {
+// A dialog's toolbar: a band (see TSkContainerWnd) with its buttons.
+class TSkToolBarWnd : public TSkContainerWnd {
 public:
     // Renders the toolbar (the section and every button) to the DC given.
-    void Render(HDC given);
+    void Render(HDC given) override;
 
 protected:
-    using TSkMainWnd::TSkMainWnd;
+    using TSkContainerWnd::TSkContainerWnd;
     friend class TSkMainWnd;
     void InitAdapter() override;
     void WndProc(TMessage& m) override;
 
 private:
-    bool RefreshCache();
     void DrawButton(const TImageView32& target, int index, TPoint origin);
-    int frame_ = 0;
 };
 
 }  // namespace ad::skin::adapters

@@ -220,6 +220,7 @@ void TSkContainerWnd::InitAdapter() {
 bool TSkContainerWnd::RefreshCache() {
     TSkinCommonData& data = *SkinData();
     if (!data.BgChanged && data.CacheImage && !data.CacheImage->Empty()) return true;
+    data.BgChanged = true;
     if (!PrepareAdapterCache(false)) return false;
     FillTransparentCorners(0);
     const TSkWindowGeometry geometry = GetWindowGeometry(WindowHandle());
@@ -227,19 +228,14 @@ bool TSkContainerWnd::RefreshCache() {
     return true;
 }
 
+void TSkContainerWnd::CopyInner(const TSkinCacheImage& image, HDC given) {
+    CopyImage(image, TRect(frame_, frame_, image.Width() - frame_, image.Height() - frame_), WindowHandle(), given);
+}
+
 void TSkContainerWnd::Render(HDC given) {
-    HWND wnd = WindowHandle();
-    if (!given && !::IsWindowVisible(wnd)) return;
+    if (!given && !::IsWindowVisible(WindowHandle())) return;
     SkinData()->BgChanged = true;
-    if (!RefreshCache()) return;
-    const TSkinCacheImage& cache = *SkinData()->CacheImage;
-    const TRect inner(frame_, frame_, cache.Width() - frame_, cache.Height() - frame_);
-    if (given) {
-        cache.Draw(given, 0, 0, inner);
-        return;
-    }
-    WindowDC dc(wnd);
-    cache.Draw(dc.Get(), 0, 0, inner);
+    if (RefreshCache()) CopyInner(*SkinData()->CacheImage, given);
 }
 
 void TSkContainerWnd::WndProc(TMessage& m) {

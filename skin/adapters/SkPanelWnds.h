@@ -41,18 +41,22 @@ protected:
     void WndProc(TMessage& m) override;
 };
 
+// A band painted as its section: what lies inside its frame is copied to
+// its client area, its frame strips (with a client edge) to its frame.
 class TSkContainerWnd : public TSkMainWnd {
 public:
-    void Render(HDC given);
+    virtual void Render(HDC given);
 
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
     void InitAdapter() override;
     void WndProc(TMessage& m) override;
-
-private:
+    // The section over the parent when the cache is out of date; false while
+    // the parent is not ready.
     bool RefreshCache();
+    // The part of the image inside the frame, to the client area.
+    void CopyInner(const TSkinCacheImage& image, HDC given);
     int frame_ = 0;
 };
 
