@@ -180,6 +180,11 @@ TEST(SkPageControlWnd, EachPageWindowGetsOneAdapterAndOnlyPagesDo) {
         // A page shows the control's page body.
         const TPrintedImage image = Print(paged.pages[1]);
         EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor);
+        // A page that goes takes its adapter along while the control's stays.
+        const int adapters = TSkMainWnd::LiveCount();
+        ::DestroyWindow(paged.pages[1]);
+        EXPECT_EQ(PageAdapterCount(), before + 1);
+        EXPECT_EQ(TSkMainWnd::LiveCount(), adapters - 1);
     }
     EXPECT_EQ(PageAdapterCount(), before) << "the pages' adapters go with their windows";
 }
