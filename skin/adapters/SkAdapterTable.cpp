@@ -42,6 +42,7 @@ const std::array<TSkAdapterMaker, kAdapterKindCount>& AdapterClassTable() {
         t[akTabControl] = &Make<TSkTabControlWnd>;
         t[akStatusBar] = &Make<TSkStatusBarWnd>;
         t[akUpDown] = &Make<TSkSpinWnd>;
+        t[akScrollBar] = &Make<TSkSBWnd>;
         return t;
     }();
     return table;

@@ -1,13 +1,15 @@
-// Up-down and track-bar adapters.
+// Up-down, track-bar and scroll-bar control adapters.
 #include "skin/adapters/SkSpinWnds.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "base/Color.h"
+#include "framework/StdCtrls.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
@@ -309,6 +311,147 @@ void TSkTrackWnd::WndProc(TMessage& m) {
         case WM_NCPAINT: m.Result = 1; return;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP: mousePressed_ = m.Msg == WM_LBUTTONDOWN; break;
+        default: break;
+    }
+    TSkMainWnd::WndProc(m);
+}
+
+// ---- Scroll-bar control ----
+
+void TSkSBWnd::InitAdapter() {
+    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
+    hot_ = pressed_ = controls::spNone;
+    TSkMainWnd::InitAdapter();
+}
+
+bool TSkSBWnd::Vertical() const {
+    if (auto* bar = dynamic_cast<TScrollBar*>(Control())) return bar->Kind == TScrollBarKind::sbVertical;
+    return (StyleOf(WindowHandle()) & SBS_VERT) != 0;
+}
+
+controls::TScrollRange TSkSBWnd::Range() const {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    ::SendMessageW(WindowHandle(), SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return {info.nMin, info.nMax, int(info.nPage), info.nPos};
+}
+
+controls::TScrollGeometry TSkSBWnd::Geometry() const {
+    const TRect client = ClientBounds(WindowHandle());
+    const int arrow = SkinManager() ? SkinManager()->ScrollBarWidth() : ::GetSystemMetrics(SM_CXVSCROLL);
+    return controls::ThumbGeometry(Vertical(), client.Right, client.Bottom, arrow, Range(),
+                                   ::IsWindowEnabled(WindowHandle()) != 0);
+}
+
+void TSkSBWnd::PrepareCache() {
+    TSkinCommonData& data = *SkinData();
+    const TSkinTables* skin = data.Skin();
+    HWND wnd = WindowHandle();
+    if (!skin || !PrepareCacheOverParent(data, wnd)) return;
+    const TImageView32 view = data.CacheImage->View();
+    const TSkBgCacheRef background = GetWindowParentBgRef(wnd);
+    const controls::TScrollGeometry g = Geometry();
+    const bool enabled = ::IsWindowEnabled(wnd) != 0;
+    auto stateOf = [&](int part) {
+        if (!enabled) return 0;
+        if (part == pressed_) return 2;
+        return part == hot_ ? 1 : 0;
+    };
+    using namespace controls;
+    PaintTrack(view, g.TrackBefore, {g.TrackBefore.Left, g.TrackBefore.Top}, background, g.Vertical, true,
+               stateOf(spTrackBefore), *skin);
+    PaintTrack(view, g.TrackAfter, {g.TrackAfter.Left, g.TrackAfter.Top}, background, g.Vertical, false,
+               stateOf(spTrackAfter), *skin);
+    if (g.Arrow > 0) {
+        PaintArrowButton(view, g.FirstArrow, {g.FirstArrow.Left, g.FirstArrow.Top}, background, g.Vertical ? 1 : 0,
+                         stateOf(spFirstArrow), *skin);
+        PaintArrowButton(view, g.SecondArrow, {g.SecondArrow.Left, g.SecondArrow.Top}, background,
+                         g.Vertical ? 3 : 2, stateOf(spSecondArrow), *skin);
+    }
+    if (enabled && g.ThumbSize <= g.Length - 2 * g.Arrow)
+        PaintThumb(view, g.Thumb, {g.Thumb.Left, g.Thumb.Top}, background, g.Vertical, stateOf(spThumb), *skin);
+    if (!enabled)
+        ApplyDisabledEffects(view, kDisabledFade, GetWindowGeometry(wnd).PosInParent,
+                             GetWindowParentBgRef(::GetParent(wnd)), data.BackgroundColor(0, wnd));
+    data.BgChanged = false;
+}
+
+int TSkSBWnd::PartAt(LPARAM screenPoint) const {
+    POINT p{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    ::ScreenToClient(WindowHandle(), &p);
+    return controls::PartAtPoint(Geometry(), {p.x, p.y});
+}
+
+void TSkSBWnd::Repaint() {
+    HWND wnd = WindowHandle();
+    if (!::IsWindowVisible(wnd)) return;
+    PrepareCache();
+    CopyCache(*SkinData(), wnd, nullptr);
+}
+
+void TSkSBWnd::WndProc(TMessage& m) {
+    if (!SkinActive() || Destroyed()) {
+        TSkMainWnd::WndProc(m);
+        return;
+    }
+    HWND wnd = WindowHandle();
+    switch (m.Msg) {
+        case WM_PAINT:
+            PaintForMessage(wnd, m, [&](HDC dc) {
+                PrepareCache();
+                CopyCache(*SkinData(), wnd, dc);
+            });
+            return;
+        case WM_PRINT:
+            PrepareCache();
+            CopyCache(*SkinData(), wnd, reinterpret_cast<HDC>(m.WParam));
+            return;
+        case WM_ERASEBKGND: m.Result = 1; return;
+        case WM_NCPAINT: m.Result = 0; return;
+        case WM_NCHITTEST: {
+            // The move message: the part under the mouse becomes hot.
+            TSkMainWnd::WndProc(m);
+            const int part = PartAt(m.LParam);
+            if (part != hot_ && pressed_ == controls::spNone) {
+                hot_ = part;
+                Repaint();
+            }
+            return;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+            ::ClientToScreen(wnd, &p);
+            pressed_ = PartAt(MAKELPARAM(p.x, p.y));
+            Repaint();
+            // The bar's own procedure tracks the mouse until the button is let go.
+            TSkMainWnd::WndProc(m);
+            pressed_ = controls::spNone;
+            Repaint();
+            return;
+        }
+        case WM_CAPTURECHANGED:
+        case WM_LBUTTONUP:
+            TSkMainWnd::WndProc(m);
+            pressed_ = controls::spNone;
+            Repaint();
+            return;
+        case SBM_SETPOS:
+        case SBM_SETRANGE:
+        case SBM_SETRANGEREDRAW:
+        case SBM_SETSCROLLINFO:
+        case WM_ENABLE:
+            // The bar would paint itself at once: it is painted from the skin instead.
+            CallOldProcSilently(m);
+            Repaint();
+            return;
+        case SKM_SKINCMD:
+            if (SkinCommandOf(m.WParam) == SKC_MOUSELEAVE && pressed_ == controls::spNone) {
+                hot_ = controls::spNone;
+                Repaint();
+            }
+            break;
         default: break;
     }
     TSkMainWnd::WndProc(m);

@@ -1,6 +1,7 @@
-// Up-down and track-bar adapters: the halves of an up-down (odd heights
-// share a row), their states under the mouse and as painted, and the track
-// bar's thumb where the control puts it, turned with its ticks.
+// Up-down, track-bar and scroll-bar control adapters: the halves of an
+// up-down (odd heights share a row), their states under the mouse and as
+// painted; the track bar's thumb where the control puts it, with its ticks;
+// the scroll bar's thumb by its range, page and position.
 #include "skin/adapters/SkSpinWnds.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,52 @@ TEST(SkTrackWnd, TheThumbFollowsThePositionAndTicksKeepTheirSide) {
         EXPECT_EQ(below, c.ticksBelow) << c.name;
         adapter.reset();
         ::DestroyWindow(track);
+    }
+}
+
+// The columns of a horizontal bar's middle row painted in the colour.
+std::pair<int, int> ColourRun(const TPrintedImage& image, COLORREF colour) {
+    int left = -1, right = -1;
+    for (int x = 0; x < image.Width; ++x)
+        if (image.At(x, image.Height / 2) == colour) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    return {left, right};
+}
+
+TEST(SkSBWnd, TheThumbStandsWhereRangePageAndPositionPutIt) {
+    TAdapterSkinFixture skin;
+    THostWindow host(320, 120);
+    const int width = 200, height = 17;
+    HWND bar = host.AddChild(L"SCROLLBAR", SBS_HORZ, 0, 10, 10, width, height);
+    auto adapter = AttachAdapter<TSkSBWnd>(bar, skin.Manager);
+    const int arrow = std::min(skin.Manager.ScrollBarWidth(), width / 2);
+    auto set = [&](int min, int max, int page, int position) {
+        SCROLLINFO info{sizeof(info), SIF_ALL | SIF_DISABLENOSCROLL, min, max, UINT(page), position, 0};
+        ::SendMessageW(bar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
+        return ColourRun(PrintInto(bar, WM_PRINT, PRF_CLIENT, width, height), kThumbNormal);
+    };
+    // The page is the whole range: the thumb fills the track, whatever the position.
+    for (int position : {0, 5, 9}) {
+        const auto [left, right] = set(0, 9, 10, position);
+        EXPECT_EQ((left + right + 1) / 2, width / 2) << position;
+    }
+    // No page: a thumb of the least length, from the first arrow to the second.
+    const auto first = set(0, 100, 0, 0);
+    const auto last = set(0, 100, 0, 100);
+    EXPECT_EQ(first.second - first.first + 1, controls::kMinThumbSize);
+    EXPECT_EQ(first.first, arrow);
+    EXPECT_EQ(last.second, width - arrow - 1);
+    // With a page the thumb moves along as the position grows and ends at the second arrow.
+    int previous = -1;
+    for (int position : {0, 30, 60, 90}) {
+        const auto [left, right] = set(0, 99, 10, position);
+        EXPECT_GT(left, previous) << position;
+        previous = left;
+        if (position == 90) {
+            EXPECT_EQ(right, width - arrow - 1);
+        }
     }
 }
 
