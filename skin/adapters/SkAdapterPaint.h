@@ -82,4 +82,30 @@ void PaintForMessage(HWND wnd, TMessage& m, F paint) {
     m.Result = 0;
 }
 
+// The paint messages of an adapter that renders its whole window into the
+// data's cache (prepare) and copies it: WM_PAINT and WM_PRINT render, into
+// the printing DC always, on screen only while the window shows and is not
+// held by its parent's update; erasing and the frame paint nothing. True
+// when the message was one of these.
+template <class F>
+bool HandleRenderedPaint(TSkinCommonData& data, HWND wnd, TMessage& m, F prepare) {
+    auto render = [&](HDC dc, bool printing) {
+        if (!printing && (!::IsWindowVisible(wnd) || data.QueryUpdating())) return;
+        prepare();
+        CopyCache(data, wnd, dc);
+    };
+    switch (m.Msg) {
+        case WM_PAINT:
+            PaintForMessage(wnd, m, [&](HDC dc) { render(dc, m.WParam != 0); });
+            return true;
+        case WM_PRINT:
+            render(reinterpret_cast<HDC>(m.WParam), true);
+            m.Result = 0;
+            return true;
+        case WM_ERASEBKGND: m.Result = 1; return true;
+        case WM_NCPAINT: m.Result = 0; return true;
+        default: return false;
+    }
+}
+
 }  // namespace ad::skin::adapters

@@ -130,23 +130,14 @@ void TSkStatusBarWnd::PrepareCache() {
     data.BgChanged = false;
 }
 
-void TSkStatusBarWnd::Paint(HDC given) {
-    if (!given && SkinData()->QueryUpdating()) return;
-    PrepareCache();
-    CopyCache(*SkinData(), WindowHandle(), given);
-}
-
 void TSkStatusBarWnd::WndProc(TMessage& m) {
     if (!SkinActive() || Destroyed()) {
         TSkMainWnd::WndProc(m);
         return;
     }
     HWND wnd = WindowHandle();
+    if (HandleRenderedPaint(*SkinData(), wnd, m, [&] { PrepareCache(); })) return;
     switch (m.Msg) {
-        case WM_PAINT: PaintForMessage(wnd, m, [&](HDC dc) { Paint(dc); }); return;
-        case WM_PRINT: Paint(reinterpret_cast<HDC>(m.WParam)); return;
-        case WM_ERASEBKGND: m.Result = 1; return;
-        case WM_NCPAINT: m.Result = 0; return;
         case WM_SIZE:
             TSkMainWnd::WndProc(m);
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
@@ -182,19 +173,8 @@ void TSkSizerWnd::WndProc(TMessage& m) {
         return;
     }
     HWND wnd = WindowHandle();
+    if (HandleRenderedPaint(*SkinData(), wnd, m, [&] { PrepareCache(); })) return;
     switch (m.Msg) {
-        case WM_PAINT:
-            PaintForMessage(wnd, m, [&](HDC dc) {
-                PrepareCache();
-                CopyCache(*SkinData(), wnd, dc);
-            });
-            return;
-        case WM_PRINT:
-            PrepareCache();
-            CopyCache(*SkinData(), wnd, reinterpret_cast<HDC>(m.WParam));
-            return;
-        case WM_ERASEBKGND:
-        case WM_NCPAINT: m.Result = 1; return;
         case WM_NCHITTEST:
             TSkMainWnd::WndProc(m);
             if (::IsWindowEnabled(wnd) && SkinManager()->HoverWindow() == wnd) SkinManager()->SetHoverWindow(nullptr);

@@ -37,7 +37,6 @@ protected:
 
 private:
     void DrawPart(const TImageView32& image, int index, const TRect& rect, bool last, bool simple);
-    void Paint(HDC given);
 };
 
 // A size grip: the skin's grip image over the parent; every point of it

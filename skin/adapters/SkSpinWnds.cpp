@@ -118,15 +118,12 @@ void TSkSpinWnd::PrepareCache(int first, int second) {
     data.BgChanged = false;
 }
 
-void TSkSpinWnd::Paint(HDC given) {
-    TSkinCommonData& data = *SkinData();
-    if (!given && data.QueryUpdating()) return;
+void TSkSpinWnd::PrepareForCursor() {
     TPoint cursor;
     const bool inside = CursorInside(WindowHandle(), cursor);
     int first = 0, second = 0;
     StatesFor(cursor, inside, first, second);
     PrepareCache(first, second);
-    CopyCache(data, WindowHandle(), given);
 }
 
 void TSkSpinWnd::RedrawNow() { ::RedrawWindow(WindowHandle(), nullptr, nullptr, kRedrawNow); }
@@ -137,13 +134,8 @@ void TSkSpinWnd::WndProc(TMessage& m) {
         return;
     }
     HWND wnd = WindowHandle();
+    if (HandleRenderedPaint(*SkinData(), wnd, m, [&] { PrepareForCursor(); })) return;
     switch (m.Msg) {
-        case WM_PAINT:
-            PaintForMessage(wnd, m, [&](HDC dc) { Paint(dc); });
-            return;
-        case WM_PRINT: Paint(reinterpret_cast<HDC>(m.WParam)); return;
-        case WM_ERASEBKGND:
-        case WM_NCPAINT: m.Result = 1; return;
         case WM_MOUSELEAVE: ::InvalidateRect(wnd, nullptr, FALSE); break;
         case SKM_SKINCMD:
             if (SkinCommandOf(m.WParam) == SKC_MOUSELEAVE) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
@@ -290,25 +282,15 @@ void TSkTrackWnd::PrepareCache() {
     data.BgChanged = false;
 }
 
-void TSkTrackWnd::Paint(HDC given) {
-    TSkinCommonData& data = *SkinData();
-    if (!given && data.QueryUpdating()) return;
-    if (HWND parent = ::GetParent(WindowHandle())) SendSkinCommand(parent, SKC_BEFORECHILDPAINT);
-    if (!given && !::IsWindowVisible(WindowHandle())) return;
-    PrepareCache();
-    CopyCache(data, WindowHandle(), given);
-}
-
 void TSkTrackWnd::WndProc(TMessage& m) {
     if (!SkinActive() || Destroyed()) {
         TSkMainWnd::WndProc(m);
         return;
     }
+    if (m.Msg == WM_PAINT && !SkinData()->QueryUpdating())
+        if (HWND parent = ::GetParent(WindowHandle())) SendSkinCommand(parent, SKC_BEFORECHILDPAINT);
+    if (HandleRenderedPaint(*SkinData(), WindowHandle(), m, [&] { PrepareCache(); })) return;
     switch (m.Msg) {
-        case WM_PAINT: PaintForMessage(WindowHandle(), m, [&](HDC dc) { Paint(dc); }); return;
-        case WM_PRINT: Paint(reinterpret_cast<HDC>(m.WParam)); return;
-        case WM_ERASEBKGND:
-        case WM_NCPAINT: m.Result = 1; return;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP: mousePressed_ = m.Msg == WM_LBUTTONDOWN; break;
         default: break;
@@ -396,19 +378,8 @@ void TSkSBWnd::WndProc(TMessage& m) {
         return;
     }
     HWND wnd = WindowHandle();
+    if (HandleRenderedPaint(*SkinData(), wnd, m, [&] { PrepareCache(); })) return;
     switch (m.Msg) {
-        case WM_PAINT:
-            PaintForMessage(wnd, m, [&](HDC dc) {
-                PrepareCache();
-                CopyCache(*SkinData(), wnd, dc);
-            });
-            return;
-        case WM_PRINT:
-            PrepareCache();
-            CopyCache(*SkinData(), wnd, reinterpret_cast<HDC>(m.WParam));
-            return;
-        case WM_ERASEBKGND: m.Result = 1; return;
-        case WM_NCPAINT: m.Result = 0; return;
         case WM_NCHITTEST: {
             // The move message: the part under the mouse becomes hot.
             TSkMainWnd::WndProc(m);

@@ -38,7 +38,8 @@ protected:
     void WndProc(TMessage& m) override;
 
 private:
-    void Paint(HDC given);
+    // The cache in the states the cursor gives.
+    void PrepareForCursor();
     void RedrawNow();
     bool mousePressed_ = false;
 };
@@ -56,7 +57,6 @@ protected:
     void WndProc(TMessage& m) override;
 
 private:
-    void Paint(HDC given);
     void DrawTicks(const TImageView32& image, const TRect& channel, const TRect& thumb, bool vertical);
     bool mousePressed_ = false;
 };
