@@ -3,13 +3,15 @@
 // tab sections, STATUSBAR, DIVIDER, TRACKBAR, UPDOWNBTN, TOOLBUTTON, GROUPBOX and
 // the panel sections; framed masks (fuchsia corners, an edge colour per state,
 // the centre in the section's colour) for tabs, the page frame, status
-// panels, dividers, the track's channel and thumb; and a grip image.
+// panels, dividers, the track's channel and thumb; a grip image; and a
+// window's client area as it prints.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "framework/PrintTestKit.h"
 #include "skin/adapters/AdapterTestKit.h"
 
 namespace ad::skin::adapters::test {
@@ -85,6 +87,13 @@ inline std::vector<uint8_t> BarAdapterSkin(bool withPanelMask = true) {
                           {"DV.BMP", FrameStrip(4, 1, {kDividerEdge}, {kDividerColor})},
                           {"CH.BMP", FrameStrip(6, 1, {kChannelColor, kChannelColor}, {kChannelColor, kChannelColor})},
                           {"TH.BMP", FrameStrip(8, 2, {kThumbColor, kThumbColor}, {kThumbColor, kThumbColor})}});
+}
+
+// What a window prints of its client area (WM_PRINT into a 32-bit DIB).
+inline ad::test::TPrintedImage PrintClient(HWND wnd) {
+    RECT r{};
+    ::GetClientRect(wnd, &r);
+    return ad::test::PrintInto(wnd, WM_PRINT, PRF_CLIENT, r.right, r.bottom);
 }
 
 }  // namespace ad::skin::adapters::test

@@ -22,12 +22,6 @@ using namespace test;
 using ad::test::PrintInto;
 using ad::test::TPrintedImage;
 
-TPrintedImage Print(HWND wnd) {
-    RECT r{};
-    ::GetClientRect(wnd, &r);
-    return PrintInto(wnd, WM_PRINT, PRF_CLIENT, r.right, r.bottom);
-}
-
 RECT PartRect(HWND bar, int index) {
     RECT r{};
     ::SendMessageW(bar, SB_GETRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r));
@@ -56,7 +50,7 @@ TEST(SkStatusBarWnd, PartsAreFramedByThePanelMaskWithTheirTextsAndTheGrip) {
     HWND bar = AddStatusBar(host, SBARS_SIZEGRIP, {L"One", L"\tTwo", L"Three"});
     auto adapter = AttachAdapter<TSkStatusBarWnd>(bar, skin.Manager);
     EXPECT_EQ(adapter->SkinData()->SkinSection(), "STATUSBAR");
-    const TPrintedImage image = Print(bar);
+    const TPrintedImage image = PrintClient(bar);
     for (int i = 0; i < 3; ++i) {
         const RECT r = PartRect(bar, i);
         // The part shrunk by one is framed by the mask: its edge, then the body.
@@ -75,7 +69,7 @@ TEST(SkStatusBarWnd, WithoutAPanelMaskDividersPartThePartsButTheLast) {
     THostWindow host(400, 200);
     HWND bar = AddStatusBar(host, 0, {L"One", L"Two", L"Three"});
     auto adapter = AttachAdapter<TSkStatusBarWnd>(bar, skin.Manager);
-    const TPrintedImage image = Print(bar);
+    const TPrintedImage image = PrintClient(bar);
     for (int i = 0; i < 2; ++i) {
         const RECT r = PartRect(bar, i);
         EXPECT_TRUE(HoldsIn(image, RECT{r.right - 3, r.top, r.right + 3, r.bottom}, kDividerEdge)) << "part " << i;
@@ -97,7 +91,7 @@ TEST(SkStatusBarWnd, TheClassLibrarysBarShowsItsPanelTexts) {
     bar->SetPanelText(1, "Power");
     form.Show();
     auto adapter = AttachAdapter<TSkStatusBarWnd>(bar->Handle(), skin.Manager, bar);
-    const TPrintedImage image = Print(bar->Handle());
+    const TPrintedImage image = PrintClient(bar->Handle());
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(HoldsIn(image, PartRect(bar->Handle(), i), kStatusText)) << "panel " << i;
 }
 
@@ -124,7 +118,7 @@ TEST(SkSizerWnd, EveryPointSizesFromTheCornerAndTheGripShows) {
     ::GetWindowRect(grip, &r);
     for (const POINT p : {POINT{r.left, r.top}, POINT{r.left + 9, r.top + 9}, POINT{r.right - 1, r.bottom - 1}})
         EXPECT_EQ(::SendMessageW(grip, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)), HTBOTTOMRIGHT);
-    const TPrintedImage image = Print(grip);
+    const TPrintedImage image = PrintClient(grip);
     EXPECT_EQ(image.At(image.Width - 1, image.Height - 1), kGripColor);
     EXPECT_EQ(image.At(0, 0), ColorToRGB(GetWindowParentBgRef(grip).FillColor));
 }
@@ -151,7 +145,7 @@ TEST(SkToolBarWnd, ButtonsShowTheirStatesAndSeparatorsTheDivider) {
     ::SendMessageW(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(40, 24));
     ::SetCursorPos(0, 0);
     auto adapter = AttachAdapter<TSkToolBarWnd>(bar, skin.Manager);
-    const TPrintedImage image = Print(bar);
+    const TPrintedImage image = PrintClient(bar);
     auto itemRect = [&](int i) {
         RECT r{};
         ::SendMessageW(bar, TB_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&r));

@@ -17,12 +17,6 @@ using namespace test;
 using ad::test::PrintInto;
 using ad::test::TPrintedImage;
 
-TPrintedImage Print(HWND wnd) {
-    RECT r{};
-    ::GetClientRect(wnd, &r);
-    return PrintInto(wnd, WM_PRINT, PRF_CLIENT, r.right, r.bottom);
-}
-
 bool Holds(const TPrintedImage& image, COLORREF colour) {
     for (int y = 0; y < image.Height; ++y)
         for (int x = 0; x < image.Width; ++x)
@@ -68,7 +62,7 @@ TEST(SkPanelWnd, APanelShowsItsSectionAndCaptionUnlessItsTagHidesIt) {
         panel->Tag = c.tag;
         form.Show();
         auto adapter = AttachAdapter<TSkPanelWnd>(panel->Handle(), skin.Manager, panel);
-        const TPrintedImage image = Print(panel->Handle());
+        const TPrintedImage image = PrintClient(panel->Handle());
         EXPECT_EQ(image.At(4, image.Height / 2), c.body) << c.name;
         EXPECT_EQ(Holds(image, kPanelText), c.caption) << c.name;
     }
@@ -82,7 +76,7 @@ TEST(SkTransPanelWnd, ANestedDialogPageShowsWhatLiesUnderIt) {
                                    ::GetModuleHandleW(nullptr), nullptr);
     auto adapter = AttachAdapter<TSkTransPanelWnd>(page, skin.Manager);
     EXPECT_EQ(adapter->SkinData()->SkinSection(), "TRANSPARENT");
-    const TPrintedImage image = Print(page);
+    const TPrintedImage image = PrintClient(page);
     const COLORREF under = ColorToRGB(GetWindowParentBgRef(page).FillColor);
     EXPECT_EQ(image.At(2, 2), under);
     EXPECT_EQ(image.At(image.Width - 2, image.Height - 2), under);
@@ -96,7 +90,7 @@ TEST(SkContainerWnd, AContainerShowsItsSection) {
     THostWindow host;
     HWND band = host.AddChild(L"STATIC", 0, 0, 10, 10, 120, 30);
     auto adapter = AttachAdapter<TSkContainerWnd>(band, skin.Manager, nullptr, "PANEL");
-    const TPrintedImage image = Print(band);
+    const TPrintedImage image = PrintClient(band);
     EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPanelColor);
 }
 

@@ -49,12 +49,6 @@ RECT DisplayRect(HWND tabs) {
     return r;
 }
 
-TPrintedImage Print(HWND wnd) {
-    RECT r{};
-    ::GetClientRect(wnd, &r);
-    return PrintInto(wnd, WM_PRINT, PRF_CLIENT, r.right, r.bottom);
-}
-
 TEST(SkTabControlWnd, TopTabsShowTheirStatesAndTheSelectedOneLiesOverTheFrame) {
     TAdapterSkinFixture skin{BarAdapterSkin()};
     THostWindow host;
@@ -63,7 +57,7 @@ TEST(SkTabControlWnd, TopTabsShowTheirStatesAndTheSelectedOneLiesOverTheFrame) {
     ::SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
     auto adapter = AttachAdapter<TSkTabControlWnd>(tabs, skin.Manager);
     EXPECT_EQ(adapter->TabPosition(), tpTop);
-    const TPrintedImage image = Print(tabs);
+    const TPrintedImage image = PrintClient(tabs);
     // Beside the captions (one letter, centred): the body of each tab.
     for (int i : {0, 2}) {
         const RECT r = ItemRect(tabs, i);
@@ -89,7 +83,7 @@ TEST(SkTabControlWnd, WithoutTabsTheWholeControlShowsItsParent) {
     THostWindow host;
     HWND tabs = AddTabs(host, 0, {});
     auto adapter = AttachAdapter<TSkTabControlWnd>(tabs, skin.Manager);
-    const TPrintedImage image = Print(tabs);
+    const TPrintedImage image = PrintClient(tabs);
     const COLORREF parent = ColorToRGB(GetWindowParentBgRef(tabs).FillColor);
     for (const POINT p : {POINT{0, 0}, POINT{image.Width / 2, image.Height / 2}, POINT{image.Width - 1, image.Height - 1}})
         EXPECT_EQ(image.At(p.x, p.y), parent) << p.x << "," << p.y;
@@ -117,7 +111,7 @@ TEST(SkTabControlWnd, SideTabsWriteTheirCaptionAlongTheTab) {
     ::SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
     auto adapter = AttachAdapter<TSkTabControlWnd>(tabs, skin.Manager);
     ASSERT_EQ(adapter->TabPosition(), tpLeft);
-    const TPrintedImage image = Print(tabs);
+    const TPrintedImage image = PrintClient(tabs);
     const RECT r = ItemRect(tabs, 0);
     int left = INT32_MAX, right = -1, top = INT32_MAX, bottom = -1;
     for (int y = r.top; y < r.bottom; ++y)
@@ -137,7 +131,7 @@ TEST(SkTabControlWnd, OverflowingTabsGetTheirScrollArrowsAdapted) {
     auto adapter = AttachAdapter<TSkTabControlWnd>(tabs, skin.Manager);
     HWND arrows = ::FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr);
     ASSERT_NE(arrows, nullptr) << "the control shows no arrows";
-    Print(tabs);
+    PrintClient(tabs);
     ASSERT_NE(adapter->Arrows(), nullptr);
     EXPECT_EQ(adapter->Arrows()->WindowHandle(), arrows);
     EXPECT_EQ(adapter->Arrows()->SkinData()->SkinSection(), "UPDOWNBTN");
@@ -178,7 +172,7 @@ TEST(SkPageControlWnd, EachPageWindowGetsOneAdapterAndOnlyPagesDo) {
         adapter->AdaptPages();
         EXPECT_EQ(PageAdapterCount(), before + 2);
         // A page shows the control's page body.
-        const TPrintedImage image = Print(paged.pages[1]);
+        const TPrintedImage image = PrintClient(paged.pages[1]);
         EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor);
         // A page that goes takes its adapter along while the control's stays.
         const int adapters = TSkMainWnd::LiveCount();
@@ -199,8 +193,8 @@ TEST(SkPageControlWnd, PageAdaptersGoWithTheirWindowsOverManyOpenings) {
             THostWindow host;
             TPagedTabs paged(host, skin.Manager);
             adapter = AttachAdapter<TSkPageControlWnd>(paged.tabs, skin.Manager);
-            Print(paged.tabs);
-            Print(paged.pages[0]);
+            PrintClient(paged.tabs);
+            PrintClient(paged.pages[0]);
             // Windows going first, then the control's adapter, or the other way round.
             if (i % 2) adapter.reset();
         }
@@ -234,7 +228,7 @@ TEST(SkPageControlWnd, TheClassLibrarysPagesShowTheControlsBackground) {
         label->SetParent(shown);
         label->SetBounds(10, 10, 120, 20);
         label->SetText("Label text");
-        const TPrintedImage image = Print(shown->Handle());
+        const TPrintedImage image = PrintClient(shown->Handle());
         EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor);
         // A control on the page keeps showing on screen when the page paints
         // again: the page leaves its children out.
