@@ -220,10 +220,20 @@ TEST(SkPageControlWnd, TheClassLibrarysPagesShowTheControlsBackground) {
             sheet->SetPageControl(control);
         }
         form.Show();
-        auto adapter = AttachAdapter<TSkPageControlWnd>(control->Handle(), skin.Manager, control);
-        EXPECT_EQ(PageAdapterCount(), before + 2);
         TTabSheet* shown = control->ActivePage();
         ASSERT_NE(shown, nullptr);
+        // With the control's own colour kept (as a form may ask), the pages
+        // still show what the control paints under them.
+        TSkSkinParams ownColour;
+        ownColour.Control = control;
+        ownColour.UseSkinColor = false;
+        {
+            auto adapter = TSkMainWnd::Create<TSkPageControlWnd>(control->Handle(), nullptr, &skin.Manager, ownColour);
+            const TPrintedImage image = PrintClient(shown->Handle());
+            EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor) << "the control's own colour";
+        }
+        auto adapter = AttachAdapter<TSkPageControlWnd>(control->Handle(), skin.Manager, control);
+        EXPECT_EQ(PageAdapterCount(), before + 2);
         auto* label = new TLabel(&form);
         label->SetParent(shown);
         label->SetBounds(10, 10, 120, 20);
