@@ -7,6 +7,7 @@
 
 #include "framework/Handles.h"
 #include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkinProvider.h"
@@ -14,25 +15,31 @@
 
 namespace ad::skin::forms {
 
+// Each child prints into an image of its own at the origin, which then goes
+// to its place: system controls clip their printing to their client
+// rectangle taken as device coordinates (Wine's static does), so a child
+// printed through a moved origin would clip everything away.
 void PrintChildWindows(HWND wnd, HDC dc) {
     for (HWND child = ::GetTopWindow(wnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const int saved = ::SaveDC(dc);
+        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+        if ((style & (WS_CHILD | WS_VISIBLE)) != (WS_CHILD | WS_VISIBLE)) continue;
         RECT r{};
         ::GetWindowRect(child, &r);
         POINT topLeft{r.left, r.top};
         ::ScreenToClient(wnd, &topLeft);
-        POINT origin{};
-        ::GetWindowOrgEx(dc, &origin);
-        ::SetWindowOrgEx(dc, origin.x - topLeft.x, origin.y - topLeft.y, nullptr);
-        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
-        if ((style & (WS_CHILD | WS_VISIBLE)) == (WS_CHILD | WS_VISIBLE)) {
-            SendSkinCommand(child, SKC_SETPRINTDC, reinterpret_cast<LPARAM>(dc));
-            ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(dc),
-                           PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
-            SendSkinCommand(child, SKC_SETPRINTDC, 0);
-            PrintChildWindows(child, dc);
-        }
-        ::RestoreDC(dc, saved);
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        TSkinCacheImage image(width, height);
+        if (image.Empty()) continue;
+        OwnedMemoryDC own(::CreateCompatibleDC(dc));
+        SelectObjectScope selected(own.Get(), image.Handle());
+        // What lies there already shows through the child's see-through parts.
+        ::BitBlt(own.Get(), 0, 0, width, height, dc, topLeft.x, topLeft.y, SRCCOPY);
+        SendSkinCommand(child, SKC_SETPRINTDC, reinterpret_cast<LPARAM>(own.Get()));
+        ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(own.Get()), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+        SendSkinCommand(child, SKC_SETPRINTDC, 0);
+        PrintChildWindows(child, own.Get());
+        ::GdiFlush();
+        ::BitBlt(dc, topLeft.x, topLeft.y, width, height, own.Get(), 0, 0, SRCCOPY);
     }
 }
 
