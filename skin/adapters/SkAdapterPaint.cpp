@@ -2,9 +2,12 @@
 #include "skin/adapters/SkAdapterPaint.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/engine/paint/SkinDataRules.h"
+#include "skin/engine/win/SkinMessaging.h"
 
 namespace ad::skin::adapters {
 
@@ -53,17 +56,55 @@ TUnmirroredDC::~TUnmirroredDC() {
     if (dc_) ::SetLayout(dc_, layout_);
 }
 
-void CopyCache(TSkinCommonData& data, HWND wnd, HDC given) {
-    if (!data.CacheImage) return;
-    const TRect all(0, 0, data.CacheImage->Width(), data.CacheImage->Height());
+TImageView32 SubView(const TImageView32& image, const TRect& rect) {
+    const int left = std::max(0, rect.Left), top = std::max(0, rect.Top);
+    const int right = std::min(image.Width, rect.Right), bottom = std::min(image.Height, rect.Bottom);
+    if (image.Empty() || right <= left || bottom <= top) return {};
+    TImageView32 view = image;
+    view.Row0 = image.Pixel(left, top);
+    view.Width = right - left;
+    view.Height = bottom - top;
+    return view;
+}
+
+void CopyPixels(const TImageView32& target, const TImageView32& source, TPoint at) {
+    if (target.Empty() || source.Empty()) return;
+    const int left = std::max(0, at.X), top = std::max(0, at.Y);
+    const int right = std::min(target.Width, at.X + source.Width), bottom = std::min(target.Height, at.Y + source.Height);
+    for (int y = top; y < bottom; ++y)
+        if (right > left)
+            std::memcpy(target.Pixel(left, y), source.Pixel(left - at.X, y - at.Y), size_t(right - left) * 4);
+}
+
+bool PrepareCacheOverParent(TSkinCommonData& data, HWND wnd) {
+    data.PrepareCacheImage();
+    if (!data.CacheImage || data.CacheImage->Empty()) return false;
+    const TImageView32 image = data.CacheImage->View();
+    FillFromBackground(image, TRect(0, 0, image.Width, image.Height), GetWindowParentBgRef(wnd));
+    return true;
+}
+
+std::string LowerClassName(HWND wnd) {
+    wchar_t name[128] = {};
+    const int length = wnd ? ::GetClassNameW(wnd, name, 128) : 0;
+    std::string out;
+    for (int i = 0; i < length; ++i) out += char(name[i] < 128 ? std::tolower(int(name[i])) : '?');
+    return out;
+}
+
+void CopyImage(const TSkinCacheImage& image, const TRect& source, HWND wnd, HDC given) {
     if (given) {
         const TUnmirroredDC unmirrored(given);
-        data.CacheImage->Draw(given, 0, 0, all);
+        image.Draw(given, 0, 0, source);
         return;
     }
     WindowDC dc(wnd);
     const TUnmirroredDC unmirrored(dc.Get());
-    data.CacheImage->Draw(dc.Get(), 0, 0, all);
+    image.Draw(dc.Get(), 0, 0, source);
+}
+
+void CopyCache(TSkinCommonData& data, HWND wnd, HDC given) {
+    if (data.CacheImage) CopyImage(*data.CacheImage, TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), wnd, given);
 }
 
 }  // namespace ad::skin::adapters

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "framework/Handles.h"
 #include "skin/adapters/SkAdapterUtils.h"
 #include "skin/engine/win/SkinCommonData.h"
@@ -51,6 +53,19 @@ private:
     DWORD layout_ = 0;
 };
 
+// The part of an image inside rect (clipped to the image); empty when none.
+TImageView32 SubView(const TImageView32& image, const TRect& rect);
+// source copied into target with its top-left at `at`, clipped to both.
+void CopyPixels(const TImageView32& target, const TImageView32& source, TPoint at);
+// The data's cache sized to the window with what the parent shows under it;
+// false when there is no cache to paint.
+bool PrepareCacheOverParent(TSkinCommonData& data, HWND wnd);
+// The window's class name in lower case.
+std::string LowerClassName(HWND wnd);
+
+// The source rectangle of an image copied to (0, 0) of the DC given, or of
+// the window's client DC.
+void CopyImage(const TSkinCacheImage& image, const TRect& source, HWND wnd, HDC given);
 // The cache copied to the DC given, or to the window's client DC.
 void CopyCache(TSkinCommonData& data, HWND wnd, HDC given);
 
@@ -65,6 +80,32 @@ void PaintForMessage(HWND wnd, TMessage& m, F paint) {
         paint(dc.Get());
     }
     m.Result = 0;
+}
+
+// The paint messages of an adapter that renders its whole window into the
+// data's cache (prepare) and copies it: WM_PAINT and WM_PRINT render, into
+// the printing DC always, on screen only while the window shows and is not
+// held by its parent's update; erasing and the frame paint nothing. True
+// when the message was one of these.
+template <class F>
+bool HandleRenderedPaint(TSkinCommonData& data, HWND wnd, TMessage& m, F prepare) {
+    auto render = [&](HDC dc, bool printing) {
+        if (!printing && (!::IsWindowVisible(wnd) || data.QueryUpdating())) return;
+        prepare();
+        CopyCache(data, wnd, dc);
+    };
+    switch (m.Msg) {
+        case WM_PAINT:
+            PaintForMessage(wnd, m, [&](HDC dc) { render(dc, m.WParam != 0); });
+            return true;
+        case WM_PRINT:
+            render(reinterpret_cast<HDC>(m.WParam), true);
+            m.Result = 0;
+            return true;
+        case WM_ERASEBKGND: m.Result = 1; return true;
+        case WM_NCPAINT: m.Result = 0; return true;
+        default: return false;
+    }
 }
 
 }  // namespace ad::skin::adapters

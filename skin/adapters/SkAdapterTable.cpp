@@ -1,13 +1,17 @@
 // The adapter class table.
 #include "skin/adapters/SkAdapterTable.h"
 
+#include "skin/adapters/SkBarWnds.h"
 #include "skin/adapters/SkBitBtnWnds.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/adapters/SkComboWnds.h"
 #include "skin/adapters/SkEditWnd.h"
 #include "skin/adapters/SkGridWnds.h"
 #include "skin/adapters/SkListViewWnd.h"
+#include "skin/adapters/SkPanelWnds.h"
+#include "skin/adapters/SkSpinWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
+#include "skin/adapters/SkTabWnds.h"
 
 namespace ad::skin::adapters {
 
@@ -33,6 +37,12 @@ const std::array<TSkAdapterMaker, kAdapterKindCount>& AdapterClassTable() {
         t[akGridEh] = &Make<TSkGridEhWnd>;
         t[akVirtualTree] = &Make<TSkVirtualTreeViewWnd>;
         t[akStaticText] = &Make<TSkStaticTextWnd>;
+        t[akPanel] = &Make<TSkPanelWnd>;
+        t[akPageControl] = &Make<TSkPageControlWnd>;
+        t[akTabControl] = &Make<TSkTabControlWnd>;
+        t[akStatusBar] = &Make<TSkStatusBarWnd>;
+        t[akUpDown] = &Make<TSkSpinWnd>;
+        t[akScrollBar] = &Make<TSkSBWnd>;
         return t;
     }();
     return table;

@@ -13,6 +13,7 @@ class TSkProvider;
 // The adapter a dialog child gets.
 enum class TSkDialogChildKind {
     None, Static, Icon, Edge, Link, Edit, Button, CheckBox, GroupBox, ComboBox, ListView,
+    TransPanel, Panel, Sizer, TabControl, Spin, TrackBar, ToolBar, Container, Search,
 };
 
 struct TSkDialogChildChoice {
@@ -21,9 +22,10 @@ struct TSkDialogChildChoice {
     bool ClearsSkipClientPaint = false; // the dialog paints its own client then
 };
 
-// The choice for a child of the class (lower case) with these styles.
+// The choice for a child of the class (lower case) with these styles;
+// height is the window's (a search field is known by it).
 TSkDialogChildChoice ChooseDialogChildAdapter(const std::string& lowerClassName, LONG_PTR style, LONG_PTR exStyle,
-                                              bool visible);
+                                              bool visible, int height = 0);
 
 // Gives one child of the provider's dialog its adapter (kept in the
 // provider's list); false only for no window.

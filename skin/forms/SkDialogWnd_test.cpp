@@ -7,6 +7,8 @@
 // opens, and a dialog closed from it.
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "framework/ExtCtrls.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
+#include "skin/adapters/SkTabWnds.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
@@ -476,12 +479,97 @@ TEST(SkinnedDialogs, ChildrenAreChosenByClassAndStyle) {
         {"list view", "syslistview32", 0, 0, true, K::ListView, false},
         {"link", "syslink", 0, 0, true, K::Link, false},
         {"unknown class", "msctls_hotkey32", 0, 0, true, K::None, false},
+        {"nested dialog page", "#32770", WS_CHILD, 0, true, K::TransPanel, false},
+        {"folder browser", "shbrowseforfolder", 0, 0, true, K::TransPanel, false},
+        {"size grip", "scrollbar", SBS_SIZEGRIP, 0, true, K::Sizer, false},
+        {"plain scroll bar", "scrollbar", SBS_VERT, 0, true, K::None, false},
+        {"tab control", "systabcontrol32", 0, 0, true, K::TabControl, false},
+        {"owner-drawn tab control", "systabcontrol32", TCS_OWNERDRAWFIXED, 0, true, K::None, false},
+        {"up-down", "msctls_updown32", 0, 0, true, K::Spin, false},
+        {"track bar", "msctls_trackbar32", 0, 0, true, K::TrackBar, false},
+        {"toolbar", "toolbarwindow32", 0, 0, true, K::ToolBar, false},
+        {"visible band", "rebarwindow32", 0, 0, true, K::Container, false},
+        {"hidden band", "rebarwindow32", 0, 0, false, K::None, false},
+        {"progress bar keeps its progress", "msctls_progress32", 0, 0, true, K::None, false},
+        {"notification sink", "ctrlnotifysink", 0, 0, true, K::None, false},
     };
     for (const Case& c : cases) {
         const TSkDialogChildChoice choice = ChooseDialogChildAdapter(c.className, c.style, c.exStyle, c.visible);
         EXPECT_EQ(choice.Kind, c.kind) << c.name;
         EXPECT_EQ(choice.ClearsSkipClientPaint, c.clearsSkip) << c.name;
     }
+    // Sections the rows give, and the search field known by its height.
+    EXPECT_STREQ(ChooseDialogChildAdapter("toolbarwindow32", TBSTYLE_WRAPABLE, 0, true).Section, "BAR");
+    EXPECT_STREQ(ChooseDialogChildAdapter("toolbarwindow32", 0, 0, true).Section, "TRANSPARENT");
+    EXPECT_STREQ(ChooseDialogChildAdapter("msctls_updown32", 0, 0, true).Section, "SPEEDBUTTON_SMALL");
+    EXPECT_STREQ(ChooseDialogChildAdapter("systabcontrol32", 0, 0, true).Section, "PAGECONTROL");
+    for (const int height : {23, 24, 25})
+        EXPECT_EQ(ChooseDialogChildAdapter("directuihwnd", 0, 0, true, height).Kind, height == 24 ? K::Search : K::None)
+            << height;
+}
+
+
+// A dialog holding a tab control whose two pages are windows laid on it.
+struct TTabDialog {
+    static constexpr const wchar_t* kPageClass = L"AdTestDialogPage";
+    static INT_PTR CALLBACK Proc(HWND wnd, UINT msg, WPARAM, LPARAM) {
+        if (msg != WM_INITDIALOG) return FALSE;
+        HWND tabs = ::CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 8, 8, 200, 120,
+                                      wnd, nullptr, nullptr, nullptr);
+        for (const wchar_t* caption : {L"One", L"Two"}) {
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = const_cast<wchar_t*>(caption);
+            ::SendMessageW(tabs, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+            ::CreateWindowExW(0, kPageClass, L"", WS_CHILD | WS_VISIBLE, 4, 28, 190, 88, tabs, nullptr, nullptr,
+                              nullptr);
+        }
+        return TRUE;
+    }
+    TTabDialog() {
+        static const bool registered = [] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = &PlainProc;
+            wc.hInstance = ::GetModuleHandleW(nullptr);
+            wc.lpszClassName = kPageClass;
+            return ::RegisterClassW(&wc) != 0;
+        }();
+        (void)registered;
+        TEmptyDialog::Template t{};
+        t.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        t.Header.cx = 150;
+        t.Header.cy = 100;
+        wnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &t.Header, nullptr, &Proc, 0);
+    }
+    ~TTabDialog() {
+        if (::IsWindow(wnd)) ::DestroyWindow(wnd);
+    }
+    TTabDialog(const TTabDialog&) = delete;
+    TTabDialog& operator=(const TTabDialog&) = delete;
+    HWND wnd = nullptr;
+};
+
+TEST(SkinnedDialogs, TabDialogsOpenedAndClosedLeaveNoPageAdapter) {
+    TFormSkinFixture skin;
+    const int pages = adapters::PageAdapterCount(), live = TSkMainWnd::LiveCount();
+    long objects = 0;
+    for (int i = 0; i < 100; ++i) {
+        {
+            TTabDialog dialog;
+            ASSERT_TRUE(HasAdapter(dialog.wnd));
+            ::ShowWindow(dialog.wnd, SW_SHOW);
+            ad::test::PumpPending();
+            HWND tabs = ::FindWindowExW(dialog.wnd, nullptr, WC_TABCONTROLW, nullptr);
+            ASSERT_NE(dynamic_cast<adapters::TSkPageControlWnd*>(TSkMainWnd::GetAdapter(tabs)), nullptr);
+            ASSERT_EQ(adapters::PageAdapterCount(), pages + 2) << "round " << i;
+        }
+        if (i == 9) objects = LiveGdiObjects();
+        ASSERT_EQ(adapters::PageAdapterCount(), pages) << "round " << i;
+    }
+    // The last dialog's provider goes with the next look at the providers.
+    EXPECT_EQ(CountVisibleSkinnedDialogs(), 0);
+    EXPECT_EQ(TSkMainWnd::LiveCount(), live);
+    EXPECT_LE(LiveGdiObjects(), objects);
 }
 
 // The dialog's system menu: items by border kind, buttons and state.

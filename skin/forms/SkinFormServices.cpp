@@ -7,6 +7,7 @@
 
 #include "framework/Handles.h"
 #include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkinProvider.h"
@@ -14,6 +15,10 @@
 
 namespace ad::skin::forms {
 
+// Each child prints into an image of its own at the origin, which then goes
+// to its place: system controls clip their printing to their client
+// rectangle taken as device coordinates (Wine's static does), so a child
+// printed through a moved origin would clip everything away.
 void PrintChildWindows(HWND wnd, HDC dc) {
     for (HWND child = ::GetTopWindow(wnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
@@ -22,21 +27,19 @@ void PrintChildWindows(HWND wnd, HDC dc) {
         ::GetWindowRect(child, &r);
         POINT topLeft{r.left, r.top};
         ::ScreenToClient(wnd, &topLeft);
-        // Each child prints into an image of its own with the origin at its
-        // corner: controls clip their painting to their client rectangle
-        // taken as device coordinates (the static control does), which an
-        // origin moved in the target's coordinates would put elsewhere.
-        TSkinCacheImage image(r.right - r.left, r.bottom - r.top);
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        TSkinCacheImage image(width, height);
         if (image.Empty()) continue;
         OwnedMemoryDC own(::CreateCompatibleDC(dc));
-        SelectObjectScope select(own.Get(), image.Handle());
+        SelectObjectScope selected(own.Get(), image.Handle());
         // It paints over what lies beneath it already.
-        ::BitBlt(own.Get(), 0, 0, image.Width(), image.Height(), dc, topLeft.x, topLeft.y, SRCCOPY);
+        ::BitBlt(own.Get(), 0, 0, width, height, dc, topLeft.x, topLeft.y, SRCCOPY);
         SendSkinCommand(child, SKC_SETPRINTDC, reinterpret_cast<LPARAM>(own.Get()));
         ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(own.Get()), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
         SendSkinCommand(child, SKC_SETPRINTDC, 0);
         PrintChildWindows(child, own.Get());
-        ::BitBlt(dc, topLeft.x, topLeft.y, image.Width(), image.Height(), own.Get(), 0, 0, SRCCOPY);
+        ::GdiFlush();
+        ::BitBlt(dc, topLeft.x, topLeft.y, width, height, own.Get(), 0, 0, SRCCOPY);
     }
 }
 

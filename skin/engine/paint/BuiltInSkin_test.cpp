@@ -40,9 +40,11 @@ TEST(BuiltInSkin, LoadsAndCoversWhatTheLauncherPaints) {
     for (const char* name : {"FORM", "FORMTITLE", "BUTTON", "EDIT", "PANEL", "GROUPBOX", "CHECKBOX", "LISTVIEW",
                              "COLHEADER", "SCROLLBAR1H", "SCROLLBAR1V", "SCROLLSLIDERH", "SCROLLSLIDERV", "MENUITEM",
                              "MAINMENU", "MENULINE", "STATUSBAR", "TABTOP", "TABSHEET", "COMBOBOX", "COMBOBTN", "HINT",
-                             "SELECTION"})
+                             "SELECTION", "PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT",
+                             "TABBOTTOM", "TABLEFT", "TABRIGHT", "TRACKBAR", "UPDOWNBTN"})
         EXPECT_GE(t.SectionIndexOf(name), 0) << name;
-    for (const char* name : {"BUTTON", "EDIT", "PANEL", "GROUPBOX", "TABTOP", "SCROLLSLIDERH", "HINT"})
+    for (const char* name : {"BUTTON", "EDIT", "PANEL", "GROUPBOX", "TABTOP", "TABLEFT", "PAGECONTROL", "SCROLLSLIDERH",
+                             "HINT"})
         EXPECT_TRUE(t.IsValidMaskIndex(t.Section(t.SectionIndexOf(name)).BorderIndex)) << name;
     const TSkinCommonMasks& m = t.CommonMasks;
     for (int i : {m.BoxUnchecked, m.BoxChecked, m.BoxGrayed, m.RadioUnchecked, m.RadioChecked,
@@ -50,6 +52,12 @@ TEST(BuiltInSkin, LoadsAndCoversWhatTheLauncherPaints) {
                   m.ScrollButtons[0].GlyphIndex, m.ComboBtn.GlyphIndex})
         EXPECT_TRUE(t.IsValidMaskIndex(i));
     EXPECT_EQ(t.Mask(t.Section(t.SectionIndexOf("BUTTON")).BorderIndex).CornerType, ctFuchsiaCorner);
+    // What the status-bar and track-bar adapters paint.
+    const int track = t.SectionIndexOf("TRACKBAR");
+    for (const char* key : {"SLIDERCHANNEL", "SLIDERMASK"})
+        EXPECT_TRUE(t.IsValidMaskIndex(t.FindMaskInSection(track, key))) << key;
+    EXPECT_TRUE(t.IsValidMaskIndex(t.FindMaskInSection(t.SectionIndexOf("STATUSBAR"), "STATUSPANELMASK")));
+    EXPECT_TRUE(t.IsValidMaskIndex(m.GripImage));
 }
 
 TEST(BuiltInSkin, HasEverythingAFormsFramePaints) {

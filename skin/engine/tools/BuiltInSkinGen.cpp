@@ -219,7 +219,7 @@ void Arrows(TCanvas& c, int x0, int y0, int dir) {
 }
 
 TCanvas Master() {
-    TCanvas c(256, 96, kKey);
+    TCanvas c(256, 128, kKey);
     // Buttons: 3 frames of 16 x 16 at (0, 0), borders 2 (outer and inner line).
     const uint32_t outer[3] = {kBorder, kAccent, kAccentDark}, inner[3] = {kLight, kHot, kShade};
     for (int f = 0; f < 3; ++f) c.RoundFrame(16 * f, 0, 16, 16, outer[f], inner[f]);
@@ -310,6 +310,21 @@ TCanvas Master() {
     }
     // Arrows: 3 frames of 8 x 8 from (0, 64): left, up, right, down.
     for (int d = 0; d < 4; ++d) Arrows(c, 24 * d, 64, d);
+    // The page frame of tab controls: 8 x 8 at (0, 96), border 1.
+    c.Frame(0, 96, 8, 8, kBorder);
+    // A status bar's part: 6 x 6 at (8, 96), border 1, a shaded line over the bar.
+    c.Frame(8, 96, 6, 6, kShade);
+    // The track of a track bar: 2 frames of 6 x 6 from (16, 96), border 2, centre painted.
+    for (int f = 0; f < 2; ++f) {
+        c.Fill(16 + 6 * f, 96, 6, 6, kLight);
+        c.Frame(16 + 6 * f, 96, 6, 6, kBorder);
+        c.Frame(17 + 6 * f, 97, 4, 4, kShade);
+    }
+    // Its thumb: 2 frames (normal, pressed) of 12 x 20 from (32, 96), border 3, centre painted.
+    for (int f = 0; f < 2; ++f) {
+        c.Fill(32 + 12 * f, 96, 12, 20, f ? kHot : kLight);
+        c.RoundFrame(32 + 12 * f, 96, 12, 20, f ? kAccent : kBorder, f ? kHot : kLight);
+    }
     return c;
 }
 
@@ -431,7 +446,18 @@ std::string Options() {
     states(1, kFace, kFace, kFace, 0x4A5462, 0x4A5462);
     key("GRADIENTPERCENT", "100");
     key("GRADIENTDATA", Gradient(0xE6EAF0, 0xF4F6F9));
-    framed("TABTOP", 3, kFace, kHot, kLight, kText, kText, Long(128, 0, 164, 12, 2, 3));
+    key("STATUSPANELMASK", Long(8, 96, 14, 102, 1, 1));
+    for (const char* name : {"TABTOP", "TABBOTTOM", "TABLEFT", "TABRIGHT"})
+        framed(name, 3, kFace, kHot, kLight, kText, kText, Long(128, 0, 164, 12, 2, 3));
+    // Tab controls: their page frame on every tab side.
+    for (const char* name : {"PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT"})
+        framed(name, 1, kLight, kLight, kLight, kText, kText, Long(0, 96, 8, 104, 1, 1));
+    section("TRACKBAR");
+    states(2, kFace, kFace, kFace, kText, kText);
+    key("TRANSPARENCY", "100");
+    key("HOTTRANSPARENCY", "100");
+    key("SLIDERCHANNEL", Long(16, 96, 28, 102, 2, 2, 4));
+    key("SLIDERMASK", Long(32, 96, 56, 116, 3, 2, 4));
     framed("TABSHEET", 1, kLight, kLight, kLight, kText, kText, Long(164, 0, 172, 8, 1, 1));
     framed("HINT", 1, 0xFFFFF0, 0xFFFFF0, 0xFFFFF0, kText, kText, Long(180, 0, 188, 8, 1, 1));
     for (const char* name : {"SCROLLBAR1H", "SCROLLBAR1V", "SCROLLBAR2H", "SCROLLBAR2V"}) {

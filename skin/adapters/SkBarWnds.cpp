@@ -1,0 +1,309 @@
+// Status-bar, size-grip and dialog-toolbar adapters.
+#include "skin/adapters/SkBarWnds.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/Handles.h"
+#include "skin/adapters/SkAdapterPaint.h"
+#include "skin/engine/paint/SkinMaskPaint.h"
+#include "skin/engine/paint/SkinSectionPaint.h"
+#include "skin/engine/paint/SkinSmallPaint.h"
+#include "skin/engine/win/SkinCacheImage.h"
+#include "skin/engine/win/SkinMessaging.h"
+#include "skin/engine/win/SkinText.h"
+
+namespace ad::skin::adapters {
+
+namespace {
+
+constexpr UINT kRedrawAll = 0x585;  // invalidate, erase, frame, all children, update now
+
+LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
+
+// The key pixels of masks laid over an image take what the image holds.
+TSkBgCacheRef Itself(const TImageView32& image) { return MakeBgCacheRefFromBitmap(image, 0, 0); }
+
+bool CursorIn(HWND wnd, const TRect& rect) {
+    POINT p{};
+    ::GetCursorPos(&p);
+    ::ScreenToClient(wnd, &p);
+    return Contains(rect, {p.x, p.y});
+}
+
+}  // namespace
+
+TStatusPartText SplitPartAlignment(const std::string& raw) {
+    TStatusPartText part;
+    size_t tabs = 0;
+    while (tabs < raw.size() && tabs < 2 && raw[tabs] == '\t') ++tabs;
+    part.Alignment = tabs == 0 ? DT_LEFT : tabs == 1 ? DT_CENTER : DT_RIGHT;
+    part.Text = raw.substr(tabs);
+    return part;
+}
+
+// ---- Status bar ----
+
+void TSkStatusBarWnd::InitAdapter() {
+    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("STATUSBAR");
+    TSkMainWnd::InitAdapter();
+}
+
+std::vector<TRect> TSkStatusBarWnd::PartRects() {
+    HWND wnd = WindowHandle();
+    const TRect client = ClientBounds(wnd);
+    if (::SendMessageW(wnd, SB_ISSIMPLE, 0, 0)) return {TRect(0, 1, client.Right - 1, client.Bottom - 1)};
+    std::vector<TRect> parts;
+    const int count = int(::SendMessageW(wnd, SB_GETPARTS, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        RECT r{};
+        ::SendMessageW(wnd, SB_GETRECT, WPARAM(i), reinterpret_cast<LPARAM>(&r));
+        parts.push_back(Inflate(TRect(r.left, r.top, r.right, r.bottom), -1, -1));
+    }
+    return parts;
+}
+
+void TSkStatusBarWnd::DrawPart(const TImageView32& image, int index, const TRect& rect, bool last, bool simple) {
+    TSkinCommonData& data = *SkinData();
+    const TSkinTables& skin = *data.Skin();
+    HWND wnd = WindowHandle();
+    const int panelMask = skin.IsValidSectionIndex(data.SkinIndex)
+                              ? skin.FindMaskUpChain(data.SkinIndex, data.SkinSection(), "STATUSPANELMASK")
+                              : -1;
+    if (skin.IsValidMaskIndex(panelMask)) {
+        const TRect framed = simple ? TRect(0, 0, image.Width, image.Height) : rect;
+        DrawMaskNineGrid(image, framed, Itself(image), true, 0, skin.Mask(panelMask), skin);
+    } else if (!simple && !last) {
+        // Parts without a panel frame are parted by the skin's divider.
+        const int divider = skin.CommonIndexes[csDivider];
+        const int mask = skin.IsValidSectionIndex(divider) ? skin.FindMaskInSection(divider, "BORDERSMASK") : -1;
+        const int width = skin.IsValidMaskIndex(mask) ? std::max(2, skin.Mask(mask).WL + skin.Mask(mask).WR) : 2;
+        const TRect line(rect.Right + 1 - width / 2, 1, rect.Right + 1 - width / 2 + width, image.Height - 1);
+        if (skin.IsValidSectionIndex(divider) && !IsEmpty(Intersect(line, TRect(0, 0, image.Width, image.Height))))
+            PaintSectionWithMask(image, Intersect(line, TRect(0, 0, image.Width, image.Height)), {line.Left, line.Top},
+                                 Itself(image), divider, 0, mask, -1, skin);
+    }
+    // The text: owner-drawn parts hold no text to show.
+    std::string raw;
+    if (simple) {
+        raw.assign(size_t(std::max(0, ::GetWindowTextLengthA(wnd))) + 1, '\0');
+        ::GetWindowTextA(wnd, raw.data(), int(raw.size()));
+        raw.resize(std::strlen(raw.c_str()));
+    } else {
+        const LRESULT info = ::SendMessageW(wnd, SB_GETTEXTLENGTHA, WPARAM(index), 0);
+        if (HIWORD(info) & SBT_OWNERDRAW) return;
+        raw.assign(size_t(LOWORD(info)) + 1, '\0');
+        ::SendMessageW(wnd, SB_GETTEXTA, WPARAM(index), reinterpret_cast<LPARAM>(raw.data()));
+        raw.resize(std::strlen(raw.c_str()));
+    }
+    const TStatusPartText part = SplitPartAlignment(raw);
+    if (part.Text.empty()) return;
+    const TRect inner = Inflate(rect, -1, -1);
+    RECT textRect{inner.Left + 2, inner.Top, inner.Right - 4, inner.Bottom - 1};
+    TCacheCanvas canvas(data, *this);
+    const std::string shown = EllipsisToWidth(canvas.Get(), part.Text, std::max(0, int(textRect.right - textRect.left)));
+    DrawSectionText(canvas.Get(), shown, ::IsWindowEnabled(wnd) != 0, &skin, 0, data.SkinIndex,
+                    (simple ? DT_LEFT : part.Alignment) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, textRect);
+    ::GdiFlush();
+}
+
+void TSkStatusBarWnd::PrepareCache() {
+    TSkinCommonData& data = *SkinData();
+    const TSkinTables* skin = data.Skin();
+    HWND wnd = WindowHandle();
+    if (!skin || !PrepareCacheOverParent(data, wnd)) return;
+    const TImageView32 image = data.CacheImage->View();
+    PaintSectionBorders(image, TRect(0, 0, image.Width, image.Height), {0, 0}, GetWindowParentBgRef(wnd),
+                        data.SkinIndex, 0, data.HotPatternIndex, data.PatternIndex, *skin);
+    const bool simple = ::SendMessageW(wnd, SB_ISSIMPLE, 0, 0) != 0;
+    const std::vector<TRect> parts = PartRects();
+    for (size_t i = 0; i < parts.size(); ++i)
+        DrawPart(image, simple ? -1 : int(i), parts[i], i + 1 == parts.size(), simple);
+    const int grip = skin->CommonMasks.GripImage;
+    if ((StyleOf(wnd) & SBARS_SIZEGRIP) && skin->IsValidMaskIndex(grip)) {
+        const TPoint size = MaskFrameSize(skin->Mask(grip));
+        DrawMaskState(image, {image.Width - size.X, image.Height - size.Y}, 0, Itself(image), skin->Mask(grip), 1,
+                      *skin);
+    }
+    data.BgChanged = false;
+}
+
+void TSkStatusBarWnd::WndProc(TMessage& m) {
+    if (!SkinActive() || Destroyed()) {
+        TSkMainWnd::WndProc(m);
+        return;
+    }
+    HWND wnd = WindowHandle();
+    if (HandleRenderedPaint(*SkinData(), wnd, m, [&] { PrepareCache(); })) return;
+    switch (m.Msg) {
+        case WM_SIZE:
+            TSkMainWnd::WndProc(m);
+            ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+            return;
+        default: break;
+    }
+    TSkMainWnd::WndProc(m);
+}
+
+// ---- Size grip ----
+
+void TSkSizerWnd::InitAdapter() {
+    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
+    TSkMainWnd::InitAdapter();
+}
+
+void TSkSizerWnd::PrepareCache() {
+    TSkinCommonData& data = *SkinData();
+    const TSkinTables* skin = data.Skin();
+    if (!skin || !PrepareCacheOverParent(data, WindowHandle())) return;
+    const TImageView32 image = data.CacheImage->View();
+    if (const int grip = skin->CommonMasks.GripImage; skin->IsValidMaskIndex(grip)) {
+        const TPoint size = MaskFrameSize(skin->Mask(grip));
+        DrawMaskState(image, {std::max(image.Width - size.X, 0), std::max(image.Height - size.Y, 0)}, 0, Itself(image),
+                      skin->Mask(grip), 1, *skin);
+    }
+    data.BgChanged = false;
+}
+
+void TSkSizerWnd::WndProc(TMessage& m) {
+    if (!SkinActive() || Destroyed()) {
+        TSkMainWnd::WndProc(m);
+        return;
+    }
+    HWND wnd = WindowHandle();
+    if (HandleRenderedPaint(*SkinData(), wnd, m, [&] { PrepareCache(); })) return;
+    switch (m.Msg) {
+        case WM_NCHITTEST:
+            TSkMainWnd::WndProc(m);
+            if (::IsWindowEnabled(wnd) && SkinManager()->HoverWindow() == wnd) SkinManager()->SetHoverWindow(nullptr);
+            m.Result = HTBOTTOMRIGHT;
+            return;
+        default: break;
+    }
+    TSkMainWnd::WndProc(m);
+}
+
+// ---- Dialog toolbar ----
+
+int ToolButtonState(BYTE tbState, bool cursorInside) {
+    if (!(tbState & TBSTATE_ENABLED)) return 0;
+    if (tbState & (TBSTATE_PRESSED | TBSTATE_CHECKED)) return 2;
+    return cursorInside ? 1 : 0;
+}
+
+void TSkToolBarWnd::InitAdapter() {
+    if (SkinData()->SkinSection().empty())
+        SkinData()->SetSkinSection((StyleOf(WindowHandle()) & TBSTYLE_WRAPABLE) ? "BAR" : "TRANSPARENT");
+    TSkContainerWnd::InitAdapter();
+}
+
+void TSkToolBarWnd::DrawButton(const TImageView32& target, int index, TPoint origin) {
+    HWND wnd = WindowHandle();
+    const TSkinTables& skin = *SkinData()->Skin();
+    TBBUTTON button{};
+    RECT item{};
+    if (!::SendMessageW(wnd, TB_GETBUTTON, WPARAM(index), reinterpret_cast<LPARAM>(&button)) ||
+        !::SendMessageW(wnd, TB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item)) ||
+        (button.fsState & TBSTATE_HIDDEN))
+        return;
+    const TRect client(item.left, item.top, item.right, item.bottom);
+    const TRect r = Offset(client, origin.X, origin.Y);
+    if (IsEmpty(r)) return;
+    if (button.fsStyle & BTNS_SEP) {
+        // A separator shows only as the skin's divider.
+        const int divider = skin.CommonIndexes[csDivider];
+        const int mask = skin.IsValidSectionIndex(divider) ? skin.FindMaskInSection(divider, "BORDERSMASK") : -1;
+        if (!skin.IsValidMaskIndex(mask)) return;
+        const int centre = (r.Left + r.Right) / 2;
+        const TRect line = Intersect(TRect(centre - 2, r.Top + 2, centre + 2, r.Bottom - 2),
+                                     TRect(0, 0, target.Width, target.Height));
+        if (!IsEmpty(line))
+            PaintSectionWithMask(target, line, {line.Left, line.Top}, Itself(target), divider, 0, mask, -1, skin);
+        return;
+    }
+    const int section = skin.CommonIndexes[csToolButton];
+    const int state = ToolButtonState(button.fsState, CursorIn(wnd, client));
+    const int shift = state == 2 ? 1 : 0;
+    TSkinCacheImage piece(r.Width(), r.Height());
+    const TImageView32 view = piece.View();
+    if (view.Empty()) return;
+    CopyPixels(view, SubView(target, r), {std::min(0, r.Left), std::min(0, r.Top)});
+    const TRect all(0, 0, view.Width, view.Height);
+    if (skin.IsValidSectionIndex(section))
+        PaintSectionBorders(view, all, {0, 0}, MakeBgCacheRefFromBitmap(target, r.Left, r.Top), section, state, -1, -1,
+                            skin);
+    char text[512] = {};
+    const LRESULT length = ::SendMessageW(wnd, TB_GETBUTTONTEXTA, WPARAM(button.idCommand), reinterpret_cast<LPARAM>(text));
+    const std::string caption = length > 0 ? std::string(text) : std::string();
+    auto images = reinterpret_cast<HIMAGELIST>(::SendMessageW(wnd, TB_GETIMAGELIST, 0, 0));
+    int iconW = 0, iconH = 0;
+    if (!images || button.iBitmap < 0 || !::ImageList_GetIconSize(images, &iconW, &iconH)) iconW = iconH = 0;
+    {
+        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+        SelectObjectScope bitmap(dc.Get(), piece.Handle());
+        if (iconW > 0) {
+            ::ImageList_SetBkColor(images, CLR_NONE);
+            const int y = caption.empty() ? (view.Height - iconH) / 2 + shift : shift + 4;
+            ::ImageList_Draw(images, button.iBitmap, dc.Get(), (view.Width - iconW) / 2 + shift, y, ILD_TRANSPARENT);
+        }
+        if (!caption.empty()) {
+            const TSkAdapterFont font(*this);
+            SelectObjectScope selected(dc.Get(), font.Get());
+            ::SetBkMode(dc.Get(), TRANSPARENT);
+            RECT textRect{shift + 2, shift + 2 + (iconH > 0 ? iconH + 2 : 0), view.Width + shift - 2,
+                          view.Height + shift - 2};
+            DrawSectionText(dc.Get(), caption, (button.fsState & TBSTATE_ENABLED) != 0, &skin, state, section,
+                            DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS, textRect);
+        }
+        ::GdiFlush();
+    }
+    if (button.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) {
+        const int arrowWidth = ::GetSystemMetrics(SM_CXVSCROLL) - 2;
+        const TRect arrow(view.Width - arrowWidth + shift, shift, view.Width + shift, view.Height + shift);
+        const TColor colour = skin.IsValidSectionIndex(section)
+                                  ? skin.Section(section).Props[size_t(std::clamp(state, 0, skin.Section(section).States - 1))].FontColor
+                                  : clBtnText;
+        DrawArrowTriangle(view, colour, arrow, adDown);
+    }
+    if (!(button.fsState & TBSTATE_ENABLED))
+        ApplyDisabledEffects(view, kDisabledFade, {r.Left, r.Top}, MakeBgCacheRefFromBitmap(target, 0, 0),
+                             SkinData()->BackgroundColor(0, wnd));
+    CopyPixels(target, view, {r.Left, r.Top});
+}
+
+void TSkToolBarWnd::Render(HDC given) {
+    TSkinCommonData& data = *SkinData();
+    if (!RefreshCache() || !data.CacheImage || data.CacheImage->Empty()) return;
+    TSkinCacheImage shown;
+    shown.Assign(*data.CacheImage);
+    const int count = int(::SendMessageW(WindowHandle(), TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) DrawButton(shown.View(), i, {frame_, frame_});
+    CopyInner(shown, given);
+}
+
+void TSkToolBarWnd::WndProc(TMessage& m) {
+    if (!SkinActive() || Destroyed()) {
+        TSkContainerWnd::WndProc(m);
+        return;
+    }
+    HWND wnd = WindowHandle();
+    switch (m.Msg) {
+        case WM_SIZE:
+        case WM_WINDOWPOSCHANGED:
+            TSkContainerWnd::WndProc(m);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+            return;
+        case WM_MOUSEMOVE:
+        case WM_MOUSELEAVE:
+            // The button under the mouse changes its look.
+            TSkContainerWnd::WndProc(m);
+            ::InvalidateRect(wnd, nullptr, FALSE);
+            return;
+        default: break;
+    }
+    TSkContainerWnd::WndProc(m);
+}
+
+}  // namespace ad::skin::adapters

@@ -1,0 +1,85 @@
+// Tab and page adapters: a tab control painted from the skin (the page
+// frame in "PAGECONTROL" by tab side, "TRANSPARENT" without tabs; every tab
+// from the skin's tab masks, the selected one last and larger; side tabs
+// with their text turned), its scroll arrows adapted as an up-down, and the
+// pages of a page control showing the control's skinned background.
+#pragma once
+
+#include <string>
+
+#include "base/Geometry.h"
+#include "skin/adapters/SkMainWnd.h"
+#include "skin/adapters/SkSpinWnds.h"
+
+namespace ad::skin::adapters {
+
+enum TSkTabPosition : int { tpTop = 0, tpBottom = 1, tpLeft = 2, tpRight = 3 };
+
+// The section of the page frame: "TRANSPARENT" without tabs; a section
+// other than "PAGECONTROL" as it is; "PAGECONTROL" with its tab side.
+std::string TabFrameSection(const std::string& section, bool hasTabs, int position);
+
+class TSkTabControlWnd : public TSkMainWnd {
+public:
+    // The page area (the display rectangle, its top raised by 2).
+    virtual TRect PageRect();
+    // Where the page frame is painted: the window, its tab side cut to the page.
+    virtual TRect TabRowEdge();
+    int TabPosition() const;
+    int TabStyle() const;  // 0 tabs, 1 buttons, 2 flat buttons
+    int TabCount() const;
+    // A tab's rectangle as painted: larger when it is the selected one.
+    TRect TabRect(int index, bool active);
+    // Renders the control into the cache and copies it (with the selected
+    // tab on top) to the DC given or the window's.
+    void PaintTo(HDC given);
+    TSkSpinWnd* Arrows() const { return arrows_.get(); }
+
+protected:
+    using TSkMainWnd::TSkMainWnd;
+    friend class TSkMainWnd;
+    void InitAdapter() override;
+    void WndProc(TMessage& m) override;
+    // The arrows' adapter made for the control's up-down child, or dropped.
+    void RefreshArrows();
+
+private:
+    void RebuildCache();
+    int RowOf(int index, int rows);
+    // Draws one tab into target (state 0 normal, 1 hot, 2 selected) over
+    // the cache under it.
+    void DrawTab(const TImageView32& target, int index, int state);
+    void DrawTabContent(HDC dc, int index, int state, int section, const TRect& rect);
+    TSkAdapterPtr<TSkSpinWnd> arrows_;
+    TPoint lastSize_;
+};
+
+class TSkPageControlWnd : public TSkTabControlWnd {
+public:
+    // Every page of the control without an adapter gets one.
+    void AdaptPages();
+
+protected:
+    using TSkTabControlWnd::TSkTabControlWnd;
+    friend class TSkMainWnd;
+    // The pages' adapters go with the control's.
+    ~TSkPageControlWnd() override;
+    void InitAdapter() override;
+    void WndProc(TMessage& m) override;
+};
+
+class TSkPageWnd : public TSkMainWnd {
+public:
+    void PaintTo(HDC given);
+
+protected:
+    using TSkMainWnd::TSkMainWnd;
+    friend class TSkMainWnd;
+    void InitAdapter() override;
+    void WndProc(TMessage& m) override;
+};
+
+// The page adapters alive (each goes with its page's window).
+int PageAdapterCount();
+
+}  // namespace ad::skin::adapters

@@ -1,0 +1,259 @@
+// Tab and page adapters: tabs in their states with the selected one over
+// the frame, the frame section by tab side, a tab control without tabs
+// showing its parent, the pages of a page control adapted once and freed
+// with their windows, the page scan trusting only tab adapters, the scroll
+// arrows adapted, side tabs writing their text turned.
+#include "skin/adapters/SkTabWnds.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include "framework/ComCtrls.h"
+#include "framework/Forms.h"
+#include "framework/StdCtrls.h"
+#include "framework/PrintTestKit.h"
+#include "skin/adapters/BarAdapterTestKit.h"
+#include "skin/adapters/SkButtonWnds.h"
+
+namespace ad::skin::adapters {
+namespace {
+
+using namespace test;
+using ad::test::PrintInto;
+using ad::test::TPrintedImage;
+
+HWND AddTabs(const THostWindow& host, DWORD style, std::initializer_list<const char*> captions, int w = 240,
+             int h = 150) {
+    HWND tabs = host.AddChild(WC_TABCONTROLW, WS_CLIPCHILDREN | style, 0, 10, 10, w, h);
+    int i = 0;
+    for (const char* caption : captions) {
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(caption);
+        ::SendMessageW(tabs, TCM_INSERTITEMA, WPARAM(i++), reinterpret_cast<LPARAM>(&item));
+    }
+    return tabs;
+}
+
+RECT ItemRect(HWND tabs, int index) {
+    RECT r{};
+    ::SendMessageW(tabs, TCM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+RECT DisplayRect(HWND tabs) {
+    RECT r{};
+    ::GetClientRect(tabs, &r);
+    ::SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+TEST(SkTabControlWnd, TopTabsShowTheirStatesAndTheSelectedOneLiesOverTheFrame) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    THostWindow host;
+    HWND tabs = AddTabs(host, TCS_FIXEDWIDTH, {"A", "B", "C"});
+    ::SendMessageW(tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(60, 22));
+    ::SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
+    auto adapter = AttachAdapter<TSkTabControlWnd>(tabs, skin.Manager);
+    EXPECT_EQ(adapter->TabPosition(), tpTop);
+    const TPrintedImage image = PrintClient(tabs);
+    // Beside the captions (one letter, centred): the body of each tab.
+    for (int i : {0, 2}) {
+        const RECT r = ItemRect(tabs, i);
+        EXPECT_EQ(image.At(r.left + 4, r.top + 4), kTabNormal) << "tab " << i;
+    }
+    const RECT selected = ItemRect(tabs, 1);
+    EXPECT_EQ(image.At(selected.left + 4, selected.top + 4), kTabSelected);
+    // It reaches over the frame's top edge, drawn after it.
+    EXPECT_EQ(image.At((selected.left + selected.right) / 2, selected.bottom), kTabSelectedEdge);
+    // The page: the frame's body inside its edge.
+    const RECT page = DisplayRect(tabs);
+    EXPECT_EQ(image.At((page.left + page.right) / 2, (page.top + page.bottom) / 2), kPageColor);
+    EXPECT_EQ(image.At((page.left + page.right) / 2, image.Height - 1), kPageEdge);
+    // The caption in the tab's font colour.
+    bool text = false;
+    for (int y = selected.top; y < selected.bottom && !text; ++y)
+        for (int x = selected.left; x < selected.right && !text; ++x) text = image.At(x, y) == kTabText;
+    EXPECT_TRUE(text);
+}
+
+TEST(SkTabControlWnd, WithoutTabsTheWholeControlShowsItsParent) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    THostWindow host;
+    HWND tabs = AddTabs(host, 0, {});
+    auto adapter = AttachAdapter<TSkTabControlWnd>(tabs, skin.Manager);
+    const TPrintedImage image = PrintClient(tabs);
+    const COLORREF parent = ColorToRGB(GetWindowParentBgRef(tabs).FillColor);
+    for (const POINT p : {POINT{0, 0}, POINT{image.Width / 2, image.Height / 2}, POINT{image.Width - 1, image.Height - 1}})
+        EXPECT_EQ(image.At(p.x, p.y), parent) << p.x << "," << p.y;
+}
+
+TEST(SkTabControlWnd, TheFrameSectionFollowsTheTabSide) {
+    struct Case {
+        const char* section;
+        bool hasTabs;
+        int position;
+        const char* expected;
+    } cases[] = {
+        {"PAGECONTROL", true, tpTop, "PAGECONTROL"},       {"PAGECONTROL", true, tpBottom, "PAGECONTROLBOTTOM"},
+        {"PAGECONTROL", true, tpLeft, "PAGECONTROLLEFT"},  {"PAGECONTROL", true, tpRight, "PAGECONTROLRIGHT"},
+        {"PAGECONTROL", false, tpBottom, "TRANSPARENT"},   {"PANEL", true, tpLeft, "PANEL"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TabFrameSection(c.section, c.hasTabs, c.position), c.expected) << c.section << " " << c.position;
+}
+
+TEST(SkTabControlWnd, SideTabsWriteTheirCaptionAlongTheTab) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    THostWindow host(320, 260);
+    HWND tabs = AddTabs(host, TCS_VERTICAL | TCS_MULTILINE, {"Longer caption", "B"}, 240, 220);
+    ::SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
+    auto adapter = AttachAdapter<TSkTabControlWnd>(tabs, skin.Manager);
+    ASSERT_EQ(adapter->TabPosition(), tpLeft);
+    const TPrintedImage image = PrintClient(tabs);
+    const RECT r = ItemRect(tabs, 0);
+    int left = INT32_MAX, right = -1, top = INT32_MAX, bottom = -1;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (image.At(x, y) == kTabText) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "no caption drawn";
+    EXPECT_GT(bottom - top, 2 * (right - left)) << "the caption runs along the tab";
+}
+
+TEST(SkTabControlWnd, OverflowingTabsGetTheirScrollArrowsAdapted) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    THostWindow host;
+    HWND tabs = AddTabs(host, 0, {"First tab", "Second tab", "Third tab", "Fourth tab", "Fifth tab"}, 120, 80);
+    auto adapter = AttachAdapter<TSkTabControlWnd>(tabs, skin.Manager);
+    HWND arrows = ::FindWindowExW(tabs, nullptr, UPDOWN_CLASSW, nullptr);
+    ASSERT_NE(arrows, nullptr) << "the control shows no arrows";
+    PrintClient(tabs);
+    ASSERT_NE(adapter->Arrows(), nullptr);
+    EXPECT_EQ(adapter->Arrows()->WindowHandle(), arrows);
+    EXPECT_EQ(adapter->Arrows()->SkinData()->SkinSection(), "UPDOWNBTN");
+}
+
+// A tab control whose pages are windows laid on it, one page holding an
+// adapted group box with a child of its own.
+struct TPagedTabs {
+    explicit TPagedTabs(const THostWindow& host, TSkinManager& manager) {
+        tabs = AddTabs(host, 0, {"One", "Two"});
+        for (HWND& page : pages)
+            page = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 4, 30, 220, 100, tabs, nullptr,
+                                     ::GetModuleHandleW(nullptr), nullptr);
+        group = ::CreateWindowExW(0, L"BUTTON", L"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 4, 4, 150, 80,
+                                  pages[0], nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        inner = ::CreateWindowExW(0, L"STATIC", L"inner", WS_CHILD | WS_VISIBLE, 10, 20, 60, 20, group, nullptr,
+                                  ::GetModuleHandleW(nullptr), nullptr);
+        groupAdapter = AttachAdapter<TSkGroupBoxWnd>(group, manager);
+    }
+    HWND tabs = nullptr, group = nullptr, inner = nullptr;
+    HWND pages[2] = {};
+    TSkAdapterPtr<TSkGroupBoxWnd> groupAdapter;
+};
+
+TEST(SkPageControlWnd, EachPageWindowGetsOneAdapterAndOnlyPagesDo) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    const int before = PageAdapterCount();
+    {
+        THostWindow host;
+        TPagedTabs paged(host, skin.Manager);
+        // The group box answers the tab adapters' command with its caption height.
+        ASSERT_GT(::SendMessageW(paged.group, SKM_SKINCMD, SkinCommandWParam(SKC_GETHEADERHEIGHT), 0), 0);
+        auto adapter = AttachAdapter<TSkPageControlWnd>(paged.tabs, skin.Manager);
+        EXPECT_EQ(PageAdapterCount(), before + 2);
+        for (HWND page : paged.pages) EXPECT_NE(dynamic_cast<TSkPageWnd*>(TSkMainWnd::GetAdapter(page)), nullptr);
+        EXPECT_EQ(TSkMainWnd::GetAdapter(paged.inner), nullptr) << "a group box's child is no page";
+        // Made once: a second scan finds them adapted.
+        adapter->AdaptPages();
+        EXPECT_EQ(PageAdapterCount(), before + 2);
+        // A page shows the control's page body.
+        const TPrintedImage image = PrintClient(paged.pages[1]);
+        EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor);
+        // A page that goes takes its adapter along while the control's stays.
+        const int adapters = TSkMainWnd::LiveCount();
+        ::DestroyWindow(paged.pages[1]);
+        EXPECT_EQ(PageAdapterCount(), before + 1);
+        EXPECT_EQ(TSkMainWnd::LiveCount(), adapters - 1);
+    }
+    EXPECT_EQ(PageAdapterCount(), before) << "the pages' adapters go with their windows";
+}
+
+TEST(SkPageControlWnd, PageAdaptersGoWithTheirWindowsOverManyOpenings) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    const int pages = PageAdapterCount(), adapters = TSkMainWnd::LiveCount();
+    long objects = 0;
+    for (int i = 0; i < 100; ++i) {
+        {
+            TSkAdapterPtr<TSkPageControlWnd> adapter;
+            THostWindow host;
+            TPagedTabs paged(host, skin.Manager);
+            adapter = AttachAdapter<TSkPageControlWnd>(paged.tabs, skin.Manager);
+            PrintClient(paged.tabs);
+            PrintClient(paged.pages[0]);
+            // Windows going first, then the control's adapter, or the other way round.
+            if (i % 2) adapter.reset();
+        }
+        if (i == 9) objects = LiveGdiObjects();
+        ASSERT_EQ(PageAdapterCount(), pages) << "round " << i;
+    }
+    EXPECT_EQ(TSkMainWnd::LiveCount(), adapters);
+    EXPECT_LE(LiveGdiObjects(), objects);
+}
+
+TEST(SkPageControlWnd, TheClassLibrarysPagesShowTheControlsBackground) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    const int before = PageAdapterCount();
+    {
+        TForm form(nullptr);
+        form.SetBounds(40, 40, 320, 240);
+        auto* control = new TPageControl(&form);
+        control->SetParent(&form);
+        control->SetBounds(8, 8, 280, 180);
+        for (const char* caption : {"First", "Second"}) {
+            auto* sheet = new TTabSheet(&form);
+            sheet->SetCaption(caption);
+            sheet->SetPageControl(control);
+        }
+        form.Show();
+        TTabSheet* shown = control->ActivePage();
+        ASSERT_NE(shown, nullptr);
+        // With the control's own colour kept (as a form may ask), the pages
+        // still show what the control paints under them.
+        TSkSkinParams ownColour;
+        ownColour.Control = control;
+        ownColour.UseSkinColor = false;
+        {
+            auto adapter = TSkMainWnd::Create<TSkPageControlWnd>(control->Handle(), nullptr, &skin.Manager, ownColour);
+            const TPrintedImage image = PrintClient(shown->Handle());
+            EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor) << "the control's own colour";
+        }
+        auto adapter = AttachAdapter<TSkPageControlWnd>(control->Handle(), skin.Manager, control);
+        EXPECT_EQ(PageAdapterCount(), before + 2);
+        auto* label = new TLabel(&form);
+        label->SetParent(shown);
+        label->SetBounds(10, 10, 120, 20);
+        label->SetText("Label text");
+        const TPrintedImage image = PrintClient(shown->Handle());
+        EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor);
+        // A control on the page keeps showing on screen when the page paints
+        // again: the page leaves its children out.
+        ::RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::RedrawWindow(shown->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const COLORREF ink = ColorToRGB(label->Font().Color());
+        int inked = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 120; ++x) inked += ScreenPixel(label->Handle(), x, y) == ink;
+        EXPECT_GT(inked, 20);
+        adapter.reset();
+        EXPECT_EQ(PageAdapterCount(), before) << "the pages' adapters go with the control's";
+    }
+    EXPECT_EQ(PageAdapterCount(), before);
+}
+
+}  // namespace
+}  // namespace ad::skin::adapters
