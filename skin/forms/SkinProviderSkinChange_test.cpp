@@ -131,10 +131,11 @@ TEST(SkinProviderSkinChange, TheOldLookStaysFrozenOnTheBorderThenFadesUnderTheNe
         EXPECT_EQ(olds[i + 1].Alpha, OldLookAlpha(255, planned[i].Alpha)) << i;
         EXPECT_EQ(olds[i + 1].Centre, kFormColor) << i;
     }
-    // The last frame leaves the border with the new look at full alpha and the
-    // client cut out of its region again.
+    // The last frame leaves the border at full alpha with the client cut out
+    // of its region again: the image it is handed is see-through there, where
+    // the form itself shows.
     EXPECT_EQ(f.CallsTo(bwnd).back().Alpha, 255);
-    EXPECT_EQ(f.CallsTo(bwnd).back().Centre, kOtherFormColor);
+    EXPECT_EQ(f.CallsTo(bwnd).back().Centre, TColor(0));
     EXPECT_FALSE(run.OldLookWindow);
     EXPECT_FALSE(f.provider->BorderForm()->Animating);
     OwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
