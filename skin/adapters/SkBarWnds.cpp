@@ -26,6 +26,13 @@ LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
 // The key pixels of masks laid over an image take what the image holds.
 TSkBgCacheRef Itself(const TImageView32& image) { return MakeBgCacheRefFromBitmap(image, 0, 0); }
 
+// The skin's size grip in the image's bottom-right corner.
+void DrawGrip(const TImageView32& image, const TSkinTables& skin, int grip) {
+    const TPoint size = MaskFrameSize(skin.Mask(grip));
+    DrawMaskState(image, {std::max(image.Width - size.X, 0), std::max(image.Height - size.Y, 0)}, 0, Itself(image),
+                  skin.Mask(grip), 1, skin);
+}
+
 bool CursorIn(HWND wnd, const TRect& rect) {
     POINT p{};
     ::GetCursorPos(&p);
@@ -122,11 +129,7 @@ void TSkStatusBarWnd::PrepareCache() {
     for (size_t i = 0; i < parts.size(); ++i)
         DrawPart(image, simple ? -1 : int(i), parts[i], i + 1 == parts.size(), simple);
     const int grip = skin->CommonMasks.GripImage;
-    if ((StyleOf(wnd) & SBARS_SIZEGRIP) && skin->IsValidMaskIndex(grip)) {
-        const TPoint size = MaskFrameSize(skin->Mask(grip));
-        DrawMaskState(image, {image.Width - size.X, image.Height - size.Y}, 0, Itself(image), skin->Mask(grip), 1,
-                      *skin);
-    }
+    if ((StyleOf(wnd) & SBARS_SIZEGRIP) && skin->IsValidMaskIndex(grip)) DrawGrip(image, *skin, grip);
     data.BgChanged = false;
 }
 
@@ -159,11 +162,7 @@ void TSkSizerWnd::PrepareCache() {
     const TSkinTables* skin = data.Skin();
     if (!skin || !PrepareCacheOverParent(data, WindowHandle())) return;
     const TImageView32 image = data.CacheImage->View();
-    if (const int grip = skin->CommonMasks.GripImage; skin->IsValidMaskIndex(grip)) {
-        const TPoint size = MaskFrameSize(skin->Mask(grip));
-        DrawMaskState(image, {std::max(image.Width - size.X, 0), std::max(image.Height - size.Y, 0)}, 0, Itself(image),
-                      skin->Mask(grip), 1, *skin);
-    }
+    if (const int grip = skin->CommonMasks.GripImage; skin->IsValidMaskIndex(grip)) DrawGrip(image, *skin, grip);
     data.BgChanged = false;
 }
 
