@@ -495,8 +495,16 @@ TEST(SkinBlendOnMoving, ACaptionDragFadesTheFormAndDropsItWhereTheDragEnded) {
             RECT r{};
             ::GetWindowRect(window, &r);
             ::SetWindowPos(window, nullptr, r.left + 40, r.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            POINT cursor{};
+            ::GetCursorPos(&cursor);
+            ::SetCursorPos(cursor.x + 40, cursor.y + 30);
         };
-        ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCAPTION, ScreenPoint(wnd, f.form->Width() / 2, 8));
+        // The press is on the caption, where the cursor is: a drop with the
+        // cursor on the work area's top edge (where an earlier test on this
+        // display may have left it) would maximise the form.
+        const LPARAM press = ScreenPoint(wnd, f.form->Width() / 2, 8);
+        ::SetCursorPos(short(LOWORD(press)), short(HIWORD(press)));
+        ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCAPTION, press);
 
         // The border window is dragged when there is one, else the form itself.
         EXPECT_EQ(dragged, borders ? provider->BorderForm()->Handle() : wnd);
