@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ inline double Median(std::vector<double> v) {
     if (v.empty()) return -1;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// One line of a start table: the median, then every run, the name padded to width.
+inline void PrintStartRow(const char* what, const std::vector<double>& runs, int width) {
+    std::printf("%-*s %8.0f   (runs:", width, what, Median(runs));
+    for (double v : runs) std::printf(" %.0f", v);
+    std::printf(")\n");
 }
 
 }  // namespace ad::bench

@@ -39,6 +39,7 @@
 
 using namespace ad;
 using ad::bench::Median;
+using ad::bench::PrintStartRow;
 using ad::bench::StartToFirstPaint;
 
 namespace {
@@ -451,11 +452,7 @@ void StartSection(const std::string& root) {
         empty.push_back(StartToFirstPaint("\"" + bareCopy + "\"", bare));
     }
     std::printf("\nStart to first paint (median of 5, ms; runs alternate)\n");
-    auto row = [](const char* what, const std::vector<double>& runs) {
-        std::printf("%-30s %8.0f   (runs:", what, Median(runs));
-        for (double v : runs) std::printf(" %.0f", v);
-        std::printf(")\n");
-    };
+    auto row = [](const char* what, const std::vector<double>& runs) { PrintStartRow(what, runs, 30); };
     row("Appdeck, 200 categories", ours);
     row("Appdeck, no catalogue", empty);
     row("Wine Notepad", peer);

@@ -27,6 +27,7 @@
 
 using namespace ad;
 using ad::bench::Median;
+using ad::bench::PrintStartRow;
 using ad::bench::StartToFirstPaint;
 
 namespace {
@@ -96,11 +97,7 @@ int main() {
     }
     std::printf("Start to first painted main window, %d programs (median of %d runs, ms; runs alternate)\n",
                 kCategories * kPerCategory, kRuns);
-    auto row = [](const char* what, const std::vector<double>& runs) {
-        std::printf("%-34s %8.0f   (runs:", what, Median(runs));
-        for (double v : runs) std::printf(" %.0f", v);
-        std::printf(")\n");
-    };
+    auto row = [](const char* what, const std::vector<double>& runs) { PrintStartRow(what, runs, 34); };
     row("Appdeck skinned", skinned);
     row("Appdeck, skin off", unskinned);
     row("Wine Notepad", notepad);
