@@ -153,7 +153,7 @@ ad_build() {
     # A configure that failed half-way leaves a cache without build files.
     if [ ! -f "$AD_BUILD/CMakeCache.txt" ] || ! ad_has_build_files "$AD_BUILD"; then
         cmake -S "$AD_ROOT" -B "$AD_BUILD" "${gen[@]}" \
-            -DCMAKE_TOOLCHAIN_FILE="$AD_ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
+            -DCMAKE_TOOLCHAIN_FILE="$AD_ROOT/cmake/mingw-w64-x86_64.cmake" -DAD_JPEG_PREFIX="$AD_JPEG_PREFIX" >/dev/null
     fi
     ad_ccache_env
     cmake --build "$AD_BUILD" -j "$AD_JOBS" ${1:+--target "$@"}
