@@ -285,11 +285,14 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     bool resized = width != width_ || height != height_;
+    const bool moved = resized || left != left_ || top != top_;
     left_ = left;
     top_ = top;
     width_ = width;
     height_ = height;
-    if (handle_) ApplyBounds();
+    // A child window where it is already stays untouched: placing it again
+    // still costs a round of messages (a layout pass places every control).
+    if (handle_ && (moved || !(::GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))) ApplyBounds();
     if (resized && !handle_) AlignControls();
     if (parent_ && align_ != TAlign::alNone) parent_->AlignControls();
 }
@@ -491,6 +494,9 @@ void TWinControl::SetParentFont(bool v) {
 
 void TWinControl::ApplyParentFont() {
     if (!parent_) return;
+    // The parent's font in use already: nothing to repaint or tell (a layout
+    // pass sets every control's ParentFont again).
+    if (font_->SameAs(parent_->EffectiveFont()) && font_->Generation() == appliedFontGeneration_) return;
     auto keep = std::move(font_->OnChange);
     font_->Assign(parent_->EffectiveFont());
     font_->OnChange = std::move(keep);

@@ -11,9 +11,15 @@
 
 namespace ad {
 
+// The screen's logical resolution is the system's, fixed when the session
+// starts (monitors with their own resolution report it per window instead):
+// read once, as every font made asks for it.
 int ScreenPixelsPerInch() {
-    WindowDC dc(nullptr);
-    return ::GetDeviceCaps(dc.Get(), LOGPIXELSY);
+    static const int dpi = [] {
+        WindowDC dc(nullptr);
+        return ::GetDeviceCaps(dc.Get(), LOGPIXELSY);
+    }();
+    return dpi;
 }
 
 OwnedBitmap IconToBitmap(IconRef icon, int size, TColor background) {

@@ -29,6 +29,11 @@ public:
     TFont& operator=(const TFont&) = delete;
 
     void Assign(const TFont& other);
+    // The same face, size, style, pitch and colour.
+    bool SameAs(const TFont& other) const {
+        return name_ == other.name_ && height_ == other.height_ && style_ == other.style_ &&
+               pitch_ == other.pitch_ && color_ == other.color_;
+    }
 
     const std::string& Name() const { return name_; }
     void SetName(const std::string& name);

@@ -183,6 +183,44 @@ TEST(Notices, TheSettersAnnounceTheirChangesThroughTheWindow) {
     EXPECT_EQ(panel->Text(), "other");
 }
 
+// A layout pass places every control and sets ParentFont on each again:
+// what is where it was and the font already in use send nothing, while a
+// real change, and one made to the window behind the control's back, still
+// take effect.
+TEST(Notices, PlacingAControlWhereItIsAndGivingItTheFontItHasSendNothing) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* panel = MakeControl<TNoticePanel>(&form, &form, "Panel1", 10, 10, 50, 40, "text");
+    panel->SetParentFont(true);
+    HWND wnd = panel->Handle();
+    TSpy spy(wnd, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGING);
+    auto placed = [&] {
+        RECT r{};
+        ::GetWindowRect(wnd, &r);
+        ::MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+
+    panel->SetBounds(10, 10, 50, 40);
+    panel->SetParentFont(true);
+    EXPECT_TRUE(spy.Seen.empty()) << "placed again where it is";
+    EXPECT_FALSE(Has(panel->Seen, CM_FONTCHANGED)) << "the parent's font again";
+
+    panel->SetBounds(20, 10, 50, 40);
+    EXPECT_EQ(spy.Seen.size(), 1u);
+    EXPECT_EQ(placed().left, 20);
+
+    ::SetWindowPos(wnd, nullptr, 70, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    panel->SetBounds(20, 10, 50, 40);
+    EXPECT_EQ(placed().left, 20) << "moved by the system, placed back";
+    EXPECT_EQ(placed().top, 10);
+
+    panel->Seen.clear();
+    form.Font().SetColor(clRed);
+    EXPECT_TRUE(Has(panel->Seen, CM_FONTCHANGED)) << "the parent's font changed";
+    EXPECT_EQ(panel->Font().Color(), clRed);
+}
+
 TEST(Notices, ShowingControlListReCreationAndInvalidationReachTheLayers) {
     TForm form(nullptr);
     form.SetBounds(0, 0, 200, 150);
