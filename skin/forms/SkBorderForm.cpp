@@ -120,7 +120,8 @@ void TSkBorderForm::BringOwnerUp() {
     HWND wnd = Handle(), ownerWnd = OwnerWnd();
     const TSkinTables* skin = Skin();
     if (!wnd || !ownerWnd || !skin || !skin->ExtBorderActive) return;
-    // Directly below the border window.
+    // Directly below the border window (restacking costs even when nothing moves).
+    if (::GetWindow(wnd, GW_HWNDNEXT) == ownerWnd) return;
     ::SetWindowPos(ownerWnd, wnd, 0, 0, 0, 0, kRestackFlags);
 }
 

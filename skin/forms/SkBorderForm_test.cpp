@@ -114,6 +114,47 @@ TEST(SkBorderForm, OwnedLayeredWindowAroundTheForm) {
     EXPECT_EQ(clientOrigin.y - r.top, f.provider->ClientOffsetY());
 }
 
+// A form that gets a border window is shaped once, while still hidden:
+// reshaping it once shown would repaint all of it.
+TEST(SkBorderForm, TheFormIsShapedWhileHiddenAndNotAgainOnceShown) {
+    struct TCall {
+        HWND wnd;
+        bool visible;
+    };
+    static std::vector<TCall> calls;
+    calls.clear();
+    struct TSeam {
+        TSkinProvider::TSetWindowRgn real = TSkinProvider::SetWindowRegion;
+        ~TSeam() { TSkinProvider::SetWindowRegion = real; }
+    } seam;
+    TSkinProvider::SetWindowRegion = [](HWND wnd, HRGN region, BOOL redraw) -> int {
+        calls.push_back({wnd, ::IsWindowVisible(wnd) != FALSE});
+        return ::SetWindowRgn(wnd, region, redraw);
+    };
+    // A form with its own provider from the start, as the launcher's windows have.
+    TFormSkinFixture skin;
+    skin.Manager->SetExtendedBorders(true);
+    auto form = std::make_unique<TForm>(nullptr);
+    form->Tag = 0x100;  // no provider from the creation hook: its own below
+    form->SetBounds(120, 110, 320, 220);
+    HWND wnd = form->Handle();
+    TSkinProvider* provider = TSkinProvider::CreateRuntime(form.get());
+    form->Show();
+    ad::test::PumpPending();
+    ASSERT_NE(provider->BorderForm(), nullptr);
+    ASSERT_NE(provider->BorderForm()->Handle(), nullptr);
+    int hidden = 0, shown = 0;
+    for (const TCall& c : calls)
+        if (c.wnd == wnd) ++(c.visible ? shown : hidden);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(shown, 0);
+    OwnedRegion now(::CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(::GetWindowRgn(wnd, now.Get()), ERROR);
+    OwnedRegion wanted = provider->RegionUnderBorder();
+    EXPECT_TRUE(::EqualRgn(now.Get(), wanted.Get())) << "the client and menu line, under the border window";
+    form->Hide();
+}
+
 // A dialog-style form placed at the screen's centre and shown modally gets
 // the border window too: its region leaves the client, and so the controls,
 // to the form.

@@ -55,9 +55,13 @@ bool TSkCtrlAdapter::CanAdapt(TWinControl* control) {
     return !speedButton && Listed(control);
 }
 
-void TSkCtrlAdapter::AdaptChildren(TWinControl* parent) {
+bool TSkCtrlAdapter::Allowed() const {
     TSkinManager* manager = provider_->Manager();
-    if (!provider_->AllowSkin3rdParty || scanning_ || !manager || !(manager->SkinningRules & srThirdParty)) return;
+    return provider_->AllowSkin3rdParty && !scanning_ && manager && (manager->SkinningRules & srThirdParty);
+}
+
+void TSkCtrlAdapter::AdaptChildren(TWinControl* parent) {
+    if (!Allowed()) return;
     if (!parent) parent = provider_->Form();
     if (!parent) return;
     scanning_ = true;
@@ -67,19 +71,29 @@ void TSkCtrlAdapter::AdaptChildren(TWinControl* parent) {
     scanning_ = false;
 }
 
+void TSkCtrlAdapter::AdaptBranch(TWinControl* control) {
+    if (!control || !Allowed()) return;
+    scanning_ = true;
+    RemoveDeadItems();
+    std::unordered_set<TWinControl*> seen;
+    Visit(control, seen);
+    scanning_ = false;
+}
+
+void TSkCtrlAdapter::Visit(TWinControl* control, std::unordered_set<TWinControl*>& seen) {
+    if (!control || !seen.insert(control).second) return;
+    if (CanAdapt(control)) {
+        if (auto* button = dynamic_cast<TSpeedButton*>(control)) AddGraphicControl(button);
+        else AddControlWithSection(control, std::string());
+    }
+    if (control->HandleAllocated() && control->Parent()) Scan(control, seen);
+}
+
 // What the parent owns (wherever it is placed), then what it holds; each
 // control is looked at once per scan however many ways lead to it.
 void TSkCtrlAdapter::Scan(TWinControl* parent, std::unordered_set<TWinControl*>& seen) {
-    auto visit = [&](TWinControl* child) {
-        if (!child || !seen.insert(child).second) return;
-        if (CanAdapt(child)) {
-            if (auto* button = dynamic_cast<TSpeedButton*>(child)) AddGraphicControl(button);
-            else AddControlWithSection(child, std::string());
-        }
-        if (child->HandleAllocated() && child->Parent()) Scan(child, seen);
-    };
-    for (int i = 0; i < parent->ComponentCount(); ++i) visit(dynamic_cast<TWinControl*>(parent->Components(i)));
-    for (int i = 0; i < parent->ControlCount(); ++i) visit(parent->Controls(i));
+    for (int i = 0; i < parent->ComponentCount(); ++i) Visit(dynamic_cast<TWinControl*>(parent->Components(i)), seen);
+    for (int i = 0; i < parent->ControlCount(); ++i) Visit(parent->Controls(i), seen);
 }
 
 void TSkCtrlAdapter::AddControlWithSection(TWinControl* control, const std::string& section) {

@@ -42,6 +42,9 @@ public:
 
     // Adapts the listed controls below parent (null: the form).
     void AdaptChildren(TWinControl* parent = nullptr);
+    // Adapts one control of the form (a window made again, a container
+    // shown) and the listed controls below it.
+    void AdaptBranch(TWinControl* control);
     void AddControl(TWinControl* control) { AddControlWithSection(control, DefaultSection); }
     void AddControlWithSection(TWinControl* control, const std::string& section);
     // Gives a speed button its handler (one item per button).
@@ -81,6 +84,9 @@ private:
     bool AskEvents(TWinControl* control, adapters::TSkSkinParams& params);
     void Attach(TSkAdapterItem& item, adapters::TSkSkinParams params);
     void Scan(TWinControl* parent, std::unordered_set<TWinControl*>& seen);
+    // One control adapted when it may be, then what lies below it.
+    void Visit(TWinControl* control, std::unordered_set<TWinControl*>& seen);
+    bool Allowed() const;
 
     TSkinProvider* provider_;
     std::vector<std::unique_ptr<TSkAdapterItem>> items_;

@@ -12,6 +12,7 @@
 
 #include "framework/CheckLst.h"
 #include "framework/ComCtrls.h"
+#include "framework/ExtCtrls.h"
 #include "framework/ListView.h"
 #include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
@@ -145,6 +146,44 @@ TEST(SkCtrlAdapter, AControlPutIntoAnAdaptedContainerLaterIsAdaptedToo) {
     ad::test::PumpPending();
     EXPECT_NE(dynamic_cast<TSkBtnWnd*>(TSkMainWnd::GetAdapter(onForm->Handle())), nullptr);
     EXPECT_NE(dynamic_cast<TSkBtnWnd*>(TSkMainWnd::GetAdapter(inGroup->Handle())), nullptr);
+}
+
+// Every skinned control asks its form to adapt what lies below it when it
+// shows: only that part of the form is scanned. A pointer that is not one of
+// the form's controls is never followed: the whole form is scanned instead.
+TEST(SkCtrlAdapter, AControlAskingForItsChildrenGetsOnlyThoseAdapted) {
+    TFormSkinFixture skin;
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(60, 60, 320, 220);
+    auto* panel = Place<TPanel>(form.get(), 10, 10, 200, 100, "");
+    auto* inPanel = Place<TButton>(panel, 10, 10, 100, 24, "In panel");
+    auto* onForm = Place<TButton>(form.get(), 10, 130, 100, 24, "On form");
+    form->Show();
+    ad::test::PumpPending();
+    TSkinProvider* provider = TSkinProvider::OfWindow(form->Handle());
+    ASSERT_NE(provider, nullptr);
+    auto adapted = [](TWinControl* c) { return TSkMainWnd::GetAdapter(c->Handle()) != nullptr; };
+    ASSERT_TRUE(adapted(inPanel));
+    ASSERT_TRUE(adapted(onForm));
+    auto ask = [&](LPARAM control) {
+        ::SendMessageW(form->Handle(), SKM_SKINCMD, SkinCommandWParam(SKC_ADAPTCHILDREN), control);
+    };
+
+    provider->RemoveAdapter();
+    ask(reinterpret_cast<LPARAM>(panel));
+    EXPECT_TRUE(adapted(inPanel));
+    EXPECT_FALSE(adapted(onForm)) << "outside the asking control";
+
+    provider->RemoveAdapter();
+    int notAControl = 0;
+    ask(reinterpret_cast<LPARAM>(&notAControl));
+    EXPECT_TRUE(adapted(inPanel));
+    EXPECT_TRUE(adapted(onForm));
+
+    provider->RemoveAdapter();
+    ask(0);
+    EXPECT_TRUE(adapted(inPanel));
+    EXPECT_TRUE(adapted(onForm));
 }
 
 TEST(SkCtrlAdapter, ByDefaultOnlyButtonsAreAdaptedAndFormsComeAndGoCleanly) {

@@ -253,6 +253,12 @@ bool TSkinProvider::BorderFormWanted() {
            LayeredWindowsAvailable() && (!IsZoomed() || !manager->Options.NativeBordersMaximized);
 }
 
+bool TSkinProvider::BorderFormComing() {
+    TSkinManager* manager = Manager();
+    return !borderForm_ && manager && manager->ExtendedBorders() && BorderFormWanted() && !IsIconic() &&
+           !(Style() & WS_CHILD);
+}
+
 void TSkinProvider::UpdateBorderForm(bool enable) {
     if (!enable || !BorderFormWanted()) {
         if (!borderForm_) return;
@@ -397,16 +403,27 @@ void ForEachLabel(TWinControl* control, const std::function<void(TLabel*)>& proc
         ForEachLabel(child, proc);
     }
 }
+
+// Whether control lies anywhere below parent. The pointer is only compared,
+// never followed, so one that came in a message and is stale does no harm.
+bool HoldsControl(TWinControl* parent, const TWinControl* control) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TWinControl* child = parent->Controls(i);
+        if (child == control || HoldsControl(child, control)) return true;
+    }
+    return false;
+}
 }  // namespace
 
-void TSkinProvider::AdaptLabels(bool skinned) {
+void TSkinProvider::AdaptLabels(bool skinned, TWinControl* root) {
     if (!form_ || form_->Destroying()) return;
     if (skinned) {
         // Controls are adapted only while the provider and the manager's rules allow it.
         TSkinManager* manager = Manager();
         if (!AllowSkin3rdParty || !manager || !(manager->SkinningRules & srThirdParty)) return;
     }
-    ForEachLabel(form_, [&](TLabel* label) { AdaptLabel(label, skinned); });
+    if (auto* label = dynamic_cast<TLabel*>(root); label && !(label->Tag & kNoSkinTag)) AdaptLabel(label, skinned);
+    ForEachLabel(root ? root : form_, [&](TLabel* label) { AdaptLabel(label, skinned); });
 }
 
 void TSkinProvider::CreateAdapter() {
@@ -414,6 +431,20 @@ void TSkinProvider::CreateAdapter() {
     AdaptLabels(true);
     if (!ctrlAdapter_) ctrlAdapter_ = std::make_unique<TSkCtrlAdapter>(this);
     ctrlAdapter_->AdaptChildren();
+}
+
+// Every skinned control asks for this when it shows, an adapted one when its
+// window is made again: scanning only that control and what lies below it
+// keeps a form's first show linear in its controls. Without a control of this
+// form (or before the first adapting) the whole form is scanned.
+void TSkinProvider::AdaptChildrenOf(TWinControl* control) {
+    if (!Skinned()) return;
+    if (!ctrlAdapter_ || !control || !form_ || control == form_ || !HoldsControl(form_, control)) {
+        CreateAdapter();
+        return;
+    }
+    AdaptLabels(true, control);
+    ctrlAdapter_->AdaptBranch(control);
 }
 
 void TSkinProvider::RemoveAdapter() {

@@ -196,6 +196,9 @@ public:
     // skin allow (enable: the manager's ExtendedBorders).
     void UpdateBorderForm(bool enable);
     bool BorderFormWanted();
+    // No border window yet, but one will come when the form shows or moves:
+    // the form's shape is then the one under the border window.
+    bool BorderFormComing();
     // Clears DeferredStart and starts skinning (the first hit test, paint or show).
     void RunDeferredStart();
     // The form's skin data has its section: the provider paints the form.
@@ -231,8 +234,8 @@ public:
     // ---- Colours, labels, system menu ----
     TColor FormColor();
     void AdaptLabel(TLabel* label, bool skinned);
-    // Every label of the form adapted (skinned) or given back.
-    void AdaptLabels(bool skinned);
+    // Every label of the form (or at and below root) adapted (skinned) or given back.
+    void AdaptLabels(bool skinned, TWinControl* root = nullptr);
     void UpdateSysMenuStyle(bool skinned);
     // The system menu at a screen point: the skinned one with skinned popups,
     // else the window's own, prepared by the form's state.
@@ -241,6 +244,8 @@ public:
     void PrepareNativeSystemMenu(HMENU menu);
     TSkinSystemMenu* SystemMenu() const { return systemMenu_.get(); }
     void CreateAdapter();
+    // The children of one control of the form adapted (the whole form for none).
+    void AdaptChildrenOf(TWinControl* control);
     void RemoveAdapter();
     // The keeper of the form's window adapters (null until the first adapting).
     TSkCtrlAdapter* CtrlAdapter() const { return ctrlAdapter_.get(); }
@@ -401,6 +406,8 @@ public:
     // given size (its corners), in frame coordinates.
     std::vector<TRect> FrameMaskRuns(int width, int height) const;
     OwnedRegion CreateFormRegion(int x, int y);
+    // The form's client and menu line, the part a border window leaves to it.
+    OwnedRegion RegionUnderBorder();
     // Returns whether the region was applied (or none was wanted).
     bool UpdateFormRegion(bool redraw, bool direct);
     // The frame image, its mask rectangles and the region, made again.

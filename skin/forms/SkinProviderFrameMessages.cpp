@@ -208,6 +208,13 @@ void TSkinProvider::WMShowWindow(TMessage& m) {
     if (m.LParam == SW_PARENTCLOSING && savedRestoreState_ != 0)
         savedRestoreState_ = IsIconic() ? 2 : IsZoomed() ? 3 : 1;
     CallPrevious(m);
+    // A form that will wear a border window takes the shape it has under it
+    // now, while hidden, sized and not yet painted: reshaping it once shown
+    // would repaint all of it.
+    if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !RegionFrozen && BorderFormComing()) {
+        OwnedRegion region = RegionUnderBorder();
+        if (region.Get() && SetWindowRegion(wnd, region.Get(), FALSE)) region.Release();
+    }
     if (m.WParam && wnd && form_->Parent()) {
         SkinData->StateFlags &= uint16_t(~kSeeThrough);
         SkinData->BgChanged = true;

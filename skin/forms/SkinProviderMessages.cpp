@@ -206,7 +206,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
             m.Result = 0;
             return;
         case SKC_ADAPTCHILDREN:
-            if (!SkinData->Loading) CreateAdapter();
+            if (!SkinData->Loading) AdaptChildrenOf(reinterpret_cast<TWinControl*>(m.LParam));
             return;
         case SKC_MOUSELEAVE: ClearHotElement(); return;
         case SKC_LOCKREDRAW:
@@ -382,8 +382,10 @@ void TSkinProvider::WndProc(TMessage& m) {
         return;
     }
     // The first paint starts skinning too: painted unskinned, the window would
-    // be painted again as soon as its frame is skinned.
+    // be painted again as soon as its frame is skinned. So does the show that
+    // comes just before it, which then finds the form's shape known.
     if (deferredStart_ && (m.Msg == WM_NCHITTEST || m.Msg == WM_NCPAINT || m.Msg == WM_PAINT ||
+                           (m.Msg == WM_SHOWWINDOW && m.WParam) ||
                            (m.Msg == CM_SHOWINGCHANGED && form_ && form_->Showing())))
         RunDeferredStart();
     if (!form_ || form_->Destroying() || !SkinData || !SkinData->IsSkinActive() || deferredStart_) {

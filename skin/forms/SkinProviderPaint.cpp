@@ -708,7 +708,10 @@ void TSkinProvider::PaintNonClient() {
     }
     HWND wnd = form_->Handle();
     const LONG style = ::GetWindowLongW(wnd, GWL_STYLE);
-    if (regionPending_ && !regionBusy_ && (HasBorder() || (style & WS_CHILD) || IsIconic())) {
+    // A form whose border window is about to come is shaped when it comes: a
+    // region cut from the frame's masks now would be replaced at once, and
+    // reshaping a shown window is dear.
+    if (regionPending_ && !regionBusy_ && (HasBorder() || (style & WS_CHILD) || IsIconic()) && !BorderFormComing()) {
         if (!borderForm_) CollectMaskRects();
         UpdateFormRegion(false, true);
     }

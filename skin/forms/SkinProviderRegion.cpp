@@ -56,11 +56,21 @@ OwnedRegion TSkinProvider::CreateFormRegion(int x, int y) {
     return region;
 }
 
+OwnedRegion TSkinProvider::RegionUnderBorder() {
+    HWND wnd = Wnd();
+    RECT window{};
+    ::GetWindowRect(wnd, &window);
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    const int b = FormBorderWidth(wnd, nullptr, false);
+    return OwnedRegion(::CreateRectRgn(b, b + SysCaptionHeight(form_), width - b, height - b));
+}
+
 void TSkinProvider::RebuildFrame() {
-    if (PrepareCache()) {
-        CollectMaskRects();
-        UpdateFormRegion(false, true);
-    }
+    if (!PrepareCache()) return;
+    // The border window about to come shapes the form itself.
+    if (BorderFormComing()) return;
+    CollectMaskRects();
+    UpdateFormRegion(false, true);
 }
 
 bool TSkinProvider::UpdateFormRegion(bool redraw, bool direct) {
@@ -74,8 +84,7 @@ bool TSkinProvider::UpdateFormRegion(bool redraw, bool direct) {
     const int width = window.right - window.left, height = window.bottom - window.top;
     OwnedRegion region;
     if (borderForm_) {
-        const int b = FormBorderWidth(wnd, nullptr, false);
-        region.Reset(::CreateRectRgn(b, b + SysCaptionHeight(form_), width - b, height - b));
+        region = RegionUnderBorder();
     } else if (!IsZoomed()) {
         region = CreateFormRegion(0, 0);
     } else {
@@ -83,6 +92,16 @@ bool TSkinProvider::UpdateFormRegion(bool redraw, bool direct) {
         region.Reset(::CreateRectRgn(b, t, width - b, height - t));
     }
     regionPending_ = false;
+    // Setting a region reshapes and repaints the window: the same one again only repaints.
+    if (OwnedRegion current(::CreateRectRgn(0, 0, 0, 0));
+        ::GetWindowRgn(wnd, current.Get()) != ERROR && ::EqualRgn(current.Get(), region.Get())) {
+        if (redraw) {
+            ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+            if (!direct) HandleMessage(WM_NCPAINT);
+        }
+        regionBusy_ = false;
+        return true;
+    }
     bool applied = false;
     for (int i = 0; i < kRegionTries && !applied; ++i) {
         applied = SetWindowRegion(wnd, region.Get(), direct && redraw) != 0;

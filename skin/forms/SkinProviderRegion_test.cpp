@@ -97,6 +97,7 @@ TEST(SkinProviderRegion, AFailingSetWindowRgnIsTriedThreeTimesThenWaitsForTheNex
         ++calls;
         return 0;
     };
+    ::SetWindowRgn(f.wnd, nullptr, FALSE);  // else the region wanted is the one it has
     const long gdi = LiveGdiObjects();
     EXPECT_FALSE(provider->UpdateFormRegion(false, true));
     TSkinProvider::SetWindowRegion = real;
@@ -107,6 +108,31 @@ TEST(SkinProviderRegion, AFailingSetWindowRgnIsTriedThreeTimesThenWaitsForTheNex
     EXPECT_TRUE(provider->UpdateFormRegion(false, true));
     EXPECT_FALSE(provider->RegionPending());
     EXPECT_EQ(LiveGdiObjects(), gdi) << "the system owns the applied region";
+}
+
+// Reshaping a shown window repaints all of it: the region it has already is
+// not set again, a different one is.
+TEST(SkinProviderRegion, TheRegionTheWindowHasIsNotSetAgain) {
+    TSkinnedForm f;
+    ASSERT_NE(f.provider, nullptr);
+    f.PaintFrame();
+    static int calls = 0;
+    calls = 0;
+    const TSkinProvider::TSetWindowRgn real = TSkinProvider::SetWindowRegion;
+    TSkinProvider::SetWindowRegion = [](HWND wnd, HRGN region, BOOL redraw) -> int {
+        ++calls;
+        return ::SetWindowRgn(wnd, region, redraw);
+    };
+    const long gdi = LiveGdiObjects();
+    EXPECT_TRUE(f.provider->UpdateFormRegion(false, true));
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(f.provider->RegionPending());
+    ::SetWindowRgn(f.wnd, nullptr, FALSE);
+    EXPECT_TRUE(f.provider->UpdateFormRegion(true, true));
+    EXPECT_EQ(calls, 1);
+    TSkinProvider::SetWindowRegion = real;
+    EXPECT_TRUE(RegionOf(f.wnd)) << "shaped again";
+    EXPECT_EQ(LiveGdiObjects(), gdi);
 }
 
 TEST(SkinProviderRegion, AWindowAskingNotToBeShapedKeepsItsShapeUntilItsImageIsReady) {
