@@ -42,17 +42,19 @@ bool TSkCtrlAdapter::Listed(TWinControl* control) const {
 }
 
 bool TSkCtrlAdapter::CanAdapt(TWinControl* control) {
-    if (!control || (control->Tag & kNoSkinTag) || !control->HandleAllocated() ||
-        IsSkinnedWindow(control->Handle()))
-        return false;
+    if (!control || (control->Tag & kNoSkinTag) || !control->HandleAllocated()) return false;
+    // The lists first: they cost nothing, while asking a window whether it is
+    // skinned goes through the system several times.
+    const bool form = dynamic_cast<TForm*>(control) != nullptr;
+    if (!form && !Listed(control)) return false;
+    if (IsSkinnedWindow(control->Handle())) return false;
     // A form placed inside the form, and a listed speed button, as the events say.
-    const bool speedButton = dynamic_cast<TSpeedButton*>(control) != nullptr;
-    if (dynamic_cast<TForm*>(control) || (speedButton && Listed(control))) {
+    if (form || dynamic_cast<TSpeedButton*>(control)) {
         TSkSkinParams params;
         params.Control = control;
         return AskEvents(control, params) && params.UseSkinFontColor;
     }
-    return !speedButton && Listed(control);
+    return true;
 }
 
 bool TSkCtrlAdapter::Allowed() const {
