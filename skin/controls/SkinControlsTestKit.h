@@ -56,12 +56,12 @@ inline std::string StateKeys(TColor normal, TColor hot, TColor pressed, TColor f
            std::to_string(hotFont) + "\r\nFONTCOLOR2=" + std::to_string(pressedFont) + "\r\n";
 }
 
-inline std::vector<uint8_t> ControlsSkin() {
+inline std::vector<uint8_t> ControlsSkin(TColor formColor = kFormColor) {
     const std::string states = StateKeys(kButtonNormal, kButtonHot, kButtonPressed, kButtonFont, kButtonHotFont,
                                          kButtonPressedFont);
     const std::string ini =
-        "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=" + std::to_string(kFormColor) + "\r\nMASTERBITMAP=M.BMP\r\n"
-        "[FORM]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kFormColor) + "\r\n"
+        "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=" + std::to_string(formColor) + "\r\nMASTERBITMAP=M.BMP\r\n"
+        "[FORM]\r\nSTATES=1\r\nCOLOR=" + std::to_string(formColor) + "\r\n"
         "[BUTTON]\r\nSTATES=4\r\n" + states +
         "[BUTTON3]\r\nSTATES=3\r\n" + states +
         "[BUTTON1]\r\nSTATES=1\r\n" + states +
@@ -76,13 +76,14 @@ inline std::vector<uint8_t> ControlsSkin() {
                           {"FB.BMP", bmptest::Bmp(3 * kFrameSide, kFrameSide, ButtonFramePixels(3))}});
 }
 
-// The default manager with the fixture skin loaded, no animations, and the
-// program's painter of what lies beneath windowless stand-ins (labels).
+// The default manager with the fixture skin loaded (its forms' colour given),
+// no animations, and the program's painter of what lies beneath windowless
+// stand-ins (labels).
 class TControlsSkinFixture {
 public:
-    TControlsSkinFixture() {
+    explicit TControlsSkinFixture(TColor formColor = kFormColor) {
         previousPainter_ = SetParentBackgroundPainter(skin::forms::PaintSkinnedParentBackground);
-        const std::vector<uint8_t> skin = ControlsSkin();
+        const std::vector<uint8_t> skin = ControlsSkin(formColor);
         std::ofstream(dir_.Path() + "Controls.asz", std::ios::binary)
             .write(reinterpret_cast<const char*>(skin.data()), std::streamsize(skin.size()));
         Manager = std::make_unique<TSkinManager>(nullptr);

@@ -2,6 +2,7 @@
 // skin's frame and title masks cut out of the image rectangle, or, for a
 // maximised form, the rectangle inside the system frame.
 #include "skin/engine/paint/SkinSmallPaint.h"
+#include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinProvider.h"
 
@@ -83,6 +84,11 @@ bool TSkinProvider::UpdateFormRegion(bool redraw, bool direct) {
         region.Reset(::CreateRectRgn(b, t, width - b, height - t));
     }
     regionPending_ = false;
+    // The same shape again (a colour change): the window keeps the one it has.
+    if (WindowHasRegion(wnd, region.Get())) {
+        regionBusy_ = false;
+        return true;
+    }
     bool applied = false;
     for (int i = 0; i < kRegionTries && !applied; ++i) {
         applied = SetWindowRegion(wnd, region.Get(), direct && redraw) != 0;
