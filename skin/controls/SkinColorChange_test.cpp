@@ -1,8 +1,9 @@
 // A colour change of the loaded skin (hue, saturation, brightness) with
 // skinned forms open, each with a border window, a panel and a button: the
 // forms are held from drawing while the skin is applied, every window shows
-// the new colours afterwards and its border a new image, and repeated
-// changes leave no GDI object behind.
+// the new colours afterwards and its border a new image, a button keeps its
+// shape through it but not through a change of skin, and repeated changes
+// leave no GDI object behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +32,6 @@ using forms::TSkinProvider;
 
 constexpr TColor kTintedFormColor = 0x70B0D0;  // a form colour a hue change moves
 
-bool g_dbg = false;
 // Hand-overs of images to layered windows, by window.
 std::vector<HWND> g_handedTo;
 BOOL WINAPI CountingUpdateLayeredWindow(HWND wnd, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD) {
@@ -150,6 +150,35 @@ TEST_F(SkinColorChange, EveryWindowTakesTheNewColoursAfterDrawingWasHeldForTheCh
         }
         for (TSkinPanel* panel : panels_) EXPECT_EQ(Printed(panel).At(180, 80), SectionColour("PANEL"));
         for (TSkinBitBtn* button : buttons_) EXPECT_EQ(Printed(button).At(2, 2), SectionColour("BUTTON"));
+    }
+}
+
+// A colour change keeps a shaped button's region; a skin whose section has
+// no frame mask takes it away, and the framed skin gives it back.
+TEST_F(SkinColorChange, OnlyAChangeOfSkinReshapesAButton) {
+    skin_->AddSkin("Unframed", ControlsSkin(kTintedFormColor, false));
+    TSkinBitBtn* button = buttons_[0];
+    button->SkinData.SetSkinSection("FRAMEDBUTTON");
+    struct Case {
+        const char* change;
+        std::function<void(TSkinManager&)> apply;
+        bool cornerCut;
+    } cases[] = {
+        {"before", [](TSkinManager&) {}, true},
+        {"hue", [](TSkinManager& m) { m.SetHueOffset(60); }, true},
+        {"a skin without the mask", [](TSkinManager& m) { m.SetSkinName("Unframed"); }, false},
+        {"the framed skin again", [](TSkinManager& m) { m.SetSkinName("Controls"); }, true},
+    };
+    for (const Case& c : cases) {
+        c.apply(Manager());
+        ad::test::PumpPending();
+        ::RedrawWindow(main_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        OwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
+        const bool shaped = ::GetWindowRgn(button->Handle(), region.Get()) != ERROR;
+        EXPECT_EQ(shaped && !::PtInRegion(region.Get(), 0, 0), c.cornerCut) << c.change;
+        if (shaped) {
+            EXPECT_TRUE(::PtInRegion(region.Get(), button->Width() / 2, button->Height() / 2)) << c.change;
+        }
     }
 }
 

@@ -56,7 +56,8 @@ inline std::string StateKeys(TColor normal, TColor hot, TColor pressed, TColor f
            std::to_string(hotFont) + "\r\nFONTCOLOR2=" + std::to_string(pressedFont) + "\r\n";
 }
 
-inline std::vector<uint8_t> ControlsSkin(TColor formColor = kFormColor) {
+// framedMask: FRAMEDBUTTON has its key-cornered frame mask (else flat colours only).
+inline std::vector<uint8_t> ControlsSkin(TColor formColor = kFormColor, bool framedMask = true) {
     const std::string states = StateKeys(kButtonNormal, kButtonHot, kButtonPressed, kButtonFont, kButtonHotFont,
                                          kButtonPressedFont);
     const std::string ini =
@@ -65,7 +66,7 @@ inline std::vector<uint8_t> ControlsSkin(TColor formColor = kFormColor) {
         "[BUTTON]\r\nSTATES=4\r\n" + states +
         "[BUTTON3]\r\nSTATES=3\r\n" + states +
         "[BUTTON1]\r\nSTATES=1\r\n" + states +
-        "[FRAMEDBUTTON]\r\nSTATES=3\r\n" + states + "BORDERSMASK=!FB.BMP!3!0!0!3!3!3!3\r\n"
+        "[FRAMEDBUTTON]\r\nSTATES=3\r\n" + states + (framedMask ? "BORDERSMASK=!FB.BMP!3!0!0!3!3!3!3\r\n" : "") +
         "[PANEL]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kPanelColor) + "\r\nFONTCOLOR=" + std::to_string(kPanelFont) + "\r\n"
         "[PANEL_LOW]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kPanelLowColor) + "\r\nFONTCOLOR=0\r\n"
         "[GROUPBOX]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kGroupColor) + "\r\nFONTCOLOR=0\r\n"
@@ -83,15 +84,18 @@ class TControlsSkinFixture {
 public:
     explicit TControlsSkinFixture(TColor formColor = kFormColor) {
         previousPainter_ = SetParentBackgroundPainter(skin::forms::PaintSkinnedParentBackground);
-        const std::vector<uint8_t> skin = ControlsSkin(formColor);
-        std::ofstream(dir_.Path() + "Controls.asz", std::ios::binary)
-            .write(reinterpret_cast<const char*>(skin.data()), std::streamsize(skin.size()));
+        AddSkin("Controls", ControlsSkin(formColor));
         Manager = std::make_unique<TSkinManager>(nullptr);
         Manager->Effects.AllowAnimation = false;
         Manager->SetSkinDirectory(dir_.Path().substr(0, dir_.Path().size() - 1));
         Manager->SetSkinName("Controls");
     }
     ~TControlsSkinFixture() { SetParentBackgroundPainter(previousPainter_); }
+    // Another skin beside the fixture's, for the manager's SkinName.
+    void AddSkin(const std::string& name, const std::vector<uint8_t>& skin) {
+        std::ofstream(dir_.Path() + name + ".asz", std::ios::binary)
+            .write(reinterpret_cast<const char*>(skin.data()), std::streamsize(skin.size()));
+    }
     TControlsSkinFixture(const TControlsSkinFixture&) = delete;
     TControlsSkinFixture& operator=(const TControlsSkinFixture&) = delete;
     std::unique_ptr<TSkinManager> Manager;

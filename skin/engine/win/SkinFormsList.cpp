@@ -141,7 +141,8 @@ void FreezeFormsForSkinChange(TSkinManager& manager) {
 }
 
 void FreezeFormsForColorChange(TSkinManager& manager) {
-    if (!manager.Skin() || manager.InBatch() || ApplicationMinimized()) return;
+    // An animated change freezes them itself when the skin is applied.
+    if (!manager.Skin() || manager.InBatch() || ApplicationMinimized() || SkinChangeAnimated(manager)) return;
     HoldRepaintsForSkinChange(manager);
     ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.FreezeForSkinChange(); });
 }
