@@ -150,6 +150,7 @@ TEST_F(SkinColorChange, EveryWindowTakesTheNewColoursAfterDrawingWasHeldForTheCh
         }
         for (TSkinPanel* panel : panels_) EXPECT_EQ(Printed(panel).At(180, 80), SectionColour("PANEL"));
         for (TSkinBitBtn* button : buttons_) EXPECT_EQ(Printed(button).At(2, 2), SectionColour("BUTTON"));
+        ad::test::SaveScreenshot(main_.Handle(), std::string("skin_colour_change_") + change.what);
     }
 }
 
