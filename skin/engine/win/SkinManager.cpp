@@ -290,6 +290,9 @@ void TSkinManager::ReloadSkin() {
             FinishSkinChangeAnimation(*this, false);  // the old skin stays; the forms draw again
             ShowError(e.what());
             return;
+        } catch (...) {
+            FinishSkinChangeAnimation(*this, false);  // no form stays frozen
+            throw;
         }
     }
     // The skin is applied (SKINLOADED), then refreshed (STOPANIMATION,
