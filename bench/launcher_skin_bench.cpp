@@ -165,15 +165,22 @@ void HueChange(const std::string& base) {
     PumpUntilPainted();
     skin::TSkinManager& manager = main->SkinManager();
     int hue = 0;
-    double change = 1e300, setOfBest = 0;  // the whole, and the change itself (the skin recoloured)
+    // The whole, the change itself (until the setter returns) and of it the
+    // skin's recolouring (until the recoloured skin is loaded), of the best run.
+    double change = 1e300, setOfBest = 0, loadOfBest = 0;
+    std::chrono::steady_clock::time_point start, loaded;
+    const auto previousLoading = manager.OnSkinLoading;
+    manager.OnSkinLoading = [&](skin::TSkinManager*) { loaded = std::chrono::steady_clock::now(); };
     for (int run = 0; run < 10; ++run) {
         hue = (hue + 40) % 360;
-        const auto start = std::chrono::steady_clock::now();
+        start = loaded = std::chrono::steady_clock::now();
         manager.SetHueOffset(hue);
         const double set = Millis(start);
+        const double load = std::chrono::duration<double, std::milli>(loaded - start).count();
         PumpUntilPainted();
-        if (const double all = Millis(start); all < change) change = all, setOfBest = set;
+        if (const double all = Millis(start); all < change) change = all, setOfBest = set, loadOfBest = load;
     }
+    manager.OnSkinLoading = previousLoading;
     manager.SetHueOffset(0);
     PumpUntilPainted();
     manager.SetActive(false);
@@ -188,7 +195,8 @@ void HueChange(const std::string& base) {
     std::printf("%-52s %9.3f ms %9.3f ms  (goal <= 150 ms; ratio %.2f)\n",
                 ("hue change, " + std::to_string(windows.size()) + " windows repainted / skin off").c_str(), change,
                 off, off > 0 ? change / off : 0.0);
-    std::printf("%-52s %9.3f ms\n", "  of it the change itself, before the repaints", setOfBest);
+    std::printf("%-52s %9.3f ms\n", "  of it the setter (skin applied, forms redrawn)", setOfBest);
+    std::printf("%-52s %9.3f ms\n", "  of that the forms frozen, the skin recoloured", loadOfBest);
     for (auto& form : open) form->Hide();
     open.clear();
     main.reset();

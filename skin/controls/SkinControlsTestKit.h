@@ -56,16 +56,17 @@ inline std::string StateKeys(TColor normal, TColor hot, TColor pressed, TColor f
            std::to_string(hotFont) + "\r\nFONTCOLOR2=" + std::to_string(pressedFont) + "\r\n";
 }
 
-inline std::vector<uint8_t> ControlsSkin() {
+// framedMask: FRAMEDBUTTON has its key-cornered frame mask (else flat colours only).
+inline std::vector<uint8_t> ControlsSkin(TColor formColor = kFormColor, bool framedMask = true) {
     const std::string states = StateKeys(kButtonNormal, kButtonHot, kButtonPressed, kButtonFont, kButtonHotFont,
                                          kButtonPressedFont);
     const std::string ini =
-        "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=" + std::to_string(kFormColor) + "\r\nMASTERBITMAP=M.BMP\r\n"
-        "[FORM]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kFormColor) + "\r\n"
+        "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=" + std::to_string(formColor) + "\r\nMASTERBITMAP=M.BMP\r\n"
+        "[FORM]\r\nSTATES=1\r\nCOLOR=" + std::to_string(formColor) + "\r\n"
         "[BUTTON]\r\nSTATES=4\r\n" + states +
         "[BUTTON3]\r\nSTATES=3\r\n" + states +
         "[BUTTON1]\r\nSTATES=1\r\n" + states +
-        "[FRAMEDBUTTON]\r\nSTATES=3\r\n" + states + "BORDERSMASK=!FB.BMP!3!0!0!3!3!3!3\r\n"
+        "[FRAMEDBUTTON]\r\nSTATES=3\r\n" + states + (framedMask ? "BORDERSMASK=!FB.BMP!3!0!0!3!3!3!3\r\n" : "") +
         "[PANEL]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kPanelColor) + "\r\nFONTCOLOR=" + std::to_string(kPanelFont) + "\r\n"
         "[PANEL_LOW]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kPanelLowColor) + "\r\nFONTCOLOR=0\r\n"
         "[GROUPBOX]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kGroupColor) + "\r\nFONTCOLOR=0\r\n"
@@ -76,21 +77,25 @@ inline std::vector<uint8_t> ControlsSkin() {
                           {"FB.BMP", bmptest::Bmp(3 * kFrameSide, kFrameSide, ButtonFramePixels(3))}});
 }
 
-// The default manager with the fixture skin loaded, no animations, and the
-// program's painter of what lies beneath windowless stand-ins (labels).
+// The default manager with the fixture skin loaded (its forms' colour given),
+// no animations, and the program's painter of what lies beneath windowless
+// stand-ins (labels).
 class TControlsSkinFixture {
 public:
-    TControlsSkinFixture() {
+    explicit TControlsSkinFixture(TColor formColor = kFormColor) {
         previousPainter_ = SetParentBackgroundPainter(skin::forms::PaintSkinnedParentBackground);
-        const std::vector<uint8_t> skin = ControlsSkin();
-        std::ofstream(dir_.Path() + "Controls.asz", std::ios::binary)
-            .write(reinterpret_cast<const char*>(skin.data()), std::streamsize(skin.size()));
+        AddSkin("Controls", ControlsSkin(formColor));
         Manager = std::make_unique<TSkinManager>(nullptr);
         Manager->Effects.AllowAnimation = false;
         Manager->SetSkinDirectory(dir_.Path().substr(0, dir_.Path().size() - 1));
         Manager->SetSkinName("Controls");
     }
     ~TControlsSkinFixture() { SetParentBackgroundPainter(previousPainter_); }
+    // Another skin beside the fixture's, for the manager's SkinName.
+    void AddSkin(const std::string& name, const std::vector<uint8_t>& skin) {
+        std::ofstream(dir_.Path() + name + ".asz", std::ios::binary)
+            .write(reinterpret_cast<const char*>(skin.data()), std::streamsize(skin.size()));
+    }
     TControlsSkinFixture(const TControlsSkinFixture&) = delete;
     TControlsSkinFixture& operator=(const TControlsSkinFixture&) = delete;
     std::unique_ptr<TSkinManager> Manager;

@@ -328,15 +328,23 @@ void TSkinBitBtn::PaintWindow(HDC dc) {
     const TSkinTables* skin = SkinData.Skin();
     const bool maskRegion = skin && skin->IsValidMaskIndex(SkinData.BorderIndex) &&
                             skin->Mask(SkinData.BorderIndex).CornerType == ctFuchsiaCorner;
+    if (regionChanged_ && !maskRegion && shaped_ && dc != SkinData.PrintDC) {
+        // The skin no longer shapes the button.
+        ::SetWindowRgn(Handle(), nullptr, FALSE);
+        shaped_ = false;
+    }
     if (regionChanged_ && maskRegion) {
         if (!PrepareCache()) return;
         regionChanged_ = false;
         // Outside the region the cache shows what lies under the corners.
         PaintBorderCorners(SkinData, PaintState(), 15);
         PaintCornersTo(dc);
-        if (dc != SkinData.PrintDC && region_) {
+        if (dc != SkinData.PrintDC && region_ && !WindowHasRegion(Handle(), region_.Get())) {
             // The window owns the region once it took it.
-            if (::SetWindowRgn(Handle(), region_.Get(), redrawWithRegion)) region_.Release();
+            if (::SetWindowRgn(Handle(), region_.Get(), redrawWithRegion)) {
+                region_.Release();
+                shaped_ = true;
+            }
             // A button that shrank leaves its old corners on a plain parent: the parent shows them again.
             const RECT now = BoundsRect();
             const TSkinMaskData& mask = skin->Mask(SkinData.BorderIndex);
@@ -518,15 +526,17 @@ bool TSkinBitBtn::HandleOwnSkinCommand(TMessage& m) {
             HandleSkinCommand(m, &SkinData);
             region_.Reset();
             if (HandleAllocated()) ::SetWindowRgn(Handle(), nullptr, FALSE);
+            shaped_ = false;
             regionChanged_ = true;
             Repaint();
             return true;
         case SKC_SKINREFRESH:
+            // The window keeps its shape until it paints: the skin may shape it
+            // as before (a colour change), otherwise, or not at all.
             if (!own) return false;
-            if (HandleAllocated()) ::SetWindowRgn(Handle(), nullptr, FALSE);
             HandleSkinCommand(m, &SkinData);
             regionChanged_ = true;
-            if (!SkinData.PrintDC) Repaint();
+            if (!SkinData.PrintDC && HandleAllocated() && ::IsWindowVisible(Handle())) Repaint();
             return true;
         case SKC_ISSKINNED: m.Result = 1; return true;
         case SKC_GETSKININDEX: {

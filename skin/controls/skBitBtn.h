@@ -144,6 +144,7 @@ private:
     bool regionChanged_ = true;
     bool regionPending_ = true;  // made, not yet shaped: the first region is applied with redraw
     OwnedRegion region_;
+    bool shaped_ = false;  // the window has a region of the skin's
     bool mouseClicked_ = false;
     bool childrenShifted_ = false;
     RECT lastRegionBounds_{};

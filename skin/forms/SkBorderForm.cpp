@@ -324,7 +324,8 @@ void TSkBorderForm::ApplyRegion(int width, int height) {
     HWND wnd = Handle();
     if (!wnd) return;
     OwnedRegion region = UpdateRegion(width, height);
-    if (region.Get() && ::SetWindowRgn(wnd, region.Get(), FALSE)) region.Release();
+    if (region.Get() && !WindowHasRegion(wnd, region.Get()) && ::SetWindowRgn(wnd, region.Get(), FALSE))
+        region.Release();
     holePoint_ = {-9999, -9999};
 }
 

@@ -300,14 +300,20 @@ void TSkinProvider::RefreshSkin() {
     menuLineCount_ = -1;
     if (HasBorder()) regionPending_ = true;
     HWND wnd = Wnd();
-    if (!wnd || !::IsWindowVisible(wnd)) return;
+    // A form frozen for a skin change takes its new state now and draws once
+    // when it is let go (ShowNewLook).
+    const bool frozen = (formState_ & kFsFrozen) != 0;
+    if (!wnd || (!frozen && !::IsWindowVisible(wnd))) return;
     SkinData->BgChanged = true;
-    if (TSkinManager* manager = Manager()) UpdateBorderForm(manager->ExtendedBorders());
-    if (!SkinAnimationRunning()) ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    if (!frozen) {
+        if (TSkinManager* manager = Manager()) UpdateBorderForm(manager->ExtendedBorders());
+        if (!SkinAnimationRunning())
+            ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
     if (TSkinManager* manager = Manager(); manager && useGlobalColor_ && !SkinData->CustomColor())
         form_->SetColor(manager->FormColor());
     SkinData->Updating = false;
-    if (borderForm_) borderForm_->UpdateBorderWindow(true);
+    if (!frozen && borderForm_) borderForm_->UpdateBorderWindow(true);
 }
 
 void TSkinProvider::AnswerParentBg(TSkParentBgRequest& request) {

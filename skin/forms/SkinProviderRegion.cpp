@@ -2,6 +2,7 @@
 // skin's frame and title masks cut out of the image rectangle, or, for a
 // maximised form, the rectangle inside the system frame.
 #include "skin/engine/paint/SkinSmallPaint.h"
+#include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinProvider.h"
 
@@ -92,9 +93,9 @@ bool TSkinProvider::UpdateFormRegion(bool redraw, bool direct) {
         region.Reset(::CreateRectRgn(b, t, width - b, height - t));
     }
     regionPending_ = false;
-    // Setting a region reshapes and repaints the window: the same one again only repaints.
-    if (OwnedRegion current(::CreateRectRgn(0, 0, 0, 0));
-        ::GetWindowRgn(wnd, current.Get()) != ERROR && ::EqualRgn(current.Get(), region.Get())) {
+    // Setting a region reshapes and repaints the window (under Wine all of
+    // it): the same one again (a colour change, a show) only repaints.
+    if (WindowHasRegion(wnd, region.Get())) {
         if (redraw) {
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
             if (!direct) HandleMessage(WM_NCPAINT);

@@ -1,7 +1,10 @@
 // The form's window region: the skin's key-coloured corners cut out, the
-// inner rectangle when maximised, the full rectangle without masks, and a
-// failing system call tried a bounded number of times without leaking.
+// inner rectangle when maximised, the full rectangle without masks, a failing
+// system call tried a bounded number of times without leaking, and the shape
+// kept through a colour change.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "framework/Handles.h"
 #include "framework/WindowSubclass.h"
@@ -90,6 +93,7 @@ TEST(SkinProviderRegion, AFailingSetWindowRgnIsTriedThreeTimesThenWaitsForTheNex
     ASSERT_NE(f.provider, nullptr);
     f.PaintFrame();
     TSkinProvider* provider = f.provider;
+    ::SetWindowRgn(f.wnd, nullptr, FALSE);  // a window keeping its shape is not reshaped
     static int calls = 0;
     calls = 0;
     const TSkinProvider::TSetWindowRgn real = TSkinProvider::SetWindowRegion;
@@ -97,7 +101,6 @@ TEST(SkinProviderRegion, AFailingSetWindowRgnIsTriedThreeTimesThenWaitsForTheNex
         ++calls;
         return 0;
     };
-    ::SetWindowRgn(f.wnd, nullptr, FALSE);  // else the region wanted is the one it has
     const long gdi = LiveGdiObjects();
     EXPECT_FALSE(provider->UpdateFormRegion(false, true));
     TSkinProvider::SetWindowRegion = real;
@@ -133,6 +136,42 @@ TEST(SkinProviderRegion, TheRegionTheWindowHasIsNotSetAgain) {
     TSkinProvider::SetWindowRegion = real;
     EXPECT_TRUE(RegionOf(f.wnd)) << "shaped again";
     EXPECT_EQ(LiveGdiObjects(), gdi);
+}
+
+// A colour change keeps the shape: the window is not reshaped. Another skin
+// reshapes it: without masks the corners come back, with them they go again.
+TEST(SkinProviderRegion, OnlyAChangeOfSkinReshapesTheForm) {
+    TSkinnedForm f;
+    ASSERT_NE(f.provider, nullptr);
+    f.PaintFrame();
+    static int reshapes = 0;
+    const TSkinProvider::TSetWindowRgn real = TSkinProvider::SetWindowRegion;
+    TSkinProvider::SetWindowRegion = [](HWND wnd, HRGN region, BOOL redraw) -> int {
+        ++reshapes;
+        return ::SetWindowRgn(wnd, region, redraw);
+    };
+    TSkinManager& manager = *f.skin.Manager;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool reshaped, cornerInside;
+    } cases[] = {
+        {"hue", [&] { manager.SetHueOffset(90); }, false, false},
+        {"brightness", [&] { manager.SetBrightness(-20); }, false, false},
+        {"a skin without masks", [&] { manager.SetSkinName("Plain"); }, true, true},
+        {"a skin with masks again", [&] { manager.SetSkinName("Forms"); }, true, false},
+    };
+    for (const Case& c : cases) {
+        reshapes = 0;
+        c.apply();
+        f.PaintFrame();
+        ad::test::PumpPending();
+        EXPECT_EQ(reshapes > 0, c.reshaped) << c.change;
+        OwnedRegion region = RegionOf(f.wnd);
+        ASSERT_TRUE(region) << c.change;
+        EXPECT_EQ(::PtInRegion(region.Get(), 0, 0) != 0, c.cornerInside) << c.change;
+    }
+    TSkinProvider::SetWindowRegion = real;
 }
 
 TEST(SkinProviderRegion, AWindowAskingNotToBeShapedKeepsItsShapeUntilItsImageIsReady) {

@@ -76,7 +76,7 @@ void TSkinProvider::ShowNewLook() {
     if (drawNonClientArea_ && borderForm_ && borderForm_->Handle()) {
         borderForm_->Animating = false;
         borderForm_->ApplyRegion();
-        SkinData->BgChanged = true;
+        // The image made above goes over, unless the repaint outdated it.
         borderForm_->UpdateBorderWindow(true, 255);
     }
 }

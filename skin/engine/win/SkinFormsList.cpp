@@ -140,6 +140,13 @@ void FreezeFormsForSkinChange(TSkinManager& manager) {
     ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.FreezeForSkinChange(); });
 }
 
+void FreezeFormsForColorChange(TSkinManager& manager) {
+    // An animated change freezes them itself when the skin is applied.
+    if (!manager.Skin() || manager.InBatch() || ApplicationMinimized() || SkinChangeAnimated(manager)) return;
+    HoldRepaintsForSkinChange(manager);
+    ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.FreezeForSkinChange(); });
+}
+
 void FinishSkinChangeAnimation(TSkinManager& manager, bool animate) {
     // Only what the change held back is let go (another animation may hold it too).
     if (manager.IsDefault() && SkinChangeRunning()) {
@@ -151,6 +158,9 @@ void FinishSkinChangeAnimation(TSkinManager& manager, bool animate) {
     for (TForm* form : std::vector<TForm*>(List()))
         if (TSkinProviderLink* link = ProviderOf(form, manager); link && link->ThawAfterSkinChange())
             frozen.push_back(form);
+    // Forms frozen for a change that is not animated (a colour change) come
+    // up in their new look at once.
+    animate = animate && SkinChangeAnimated(manager);
     // Forms that only kept an image (the skin never came) drop it here too.
     for (TForm* form : std::vector<TForm*>(List()))
         if (TSkinProviderLink* link = ProviderOf(form, manager))

@@ -59,6 +59,12 @@ void SkinChangeAnimation(TSkinManager& manager);
 // After loading, before the skin is applied: every shown form of the manager
 // is frozen (drawing off), those with a kept image showing it on their border.
 void FreezeFormsForSkinChange(TSkinManager& manager);
+// Before a colour change of the loaded skin (hue, saturation, brightness):
+// every shown form of the manager is frozen as above, so that the change's
+// broadcasts only renew the windows' state and each form draws once, with its
+// children, when FinishSkinChangeAnimation lets it go. An animated change is
+// left to FreezeFormsForSkinChange.
+void FreezeFormsForColorChange(TSkinManager& manager);
 // After the skin is applied: the flag goes, every frozen form draws again and
 // changes into its new look (animated when asked). Also ends a change whose
 // skin never came: every kept image is dropped and nothing stays frozen.

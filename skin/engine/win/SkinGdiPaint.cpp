@@ -1,6 +1,7 @@
 // Run-time bound functions and the device-context painting routines.
 #include "skin/engine/win/SkinGdiPaint.h"
 
+#include "framework/Handles.h"
 #include "framework/WinGeometry.h"
 
 namespace ad::skin {
@@ -111,6 +112,13 @@ void DrawDottedFrame(HDC dc, const TRect& rect, TColor second, TColor first) {
         dot(rect.Left, y, y - rect.Top);
         dot(rect.Right - 1, y, y - rect.Top);
     }
+}
+
+bool WindowHasRegion(HWND wnd, HRGN region) {
+    if (!wnd || !region) return false;
+    OwnedRegion current(::CreateRectRgn(0, 0, 0, 0));
+    if (!current.Get() || ::GetWindowRgn(wnd, current.Get()) == ERROR) return false;
+    return ::EqualRgn(current.Get(), region) != FALSE;
 }
 
 }  // namespace ad::skin

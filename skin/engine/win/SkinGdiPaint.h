@@ -1,7 +1,7 @@
 // The GDI side of the small painting routines: the layered-window and layout
 // functions looked up in the system libraries once, the size of one cell of
-// the system check-box bitmap, and solid rectangles, border strips, bevel and
-// dotted frames drawn on device contexts.
+// the system check-box bitmap, solid rectangles, border strips, bevel and
+// dotted frames drawn on device contexts, and the window-region comparison.
 #pragma once
 
 #include <windows.h>
@@ -43,5 +43,10 @@ void DrawBevelFrame(HDC dc, TRect rect, TColor light, int thickness, TColor dark
 // Every second pixel of the outline in first, the one before it in second;
 // clNone skips a colour.
 void DrawDottedFrame(HDC dc, const TRect& rect, TColor second, TColor first);
+
+// Whether the window's region already has this shape (a window without a
+// region never has). Giving a window the same region again costs a server
+// round trip and a repaint of the whole window.
+bool WindowHasRegion(HWND wnd, HRGN region);
 
 }  // namespace ad::skin

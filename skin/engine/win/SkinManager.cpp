@@ -276,23 +276,29 @@ void TSkinManager::SetIsDefault(bool value) {
     else UnskinAll();
 }
 
-// Hue, saturation and brightness take effect by a reload from the decoded images.
+// Hue, saturation and brightness take effect by a reload from the decoded
+// images. The forms are frozen meanwhile: the broadcasts only renew each
+// window's state, and every form then draws once with its children.
 void TSkinManager::ReloadSkin() {
     if (!active_ || gSkinLoading || !skin_) return;
+    FreezeFormsForColorChange(*this);
     {
         TLoadingScope loading;
         try {
             LoadInto(true);
         } catch (const Exception& e) {
+            FinishSkinChangeAnimation(*this, false);  // the old skin stays; the forms draw again
             ShowError(e.what());
             return;
+        } catch (...) {
+            FinishSkinChangeAnimation(*this, false);  // no form stays frozen
+            throw;
         }
     }
+    // The skin is applied (SKINLOADED), then refreshed (STOPANIMATION,
+    // SKINREFRESH) and the forms drawn: one pass of each.
     ApplySkinToAll(true);
-    if (!batch_) {
-        if (OnAfterChange) OnAfterChange(this);
-        RefreshAll(true);
-    }
+    if (!batch_ && OnAfterChange) OnAfterChange(this);
 }
 
 void TSkinManager::SetHueOffset(int value) {

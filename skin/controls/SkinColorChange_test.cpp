@@ -1,0 +1,198 @@
+// A colour change of the loaded skin (hue, saturation, brightness) with
+// skinned forms open, each with a border window, a panel and a button: the
+// forms are held from drawing while the skin is applied, every window shows
+// the new colours afterwards and its border a new image, a button keeps its
+// shape through it but not through a change of skin, and repeated changes
+// leave no GDI object behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "framework/Handles.h"
+#include "skin/controls/SkinControlsTestKit.h"
+#include "skin/controls/skBitBtn.h"
+#include "skin/controls/skPanel.h"
+#include "skin/engine/image/SkinBitmaps.h"
+#include "skin/engine/win/SkinEngineLinks.h"
+#include "skin/engine/win/SkinGdiPaint.h"
+#include "skin/forms/SkBorderForm.h"
+#include "skin/forms/SkinHook.h"
+#include "skin/forms/SkinProvider.h"
+#include "testsupport/GuiTest.h"
+
+namespace ad::skin::controls {
+namespace {
+
+using namespace test;
+using forms::TSkinProvider;
+
+constexpr TColor kTintedFormColor = 0x70B0D0;  // a form colour a hue change moves
+
+// Hand-overs of images to layered windows, by window.
+std::vector<HWND> g_handedTo;
+BOOL WINAPI CountingUpdateLayeredWindow(HWND wnd, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD) {
+    g_handedTo.push_back(wnd);
+    return TRUE;
+}
+
+// Form skinning through the window-creation hook, the controls' fixture
+// skin, and two skinned forms with extended borders: a sizeable main window
+// and a dialog, each with a panel holding a button.
+class SkinColorChange : public ::testing::Test {
+protected:
+    SkinColorChange() {
+        TSkinEngineLinks links;
+        forms::AddFormSkinningLinks(links);
+        InstallSkinEngineLinks(links);
+        skin_ = std::make_unique<TControlsSkinFixture>(kTintedFormColor);
+        Manager().SetExtendedBorders(true);
+        saved_ = std::exchange(MutableSkinBoundFunctions().UpdateLayeredWindow, &CountingUpdateLayeredWindow);
+        Open(main_, TFormBorderStyle::bsSizeable, 40, "Main");
+        Open(dialog_, TFormBorderStyle::bsDialog, 420, "Dialog");
+        ad::test::PumpPending();
+    }
+    ~SkinColorChange() override {
+        main_.Hide();
+        dialog_.Hide();
+        ad::test::PumpPending();
+        MutableSkinBoundFunctions().UpdateLayeredWindow = saved_;
+        skin_.reset();
+        InstallSkinEngineLinks({});
+    }
+
+    TSkinManager& Manager() { return *skin_->Manager; }
+
+    void Open(TForm& form, TFormBorderStyle style, int left, const char* caption) {
+        form.BorderStyle = style;
+        form.SetBounds(left, 60, 340, 220);
+        form.SetCaption(caption);
+        auto* panel = new TSkinPanel(&form);
+        panel->SetParent(&form);
+        panel->SetBounds(10, 10, 200, 100);
+        auto* button = new TSkinBitBtn(&form);
+        button->SetParent(panel);
+        button->SetBounds(10, 10, 90, 30);
+        button->SetCaption("Run");
+        form.Show();
+        panels_.push_back(panel);
+        buttons_.push_back(button);
+    }
+
+    static TSkinProvider& ProviderOf(TForm& form) {
+        TSkinProvider* p = TSkinProvider::OfWindow(form.Handle());
+        EXPECT_NE(p, nullptr);
+        return *p;
+    }
+    // The colour of the skin's section now, as painted (0x00RRGGBB like the printed pixels).
+    COLORREF SectionColour(const char* section) {
+        const TSkinTables& skin = *Manager().Skin();
+        return Rgb(skin.Section(skin.SectionIndexOf(section)).Props[0].Color);
+    }
+    // A client pixel of the form, from its provider's image.
+    static COLORREF FormPixel(TForm& form) {
+        TSkinProvider& p = ProviderOf(form);
+        const uint32_t px = GetPixel32(p.SkinData->CacheImage->View(), p.ClientOffsetX() + form.ClientWidth() - 5,
+                                       p.ClientOffsetY() + form.ClientHeight() - 5);
+        return COLORREF(((px & 0xFF) << 16) | (px & 0xFF00) | ((px >> 16) & 0xFF));
+    }
+
+    std::unique_ptr<TControlsSkinFixture> skin_;
+    TUpdateLayeredWindowFn saved_ = nullptr;
+    TForm main_{nullptr}, dialog_{nullptr};
+    std::vector<TSkinPanel*> panels_;
+    std::vector<TSkinBitBtn*> buttons_;
+};
+
+TEST_F(SkinColorChange, EveryWindowTakesTheNewColoursAfterDrawingWasHeldForTheChange) {
+    TForm* forms[] = {&main_, &dialog_};
+    for (TForm* form : forms) {
+        ASSERT_TRUE(ProviderOf(*form).BorderForm()) << form->Caption();
+        ASSERT_TRUE(ProviderOf(*form).BorderForm()->Handle()) << form->Caption();
+    }
+    struct TChange {
+        const char* what;
+        std::function<void(TSkinManager&)> apply;
+    } changes[] = {
+        {"hue", [](TSkinManager& m) { m.SetHueOffset(120); }},
+        {"saturation", [](TSkinManager& m) { m.SetSaturation(-60); }},
+        {"brightness", [](TSkinManager& m) { m.SetBrightness(-30); }},
+    };
+    for (const TChange& change : changes) {
+        SCOPED_TRACE(change.what);
+        const COLORREF formBefore = FormPixel(main_), panelBefore = Printed(panels_[0]).At(180, 80);
+        // While the skin is recoloured and applied, the forms do not draw.
+        std::vector<bool> frozen;
+        bool held = false;
+        Manager().OnSkinLoading = [&](TSkinManager*) {
+            for (TForm* form : forms) frozen.push_back((ProviderOf(*form).FormState() & forms::kFsFrozen) != 0);
+            held = SkinAnimationRunning();
+        };
+        g_handedTo.clear();
+        change.apply(Manager());
+        Manager().OnSkinLoading = nullptr;
+        EXPECT_EQ(frozen, std::vector<bool>({true, true}));
+        EXPECT_TRUE(held);
+        EXPECT_FALSE(SkinAnimationRunning());
+        ad::test::PumpPending();
+
+        EXPECT_NE(FormPixel(main_), formBefore);
+        EXPECT_NE(Printed(panels_[0]).At(180, 80), panelBefore);
+        for (TForm* form : forms) {
+            EXPECT_FALSE(ProviderOf(*form).FormState() & forms::kFsFrozen) << form->Caption();
+            EXPECT_TRUE(::IsWindowVisible(form->Handle())) << form->Caption();
+            EXPECT_EQ(FormPixel(*form), SectionColour("FORM")) << form->Caption();
+            const HWND border = ProviderOf(*form).BorderForm()->Handle();
+            EXPECT_GE(std::count(g_handedTo.begin(), g_handedTo.end(), border), 1) << form->Caption();
+        }
+        for (TSkinPanel* panel : panels_) EXPECT_EQ(Printed(panel).At(180, 80), SectionColour("PANEL"));
+        for (TSkinBitBtn* button : buttons_) EXPECT_EQ(Printed(button).At(2, 2), SectionColour("BUTTON"));
+        ad::test::SaveScreenshot(main_.Handle(), std::string("skin_colour_change_") + change.what);
+    }
+}
+
+// A colour change keeps a shaped button's region; a skin whose section has
+// no frame mask takes it away, and the framed skin gives it back.
+TEST_F(SkinColorChange, OnlyAChangeOfSkinReshapesAButton) {
+    skin_->AddSkin("Unframed", ControlsSkin(kTintedFormColor, false));
+    TSkinBitBtn* button = buttons_[0];
+    button->SkinData.SetSkinSection("FRAMEDBUTTON");
+    struct Case {
+        const char* change;
+        std::function<void(TSkinManager&)> apply;
+        bool cornerCut;
+    } cases[] = {
+        {"before", [](TSkinManager&) {}, true},
+        {"hue", [](TSkinManager& m) { m.SetHueOffset(60); }, true},
+        {"a skin without the mask", [](TSkinManager& m) { m.SetSkinName("Unframed"); }, false},
+        {"the framed skin again", [](TSkinManager& m) { m.SetSkinName("Controls"); }, true},
+    };
+    for (const Case& c : cases) {
+        c.apply(Manager());
+        ad::test::PumpPending();
+        ::RedrawWindow(main_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        OwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
+        const bool shaped = ::GetWindowRgn(button->Handle(), region.Get()) != ERROR;
+        EXPECT_EQ(shaped && !::PtInRegion(region.Get(), 0, 0), c.cornerCut) << c.change;
+        if (shaped) {
+            EXPECT_TRUE(::PtInRegion(region.Get(), button->Width() / 2, button->Height() / 2)) << c.change;
+        }
+    }
+}
+
+TEST_F(SkinColorChange, RepeatedHueChangesLeaveNoGdiObjectBehind) {
+    Manager().SetHueOffset(10);
+    ad::test::PumpPending();
+    const long before = LiveGdiObjects();
+    for (int i = 1; i <= 60; ++i) {
+        Manager().SetHueOffset(10 + i * 6);
+        ad::test::PumpPending();
+    }
+    EXPECT_EQ(LiveGdiObjects(), before);
+}
+
+}  // namespace
+}  // namespace ad::skin::controls
