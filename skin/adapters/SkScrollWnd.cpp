@@ -85,7 +85,7 @@ void TSkScrollWnd::InitAdapter() {
     }
     if (SkinData()) SkinData()->Updating = false;
     // The frame is measured again with the skinned bars.
-    ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
+    if (RemeasuresFrameAtStart()) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
 }
 
 int TSkScrollWnd::ScrollMetric(const TSkScrollBar& bar, bool thickness) const {

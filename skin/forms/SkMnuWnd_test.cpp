@@ -26,6 +26,8 @@ struct TOpenPopup {
     BYTE alpha = 0;
     bool regionSet = false, regionHasOrigin = true;
     bool skinnedDrawing = false;
+    // What the screen shows one pixel inside each edge, at its middle: left, top, right, bottom.
+    COLORREF edges[4] = {};
 };
 
 TOpenPopup ShowPopup(TPopupMenu& popup) {
@@ -51,6 +53,13 @@ TOpenPopup ShowPopup(TPopupMenu& popup) {
         if (open.regionSet) open.regionHasOrigin = ::PtInRegion(region.Get(), 0, 0) != FALSE;
         TSkinableMenus* menus = DefaultSkinableMenus();
         open.skinnedDrawing = menus && menus->GetPopupCache(nullptr, wnd, false) != nullptr;
+        RECT r{};
+        ::GetWindowRect(wnd, &r);
+        const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+        const POINT at[4] = {{r.left + 1, midY}, {midX, r.top + 1}, {r.right - 2, midY}, {midX, r.bottom - 2}};
+        HDC screen = ::GetDC(nullptr);
+        for (int i = 0; i < 4; ++i) open.edges[i] = ::GetPixel(screen, at[i].x, at[i].y);
+        ::ReleaseDC(nullptr, screen);
         ::EndMenu();
     };
     popup.Popup(200, 150);
@@ -98,6 +107,23 @@ TEST(SkinnedPopupMenus, AnOpenPopupIsAdaptedLayeredByTheMenuAlphaAndShapedByItsF
         PurgeClosedMenuWindowAdapters();
         EXPECT_EQ(MenuWindowAdapterCount(), 0);
         EXPECT_EQ(fixture.Menus().PopupCacheCount(), 0);
+    }
+}
+
+// The popup paints itself: the system's own background and raised edge,
+// drawn over the skin's frame by the system's paint, once showed on screen
+// where the skin's border should be.
+TEST(SkinnedPopupMenus, TheScreenShowsTheSkinsBorderAllRoundThePopup) {
+    TMenuSkinFixture fixture;
+    TForm form(nullptr);
+    form.Show();
+    TTrayLikeMenu tray(&form);
+    fixture.Menus().SetMenuSkinned(&tray.popup, true);
+    const TOpenPopup open = ShowPopup(tray.popup);
+    ASSERT_TRUE(open.seen);
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(open.edges[side], ColorToRGB(kMenuBorder));
     }
 }
 

@@ -95,6 +95,23 @@ void CopyView(const TImageView32& target, int x, int y, const TImageView32& sour
     }
 }
 
+// Copies a rectangle of the view (clipped to it) to the DC at (x, y) straight
+// from the view's pixels: no memory DC, no copy of the image.
+void DrawViewPart(HDC dc, int x, int y, const TImageView32& view, TRect part) {
+    const TRect r{std::max(part.Left, 0), std::max(part.Top, 0), std::min(part.Right, view.Width),
+                  std::min(part.Bottom, view.Height)};
+    if (!dc || view.Empty() || IsEmpty(r) || view.Distance <= 0) return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = LONG(view.Distance / 4);
+    info.bmiHeader.biHeight = -r.Height();  // top-down, from the part's first row
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    ::SetDIBitsToDevice(dc, x + r.Left - part.Left, y + r.Top - part.Top, DWORD(r.Width()), DWORD(r.Height()), r.Left,
+                        0, 0, UINT(r.Height()), view.Pixel(0, r.Top), &info, DIB_RGB_COLORS);
+}
+
 // A disabled item: its image moves towards the background by the library's blend level.
 void BlendTowards(const TImageView32& image, const TImageView32& background) {
     const int keep = kDisabledBlend;  // of 256
@@ -172,13 +189,6 @@ private:
     OwnedMemoryDC dc_;
     SelectObjectScope selected_;
 };
-
-TMenuItemImage& TSkinableMenus::FramePartsImage(int width, int height) {
-    if (!frameParts_ || frameParts_->Width() < width || frameParts_->Height() < height)
-        frameParts_ = std::make_unique<TMenuItemImage>(std::max(width, frameParts_ ? frameParts_->Width() : 0),
-                                                       std::max(height, frameParts_ ? frameParts_->Height() : 0));
-    return *frameParts_;
-}
 
 TMenuItemImage& TSkinableMenus::Scratch(int slot, int width, int height) {
     width = std::max(width, 1);
@@ -349,7 +359,7 @@ void TSkinableMenus::AskExtraLine(TSkPopupCache& entry) {
     askingLine_ = false;
 }
 
-TSkPopupCache* TSkinableMenus::GetPopupCache(TMenuItem* item, HWND window, bool build) {
+TSkPopupCache* TSkinableMenus::GetPopupCache(TMenuItem* item, HWND window, bool build, TSize size) {
     TMenuItem* first = nullptr;
     if (item && item->Parent() && item->Parent()->Count() > 0) first = item->Parent()->Items(0);
     TSkPopupCache* entry = nullptr;
@@ -370,7 +380,10 @@ TSkPopupCache* TSkinableMenus::GetPopupCache(TMenuItem* item, HWND window, bool 
     if (entry->Bmp.Empty()) {
         int width = 0, height = 0;
         RECT r{};
-        if (entry->Wnd && ::GetWindowRect(entry->Wnd, &r)) {
+        if (size.cx > 0 && size.cy > 0) {
+            width = size.cx;
+            height = size.cy;
+        } else if (entry->Wnd && ::GetWindowRect(entry->Wnd, &r)) {
             width = r.right - r.left;
             height = r.bottom - r.top;
         } else if (item && item->Parent()) {
@@ -455,17 +468,21 @@ void TSkinableMenus::PaintPopupBorder(HWND window, TSkPopupCache& entry) {
         OwnedRegion part(::CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom));
         ::CombineRgn(region.Get(), region.Get(), part.Get(), RGN_DIFF);
     }
-    if (::SetWindowRgn(window, region.Get(), TRUE)) region.Release();
-    WindowDC dc(window, WindowDC::WholeWindow{});
-    if (dc.Get()) entry.Bmp.Draw(dc.Get(), 0, 0, {0, 0, entry.Bmp.Width(), entry.Bmp.Height()});
+    // A window about to show takes its region without a repaint, and paints its frame once shown.
+    const bool visible = ::IsWindowVisible(window);
+    if (::SetWindowRgn(window, region.Get(), visible)) region.Release();
+    if (visible) {
+        WindowDC dc(window, WindowDC::WholeWindow{});
+        if (dc.Get()) entry.Bmp.Draw(dc.Get(), 0, 0, {0, 0, entry.Bmp.Width(), entry.Bmp.Height()});
+    }
     painting_ = false;
 }
 
-TSkPopupCache* TSkinableMenus::PopupCacheOfWindow(HWND window) {
+TSkPopupCache* TSkinableMenus::PopupCacheOfWindow(HWND window, TSize size) {
     if (TSkPopupCache* entry = GetPopupCache(nullptr, window, false)) return entry;
     // A popup about to show was measured last and has no window yet.
     for (auto it = cache_.rbegin(); it != cache_.rend(); ++it)
-        if (!(*it)->Wnd && (*it)->FirstItem) return GetPopupCache((*it)->FirstItem, window, true);
+        if (!(*it)->Wnd && (*it)->FirstItem) return GetPopupCache((*it)->FirstItem, window, true, size);
     return nullptr;
 }
 
@@ -624,18 +641,11 @@ void TSkinableMenus::CopyFrameParts(TMenuItem* item, HDC dc, const TRect& rect, 
     TMenuItem* parent = item->Parent();
     const int w = cache.Width(), h = cache.Height();
     const int side = std::max(SkinBorderWidth(), BorderWidth);
-    // The parts go through a kept image of at least the frame's size: a
-    // memory DC made and given the frame per item costs more than the copying.
-    TMenuItemImage& parts = FramePartsImage(w, h);
-    const TImageView32 partsView = parts.View();
+    // The parts go from the frame's pixels to the DC: a memory DC made and
+    // given the frame per item, or a copy of the frame, costs more than they do.
     const TImageView32 frame = cache.View();
     // dc coordinates are the client's; the cache's are the window's (offset apart).
-    auto copy = [&](const TRect& part) {
-        const TRect r{std::max(part.Left, 0), std::max(part.Top, 0), std::min(part.Right, w), std::min(part.Bottom, h)};
-        if (IsEmpty(r)) return;
-        CopyView(partsView, r.Left, r.Top, frame, r);
-        ::BitBlt(dc, r.Left - offset.X, r.Top - offset.Y, r.Width(), r.Height(), parts.DC(), r.Left, r.Top, SRCCOPY);
-    };
+    auto copy = [&](const TRect& part) { DrawViewPart(dc, part.Left - offset.X, part.Top - offset.Y, frame, part); };
     if (parent && item == FirstVisible(parent)) {
         copy({0, 0, w, BorderWidth});
         copy({0, 0, ExtraLineWidth(&entry) + side, h});

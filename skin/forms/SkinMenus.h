@@ -79,12 +79,14 @@ public:
 
     // ---- Popup frames ----
     // The entry of the item's popup (by its first item), or of the window
-    // when item is null; built when missing and build is set.
-    TSkPopupCache* GetPopupCache(TMenuItem* item, HWND window, bool build);
-    // The entry of a popup window, built at the window's size: the window's
-    // own, else the popup measured last that has no window yet (its window
-    // shows before its first item is drawn); null when neither exists.
-    TSkPopupCache* PopupCacheOfWindow(HWND window);
+    // when item is null; built when missing and build is set, at size when
+    // one is given, else at the window's or the measured size.
+    TSkPopupCache* GetPopupCache(TMenuItem* item, HWND window, bool build, TSize size = {});
+    // The entry of a popup window, built at the window's size (or at size, for
+    // a window about to show with it): the window's own, else the popup
+    // measured last that has no window yet (its window shows before its first
+    // item is drawn); null when neither exists.
+    TSkPopupCache* PopupCacheOfWindow(HWND window, TSize size = {});
     void ClearMenuCache();
     int PopupCacheCount() const { return int(cache_.size()); }
     void PaintPopupBorder(HWND window, TSkPopupCache& entry);
@@ -132,12 +134,9 @@ private:
 
     // Reused item images (slot 0 the background, 1 the item), remade when the size changes.
     TMenuItemImage& Scratch(int slot, int width, int height);
-    // A reused image of at least the size that frame parts go through to a menu's DC.
-    TMenuItemImage& FramePartsImage(int width, int height);
 
     TSkinManager& manager_;
     std::unique_ptr<TMenuItemImage> scratch_[2];
-    std::unique_ptr<TMenuItemImage> frameParts_;
     bool active_ = false;
     bool painting_ = false;
     bool askingLine_ = false;
