@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
@@ -237,6 +239,60 @@ TEST(SkinnedPopupMenus, ManyPopupsLeaveNoAdapterAndNoGdiObject) {
     for (int i = 0; i < 60; ++i) ASSERT_TRUE(ShowPopup(tray.popup).seen);
     PurgeClosedMenuWindowAdapters();
     EXPECT_EQ(MenuWindowAdapterCount(), 0);
+    EXPECT_EQ(LiveGdiObjects(), gdi);
+}
+
+// A popup's frame is kept when it closes: the next popup of the same size
+// and layout (a tray's next category) shows it again instead of painting
+// its own, with the same region and border; another size paints its own,
+// and a skin change drops what was kept.
+TEST(SkinnedPopupMenus, APopupOfTheSameSizeShowsTheKeptFrameAndAnotherSizePaintsItsOwn) {
+    TMenuSkinFixture fixture;
+    TForm form(nullptr);
+    form.Show();
+    TSkinableMenus& menus = fixture.Menus();
+    TTrayLikeMenu first(&form, 20), alike(&form, 20), larger(&form, 22);
+    for (TTrayLikeMenu* tray : {&first, &alike, &larger}) menus.SetMenuSkinned(&tray->popup, true);
+    const int painted = menus.FramePaintCount();
+    ASSERT_TRUE(ShowPopup(first.popup).seen);
+    EXPECT_EQ(menus.FramePaintCount(), painted + 1);
+    EXPECT_EQ(menus.KeptFrameCount(), 1);
+
+    const TOpenPopup again = ShowPopup(alike.popup);
+    ASSERT_TRUE(again.seen);
+    EXPECT_EQ(menus.FramePaintCount(), painted + 1) << "the kept frame serves the popup alike";
+    EXPECT_TRUE(again.regionSet);
+    EXPECT_FALSE(again.regionHasOrigin);
+    for (int side = 0; side < 4; ++side) EXPECT_EQ(again.edges[side], ColorToRGB(kMenuBorder)) << side;
+
+    ASSERT_TRUE(ShowPopup(larger.popup).seen);
+    EXPECT_EQ(menus.FramePaintCount(), painted + 2);
+    EXPECT_EQ(menus.KeptFrameCount(), 2);
+
+    menus.SkinChanged();
+    EXPECT_EQ(menus.KeptFrameCount(), 0);
+    ASSERT_TRUE(ShowPopup(first.popup).seen);
+    EXPECT_EQ(menus.FramePaintCount(), painted + 3);
+}
+
+// Popups of more sizes than frames are kept: the kept ones stay few and
+// nothing grows over 200 openings.
+TEST(SkinnedPopupMenus, TwoHundredPopupsOfSixSizesLeaveNoGdiObjectBehind) {
+    TMenuSkinFixture fixture;
+    TForm form(nullptr);
+    form.Show();
+    std::vector<std::unique_ptr<TTrayLikeMenu>> trays;
+    for (int count = 5; count <= 30; count += 5) {
+        trays.push_back(std::make_unique<TTrayLikeMenu>(&form, count));
+        fixture.Menus().SetMenuSkinned(&trays.back()->popup, true);
+    }
+    for (auto& tray : trays) ASSERT_TRUE(ShowPopup(tray->popup).seen);  // what is kept for good
+    PurgeClosedMenuWindowAdapters();
+    const long gdi = LiveGdiObjects();
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(ShowPopup(trays[size_t(i) % trays.size()]->popup).seen) << i;
+    PurgeClosedMenuWindowAdapters();
+    EXPECT_EQ(MenuWindowAdapterCount(), 0);
+    EXPECT_LE(fixture.Menus().KeptFrameCount(), 4);
     EXPECT_EQ(LiveGdiObjects(), gdi);
 }
 

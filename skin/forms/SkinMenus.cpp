@@ -84,14 +84,13 @@ void CopyCache(const TSkinCacheImage& cache, HDC dc, int x, int y, const TRect& 
 void CopyView(const TImageView32& target, int x, int y, const TImageView32& source, TRect rect) {
     rect = {std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, source.Width),
             std::min(rect.Bottom, source.Height)};
+    // The columns that land inside the target, copied row by row.
+    const int left = std::max(rect.Left, rect.Left - x), right = std::min(rect.Right, rect.Left - x + target.Width);
+    if (right <= left) return;
     for (int sy = rect.Top; sy < rect.Bottom; ++sy) {
         const int ty = y + sy - rect.Top;
         if (ty < 0 || ty >= target.Height) continue;
-        for (int sx = rect.Left; sx < rect.Right; ++sx) {
-            const int tx = x + sx - rect.Left;
-            if (tx < 0 || tx >= target.Width) continue;
-            std::memcpy(target.Pixel(tx, ty), source.Pixel(sx, sy), 4);
-        }
+        std::memcpy(target.Pixel(x + left - rect.Left, ty), source.Pixel(left, sy), size_t(right - left) * 4);
     }
 }
 
@@ -172,30 +171,52 @@ TMenuItem* NextVisible(TMenuItem* item) {
 
 }  // namespace
 
-// A memory DC with a 32-bit image of the given size selected, its pixels seen as a view.
+// A memory DC with a 32-bit image selected, its pixels seen as a view. The
+// image may be larger than the part in use (its extent), so that one image
+// serves items of several sizes without new memory for each.
 class TMenuItemImage {
 public:
     TMenuItemImage(int width, int height)
         : dib_(std::max(width, 1), std::max(height, 1)), dc_(::CreateCompatibleDC(nullptr)),
-          selected_(dc_.Get(), dib_.Handle()) {}
+          selected_(dc_.Get(), dib_.Handle()), width_(dib_.View().Width), height_(dib_.View().Height) {}
     HDC DC() const { return dc_.Get(); }
-    TImageView32 View() const { return dib_.View(); }
+    // The pixels of the extent.
+    TImageView32 View() const {
+        TImageView32 view = dib_.View();
+        view.Width = width_;
+        view.Height = height_;
+        return view;
+    }
     HBITMAP Handle() const { return dib_.Handle(); }
-    int Width() const { return dib_.View().Width; }
-    int Height() const { return dib_.View().Height; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The image holds an extent of this size, which becomes the one in use.
+    bool SetExtent(int width, int height) {
+        if (width > dib_.View().Width || height > dib_.View().Height) return false;
+        width_ = width;
+        height_ = height;
+        return true;
+    }
+    int Capacity(bool vertical) const { return vertical ? dib_.View().Height : dib_.View().Width; }
 
 private:
     TDibSection32 dib_;
     OwnedMemoryDC dc_;
     SelectObjectScope selected_;
+    int width_, height_;
 };
 
 TMenuItemImage& TSkinableMenus::Scratch(int slot, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     auto& image = scratch_[size_t(slot)];
-    if (!image || image->Width() != width || image->Height() != height)
-        image = std::make_unique<TMenuItemImage>(width, height);
+    if (!image || !image->SetExtent(width, height)) {
+        // Grown to hold this size and every size it held before.
+        const int grownWidth = std::max(width, image ? image->Capacity(false) : 0);
+        const int grownHeight = std::max(height, image ? image->Capacity(true) : 0);
+        image = std::make_unique<TMenuItemImage>(grownWidth, grownHeight);
+        image->SetExtent(width, height);
+    }
     return *image;
 }
 
@@ -247,6 +268,7 @@ void TSkinableMenus::SkinChanged() {
     skinBorderWidth_ = -1;
     systemFontRead_ = false;
     ClearMenuCache();
+    keptFrames_.clear();
     textSizes_.clear();
     fonts_.clear();
 }
@@ -340,7 +362,35 @@ int TSkinableMenus::ExtraLineWidth(const TSkPopupCache* entry) const {
     return entry && manager_.MenuSupport.UseExtraLine && entry->LineVisible ? manager_.MenuSupport.ExtraLineWidth : 0;
 }
 
-void TSkinableMenus::ClearMenuCache() { cache_.clear(); }
+void TSkinableMenus::ClearMenuCache() {
+    for (auto& entry : cache_) KeepFrame(*entry);
+    cache_.clear();
+}
+
+void TSkinableMenus::KeepFrame(TSkPopupCache& entry) {
+    if (entry.Keyable && !entry.Bmp.Empty()) {
+        // A few frames: popups alike follow one another (a tray's categories).
+        constexpr size_t kKeptFrames = 4;
+        std::erase_if(keptFrames_, [&](const TKeptFrame& kept) { return kept.Key == entry.Key; });
+        if (keptFrames_.size() >= kKeptFrames) keptFrames_.erase(keptFrames_.begin());
+        keptFrames_.push_back({entry.Key, std::move(entry.Bmp), std::move(entry.OpaqueRects)});
+    }
+    entry.Bmp.Clear();
+    entry.OpaqueRects.clear();
+    entry.Keyable = false;
+}
+
+bool TSkinableMenus::TakeKeptFrame(TSkPopupCache& entry, const TSkFrameKey& key) {
+    const auto kept = std::find_if(keptFrames_.begin(), keptFrames_.end(),
+                                   [&](const TKeptFrame& frame) { return frame.Key == key; });
+    if (kept == keptFrames_.end()) return false;
+    entry.Bmp = std::move(kept->Bmp);
+    entry.OpaqueRects = std::move(kept->OpaqueRects);
+    entry.Key = key;
+    entry.Keyable = true;
+    keptFrames_.erase(kept);
+    return true;
+}
 
 void TSkinableMenus::AskExtraLine(TSkPopupCache& entry) {
     if (askingLine_) return;
@@ -375,7 +425,7 @@ TSkPopupCache* TSkinableMenus::GetPopupCache(TMenuItem* item, HWND window, bool 
     }
     if (window && entry->Wnd != window) {
         entry->Wnd = window;
-        entry->Bmp.Clear();
+        KeepFrame(*entry);
     }
     if (entry->Bmp.Empty()) {
         int width = 0, height = 0;
@@ -397,22 +447,32 @@ TSkPopupCache* TSkinableMenus::GetPopupCache(TMenuItem* item, HWND window, bool 
 
 void TSkinableMenus::BuildPopupCache(TSkPopupCache& entry, int width, int height) {
     const TSkinTables* skin = Skin();
-    if (!skin || !entry.Bmp.SetSize(width, height)) return;
-    const TImageView32 view = entry.Bmp.View();
-    const TRect all{0, 0, width, height};
+    if (!skin) return;
     const int border = SkinBorderWidth();
     const int extra = ExtraLineWidth(&entry);
     const int section = skin->CommonIndexes[csMainMenu];
+    const bool rightAligned = entry.Wnd && (::GetWindowLongPtrW(entry.Wnd, GWL_EXSTYLE) & WS_EX_RIGHT) != 0;
+    const int icoLine = skin->SectionIndexOf(manager_.MenuSupport.IcoLineSkin);
+    const TSize glyph = entry.FirstItem ? GlyphSize(entry.FirstItem) : TSize{16, 16};
+    const int textStart = Margin + glyph.cx + Spacing;
+    // A frame without an extra-line band looks like every other of its size
+    // and layout: one kept from a popup alike serves again.
+    const TSkFrameKey key{width, height, section >= 0 ? icoLine : -1, textStart, rightAligned};
+    if (extra == 0 && TakeKeptFrame(entry, key)) {
+        if (entry.Wnd) PaintPopupBorder(entry.Wnd, entry);
+        return;
+    }
+    if (!entry.Bmp.SetSize(width, height)) return;
+    ++framesPainted_;
+    entry.Key = key;
+    entry.Keyable = extra == 0;
+    const TImageView32 view = entry.Bmp.View();
+    const TRect all{0, 0, width, height};
     entry.OpaqueRects.clear();
     if (section < 0) FillRect32(view, all, TColor(::GetSysColor(COLOR_MENU)), 255);
     if (section >= 0) {
         PaintSectionArea(view, all, {}, skNoBackground, section, 0, -1, *skin);
-        const bool rightAligned =
-            entry.Wnd && (::GetWindowLongPtrW(entry.Wnd, GWL_EXSTYLE) & WS_EX_RIGHT) != 0;
-        const int icoLine = skin->SectionIndexOf(manager_.MenuSupport.IcoLineSkin);
         if (!rightAligned && icoLine >= 0) {
-            const TSize glyph = entry.FirstItem ? GlyphSize(entry.FirstItem) : TSize{16, 16};
-            const int textStart = Margin + glyph.cx + Spacing;
             const TRect column{extra + border, border, extra + border + textStart, height - border};
             PaintSectionArea(view, column, {}, skNoBackground, icoLine, 0, -1, *skin);
         }

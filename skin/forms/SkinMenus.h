@@ -32,6 +32,16 @@ enum TSkinMenuItemType { smCaption, smDivider, smNormal, smTopLine };
 using TSkinMenuManagerDrawItemEvent = std::function<void(TObject* Sender, TCanvas& ACanvas, const TRect& ARect,
                                                          TOwnerDrawState State, TSkinMenuItemType ItemType)>;
 
+// What a popup's frame looks like besides the skin: its size and the layout
+// of its icon column. Frames alike in these are alike in every pixel.
+struct TSkFrameKey {
+    int Width = 0, Height = 0;
+    int IconColumn = 0;      // the column's section, or -1 for none
+    int TextStart = 0;       // the column's width
+    bool RightAligned = false;
+    bool operator==(const TSkFrameKey&) const = default;
+};
+
 // One popup's frame: the bitmap (empty until the first item is drawn), the
 // window it shows in (null while unknown), the extra-line band and the
 // rectangles the frame leaves see-through.
@@ -43,6 +53,9 @@ struct TSkPopupCache {
     std::string LineSection, LineCaption;
     OwnedBitmap LineGlyph;
     std::vector<TRect> OpaqueRects;
+    // The frame's look, when it can be kept for a popup alike (no extra-line band).
+    TSkFrameKey Key;
+    bool Keyable = false;
 };
 
 class TSkinableMenus : public TSkinMenusLink {
@@ -87,8 +100,14 @@ public:
     // measured last that has no window yet (its window shows before its first
     // item is drawn); null when neither exists.
     TSkPopupCache* PopupCacheOfWindow(HWND window, TSize size = {});
+    // Empties the popup cache; the frames are kept for popups alike.
     void ClearMenuCache();
     int PopupCacheCount() const { return int(cache_.size()); }
+    // Frames kept from popups that went, for popups alike (the last few,
+    // dropped with the skin), and frames painted rather than taken from
+    // there: for tests and benchmarks.
+    int KeptFrameCount() const { return int(keptFrames_.size()); }
+    int FramePaintCount() const { return framesPainted_; }
     void PaintPopupBorder(HWND window, TSkPopupCache& entry);
     // The MAINMENU border mask's width (0 without a mask, 3 when it gives none).
     int SkinBorderWidth();
@@ -127,12 +146,16 @@ private:
     std::wstring MeasuredText(const TMenuItem* item) const;
     void AskExtraLine(TSkPopupCache& entry);
     void BuildPopupCache(TSkPopupCache& entry, int width, int height);
+    // The entry's frame goes to the kept frames (when it can), and the entry has none.
+    void KeepFrame(TSkPopupCache& entry);
+    // A kept frame alike given to the entry; false when none is kept.
+    bool TakeKeptFrame(TSkPopupCache& entry, const TSkFrameKey& key);
     void DrawSeparator(TMenuItem* item, HDC dc, const TRect& rect, TSkPopupCache& entry, TPoint offset);
     void DrawCaptionItem(TMenuItem* item, HDC dc, const TRect& rect, TSkPopupCache& entry, TPoint offset);
     void CopyFrameParts(TMenuItem* item, HDC dc, const TRect& rect, TSkPopupCache& entry, TPoint offset);
     bool FirstColumn(const TMenuItem* item) const;
 
-    // Reused item images (slot 0 the background, 1 the item), remade when the size changes.
+    // Reused item images (slot 0 the background, 1 the item), grown when an item is larger.
     TMenuItemImage& Scratch(int slot, int width, int height);
 
     TSkinManager& manager_;
@@ -142,6 +165,13 @@ private:
     bool askingLine_ = false;
     int skinBorderWidth_ = -1;
     std::vector<std::unique_ptr<TSkPopupCache>> cache_;
+    struct TKeptFrame {
+        TSkFrameKey Key;
+        TSkinCacheImage Bmp;
+        std::vector<TRect> OpaqueRects;
+    };
+    std::vector<TKeptFrame> keptFrames_;  // the newest last
+    int framesPainted_ = 0;
     std::unordered_map<const TMenuItem*, TTextSize> textSizes_;
     std::vector<std::pair<LOGFONTW, OwnedFont>> fonts_;
     OwnedMemoryDC measureDC_;
