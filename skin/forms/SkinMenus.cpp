@@ -919,7 +919,9 @@ void TSkinableMenus::DrawItem(TMenuItem* item, TCanvas& canvas, const TRect& rec
 }
 
 void TSkinableMenus::MeasureTopItem(TMenuItem* item, int& width, int& height) {
-    height = ::GetSystemMetrics(SM_CYMENU) - 1;
+    // The menu's bar height, read once per menu (a system metric per item is dear under Wine).
+    TMenu* menu = item->GetParentMenu();
+    height = (menu ? menu->MenuBarHeight() : ::GetSystemMetrics(SM_CYMENU)) - 1;
     std::string caption = item->Caption;
     std::erase(caption, '&');
     const std::wstring text = Widen(caption);
@@ -927,7 +929,6 @@ void TSkinableMenus::MeasureTopItem(TMenuItem* item, int& width, int& height) {
     SIZE size{};
     ::GetTextExtentPoint32W(measureDC_.Get(), text.c_str(), int(text.size()), &size);
     width = size.cx;
-    const TMenu* menu = item->GetParentMenu();
     BITMAP bm{};
     if (menu && menu->Images && item->ImageIndex >= 0) width += menu->Images->Width() + 6;
     else if (item->Bitmap && ::GetObjectW(item->Bitmap.Get(), sizeof bm, &bm)) width += bm.bmWidth + 6;
