@@ -268,7 +268,7 @@ void TSkinableMenus::SkinChanged() {
     skinBorderWidth_ = -1;
     systemFontRead_ = false;
     ClearMenuCache();
-    keptFrames_.clear();
+    for (TKeptFrame& kept : keptFrames_) kept.Stale = true;
     textSizes_.clear();
     fonts_.clear();
 }
@@ -380,9 +380,27 @@ void TSkinableMenus::KeepFrame(TSkPopupCache& entry) {
     entry.Keyable = false;
 }
 
+int TSkinableMenus::KeptFrameCount() const {
+    return int(std::count_if(keptFrames_.begin(), keptFrames_.end(), [](const TKeptFrame& kept) { return !kept.Stale; }));
+}
+
+bool TSkinableMenus::TakeKeptMemory(TSkPopupCache& entry, int width, int height) {
+    // The stale ones first: a frame of this skin may still serve a popup alike.
+    for (const bool stale : {true, false}) {
+        const auto kept = std::find_if(keptFrames_.begin(), keptFrames_.end(), [&](const TKeptFrame& frame) {
+            return frame.Stale == stale && frame.Bmp.Width() == width && frame.Bmp.Height() == height;
+        });
+        if (kept == keptFrames_.end()) continue;
+        entry.Bmp = std::move(kept->Bmp);
+        keptFrames_.erase(kept);
+        return true;
+    }
+    return false;
+}
+
 bool TSkinableMenus::TakeKeptFrame(TSkPopupCache& entry, const TSkFrameKey& key) {
     const auto kept = std::find_if(keptFrames_.begin(), keptFrames_.end(),
-                                   [&](const TKeptFrame& frame) { return frame.Key == key; });
+                                   [&](const TKeptFrame& frame) { return !frame.Stale && frame.Key == key; });
     if (kept == keptFrames_.end()) return false;
     entry.Bmp = std::move(kept->Bmp);
     entry.OpaqueRects = std::move(kept->OpaqueRects);
@@ -462,6 +480,8 @@ void TSkinableMenus::BuildPopupCache(TSkPopupCache& entry, int width, int height
         if (entry.Wnd) PaintPopupBorder(entry.Wnd, entry);
         return;
     }
+    if (entry.Bmp.Width() != width || entry.Bmp.Height() != height || entry.Bmp.Empty())
+        TakeKeptMemory(entry, width, height);
     if (!entry.Bmp.SetSize(width, height)) return;
     ++framesPainted_;
     entry.Key = key;

@@ -103,10 +103,11 @@ public:
     // Empties the popup cache; the frames are kept for popups alike.
     void ClearMenuCache();
     int PopupCacheCount() const { return int(cache_.size()); }
-    // Frames kept from popups that went, for popups alike (the last few,
-    // dropped with the skin), and frames painted rather than taken from
-    // there: for tests and benchmarks.
-    int KeptFrameCount() const { return int(keptFrames_.size()); }
+    // Frames kept from popups that went, for popups alike (the last few;
+    // after a skin change only their memory serves, for a frame of the same
+    // size), and frames painted rather than taken from there: for tests and
+    // benchmarks.
+    int KeptFrameCount() const;
     int FramePaintCount() const { return framesPainted_; }
     void PaintPopupBorder(HWND window, TSkPopupCache& entry);
     // The MAINMENU border mask's width (0 without a mask, 3 when it gives none).
@@ -150,6 +151,10 @@ private:
     void KeepFrame(TSkPopupCache& entry);
     // A kept frame alike given to the entry; false when none is kept.
     bool TakeKeptFrame(TSkPopupCache& entry, const TSkFrameKey& key);
+    // The memory of a kept frame of this size (of an old skin, or another
+    // layout) given to the entry to paint into: fresh memory costs more
+    // than painting. False when none is kept.
+    bool TakeKeptMemory(TSkPopupCache& entry, int width, int height);
     void DrawSeparator(TMenuItem* item, HDC dc, const TRect& rect, TSkPopupCache& entry, TPoint offset);
     void DrawCaptionItem(TMenuItem* item, HDC dc, const TRect& rect, TSkPopupCache& entry, TPoint offset);
     void CopyFrameParts(TMenuItem* item, HDC dc, const TRect& rect, TSkPopupCache& entry, TPoint offset);
@@ -169,6 +174,7 @@ private:
         TSkFrameKey Key;
         TSkinCacheImage Bmp;
         std::vector<TRect> OpaqueRects;
+        bool Stale = false;  // painted with an earlier skin
     };
     std::vector<TKeptFrame> keptFrames_;  // the newest last
     int framesPainted_ = 0;
