@@ -233,8 +233,9 @@ bool TSkMnuWnd::PaintItems() {
         info.cbSize = sizeof info;
         info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_DATA | MIIM_ID;
         RECT r{};
-        if (!::GetMenuItemInfoW(menu, UINT(i), TRUE, &info) || !(info.fType & MFT_OWNERDRAW) ||
-            !TMenuItem::FromItemData(info.dwItemData) || !::GetMenuItemRect(wnd, menu, UINT(i), &r))
+        if (!::GetMenuItemInfoW(menu, UINT(i), TRUE, &info) || !(info.fType & MFT_OWNERDRAW)) return false;
+        const TMenuItem* item = TMenuItem::FromItemData(info.dwItemData);
+        if (!item || !TSkinableMenus::HasSkinHandlers(item) || !::GetMenuItemRect(wnd, menu, UINT(i), &r))
             return false;
         ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&r), 2);
         // An item outside the client: the menu scrolls, and the system draws its arrows.

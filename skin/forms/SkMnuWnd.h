@@ -41,7 +41,7 @@ private:
     // owner do. The system's background and edge (which the frame covers
     // again) are not drawn, and no item's drawing goes through the owner's
     // window. False, leaving the paint to the system, when an item is not
-    // drawn by a menu item of this program or the menu scrolls.
+    // one the skin draws or the menu scrolls.
     bool PaintItems();
 
     bool painted_ = false;
