@@ -3,6 +3,7 @@
 #include "skin/forms/SkinMenus.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "framework/Forms.h"
@@ -368,11 +369,18 @@ void TSkinableMenus::ClearMenuCache() {
 }
 
 void TSkinableMenus::KeepFrame(TSkPopupCache& entry) {
-    if (entry.Keyable && !entry.Bmp.Empty()) {
-        // A few frames: popups alike follow one another (a tray's categories).
-        constexpr size_t kKeptFrames = 4;
+    // A few frames, of 8 MB at most together: popups alike follow one another (a tray's categories).
+    constexpr size_t kKeptFrames = 4;
+    constexpr int64_t kKeptPixels = 2'000'000;
+    const auto pixels = [](const TSkinCacheImage& image) { return int64_t(image.Width()) * image.Height(); };
+    if (entry.Keyable && !entry.Bmp.Empty() && pixels(entry.Bmp) <= kKeptPixels) {
         std::erase_if(keptFrames_, [&](const TKeptFrame& kept) { return kept.Key == entry.Key; });
-        if (keptFrames_.size() >= kKeptFrames) keptFrames_.erase(keptFrames_.begin());
+        int64_t total = pixels(entry.Bmp);
+        for (const TKeptFrame& kept : keptFrames_) total += pixels(kept.Bmp);
+        while (!keptFrames_.empty() && (keptFrames_.size() >= kKeptFrames || total > kKeptPixels)) {
+            total -= pixels(keptFrames_.front().Bmp);
+            keptFrames_.erase(keptFrames_.begin());
+        }
         keptFrames_.push_back({entry.Key, std::move(entry.Bmp), std::move(entry.OpaqueRects)});
     }
     entry.Bmp.Clear();

@@ -103,10 +103,10 @@ public:
     // Empties the popup cache; the frames are kept for popups alike.
     void ClearMenuCache();
     int PopupCacheCount() const { return int(cache_.size()); }
-    // Frames kept from popups that went, for popups alike (the last few;
-    // after a skin change only their memory serves, for a frame of the same
-    // size), and frames painted rather than taken from there: for tests and
-    // benchmarks.
+    // Frames kept from popups that went, for popups alike (the last four, of
+    // 8 MB at most together; after a skin change only their memory serves, for
+    // a frame of the same size), and frames painted rather than taken from
+    // there: for tests and benchmarks.
     int KeptFrameCount() const;
     int FramePaintCount() const { return framesPainted_; }
     void PaintPopupBorder(HWND window, TSkPopupCache& entry);
