@@ -1,9 +1,10 @@
-// Timing helpers the grid benchmarks share: milliseconds since a start, and
-// the best of several runs.
+// Timing helpers the benchmarks share: milliseconds since a start, the best
+// of several runs and the median of a set of figures.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace ad::bench {
 
@@ -17,6 +18,13 @@ double Best(int runs, F run) {
     double best = 1e300;
     for (int k = 0; k < runs; ++k) best = std::min(best, run());
     return best;
+}
+
+// The middle of the figures (the upper one of an even count); -1 for none.
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace ad::bench

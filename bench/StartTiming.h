@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/WinText.h"
+#include "bench/BenchTiming.h"
 
 namespace ad::bench {
 
@@ -53,13 +54,6 @@ inline double StartToFirstPaint(const std::string& commandLine, const std::strin
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
     return ms;
-}
-
-// The middle of the figures (the upper one of an even count); -1 for none.
-inline double Median(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // One line of a start table: the median, then every run, the name padded to width.

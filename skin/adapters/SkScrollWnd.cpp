@@ -85,7 +85,7 @@ void TSkScrollWnd::InitAdapter() {
     }
     if (SkinData()) SkinData()->Updating = false;
     // The frame is measured again with the skinned bars.
-    ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
+    if (RemeasuresFrameAtStart()) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
 }
 
 int TSkScrollWnd::ScrollMetric(const TSkScrollBar& bar, bool thickness) const {
@@ -216,7 +216,9 @@ void TSkScrollWnd::NcCalcSize(TMessage& m) {
     bottomEdge_ = before.bottom - rect->bottom;
     horz_.Flags = uint16_t((horz_.Flags & ~kBarInStyle) | ((style & WS_HSCROLL) ? kBarInStyle : 0));
     vert_.Flags = uint16_t((vert_.Flags & ~kBarInStyle) | ((style & WS_VSCROLL) ? kBarInStyle : 0));
-    const int horzThick = ScrollMetric(horz_, true), vertThick = ScrollMetric(vert_, true);
+    // Thicknesses only of bars the style has (they may read a system metric, dear under Wine).
+    const int horzThick = (style & WS_HSCROLL) ? ScrollMetric(horz_, true) : 0;
+    const int vertThick = (style & WS_VSCROLL) ? ScrollMetric(vert_, true) : 0;
     horz_.Visible = (style & WS_HSCROLL) && rect->bottom - rect->top >= horzThick;
     if (horz_.Visible) rect->bottom -= horzThick;
     vert_.Visible = (style & WS_VSCROLL) && rect->right - rect->left >= vertThick;

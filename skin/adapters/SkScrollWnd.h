@@ -113,6 +113,9 @@ protected:
     void SendScrollMessage(UINT msg, int code, int pos);
     // A release keeps the capture (a drop-down list does) and is not passed on.
     virtual bool KeepsCaptureOnRelease() const { return false; }
+    // The frame is measured again once the adapter has started (not for a
+    // window taken while it is being made: its creation measures it).
+    virtual bool RemeasuresFrameAtStart() const { return true; }
 
 private:
     void NcCalcSize(TMessage& m);

@@ -113,6 +113,11 @@ int TSkDialogWnd::BorderWidth() const {
     return std::max(0, int((wr.right - wr.left) - cr.right) / 2);
 }
 
+TSize TSkDialogWnd::SmallIconSize() {
+    if (smallIcon_.cx < 0) smallIcon_ = {::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)};
+    return smallIcon_;
+}
+
 int TSkDialogWnd::TopOffset() const {
     RECT wr{};
     POINT origin{0, 0};
@@ -183,7 +188,7 @@ LRESULT TSkDialogWnd::HitTest(TPoint point) {
     if (!(style_ & WS_CAPTION) || point.Y >= TopOffset()) return 0;
     const TSkinTables* skin = SkinManager() ? SkinManager()->Skin() : nullptr;
     const int border = BorderWidth();
-    if ((style_ & WS_SYSMENU) && point.X >= border && point.X < border + ::GetSystemMetrics(SM_CXSMICON))
+    if ((style_ & WS_SYSMENU) && point.X >= border && point.X < border + SmallIconSize().cx)
         return HTSYSMENU;
     for (int code : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON, HTHELP}) {
         const TRect r = ButtonRectOf(*this, skin, width, style_, exStyle_, code, nullptr);
@@ -228,7 +233,7 @@ void TSkDialogWnd::PaintCaption(const TImageView32& image, int titleSection, int
     HICON icon = reinterpret_cast<HICON>(::SendMessageW(wnd, WM_GETICON, ICON_SMALL, 0));
     if (!icon) icon = reinterpret_cast<HICON>(::SendMessageW(wnd, WM_GETICON, ICON_BIG, 0));
     if (icon && (style_ & WS_SYSMENU)) {
-        const int cx = ::GetSystemMetrics(SM_CXSMICON), cy = ::GetSystemMetrics(SM_CYSMICON);
+        const int cx = SmallIconSize().cx, cy = SmallIconSize().cy;
         OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
         SelectObjectScope bitmap(dc.Get(), SkinData()->CacheImage->Handle());
         ::DrawIconEx(dc.Get(), border, (border + top - cy) / 2, icon, cx, cy, 0, nullptr, DI_NORMAL);
@@ -357,6 +362,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
         if (Animation && !AnimationRunning()) Animation.reset();
         return;
     }
+    if (m.Msg == WM_SETTINGCHANGE) smallIcon_ = {-1, -1};  // the metrics may have changed
     // The dialog section may be missing from the skin (the form's then serves).
     if (!SkinManager() || !SkinManager()->SkinActive() || Destroyed()) {
         TSkScrollWnd::WndProc(m);
@@ -454,7 +460,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
                 // Under the icon.
                 RECT wr{};
                 ::GetWindowRect(wnd, &wr);
-                ShowSystemMenu(wr.left + BorderWidth(), wr.top + TopOffset() + ::GetSystemMetrics(SM_CYSMICON));
+                ShowSystemMenu(wr.left + BorderWidth(), wr.top + TopOffset() + SmallIconSize().cy);
                 m.Result = 0;
                 return;
             }

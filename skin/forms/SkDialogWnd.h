@@ -85,6 +85,10 @@ private:
     void UpdateRegion();
     void SetHotButton(int code);
     HFONT CaptionFont();
+    // The small icon's size, read once (a system metric is dear under Wine
+    // and the hit test asks for it at every mouse move); read again after a
+    // settings change.
+    TSize SmallIconSize();
 
     LONG_PTR style_ = 0;
     LONG_PTR exStyle_ = 0;
@@ -97,6 +101,7 @@ private:
     TColor brushColor_ = clFuchsia;
     int brushesMade_ = 0;
     OwnedFont captionFont_;
+    TSize smallIcon_{-1, -1};
     TPoint regionSize_{-1, -1};  // the window size the region was made for
     bool regionSet_ = false;
     std::unique_ptr<TSkSystemMenu> systemMenu_;

@@ -1,9 +1,11 @@
 // The popup-menu window adapter and the list of them.
 #include "skin/forms/SkMnuWnd.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/Forms.h"
+#include "framework/Menus.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -34,6 +36,14 @@ TPoint ClientOffset(HWND wnd) {
     ::GetWindowRect(wnd, &wr);
     ::ClientToScreen(wnd, &origin);
     return {origin.x - wr.left, origin.y - wr.top};
+}
+
+// The client covers the whole window (a popup drawing its edge inside).
+bool ClientIsWholeWindow(HWND wnd) {
+    RECT wr{}, cr{};
+    ::GetWindowRect(wnd, &wr);
+    ::GetClientRect(wnd, &cr);
+    return cr.right == wr.right - wr.left && cr.bottom == wr.bottom - wr.top;
 }
 
 }  // namespace
@@ -151,21 +161,31 @@ void TSkMnuWnd::WndProc(TMessage& m) {
             return;
         }
         case WM_PAINT:
-            TSkScrollWnd::WndProc(m);
+            if (m.WParam || !PaintItems()) TSkScrollWnd::WndProc(m);
+            else m.Result = 0;
             if (!framePainted_) ApplyAlpha();
             return;
         case WM_WINDOWPOSCHANGING: {
             TSkScrollWnd::WndProc(m);
             const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
             if (sizing_ || !pos || (pos->flags & SWP_NOREDRAW)) return;
-            if ((pos->flags & SWP_SHOWWINDOW) && !::IsWindowVisible(wnd) && LayeredWindowsAvailable()) {
+            if (!(pos->flags & SWP_SHOWWINDOW) || ::IsWindowVisible(wnd)) return;
+            sizing_ = true;
+            if (LayeredWindowsAvailable()) {
                 // Invisible until its first paint.
-                sizing_ = true;
                 ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
                 ::SetLayeredWindowAttributes(wnd, 0, 0, LWA_ALPHA);
                 framePainted_ = false;
-                sizing_ = false;
             }
+            // The frame and the region at the size it shows with, while the
+            // window is not on screen yet: a region given to a shown window
+            // costs a repaint of it and several times the time under Wine.
+            RECT r{};
+            ::GetWindowRect(wnd, &r);
+            const TSize size = (pos->flags & SWP_NOSIZE) ? TSize{r.right - r.left, r.bottom - r.top}
+                                                         : TSize{pos->cx, pos->cy};
+            menus->PopupCacheOfWindow(wnd, size);
+            sizing_ = false;
             return;
         }
         case WM_WINDOWPOSCHANGED: {
@@ -177,7 +197,9 @@ void TSkMnuWnd::WndProc(TMessage& m) {
             return;
         }
         case WM_NCPAINT: {
-            if (const TSkinCacheImage* frame = FrameImage()) {
+            // Without a non-client area the strips would fall on the client,
+            // which its own painting covers with the frame's pixels.
+            if (const TSkinCacheImage* frame = ClientIsWholeWindow(wnd) ? nullptr : FrameImage()) {
                 WindowDC dc(wnd, WindowDC::WholeWindow{});
                 OwnedMemoryDC source(::CreateCompatibleDC(dc.Get()));
                 SelectObjectScope selected(source.Get(), frame->Handle());
@@ -195,6 +217,54 @@ void TSkMnuWnd::WndProc(TMessage& m) {
         return;
     }
     TSkScrollWnd::WndProc(m);
+}
+
+bool TSkMnuWnd::PaintItems() {
+    HWND wnd = WindowHandle();
+    HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(wnd, MN_GETHMENU, 0, 0));
+    if (!menu || !::IsMenu(menu)) return false;
+    const int count = ::GetMenuItemCount(menu);
+    RECT client{};
+    ::GetClientRect(wnd, &client);
+    std::vector<DRAWITEMSTRUCT> items;
+    items.reserve(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_DATA | MIIM_ID;
+        RECT r{};
+        if (!::GetMenuItemInfoW(menu, UINT(i), TRUE, &info) || !(info.fType & MFT_OWNERDRAW)) return false;
+        const TMenuItem* item = TMenuItem::FromItemData(info.dwItemData);
+        if (!item || !TSkinableMenus::HasSkinHandlers(item) || !::GetMenuItemRect(wnd, menu, UINT(i), &r))
+            return false;
+        ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&r), 2);
+        // An item outside the client: the menu scrolls, and the system draws its arrows.
+        if (r.left < client.left || r.top < client.top || r.right > client.right || r.bottom > client.bottom)
+            return false;
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_MENU;
+        dis.itemID = info.wID;
+        dis.itemAction = ODA_DRAWENTIRE;
+        // The states the system's paint gives an owner-drawn item.
+        dis.itemState = ((info.fState & MF_CHECKED) ? ODS_CHECKED : 0) |
+                        ((info.fState & MF_GRAYED) ? ODS_GRAYED | ODS_DISABLED : 0) |
+                        ((info.fState & MF_DISABLED) ? ODS_DISABLED : 0) | ((info.fState & MF_HILITE) ? ODS_SELECTED : 0);
+        dis.hwndItem = reinterpret_cast<HWND>(menu);
+        dis.rcItem = r;
+        dis.itemData = info.dwItemData;
+        items.push_back(dis);
+    }
+    PAINTSTRUCT ps{};
+    HDC dc = ::BeginPaint(wnd, &ps);
+    if (!dc) return true;
+    for (DRAWITEMSTRUCT& dis : items) {
+        RECT common{};
+        if (!::IntersectRect(&common, &dis.rcItem, &ps.rcPaint)) continue;
+        dis.hDC = dc;
+        TMenuItem::HandleOwnerDrawMessage(WM_DRAWITEM, reinterpret_cast<LPARAM>(&dis));
+    }
+    ::EndPaint(wnd, &ps);
+    return true;
 }
 
 TSkMnuWnd* AttachMenuWindowAdapter(HWND wnd) {

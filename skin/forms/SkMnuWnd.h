@@ -1,7 +1,9 @@
 // TSkMnuWnd: the adapter of an open popup-menu window ("#32768"). The items
 // are drawn by the skinned menus; the adapter paints the window's frame and
-// background from the popup's frame bitmap and makes the window layered for
-// the menu's alpha. A new popup window starts fully transparent and becomes
+// background from the popup's frame bitmap (built, with the window's region,
+// before the window shows), paints the popup itself when all its items are
+// the program's owner-drawn ones, and makes the window layered for the
+// menu's alpha. A new popup window starts fully transparent and becomes
 // visible once painted. The adapters live in one list; when the last popup
 // window goes, the list and the popups' frames are freed, after the closing
 // window's handler has returned.
@@ -24,6 +26,8 @@ protected:
     TSkMnuWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const adapters::TSkSkinParams& params);
     friend class adapters::TSkMainWnd;
     void InitAdapter() override;
+    // Adapted as the creation hook sees the window: its creation measures its frame.
+    bool RemeasuresFrameAtStart() const override { return false; }
     void WndProc(TMessage& m) override;
 
 private:
@@ -32,6 +36,13 @@ private:
     // The frame image: the popup's frame bitmap, else a cache of the section.
     const TSkinCacheImage* FrameImage();
     void Closed();
+    // Paints the popup itself: the frame (by the erase), then every item
+    // through its menu item's drawing, as the system's paint would have the
+    // owner do. The system's background and edge (which the frame covers
+    // again) are not drawn, and no item's drawing goes through the owner's
+    // window. False, leaving the paint to the system, when an item is not
+    // one the skin draws or the menu scrolls.
+    bool PaintItems();
 
     bool painted_ = false;
     bool framePainted_ = false;

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
@@ -26,6 +28,8 @@ struct TOpenPopup {
     BYTE alpha = 0;
     bool regionSet = false, regionHasOrigin = true;
     bool skinnedDrawing = false;
+    // What the screen shows one pixel inside each edge, at its middle: left, top, right, bottom.
+    COLORREF edges[4] = {};
 };
 
 TOpenPopup ShowPopup(TPopupMenu& popup) {
@@ -51,6 +55,13 @@ TOpenPopup ShowPopup(TPopupMenu& popup) {
         if (open.regionSet) open.regionHasOrigin = ::PtInRegion(region.Get(), 0, 0) != FALSE;
         TSkinableMenus* menus = DefaultSkinableMenus();
         open.skinnedDrawing = menus && menus->GetPopupCache(nullptr, wnd, false) != nullptr;
+        RECT r{};
+        ::GetWindowRect(wnd, &r);
+        const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+        const POINT at[4] = {{r.left + 1, midY}, {midX, r.top + 1}, {r.right - 2, midY}, {midX, r.bottom - 2}};
+        HDC screen = ::GetDC(nullptr);
+        for (int i = 0; i < 4; ++i) open.edges[i] = ::GetPixel(screen, at[i].x, at[i].y);
+        ::ReleaseDC(nullptr, screen);
         ::EndMenu();
     };
     popup.Popup(200, 150);
@@ -98,6 +109,23 @@ TEST(SkinnedPopupMenus, AnOpenPopupIsAdaptedLayeredByTheMenuAlphaAndShapedByItsF
         PurgeClosedMenuWindowAdapters();
         EXPECT_EQ(MenuWindowAdapterCount(), 0);
         EXPECT_EQ(fixture.Menus().PopupCacheCount(), 0);
+    }
+}
+
+// The popup paints itself: the system's own background and raised edge,
+// drawn over the skin's frame by the system's paint, once showed on screen
+// where the skin's border should be.
+TEST(SkinnedPopupMenus, TheScreenShowsTheSkinsBorderAllRoundThePopup) {
+    TMenuSkinFixture fixture;
+    TForm form(nullptr);
+    form.Show();
+    TTrayLikeMenu tray(&form);
+    fixture.Menus().SetMenuSkinned(&tray.popup, true);
+    const TOpenPopup open = ShowPopup(tray.popup);
+    ASSERT_TRUE(open.seen);
+    for (int side = 0; side < 4; ++side) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(open.edges[side], ColorToRGB(kMenuBorder));
     }
 }
 
@@ -211,6 +239,60 @@ TEST(SkinnedPopupMenus, ManyPopupsLeaveNoAdapterAndNoGdiObject) {
     for (int i = 0; i < 60; ++i) ASSERT_TRUE(ShowPopup(tray.popup).seen);
     PurgeClosedMenuWindowAdapters();
     EXPECT_EQ(MenuWindowAdapterCount(), 0);
+    EXPECT_EQ(LiveGdiObjects(), gdi);
+}
+
+// A popup's frame is kept when it closes: the next popup of the same size
+// and layout (a tray's next category) shows it again instead of painting
+// its own, with the same region and border; another size paints its own,
+// and a skin change drops what was kept.
+TEST(SkinnedPopupMenus, APopupOfTheSameSizeShowsTheKeptFrameAndAnotherSizePaintsItsOwn) {
+    TMenuSkinFixture fixture;
+    TForm form(nullptr);
+    form.Show();
+    TSkinableMenus& menus = fixture.Menus();
+    TTrayLikeMenu first(&form, 20), alike(&form, 20), larger(&form, 22);
+    for (TTrayLikeMenu* tray : {&first, &alike, &larger}) menus.SetMenuSkinned(&tray->popup, true);
+    const int painted = menus.FramePaintCount();
+    ASSERT_TRUE(ShowPopup(first.popup).seen);
+    EXPECT_EQ(menus.FramePaintCount(), painted + 1);
+    EXPECT_EQ(menus.KeptFrameCount(), 1);
+
+    const TOpenPopup again = ShowPopup(alike.popup);
+    ASSERT_TRUE(again.seen);
+    EXPECT_EQ(menus.FramePaintCount(), painted + 1) << "the kept frame serves the popup alike";
+    EXPECT_TRUE(again.regionSet);
+    EXPECT_FALSE(again.regionHasOrigin);
+    for (int side = 0; side < 4; ++side) EXPECT_EQ(again.edges[side], ColorToRGB(kMenuBorder)) << side;
+
+    ASSERT_TRUE(ShowPopup(larger.popup).seen);
+    EXPECT_EQ(menus.FramePaintCount(), painted + 2);
+    EXPECT_EQ(menus.KeptFrameCount(), 2);
+
+    menus.SkinChanged();
+    EXPECT_EQ(menus.KeptFrameCount(), 0);
+    ASSERT_TRUE(ShowPopup(first.popup).seen);
+    EXPECT_EQ(menus.FramePaintCount(), painted + 3);
+}
+
+// Popups of more sizes than frames are kept: the kept ones stay few and
+// nothing grows over 200 openings.
+TEST(SkinnedPopupMenus, TwoHundredPopupsOfSixSizesLeaveNoGdiObjectBehind) {
+    TMenuSkinFixture fixture;
+    TForm form(nullptr);
+    form.Show();
+    std::vector<std::unique_ptr<TTrayLikeMenu>> trays;
+    for (int count = 5; count <= 30; count += 5) {
+        trays.push_back(std::make_unique<TTrayLikeMenu>(&form, count));
+        fixture.Menus().SetMenuSkinned(&trays.back()->popup, true);
+    }
+    for (auto& tray : trays) ASSERT_TRUE(ShowPopup(tray->popup).seen);  // what is kept for good
+    PurgeClosedMenuWindowAdapters();
+    const long gdi = LiveGdiObjects();
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(ShowPopup(trays[size_t(i) % trays.size()]->popup).seen) << i;
+    PurgeClosedMenuWindowAdapters();
+    EXPECT_EQ(MenuWindowAdapterCount(), 0);
+    EXPECT_LE(fixture.Menus().KeptFrameCount(), 4);
     EXPECT_EQ(LiveGdiObjects(), gdi);
 }
 

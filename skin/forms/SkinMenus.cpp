@@ -3,6 +3,7 @@
 #include "skin/forms/SkinMenus.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "framework/Forms.h"
@@ -84,15 +85,31 @@ void CopyCache(const TSkinCacheImage& cache, HDC dc, int x, int y, const TRect& 
 void CopyView(const TImageView32& target, int x, int y, const TImageView32& source, TRect rect) {
     rect = {std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, source.Width),
             std::min(rect.Bottom, source.Height)};
+    // The columns that land inside the target, copied row by row.
+    const int left = std::max(rect.Left, rect.Left - x), right = std::min(rect.Right, rect.Left - x + target.Width);
+    if (right <= left) return;
     for (int sy = rect.Top; sy < rect.Bottom; ++sy) {
         const int ty = y + sy - rect.Top;
         if (ty < 0 || ty >= target.Height) continue;
-        for (int sx = rect.Left; sx < rect.Right; ++sx) {
-            const int tx = x + sx - rect.Left;
-            if (tx < 0 || tx >= target.Width) continue;
-            std::memcpy(target.Pixel(tx, ty), source.Pixel(sx, sy), 4);
-        }
+        std::memcpy(target.Pixel(x + left - rect.Left, ty), source.Pixel(left, sy), size_t(right - left) * 4);
     }
+}
+
+// Copies a rectangle of the view (clipped to it) to the DC at (x, y) straight
+// from the view's pixels: no memory DC, no copy of the image.
+void DrawViewPart(HDC dc, int x, int y, const TImageView32& view, TRect part) {
+    const TRect r{std::max(part.Left, 0), std::max(part.Top, 0), std::min(part.Right, view.Width),
+                  std::min(part.Bottom, view.Height)};
+    if (!dc || view.Empty() || IsEmpty(r) || view.Distance <= 0) return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = LONG(view.Distance / 4);
+    info.bmiHeader.biHeight = -r.Height();  // top-down, from the part's first row
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    ::SetDIBitsToDevice(dc, x + r.Left - part.Left, y + r.Top - part.Top, DWORD(r.Width()), DWORD(r.Height()), r.Left,
+                        0, 0, UINT(r.Height()), view.Pixel(0, r.Top), &info, DIB_RGB_COLORS);
 }
 
 // A disabled item: its image moves towards the background by the library's blend level.
@@ -155,37 +172,52 @@ TMenuItem* NextVisible(TMenuItem* item) {
 
 }  // namespace
 
-// A memory DC with a 32-bit image of the given size selected, its pixels seen as a view.
+// A memory DC with a 32-bit image selected, its pixels seen as a view. The
+// image may be larger than the part in use (its extent), so that one image
+// serves items of several sizes without new memory for each.
 class TMenuItemImage {
 public:
     TMenuItemImage(int width, int height)
         : dib_(std::max(width, 1), std::max(height, 1)), dc_(::CreateCompatibleDC(nullptr)),
-          selected_(dc_.Get(), dib_.Handle()) {}
+          selected_(dc_.Get(), dib_.Handle()), width_(dib_.View().Width), height_(dib_.View().Height) {}
     HDC DC() const { return dc_.Get(); }
-    TImageView32 View() const { return dib_.View(); }
+    // The pixels of the extent.
+    TImageView32 View() const {
+        TImageView32 view = dib_.View();
+        view.Width = width_;
+        view.Height = height_;
+        return view;
+    }
     HBITMAP Handle() const { return dib_.Handle(); }
-    int Width() const { return dib_.View().Width; }
-    int Height() const { return dib_.View().Height; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // The image holds an extent of this size, which becomes the one in use.
+    bool SetExtent(int width, int height) {
+        if (width > dib_.View().Width || height > dib_.View().Height) return false;
+        width_ = width;
+        height_ = height;
+        return true;
+    }
+    int Capacity(bool vertical) const { return vertical ? dib_.View().Height : dib_.View().Width; }
 
 private:
     TDibSection32 dib_;
     OwnedMemoryDC dc_;
     SelectObjectScope selected_;
+    int width_, height_;
 };
-
-TMenuItemImage& TSkinableMenus::FramePartsImage(int width, int height) {
-    if (!frameParts_ || frameParts_->Width() < width || frameParts_->Height() < height)
-        frameParts_ = std::make_unique<TMenuItemImage>(std::max(width, frameParts_ ? frameParts_->Width() : 0),
-                                                       std::max(height, frameParts_ ? frameParts_->Height() : 0));
-    return *frameParts_;
-}
 
 TMenuItemImage& TSkinableMenus::Scratch(int slot, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     auto& image = scratch_[size_t(slot)];
-    if (!image || image->Width() != width || image->Height() != height)
-        image = std::make_unique<TMenuItemImage>(width, height);
+    if (!image || !image->SetExtent(width, height)) {
+        // Grown to hold this size and every size it held before.
+        const int grownWidth = std::max(width, image ? image->Capacity(false) : 0);
+        const int grownHeight = std::max(height, image ? image->Capacity(true) : 0);
+        image = std::make_unique<TMenuItemImage>(grownWidth, grownHeight);
+        image->SetExtent(width, height);
+    }
     return *image;
 }
 
@@ -237,6 +269,7 @@ void TSkinableMenus::SkinChanged() {
     skinBorderWidth_ = -1;
     systemFontRead_ = false;
     ClearMenuCache();
+    for (TKeptFrame& kept : keptFrames_) kept.Stale = true;
     textSizes_.clear();
     fonts_.clear();
 }
@@ -330,7 +363,60 @@ int TSkinableMenus::ExtraLineWidth(const TSkPopupCache* entry) const {
     return entry && manager_.MenuSupport.UseExtraLine && entry->LineVisible ? manager_.MenuSupport.ExtraLineWidth : 0;
 }
 
-void TSkinableMenus::ClearMenuCache() { cache_.clear(); }
+void TSkinableMenus::ClearMenuCache() {
+    for (auto& entry : cache_) KeepFrame(*entry);
+    cache_.clear();
+}
+
+void TSkinableMenus::KeepFrame(TSkPopupCache& entry) {
+    // A few frames, of 8 MB at most together: popups alike follow one another (a tray's categories).
+    constexpr size_t kKeptFrames = 4;
+    constexpr int64_t kKeptPixels = 2'000'000;
+    const auto pixels = [](const TSkinCacheImage& image) { return int64_t(image.Width()) * image.Height(); };
+    if (entry.Keyable && !entry.Bmp.Empty() && pixels(entry.Bmp) <= kKeptPixels) {
+        std::erase_if(keptFrames_, [&](const TKeptFrame& kept) { return kept.Key == entry.Key; });
+        int64_t total = pixels(entry.Bmp);
+        for (const TKeptFrame& kept : keptFrames_) total += pixels(kept.Bmp);
+        while (!keptFrames_.empty() && (keptFrames_.size() >= kKeptFrames || total > kKeptPixels)) {
+            total -= pixels(keptFrames_.front().Bmp);
+            keptFrames_.erase(keptFrames_.begin());
+        }
+        keptFrames_.push_back({entry.Key, std::move(entry.Bmp), std::move(entry.OpaqueRects)});
+    }
+    entry.Bmp.Clear();
+    entry.OpaqueRects.clear();
+    entry.Keyable = false;
+}
+
+int TSkinableMenus::KeptFrameCount() const {
+    return int(std::count_if(keptFrames_.begin(), keptFrames_.end(), [](const TKeptFrame& kept) { return !kept.Stale; }));
+}
+
+bool TSkinableMenus::TakeKeptMemory(TSkPopupCache& entry, int width, int height) {
+    // The stale ones first: a frame of this skin may still serve a popup alike.
+    for (const bool stale : {true, false}) {
+        const auto kept = std::find_if(keptFrames_.begin(), keptFrames_.end(), [&](const TKeptFrame& frame) {
+            return frame.Stale == stale && frame.Bmp.Width() == width && frame.Bmp.Height() == height;
+        });
+        if (kept == keptFrames_.end()) continue;
+        entry.Bmp = std::move(kept->Bmp);
+        keptFrames_.erase(kept);
+        return true;
+    }
+    return false;
+}
+
+bool TSkinableMenus::TakeKeptFrame(TSkPopupCache& entry, const TSkFrameKey& key) {
+    const auto kept = std::find_if(keptFrames_.begin(), keptFrames_.end(),
+                                   [&](const TKeptFrame& frame) { return !frame.Stale && frame.Key == key; });
+    if (kept == keptFrames_.end()) return false;
+    entry.Bmp = std::move(kept->Bmp);
+    entry.OpaqueRects = std::move(kept->OpaqueRects);
+    entry.Key = key;
+    entry.Keyable = true;
+    keptFrames_.erase(kept);
+    return true;
+}
 
 void TSkinableMenus::AskExtraLine(TSkPopupCache& entry) {
     if (askingLine_) return;
@@ -349,7 +435,7 @@ void TSkinableMenus::AskExtraLine(TSkPopupCache& entry) {
     askingLine_ = false;
 }
 
-TSkPopupCache* TSkinableMenus::GetPopupCache(TMenuItem* item, HWND window, bool build) {
+TSkPopupCache* TSkinableMenus::GetPopupCache(TMenuItem* item, HWND window, bool build, TSize size) {
     TMenuItem* first = nullptr;
     if (item && item->Parent() && item->Parent()->Count() > 0) first = item->Parent()->Items(0);
     TSkPopupCache* entry = nullptr;
@@ -365,12 +451,15 @@ TSkPopupCache* TSkinableMenus::GetPopupCache(TMenuItem* item, HWND window, bool 
     }
     if (window && entry->Wnd != window) {
         entry->Wnd = window;
-        entry->Bmp.Clear();
+        KeepFrame(*entry);
     }
     if (entry->Bmp.Empty()) {
         int width = 0, height = 0;
         RECT r{};
-        if (entry->Wnd && ::GetWindowRect(entry->Wnd, &r)) {
+        if (size.cx > 0 && size.cy > 0) {
+            width = size.cx;
+            height = size.cy;
+        } else if (entry->Wnd && ::GetWindowRect(entry->Wnd, &r)) {
             width = r.right - r.left;
             height = r.bottom - r.top;
         } else if (item && item->Parent()) {
@@ -384,22 +473,34 @@ TSkPopupCache* TSkinableMenus::GetPopupCache(TMenuItem* item, HWND window, bool 
 
 void TSkinableMenus::BuildPopupCache(TSkPopupCache& entry, int width, int height) {
     const TSkinTables* skin = Skin();
-    if (!skin || !entry.Bmp.SetSize(width, height)) return;
-    const TImageView32 view = entry.Bmp.View();
-    const TRect all{0, 0, width, height};
+    if (!skin) return;
     const int border = SkinBorderWidth();
     const int extra = ExtraLineWidth(&entry);
     const int section = skin->CommonIndexes[csMainMenu];
+    const bool rightAligned = entry.Wnd && (::GetWindowLongPtrW(entry.Wnd, GWL_EXSTYLE) & WS_EX_RIGHT) != 0;
+    const int icoLine = skin->SectionIndexOf(manager_.MenuSupport.IcoLineSkin);
+    const TSize glyph = entry.FirstItem ? GlyphSize(entry.FirstItem) : TSize{16, 16};
+    const int textStart = Margin + glyph.cx + Spacing;
+    // A frame without an extra-line band looks like every other of its size
+    // and layout: one kept from a popup alike serves again.
+    const TSkFrameKey key{width, height, section >= 0 ? icoLine : -1, textStart, rightAligned};
+    if (extra == 0 && TakeKeptFrame(entry, key)) {
+        if (entry.Wnd) PaintPopupBorder(entry.Wnd, entry);
+        return;
+    }
+    if (entry.Bmp.Width() != width || entry.Bmp.Height() != height || entry.Bmp.Empty())
+        TakeKeptMemory(entry, width, height);
+    if (!entry.Bmp.SetSize(width, height)) return;
+    ++framesPainted_;
+    entry.Key = key;
+    entry.Keyable = extra == 0;
+    const TImageView32 view = entry.Bmp.View();
+    const TRect all{0, 0, width, height};
     entry.OpaqueRects.clear();
     if (section < 0) FillRect32(view, all, TColor(::GetSysColor(COLOR_MENU)), 255);
     if (section >= 0) {
         PaintSectionArea(view, all, {}, skNoBackground, section, 0, -1, *skin);
-        const bool rightAligned =
-            entry.Wnd && (::GetWindowLongPtrW(entry.Wnd, GWL_EXSTYLE) & WS_EX_RIGHT) != 0;
-        const int icoLine = skin->SectionIndexOf(manager_.MenuSupport.IcoLineSkin);
         if (!rightAligned && icoLine >= 0) {
-            const TSize glyph = entry.FirstItem ? GlyphSize(entry.FirstItem) : TSize{16, 16};
-            const int textStart = Margin + glyph.cx + Spacing;
             const TRect column{extra + border, border, extra + border + textStart, height - border};
             PaintSectionArea(view, column, {}, skNoBackground, icoLine, 0, -1, *skin);
         }
@@ -455,17 +556,21 @@ void TSkinableMenus::PaintPopupBorder(HWND window, TSkPopupCache& entry) {
         OwnedRegion part(::CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom));
         ::CombineRgn(region.Get(), region.Get(), part.Get(), RGN_DIFF);
     }
-    if (::SetWindowRgn(window, region.Get(), TRUE)) region.Release();
-    WindowDC dc(window, WindowDC::WholeWindow{});
-    if (dc.Get()) entry.Bmp.Draw(dc.Get(), 0, 0, {0, 0, entry.Bmp.Width(), entry.Bmp.Height()});
+    // A window about to show takes its region without a repaint, and paints its frame once shown.
+    const bool visible = ::IsWindowVisible(window);
+    if (::SetWindowRgn(window, region.Get(), visible)) region.Release();
+    if (visible) {
+        WindowDC dc(window, WindowDC::WholeWindow{});
+        if (dc.Get()) entry.Bmp.Draw(dc.Get(), 0, 0, {0, 0, entry.Bmp.Width(), entry.Bmp.Height()});
+    }
     painting_ = false;
 }
 
-TSkPopupCache* TSkinableMenus::PopupCacheOfWindow(HWND window) {
+TSkPopupCache* TSkinableMenus::PopupCacheOfWindow(HWND window, TSize size) {
     if (TSkPopupCache* entry = GetPopupCache(nullptr, window, false)) return entry;
     // A popup about to show was measured last and has no window yet.
     for (auto it = cache_.rbegin(); it != cache_.rend(); ++it)
-        if (!(*it)->Wnd && (*it)->FirstItem) return GetPopupCache((*it)->FirstItem, window, true);
+        if (!(*it)->Wnd && (*it)->FirstItem) return GetPopupCache((*it)->FirstItem, window, true, size);
     return nullptr;
 }
 
@@ -624,18 +729,11 @@ void TSkinableMenus::CopyFrameParts(TMenuItem* item, HDC dc, const TRect& rect, 
     TMenuItem* parent = item->Parent();
     const int w = cache.Width(), h = cache.Height();
     const int side = std::max(SkinBorderWidth(), BorderWidth);
-    // The parts go through a kept image of at least the frame's size: a
-    // memory DC made and given the frame per item costs more than the copying.
-    TMenuItemImage& parts = FramePartsImage(w, h);
-    const TImageView32 partsView = parts.View();
+    // The parts go from the frame's pixels to the DC: a memory DC made and
+    // given the frame per item, or a copy of the frame, costs more than they do.
     const TImageView32 frame = cache.View();
     // dc coordinates are the client's; the cache's are the window's (offset apart).
-    auto copy = [&](const TRect& part) {
-        const TRect r{std::max(part.Left, 0), std::max(part.Top, 0), std::min(part.Right, w), std::min(part.Bottom, h)};
-        if (IsEmpty(r)) return;
-        CopyView(partsView, r.Left, r.Top, frame, r);
-        ::BitBlt(dc, r.Left - offset.X, r.Top - offset.Y, r.Width(), r.Height(), parts.DC(), r.Left, r.Top, SRCCOPY);
-    };
+    auto copy = [&](const TRect& part) { DrawViewPart(dc, part.Left - offset.X, part.Top - offset.Y, frame, part); };
     if (parent && item == FirstVisible(parent)) {
         copy({0, 0, w, BorderWidth});
         copy({0, 0, ExtraLineWidth(&entry) + side, h});
@@ -849,7 +947,9 @@ void TSkinableMenus::DrawItem(TMenuItem* item, TCanvas& canvas, const TRect& rec
 }
 
 void TSkinableMenus::MeasureTopItem(TMenuItem* item, int& width, int& height) {
-    height = ::GetSystemMetrics(SM_CYMENU) - 1;
+    // The menu's bar height, read once per menu (a system metric per item is dear under Wine).
+    TMenu* menu = item->GetParentMenu();
+    height = (menu ? menu->MenuBarHeight() : ::GetSystemMetrics(SM_CYMENU)) - 1;
     std::string caption = item->Caption;
     std::erase(caption, '&');
     const std::wstring text = Widen(caption);
@@ -857,7 +957,6 @@ void TSkinableMenus::MeasureTopItem(TMenuItem* item, int& width, int& height) {
     SIZE size{};
     ::GetTextExtentPoint32W(measureDC_.Get(), text.c_str(), int(text.size()), &size);
     width = size.cx;
-    const TMenu* menu = item->GetParentMenu();
     BITMAP bm{};
     if (menu && menu->Images && item->ImageIndex >= 0) width += menu->Images->Width() + 6;
     else if (item->Bitmap && ::GetObjectW(item->Bitmap.Get(), sizeof bm, &bm)) width += bm.bmWidth + 6;

@@ -32,6 +32,16 @@ enum TSkinMenuItemType { smCaption, smDivider, smNormal, smTopLine };
 using TSkinMenuManagerDrawItemEvent = std::function<void(TObject* Sender, TCanvas& ACanvas, const TRect& ARect,
                                                          TOwnerDrawState State, TSkinMenuItemType ItemType)>;
 
+// What a popup's frame looks like besides the skin: its size and the layout
+// of its icon column. Frames alike in these are alike in every pixel.
+struct TSkFrameKey {
+    int Width = 0, Height = 0;
+    int IconColumn = 0;      // the column's section, or -1 for none
+    int TextStart = 0;       // the column's width
+    bool RightAligned = false;
+    bool operator==(const TSkFrameKey&) const = default;
+};
+
 // One popup's frame: the bitmap (empty until the first item is drawn), the
 // window it shows in (null while unknown), the extra-line band and the
 // rectangles the frame leaves see-through.
@@ -43,6 +53,9 @@ struct TSkPopupCache {
     std::string LineSection, LineCaption;
     OwnedBitmap LineGlyph;
     std::vector<TRect> OpaqueRects;
+    // The frame's look, when it can be kept for a popup alike (no extra-line band).
+    TSkFrameKey Key;
+    bool Keyable = false;
 };
 
 class TSkinableMenus : public TSkinMenusLink {
@@ -79,14 +92,23 @@ public:
 
     // ---- Popup frames ----
     // The entry of the item's popup (by its first item), or of the window
-    // when item is null; built when missing and build is set.
-    TSkPopupCache* GetPopupCache(TMenuItem* item, HWND window, bool build);
-    // The entry of a popup window, built at the window's size: the window's
-    // own, else the popup measured last that has no window yet (its window
-    // shows before its first item is drawn); null when neither exists.
-    TSkPopupCache* PopupCacheOfWindow(HWND window);
+    // when item is null; built when missing and build is set, at size when
+    // one is given, else at the window's or the measured size.
+    TSkPopupCache* GetPopupCache(TMenuItem* item, HWND window, bool build, TSize size = {});
+    // The entry of a popup window, built at the window's size (or at size, for
+    // a window about to show with it): the window's own, else the popup
+    // measured last that has no window yet (its window shows before its first
+    // item is drawn); null when neither exists.
+    TSkPopupCache* PopupCacheOfWindow(HWND window, TSize size = {});
+    // Empties the popup cache; the frames are kept for popups alike.
     void ClearMenuCache();
     int PopupCacheCount() const { return int(cache_.size()); }
+    // Frames kept from popups that went, for popups alike (the last four, of
+    // 8 MB at most together; after a skin change only their memory serves, for
+    // a frame of the same size), and frames painted rather than taken from
+    // there: for tests and benchmarks.
+    int KeptFrameCount() const;
+    int FramePaintCount() const { return framesPainted_; }
     void PaintPopupBorder(HWND window, TSkPopupCache& entry);
     // The MAINMENU border mask's width (0 without a mask, 3 when it gives none).
     int SkinBorderWidth();
@@ -125,24 +147,37 @@ private:
     std::wstring MeasuredText(const TMenuItem* item) const;
     void AskExtraLine(TSkPopupCache& entry);
     void BuildPopupCache(TSkPopupCache& entry, int width, int height);
+    // The entry's frame goes to the kept frames (when it can), and the entry has none.
+    void KeepFrame(TSkPopupCache& entry);
+    // A kept frame alike given to the entry; false when none is kept.
+    bool TakeKeptFrame(TSkPopupCache& entry, const TSkFrameKey& key);
+    // The memory of a kept frame of this size (of an old skin, or another
+    // layout) given to the entry to paint into: fresh memory costs more
+    // than painting. False when none is kept.
+    bool TakeKeptMemory(TSkPopupCache& entry, int width, int height);
     void DrawSeparator(TMenuItem* item, HDC dc, const TRect& rect, TSkPopupCache& entry, TPoint offset);
     void DrawCaptionItem(TMenuItem* item, HDC dc, const TRect& rect, TSkPopupCache& entry, TPoint offset);
     void CopyFrameParts(TMenuItem* item, HDC dc, const TRect& rect, TSkPopupCache& entry, TPoint offset);
     bool FirstColumn(const TMenuItem* item) const;
 
-    // Reused item images (slot 0 the background, 1 the item), remade when the size changes.
+    // Reused item images (slot 0 the background, 1 the item), grown when an item is larger.
     TMenuItemImage& Scratch(int slot, int width, int height);
-    // A reused image of at least the size that frame parts go through to a menu's DC.
-    TMenuItemImage& FramePartsImage(int width, int height);
 
     TSkinManager& manager_;
     std::unique_ptr<TMenuItemImage> scratch_[2];
-    std::unique_ptr<TMenuItemImage> frameParts_;
     bool active_ = false;
     bool painting_ = false;
     bool askingLine_ = false;
     int skinBorderWidth_ = -1;
     std::vector<std::unique_ptr<TSkPopupCache>> cache_;
+    struct TKeptFrame {
+        TSkFrameKey Key;
+        TSkinCacheImage Bmp;
+        std::vector<TRect> OpaqueRects;
+        bool Stale = false;  // painted with an earlier skin
+    };
+    std::vector<TKeptFrame> keptFrames_;  // the newest last
+    int framesPainted_ = 0;
     std::unordered_map<const TMenuItem*, TTextSize> textSizes_;
     std::vector<std::pair<LOGFONTW, OwnedFont>> fonts_;
     OwnedMemoryDC measureDC_;

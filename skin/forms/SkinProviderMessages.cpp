@@ -6,6 +6,7 @@
 // cached values only (no cursor or capture queries).
 #include <algorithm>
 
+#include "framework/Menus.h"
 #include "skin/engine/skinfile/SkinEditorData.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinDataMessages.h"
@@ -378,6 +379,13 @@ void TSkinProvider::HandleCopyData(TMessage& m) {
 
 void TSkinProvider::WndProc(TMessage& m) {
     if (m.Msg == SKM_SKINCMD && HandleSkinCommandFirst(m)) return;
+    // Owner-drawn menu items are answered here as the form answers them: a
+    // popup's many measure and draw messages then cross one link less of the
+    // window's subclass chain (each link costs property look-ups).
+    if ((m.Msg == WM_MEASUREITEM || m.Msg == WM_DRAWITEM) && TMenuItem::HandleOwnerDrawMessage(m.Msg, m.LParam)) {
+        m.Result = TRUE;
+        return;
+    }
     // Items added since the form's menus were switched on get the skin's handlers too.
     if (m.Msg == WM_INITMENUPOPUP)
         if (TSkinManager* manager = Manager())
