@@ -183,6 +183,13 @@ void TSkinProvider::StartSkinning() {
         AllowBlendOnMoving = false;
         useGlobalColor_ = true;
     }
+    // A hidden form that will wear a border window gets it now, its window
+    // made when the form shows: the first frame image is then made in the
+    // border's geometry, and the form's first shape is the one under the border.
+    if (!::IsWindowVisible(form_->Handle()) && BorderFormComing()) {
+        borderForm_ = std::make_unique<TSkBorderForm>(*this);
+        regionPending_ = true;
+    }
     // A form skinned while it shows gets its frame image and region before it
     // paints: a region set inside the first paint makes the system paint the
     // whole window a second time.

@@ -211,9 +211,12 @@ void TSkinProvider::WMShowWindow(TMessage& m) {
     // A form that will wear a border window takes the shape it has under it
     // now, while hidden, sized and not yet painted: reshaping it once shown
     // would repaint all of it.
-    if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !RegionFrozen && BorderFormComing()) {
-        OwnedRegion region = RegionUnderBorder();
-        if (region.Get() && SetWindowRegion(wnd, region.Get(), FALSE)) region.Release();
+    if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !RegionFrozen && !IsIconic()) {
+        if (BorderFormComing()) {
+            borderForm_ = std::make_unique<TSkBorderForm>(*this);
+            regionPending_ = true;
+        }
+        if (borderForm_ && regionPending_) UpdateFormRegion(false, true);
     }
     if (m.WParam && wnd && form_->Parent()) {
         SkinData->StateFlags &= uint16_t(~kSeeThrough);
