@@ -1,8 +1,10 @@
-// Hooks a window's procedure through the system's subclass chain
-// (SetWindowSubclass), so that several layers — tray icon, re-layout, skinning —
-// can hook one window and unhook in any order. A layer may leave inside its
-// own handler: Detach() unhooks it (the current message still goes on down
-// the chain), and Free() or deleting the subclass there is safe too.
+// Hooks a window's procedure through a chain of layers, so that several of
+// them — tray icon, re-layout, skinning — can hook one window and unhook in
+// any order; the newest layer sees a message first. A layer may leave inside
+// its own handler: Detach() unhooks it (the current message still goes on
+// down the chain), and Free() or deleting the subclass there is safe too.
+// The window reaches its chain without looking anything up: a message costs
+// no more than the layers' own work.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +15,8 @@
 #include "framework/Controls.h"
 
 namespace ad {
+
+struct TSubclassChain;
 
 class TWindowSubclass {
 public:
@@ -35,9 +39,18 @@ public:
     void Free();
 
 private:
-    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR ref);
+    friend struct TSubclassChain;
+    // Runs the handler for a message that reached this layer at place
+    // `index` of the chain, and passes it on below when it is not handled.
+    LRESULT Dispatch(TSubclassChain* chain, size_t index, UINT msg, WPARAM wParam, LPARAM lParam);
+
     HWND wnd_;
     Handler handler_;
+    TSubclassChain* chain_ = nullptr;
+    // Where the running handler's message goes on: the chain and the place
+    // below this layer (kept while the handler runs, also after a Detach).
+    TSubclassChain* runningChain_ = nullptr;
+    size_t runningIndex_ = 0;
     // False once this subclass is deleted; a running handler call holds a copy.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int running_ = 0;  // handler calls in progress

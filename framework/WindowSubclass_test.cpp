@@ -111,6 +111,53 @@ TEST(WindowSubclass, ALayerLeavesInsideItsOwnHandlerAndTheMessageGoesOnDownTheCh
     EXPECT_EQ(form.seen, "below;form;");
 }
 
+// Code that hooks the window by replacing its procedure sits between two
+// chains: layers above and below it see messages in order, and each side
+// unhooks without cutting the other off.
+namespace foreign {
+WNDPROC previous = nullptr;
+std::string* seen = nullptr;
+LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PROBE) *seen += "foreign;";
+    return ::CallWindowProcW(previous, wnd, msg, wParam, lParam);
+}
+}  // namespace foreign
+
+TEST(WindowSubclass, AProcedureReplacedByOtherCodeKeepsTheLayersAboveAndBelowIt) {
+    TProbeForm form(nullptr);
+    HWND wnd = form.Handle();
+    auto layer = [&](const char* name) {
+        return std::make_unique<TWindowSubclass>(wnd, [&form, name](TMessage& m) {
+            if (m.Msg == WM_PROBE) form.seen += std::string(name) + ";";
+            return false;
+        });
+    };
+    auto probe = [&] {
+        form.seen.clear();
+        ::SendMessageW(wnd, WM_PROBE, 0, 0);
+        return form.seen;
+    };
+    auto below = layer("below");
+    foreign::seen = &form.seen;
+    foreign::previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&foreign::Proc)));
+    auto above = layer("above");
+    EXPECT_EQ(probe(), "above;foreign;below;form;");
+
+    below.reset();  // under the foreign procedure: what is left passes everything on
+    EXPECT_EQ(probe(), "above;foreign;form;");
+    above.reset();  // on top: the window gets the foreign procedure back
+    EXPECT_EQ(::GetWindowLongPtrW(wnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&foreign::Proc));
+    EXPECT_EQ(probe(), "foreign;form;");
+
+    // The foreign code leaves the way it came; a new layer hooks as usual.
+    ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(foreign::previous));
+    auto again = layer("again");
+    EXPECT_EQ(probe(), "again;form;");
+    again.reset();
+    EXPECT_EQ(probe(), "form;");
+}
+
 TEST(WindowSubclass, ALayerThatFreesItselfWhenItsWindowIsDestroyed) {
     auto form = std::make_unique<TForm>(nullptr);
     auto token = std::make_shared<int>(0);
