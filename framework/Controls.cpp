@@ -155,6 +155,7 @@ void TWinControl::Attach(HWND wnd) {
 void TWinControl::Detach() {
     if (handle_) ::SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
     handle_ = nullptr;
+    for (void*& data : layerData_) data = nullptr;
     showing_ = false;
 }
 

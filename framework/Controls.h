@@ -84,6 +84,12 @@ public:
     bool HandleAllocated() const { return handle_ != nullptr; }
     void DestroyHandle();
     static TWinControl* FromHandle(HWND wnd);  // our control behind a window, or null
+    // What another layer keeps for this control's window (the skin: its data
+    // and its adapter), found from the window without asking the system, as
+    // a window property would; cleared when the window goes.
+    enum TLayerSlot { lsData, lsAdapter, lsCount };
+    void* LayerData(TLayerSlot slot) const { return layerData_[slot]; }
+    void SetLayerData(TLayerSlot slot, void* data) { layerData_[slot] = data; }
 
     // --- parent and children ---
     TWinControl* Parent() const { return parent_; }
@@ -298,6 +304,7 @@ private:
     friend LRESULT CALLBACK ControlWndProc(HWND, UINT, WPARAM, LPARAM);
     void Attach(HWND wnd);
     void Detach();
+    void* layerData_[lsCount] = {};
     // Hands a parent's notification to child as CN_BASE + msg; true when
     // the child (or a layer hooking its window) took it.
     static bool ReflectToChild(TWinControl* child, TMessage& m);

@@ -51,7 +51,7 @@ void TSkMainWnd::Start(const TSkSkinParams& params) {
     SaveColors();
     colorsApplied_ = false;
     caption_ = GetWndText(wnd_);
-    ::SetPropW(wnd_, kSkinAdapterProp, this);
+    SetWindowAdapterLink(wnd_, this);
     subclass_ = std::make_unique<TWindowSubclass>(wnd_, [this](TMessage& m) {
         WndProc(m);
         return true;
@@ -79,12 +79,12 @@ TSkMainWnd::~TSkMainWnd() {
     if (!destroyed_) Detach();
     if (skinData_ && !ownSkinData_) skinData_->SavedWndProc = nullptr;
     ownSkinData_.reset();
-    if (::IsWindow(wnd_) && ::GetPropW(wnd_, kSkinAdapterProp) == this) ::RemovePropW(wnd_, kSkinAdapterProp);
+    if (::IsWindow(wnd_) && WindowAdapterLink(wnd_) == this) SetWindowAdapterLink(wnd_, nullptr);
     --g_liveAdapters;
 }
 
 TSkMainWnd* TSkMainWnd::GetAdapter(HWND wnd) {
-    return wnd ? static_cast<TSkMainWnd*>(::GetPropW(wnd, kSkinAdapterProp)) : nullptr;
+    return static_cast<TSkMainWnd*>(WindowAdapterLink(wnd));
 }
 
 int TSkMainWnd::LiveCount() { return g_liveAdapters; }
@@ -107,7 +107,7 @@ void TSkMainWnd::InitAdapter() {
 
 void TSkMainWnd::RestoreWindow() {
     if (ownSkinData_) ownSkinData_->DetachFromWindow();
-    if (::IsWindow(wnd_) && ::GetPropW(wnd_, kSkinAdapterProp) == this) ::RemovePropW(wnd_, kSkinAdapterProp);
+    if (::IsWindow(wnd_) && WindowAdapterLink(wnd_) == this) SetWindowAdapterLink(wnd_, nullptr);
 }
 
 LRESULT TSkMainWnd::SendMsg(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -157,6 +157,16 @@ TEST(SkinCommonData, TheWindowPropertyGoesWithTheWindowAndWithTheData) {
     HWND made = panel->Handle();
     EXPECT_EQ(SkinDataOfWindow(made), &panel->Data);
     EXPECT_EQ(SendSkinCommand(made, SKC_GETSKINDATA), reinterpret_cast<LRESULT>(&panel->Data));
+
+    // Our controls keep the link with the control as well (read without
+    // asking the system): it follows the property both ways.
+    panel->Data.DetachFromWindow();
+    EXPECT_EQ(GetSkinWindowData(made), nullptr);
+    EXPECT_EQ(GetPropW(made, kSkinDataProp), nullptr);
+    EXPECT_FALSE(IsSkinnedWindow(made) && SkinDataOfWindow(made));
+    panel->Data.AttachToWindow();
+    EXPECT_EQ(GetSkinWindowData(made), &panel->Data);
+    EXPECT_EQ(GetPropW(made, kSkinDataProp), &panel->Data);
 }
 
 TEST(SkinCommonData, ASeeThroughPanelHandsOnItsParentsImageWithOffsetsMoved) {

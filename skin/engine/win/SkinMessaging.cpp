@@ -9,14 +9,36 @@
 
 namespace ad::skin {
 
-void SetSkinWindowData(HWND wnd, TSkinWindowData* data) {
-    if (data) SetPropW(wnd, kSkinDataProp, reinterpret_cast<HANDLE>(data));
-    else RemovePropW(wnd, kSkinDataProp);
+// Both links live in window properties; our own controls' windows also keep
+// them with the control, where reading them asks nothing of the system (a
+// property costs a round trip to the server under Wine, and these are read
+// for nearly every message the skin sends). The property stays the record:
+// an empty slot falls back to it.
+namespace {
+void SetLink(HWND wnd, const wchar_t* prop, TWinControl::TLayerSlot slot, void* link) {
+    if (!wnd) return;
+    if (link) SetPropW(wnd, prop, link);
+    else RemovePropW(wnd, prop);
+    if (TWinControl* control = TWinControl::FromHandle(wnd)) control->SetLayerData(slot, link);
 }
 
-TSkinWindowData* GetSkinWindowData(HWND wnd) {
-    return wnd ? reinterpret_cast<TSkinWindowData*>(GetPropW(wnd, kSkinDataProp)) : nullptr;
+void* Link(HWND wnd, const wchar_t* prop, TWinControl::TLayerSlot slot) {
+    if (!wnd) return nullptr;
+    if (TWinControl* control = TWinControl::FromHandle(wnd))
+        if (void* link = control->LayerData(slot)) return link;
+    return GetPropW(wnd, prop);
 }
+}  // namespace
+
+void SetSkinWindowData(HWND wnd, TSkinWindowData* data) { SetLink(wnd, kSkinDataProp, TWinControl::lsData, data); }
+
+TSkinWindowData* GetSkinWindowData(HWND wnd) {
+    return static_cast<TSkinWindowData*>(Link(wnd, kSkinDataProp, TWinControl::lsData));
+}
+
+void SetWindowAdapterLink(HWND wnd, void* adapter) { SetLink(wnd, kSkinAdapterProp, TWinControl::lsAdapter, adapter); }
+
+void* WindowAdapterLink(HWND wnd) { return Link(wnd, kSkinAdapterProp, TWinControl::lsAdapter); }
 
 LRESULT SendAdapterMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (TSkinWindowData* data = GetSkinWindowData(wnd)) {
@@ -39,7 +61,7 @@ bool WindowAnswersCommand(HWND wnd, int command) { return SendSkinCommand(wnd, c
 
 bool IsSkinnedWindow(HWND wnd) {
     if (!wnd) return false;
-    return GetPropW(wnd, kSkinDataProp) || GetPropW(wnd, kSkinAdapterProp) ||
+    return GetSkinWindowData(wnd) || WindowAdapterLink(wnd) ||
            WindowAnswersCommand(wnd, SKC_ISSKINNED);
 }
 

@@ -25,6 +25,9 @@ public:
 };
 void SetSkinWindowData(HWND wnd, TSkinWindowData* data);  // null removes it
 TSkinWindowData* GetSkinWindowData(HWND wnd);
+// The "SKSBSC" property: the window adapter attached to a window (null removes it).
+void SetWindowAdapterLink(HWND wnd, void* adapter);
+void* WindowAdapterLink(HWND wnd);
 
 // The saved window procedure of the window's skin data when there is one, else SendMessage.
 LRESULT SendAdapterMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
