@@ -12,8 +12,9 @@ namespace ad::skin {
 // Both links live in window properties; our own controls' windows also keep
 // them with the control, where reading them asks nothing of the system (a
 // property costs a round trip to the server under Wine, and these are read
-// for nearly every message the skin sends). The property stays the record:
-// an empty slot falls back to it.
+// for nearly every message the skin sends). Every link is set here, and our
+// control is known from a window's first message on, so for our windows the
+// control's copy is the whole answer, also when it is empty.
 namespace {
 void SetLink(HWND wnd, const wchar_t* prop, TWinControl::TLayerSlot slot, void* link) {
     if (!wnd) return;
@@ -24,8 +25,7 @@ void SetLink(HWND wnd, const wchar_t* prop, TWinControl::TLayerSlot slot, void* 
 
 void* Link(HWND wnd, const wchar_t* prop, TWinControl::TLayerSlot slot) {
     if (!wnd) return nullptr;
-    if (TWinControl* control = TWinControl::FromHandle(wnd))
-        if (void* link = control->LayerData(slot)) return link;
+    if (TWinControl* control = TWinControl::FromHandle(wnd)) return control->LayerData(slot);
     return GetPropW(wnd, prop);
 }
 }  // namespace
