@@ -42,8 +42,7 @@ OwnedBitmap IconToBitmap(IconRef icon, int size, TColor background) {
 TFont::TFont() : height_(-::MulDiv(8, ScreenPixelsPerInch(), 72)) {}
 
 void TFont::Assign(const TFont& other) {
-    const bool sameShape = name_ == other.name_ && height_ == other.height_ && style_ == other.style_ &&
-                           pitch_ == other.pitch_;
+    const bool sameShape = SameShape(other);
     name_ = other.name_;
     height_ = other.height_;
     style_ = other.style_;

@@ -30,10 +30,7 @@ public:
 
     void Assign(const TFont& other);
     // The same face, size, style, pitch and colour.
-    bool SameAs(const TFont& other) const {
-        return name_ == other.name_ && height_ == other.height_ && style_ == other.style_ &&
-               pitch_ == other.pitch_ && color_ == other.color_;
-    }
+    bool SameAs(const TFont& other) const { return SameShape(other) && color_ == other.color_; }
 
     const std::string& Name() const { return name_; }
     void SetName(const std::string& name);
@@ -58,6 +55,10 @@ public:
 
 private:
     void Changed();
+    // The same GDI font (all but the colour).
+    bool SameShape(const TFont& other) const {
+        return name_ == other.name_ && height_ == other.height_ && style_ == other.style_ && pitch_ == other.pitch_;
+    }
 
     std::string name_ = "Tahoma";
     int height_;  // 8 points at the screen's resolution (-11 at 96 dpi)
