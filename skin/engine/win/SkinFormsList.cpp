@@ -134,17 +134,21 @@ void SkinChangeAnimation(TSkinManager& manager) {
     ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.SnapshotForSkinChange(); });
 }
 
-void FreezeFormsForSkinChange(TSkinManager& manager) {
-    if (!SkinChangeAnimated(manager)) return;
+namespace {
+void FreezeShownForms(TSkinManager& manager) {
     HoldRepaintsForSkinChange(manager);
     ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.FreezeForSkinChange(); });
+}
+}  // namespace
+
+void FreezeFormsForSkinChange(TSkinManager& manager) {
+    if (SkinChangeAnimated(manager)) FreezeShownForms(manager);
 }
 
 void FreezeFormsForColorChange(TSkinManager& manager) {
     // An animated change freezes them itself when the skin is applied.
     if (!manager.Skin() || manager.InBatch() || ApplicationMinimized() || SkinChangeAnimated(manager)) return;
-    HoldRepaintsForSkinChange(manager);
-    ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.FreezeForSkinChange(); });
+    FreezeShownForms(manager);
 }
 
 void FinishSkinChangeAnimation(TSkinManager& manager, bool animate) {
