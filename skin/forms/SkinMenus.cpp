@@ -10,6 +10,7 @@
 #include "framework/ListView.h"
 #include "framework/SysUtils.h"
 #include "framework/WinGeometry.h"
+#include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
@@ -82,17 +83,8 @@ void CopyCache(const TSkinCacheImage& cache, HDC dc, int x, int y, const TRect& 
 }
 
 // Copies a rectangle of one view into another at (x, y); both clipped.
-void CopyView(const TImageView32& target, int x, int y, const TImageView32& source, TRect rect) {
-    rect = {std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, source.Width),
-            std::min(rect.Bottom, source.Height)};
-    // The columns that land inside the target, copied row by row.
-    const int left = std::max(rect.Left, rect.Left - x), right = std::min(rect.Right, rect.Left - x + target.Width);
-    if (right <= left) return;
-    for (int sy = rect.Top; sy < rect.Bottom; ++sy) {
-        const int ty = y + sy - rect.Top;
-        if (ty < 0 || ty >= target.Height) continue;
-        std::memcpy(target.Pixel(x + left - rect.Left, ty), source.Pixel(left, sy), size_t(right - left) * 4);
-    }
+void CopyView(const TImageView32& target, int x, int y, const TImageView32& source, const TRect& rect) {
+    adapters::CopyPixels(target, adapters::SubView(source, rect), {x, y});
 }
 
 // Copies a rectangle of the view (clipped to it) to the DC at (x, y) straight
