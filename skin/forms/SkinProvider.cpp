@@ -186,10 +186,7 @@ void TSkinProvider::StartSkinning() {
     // A hidden form that will wear a border window gets it now, its window
     // made when the form shows: the first frame image is then made in the
     // border's geometry, and the form's first shape is the one under the border.
-    if (!::IsWindowVisible(form_->Handle()) && BorderFormComing()) {
-        borderForm_ = std::make_unique<TSkBorderForm>(*this);
-        regionPending_ = true;
-    }
+    if (!::IsWindowVisible(form_->Handle()) && BorderFormComing()) MakeBorderForm();
     // A form skinned while it shows gets its frame image and region before it
     // paints: a region set inside the first paint makes the system paint the
     // whole window a second time.
@@ -279,12 +276,15 @@ void TSkinProvider::UpdateBorderForm(bool enable) {
         }
         return;
     }
-    if (!borderForm_) {
-        borderForm_ = std::make_unique<TSkBorderForm>(*this);
-        regionPending_ = true;
-    }
+    MakeBorderForm();
     SkinData->BgChanged = true;
     borderForm_->UpdateBorderWindow(true, 255);
+}
+
+void TSkinProvider::MakeBorderForm() {
+    if (borderForm_) return;
+    borderForm_ = std::make_unique<TSkBorderForm>(*this);
+    regionPending_ = true;  // the form is shaped under it
 }
 
 void TSkinProvider::HandleMessage(TMessage& m) {

@@ -199,6 +199,8 @@ public:
     // No border window yet, but one will come when the form shows or moves:
     // the form's shape is then the one under the border window.
     bool BorderFormComing();
+    // The border object, its window made when the form shows.
+    void MakeBorderForm();
     // Clears DeferredStart and starts skinning (the first hit test, paint or show).
     void RunDeferredStart();
     // The form's skin data has its section: the provider paints the form.

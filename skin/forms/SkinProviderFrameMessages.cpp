@@ -212,10 +212,7 @@ void TSkinProvider::WMShowWindow(TMessage& m) {
     // now, while hidden, sized and not yet painted: reshaping it once shown
     // would repaint all of it.
     if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !RegionFrozen && !IsIconic()) {
-        if (BorderFormComing()) {
-            borderForm_ = std::make_unique<TSkBorderForm>(*this);
-            regionPending_ = true;
-        }
+        if (BorderFormComing()) MakeBorderForm();
         if (borderForm_ && regionPending_) UpdateFormRegion(false, true);
     }
     if (m.WParam && wnd && form_->Parent()) {
