@@ -61,8 +61,9 @@ bool WindowAnswersCommand(HWND wnd, int command) { return SendSkinCommand(wnd, c
 
 bool IsSkinnedWindow(HWND wnd) {
     if (!wnd) return false;
-    return GetSkinWindowData(wnd) || WindowAdapterLink(wnd) ||
-           WindowAnswersCommand(wnd, SKC_ISSKINNED);
+    if (GetSkinWindowData(wnd) || WindowAdapterLink(wnd)) return true;
+    // Without skin data the command goes straight to the window.
+    return SendMessageW(wnd, SKM_SKINCMD, SkinCommandWParam(SKC_ISSKINNED), 0) == 1;
 }
 
 bool IsControlSkinned(TWinControl* control) {
