@@ -1,4 +1,5 @@
-// The open-file dialog through GetOpenFileNameW.
+// The open-file dialog through GetOpenFileNameW, bound when it is first shown
+// (the common dialog library loads the print spooler at its start).
 #include "framework/OpenDialog.h"
 
 #include <commdlg.h>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "base/WinText.h"
+#include "framework/SystemFunction.h"
 
 namespace ad {
 
@@ -33,7 +35,9 @@ bool TOpenDialog::Execute(HWND owner) {
     ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
     ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
     ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
-    if (!::GetOpenFileNameW(&ofn)) return false;
+    using ShowOpenDialog = BOOL(WINAPI*)(LPOPENFILENAMEW);
+    static const auto getOpenFileName = SystemFunction<ShowOpenDialog>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (!getOpenFileName || !getOpenFileName(&ofn)) return false;
     FileName = Narrow(file.data());
     return true;
 }

@@ -13,6 +13,7 @@
 #include "base/WinText.h"
 #include "framework/ComScope.h"
 #include "framework/SysUtils.h"
+#include "framework/SystemFunction.h"
 
 namespace ad {
 
@@ -64,16 +65,6 @@ private:
     const std::function<bool()>& stop_;
 };
 
-// The internet libraries are loaded when the update check first needs them:
-// linked in, they (and what they load) cost every start of the program about
-// 20-30 ms under Wine. Only from the system folder: a portable program's own
-// folder may hold anything. Null when the library or function is missing.
-template <class F>
-F InternetFunction(const wchar_t* library, const char* name) {
-    HMODULE module = ::LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);  // kept for the process
-    return module ? reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module, name))) : nullptr;
-}
-
 }  // namespace
 
 bool DownloadUpdateReply(const std::string& url, const std::string& fileName, const std::function<bool()>& stop) {
@@ -81,8 +72,8 @@ bool DownloadUpdateReply(const std::string& url, const std::string& fileName, co
     if (!::DeleteFileW(file.c_str()) && ::GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     using DeleteCacheEntry = BOOL(WINAPI*)(LPCWSTR);
     using Download = HRESULT(WINAPI*)(LPUNKNOWN, LPCWSTR, LPCWSTR, DWORD, LPBINDSTATUSCALLBACK);
-    static const auto deleteCacheEntry = InternetFunction<DeleteCacheEntry>(L"wininet.dll", "DeleteUrlCacheEntryW");
-    static const auto download = InternetFunction<Download>(L"urlmon.dll", "URLDownloadToFileW");
+    static const auto deleteCacheEntry = SystemFunction<DeleteCacheEntry>(L"wininet.dll", "DeleteUrlCacheEntryW");
+    static const auto download = SystemFunction<Download>(L"urlmon.dll", "URLDownloadToFileW");
     if (!download) return false;
     const std::wstring address = Widen(url);
     if (deleteCacheEntry) deleteCacheEntry(address.c_str());  // a cached reply would hide a newer one
@@ -95,7 +86,7 @@ bool DownloadUpdateReply(const std::string& url, const std::string& fileName, co
 
 bool InternetConnected() {
     using ConnectedState = BOOL(WINAPI*)(LPDWORD, DWORD);
-    static const auto connected = InternetFunction<ConnectedState>(L"wininet.dll", "InternetGetConnectedState");
+    static const auto connected = SystemFunction<ConnectedState>(L"wininet.dll", "InternetGetConnectedState");
     DWORD flags = 0;
     return connected && connected(&flags, 0) != FALSE;
 }
