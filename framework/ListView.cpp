@@ -116,7 +116,7 @@ void TListView::CreateWindowHandle() {
     }
     if (large_) ::SendMessageW(handle_, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(large_->Handle()));
     if (small_) ::SendMessageW(handle_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(small_->Handle()));
-    ::SendMessageW(handle_, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount_), 0);
+    SendItemCount();
     if (selected_ >= 0) SetSelectedIndex(selected_);
 }
 
@@ -140,9 +140,18 @@ void TListView::SetItemCount(int count) {
     itemCount_ = count < 0 ? 0 : count;
     if (selected_ >= itemCount_) selected_ = -1;
     if (HandleAllocated()) {
-        ::SendMessageW(handle_, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount_), 0);
+        SendItemCount();
         ::InvalidateRect(handle_, nullptr, TRUE);
     }
+}
+
+void TListView::SendItemCount() {
+    ::SendMessageW(handle_, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount_), 0);
+    // Wine's list places the rows of an owner-data list of icons only when it
+    // arranges them: the rows a new count adds stay at the top-left corner,
+    // where every paint draws them all, asking the owner for each one's label.
+    if (viewStyle_ == TViewStyle::vsIcon || viewStyle_ == TViewStyle::vsSmallIcon)
+        ::SendMessageW(handle_, LVM_ARRANGE, LVA_DEFAULT, 0);
 }
 
 int TListView::SelectedIndex() {

@@ -100,6 +100,8 @@ protected:
     bool CNNotify(NMHDR* hdr, LRESULT& result) override;
 
 private:
+    void SendItemCount();  // the count to the window, its icons placed
+
     struct Column {
         std::string Caption;
         int Width;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "framework/Forms.h"
 #include "framework/ShellIcon.h"
@@ -43,6 +44,41 @@ TEST(ListView, ASharedImageListIsShownButNeverChanged) {
             EXPECT_EQ(shared.Count(), count);
         }
         EXPECT_EQ(::ImageList_GetImageCount(system), count);  // not destroyed with the component
+    }
+}
+
+// A paint of a list of icons asks the owner only for the rows it shows,
+// however many rows the list holds and however the count grew (the rows of a
+// scan arrive in groups; a new choice starts again from few), and every row
+// has a place of its own.
+TEST(ListView, APaintOfIconsAsksOnlyForTheRowsItShows) {
+    for (TViewStyle style : {TViewStyle::vsIcon, TViewStyle::vsSmallIcon}) {
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 400, 300);
+        auto* list = new TListView(&form);
+        list->SetParent(&form);
+        list->SetBounds(0, 0, 380, 280);
+        list->SetViewStyle(style);
+        int asked = 0;
+        list->OnData = [&](TObject*, int index, TListItemData& item) {
+            ++asked;
+            item.Caption = "Program " + std::to_string(index);
+        };
+        form.Show();
+        HWND wnd = list->Handle();
+        for (int count : {50, 2000, 2500, 10, 3000}) {
+            SCOPED_TRACE(testing::Message() << "style " << int(style) << ", " << count << " rows");
+            list->SetItemCount(count);
+            ::UpdateWindow(wnd);
+            asked = 0;
+            ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            EXPECT_GT(asked, 0);
+            EXPECT_LT(asked, 200);
+            POINT first{}, last{};
+            ASSERT_TRUE(::SendMessageW(wnd, LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(&first)));
+            ASSERT_TRUE(::SendMessageW(wnd, LVM_GETITEMPOSITION, count - 1, reinterpret_cast<LPARAM>(&last)));
+            EXPECT_GT(last.y, first.y);
+        }
     }
 }
 

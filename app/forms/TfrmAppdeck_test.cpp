@@ -955,6 +955,35 @@ TEST_F(MainWindowTest, RowsShowInBatchesWhileTheScanRuns) {
     test::SaveScreenshot(f.Handle(), "frmAppdeck-view2.bmp");
 }
 
+// A category chosen in view 2: the icons of each group the scan hands over
+// take their places in the grid as they come, not one on top of the other at
+// the first one's place (where every paint would draw them all).
+TEST_F(MainWindowTest, TheIconsOfEachGroupTakeTheirPlacesInTheGrid) {
+    const std::string exe = test::FixturePath("echoargs.exe");
+    std::string big;
+    for (int i = 0; i < 300; ++i) big += "[P" + std::to_string(1000 + i) + "]\r\nLoc=" + exe + "\r\n";
+    Category("Big", big);
+    Category("One", "[Tool]\r\nLoc=" + exe + "\r\n");
+    Settings("ViewStyle=2\r\n");
+    TfrmAppdeck& f = Open();
+    Select("One");
+    ASSERT_EQ(f.lv2->ItemCount(), 1);
+    SelectNoWait("Big");
+    int stacked = 0, seen = 0;
+    DispatchOneByOneWhileWorking(f.Worker, [&] {
+        const int n = f.lv2->ItemCount();
+        POINT first{}, last{};
+        if (n < 2 || !::SendMessageW(f.lv2->Handle(), LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(&first)) ||
+            !::SendMessageW(f.lv2->Handle(), LVM_GETITEMPOSITION, n - 1, reinterpret_cast<LPARAM>(&last)))
+            return;
+        ++seen;
+        if (first.x == last.x && first.y == last.y) ++stacked;
+    });
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(stacked, 0);
+    EXPECT_EQ(f.lv2->ItemCount(), 300);
+}
+
 TEST_F(MainWindowTest, TheListShowsTheShellsSystemImagesAndNeverDestroysThem) {
     std::string exe = test::FixturePath("echoargs.exe");
     TfrmAppdeck& f = OpenOneProgramInReportView(exe);
