@@ -1208,6 +1208,38 @@ TEST(ViewEntriesScan, TheFirstPageGetsItsLargeIconsFromTheScan) {
     EXPECT_FALSE(found[2].PageIcon);
 }
 
+// The list's pictures: each listed row gets the index the shell answers for
+// its file, in groups of the scan that meet the same files again.
+TEST(ViewEntriesScan, RowsGetTheShellsIndexOfTheirFiles) {
+    test::TempDir dir;
+    const std::string exe = test::FixturePath("echoargs.exe");
+    const std::string withIcon = test::BinDir() + "Appdeck.exe";
+    const std::string kinds[] = {exe, withIcon, dir.Write("notes.txt", "x"), dir.Write("README", "x"),
+                                 dir.Write("data.xyz", "x"), AnsiUpperCase(exe), "C:\\nowhere\\x.exe"};
+    std::string text;
+    for (int i = 0; i < 90; ++i) text += "[P" + std::to_string(100 + i) + "]\r\nLoc=" + kinds[i % 7] + "\r\n";
+    test::WriteFileBytes(dir.File("cat.dat"), text);
+    for (TShellIconSize size : {TShellIconSize::Small, TShellIconSize::Large}) {
+        TScanRequest request;
+        request.CategoryFile = dir.File("cat.dat");
+        request.BaseDir = dir.Path();
+        request.Icons = size;
+        TComThreadPool pool(2);
+        std::vector<TScannedEntry> found;
+        int sections = 0;
+        ASSERT_TRUE(ScanCategory(request, pool, {}, [&](std::vector<TScannedEntry>&& group) {
+            for (TScannedEntry& s : group) found.push_back(std::move(s));
+        }, sections));
+        ASSERT_EQ(found.size(), 90u - 90u / 7);
+        for (const TScannedEntry& s : found) {
+            ASSERT_TRUE(s.Listed) << s.Row.Loc;
+            int shell = ShellIconIndex(s.Row.Loc, size);
+            EXPECT_EQ(s.Row.ImageIndex, shell >= 0 ? shell : FallbackImageIndex(size == TShellIconSize::Large))
+                << s.Row.Loc;
+        }
+    }
+}
+
 // Tray mode assigns BaseDir on the GUI thread while a scan may run: the scan
 // resolves every relative location against the folder it started with.
 TEST_F(MainWindowTest, TheScanKeepsTheProgramFolderItStartedWith) {
