@@ -1180,6 +1180,16 @@ TEST_F(MainWindowTest, ViewOnesFirstPageShowsWhileTheScanGoesOn) {
     test::SaveScreenshot(f.Handle(), "frmAppdeck-view1.bmp");
 }
 
+// Everything a scan of the request finds, in order.
+std::vector<TScannedEntry> ScanAll(const TScanRequest& request, TComThreadPool& pool) {
+    std::vector<TScannedEntry> found;
+    int sections = 0;
+    EXPECT_TRUE(ScanCategory(request, pool, {}, [&](std::vector<TScannedEntry>&& group) {
+        for (TScannedEntry& s : group) found.push_back(std::move(s));
+    }, sections));
+    return found;
+}
+
 // The scan looks up the large icons of view 1's first page, so that the page
 // shows without a shell lookup on the GUI thread: those of the first available
 // entries, null for an entry the shell has no icon for.
@@ -1194,11 +1204,7 @@ TEST(ViewEntriesScan, TheFirstPageGetsItsLargeIconsFromTheScan) {
     request.BaseDir = dir.Path();
     request.PageIcons = 2;
     TComThreadPool pool(0);
-    std::vector<TScannedEntry> found;
-    int sections = 0;
-    ASSERT_TRUE(ScanCategory(request, pool, {}, [&](std::vector<TScannedEntry>&& group) {
-        for (TScannedEntry& s : group) found.push_back(std::move(s));
-    }, sections));
+    std::vector<TScannedEntry> found = ScanAll(request, pool);
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].Row.Name, "B");
     EXPECT_TRUE(found[0].HasPageIcon);
@@ -1225,11 +1231,7 @@ TEST(ViewEntriesScan, RowsGetTheShellsIndexOfTheirFiles) {
         request.BaseDir = dir.Path();
         request.Icons = size;
         TComThreadPool pool(2);
-        std::vector<TScannedEntry> found;
-        int sections = 0;
-        ASSERT_TRUE(ScanCategory(request, pool, {}, [&](std::vector<TScannedEntry>&& group) {
-            for (TScannedEntry& s : group) found.push_back(std::move(s));
-        }, sections));
+        std::vector<TScannedEntry> found = ScanAll(request, pool);
         ASSERT_EQ(found.size(), 90u - 90u / 7);
         for (const TScannedEntry& s : found) {
             ASSERT_TRUE(s.Listed) << s.Row.Loc;
