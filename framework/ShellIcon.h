@@ -44,8 +44,8 @@ bool ShellIconsFollowIndex(TShellIconSize size);
 // menu. Most of a lookup's time goes into opening the folders of the file's
 // path (under Wine each folder opened reads its whole directory, looking for
 // a desktop.ini): here each folder is opened once per group of its files, and
-// each location (the same file under any spelling of its path) is asked once
-// for the life of the object. Nothing is kept beyond it: make one per scan.
+// each name (in any letter case) is asked once for the life of the object.
+// Nothing is kept beyond it: make one per scan.
 class TShellIconIndexes {
 public:
     explicit TShellIconIndexes(TShellIconSize size) : size_(size) {}
@@ -58,7 +58,7 @@ private:
     bool IsShortcutType(const std::wstring& extension);
 
     TShellIconSize size_;
-    std::unordered_map<std::wstring, int> known_;  // by the upper-cased full path
+    std::unordered_map<std::wstring, int> known_;  // by the upper-cased name
     std::unordered_map<std::wstring, bool> shortcutTypes_;  // by the upper-cased extension
 };
 
