@@ -563,6 +563,37 @@ void PartsSection() {
     std::printf("%-44s %8.0f\n", "image list: add the icon (GUI thread, scan)", add);
     std::printf("%-44s %8.0f\n", "icon to menu bitmap (tray menu)", bitmap);
     std::printf("%-44s %8.0f\n", "system image index only (the alternative)", index);
+
+    // Distinct files (copies of the programs, none met before), as a scan of
+    // them asks: one at a time, and through their folder, alone and on a pool.
+    std::string folder = TempFolder() + "distinct\\";
+    ForceDirectories(folder);
+    auto copies = [&](const char* prefix) {
+        std::vector<std::string> files;
+        for (int i = 0; i < n; ++i) {
+            files.push_back(folder + Format("%s%04d.exe", prefix, i));
+            ::CopyFileW(Widen(programs[static_cast<size_t>(i) % programs.size()]).c_str(), Widen(files.back()).c_str(), FALSE);
+        }
+        return files;
+    };
+    auto perFile = [&](const std::vector<std::string>& files, auto lookup) {
+        auto start = Clock::now();
+        lookup(files);
+        return Ms(Clock::now() - start) / static_cast<double>(files.size()) * 1000.0;
+    };
+    double alone = perFile(copies("a"), [](const std::vector<std::string>& files) {
+        for (const std::string& f : files) ShellIconIndex(f, TShellIconSize::Small);
+    });
+    std::printf("%-44s %8.0f\n", "distinct files: ShellIconIndex each", alone);
+    for (unsigned threads : {0u, TComThreadPool::DefaultThreads()}) {
+        TComThreadPool pool(threads);
+        double batched = perFile(copies(threads ? "c" : "b"), [&](const std::vector<std::string>& files) {
+            TShellIconIndexes lookup(TShellIconSize::Small);
+            for (size_t first = 0; first < files.size(); first += 32)
+                lookup.Lookup({files.begin() + first, files.begin() + std::min(files.size(), first + 32)}, pool);
+        });
+        std::printf("%-44s %8.0f\n", Format("distinct files: by folder, %u helper threads", threads).c_str(), batched);
+    }
 }
 
 bool Wanted(int argc, char** argv, const char* section) {

@@ -6,7 +6,10 @@
 #include <commctrl.h>
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "framework/ComThreadPool.h"
 #include "framework/Handles.h"
 
 namespace ad {
@@ -27,5 +30,36 @@ int ShellIconIndex(const std::string& fileName, TShellIconSize size);
 // The index in ShellImageList(size) of the icon the shell shows for files of
 // a type (".exe"), without looking at any file; -1 when it has none.
 int ShellTypeIconIndex(const std::string& extension, TShellIconSize size);
+
+// The icon ShellIcon(fileName, size) gives, from the index ShellIconIndex
+// answered for that file: null for a negative index (no file, no icon).
+OwnedIcon ShellIconAt(const std::string& fileName, int index, TShellIconSize size);
+
+// Whether ShellIconAt's icon depends on the index alone, so that files of one
+// index share one picture: true for small icons whose list has the system's
+// small icon size.
+bool ShellIconsFollowIndex(TShellIconSize size);
+
+// The indexes ShellIconIndex answers for many files, for one scan or one
+// menu. Most of a lookup's time goes into opening the folders of the file's
+// path (under Wine each folder opened reads its whole directory, looking for
+// a desktop.ini): here each folder is opened once per group of its files, and
+// each name (in any letter case) is asked once for the life of the object.
+// Nothing is kept beyond it: make one per scan.
+class TShellIconIndexes {
+public:
+    explicit TShellIconIndexes(TShellIconSize size) : size_(size) {}
+
+    // The index of each of files, in their order, looked up on the pool's
+    // threads (each with COM initialised).
+    std::vector<int> Lookup(const std::vector<std::string>& files, TComThreadPool& pool);
+
+private:
+    bool IsShortcutType(const std::wstring& extension);
+
+    TShellIconSize size_;
+    std::unordered_map<std::wstring, int> known_;  // by the upper-cased name
+    std::unordered_map<std::wstring, bool> shortcutTypes_;  // by the upper-cased extension
+};
 
 }  // namespace ad

@@ -6,6 +6,7 @@
 
 #include "app/Catalogue.h"
 #include "app/Launch.h"
+#include "app/forms/MenuIcons.h"
 #include "app/forms/RamOptimizer.h"
 #include "app/forms/TfrmAppdeckText.h"
 #include "framework/ComThreadPool.h"
@@ -35,13 +36,14 @@ void TfrmAppdeck::BuildTray() {
     trdMenuIcons->InitializesCom = true;
     trdMenuIcons->OnWork = [this](TBackgroundWorker* w) {
         TComThreadPool pool(TComThreadPool::DefaultThreads());
+        TMenuIconPictures pictures;
         for (size_t first = 0; first < menuIconFiles_.size(); first += kMenuIconBatch) {
             if (w->StopRequested()) return;
-            std::vector<std::pair<size_t, OwnedBitmap>> batch(std::min(kMenuIconBatch, menuIconFiles_.size() - first));
-            pool.ForEach(batch.size(), [&](size_t i) {
-                OwnedIcon icon = ShellIcon(menuIconFiles_[first + i], TShellIconSize::Small);
-                batch[i] = {first + i, IconToBitmap(icon ? IconRef(icon) : FallbackIcon(), 16)};
-            });
+            size_t end = std::min(first + kMenuIconBatch, menuIconFiles_.size());
+            std::vector<OwnedBitmap> drawn =
+                pictures.Draw({menuIconFiles_.begin() + first, menuIconFiles_.begin() + end}, pool);
+            std::vector<std::pair<size_t, OwnedBitmap>> batch;
+            for (size_t i = 0; i < drawn.size(); ++i) batch.emplace_back(first + i, std::move(drawn[i]));
             if (menuIcons_.Put(batch)) w->ReportFeedback(0, 0);
         }
     };

@@ -1209,6 +1209,16 @@ TEST_F(MainWindowTest, ViewOnesFirstPageShowsWhileTheScanGoesOn) {
     test::SaveScreenshot(f.Handle(), "frmAppdeck-view1.bmp");
 }
 
+// Everything a scan of the request finds, in order.
+std::vector<TScannedEntry> ScanAll(const TScanRequest& request, TComThreadPool& pool) {
+    std::vector<TScannedEntry> found;
+    int sections = 0;
+    EXPECT_TRUE(ScanCategory(request, pool, {}, [&](std::vector<TScannedEntry>&& group) {
+        for (TScannedEntry& s : group) found.push_back(std::move(s));
+    }, sections));
+    return found;
+}
+
 // The scan looks up the large icons of view 1's first page, so that the page
 // shows without a shell lookup on the GUI thread: those of the first available
 // entries, null for an entry the shell has no icon for.
@@ -1223,11 +1233,7 @@ TEST(ViewEntriesScan, TheFirstPageGetsItsLargeIconsFromTheScan) {
     request.BaseDir = dir.Path();
     request.PageIcons = 2;
     TComThreadPool pool(0);
-    std::vector<TScannedEntry> found;
-    int sections = 0;
-    ASSERT_TRUE(ScanCategory(request, pool, {}, [&](std::vector<TScannedEntry>&& group) {
-        for (TScannedEntry& s : group) found.push_back(std::move(s));
-    }, sections));
+    std::vector<TScannedEntry> found = ScanAll(request, pool);
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].Row.Name, "B");
     EXPECT_TRUE(found[0].HasPageIcon);
@@ -1235,6 +1241,34 @@ TEST(ViewEntriesScan, TheFirstPageGetsItsLargeIconsFromTheScan) {
     EXPECT_FALSE(found[2].HasPageIcon);
     EXPECT_TRUE(found[0].PageIcon);
     EXPECT_FALSE(found[2].PageIcon);
+}
+
+// The list's pictures: each listed row gets the index the shell answers for
+// its file, in groups of the scan that meet the same files again.
+TEST(ViewEntriesScan, RowsGetTheShellsIndexOfTheirFiles) {
+    test::TempDir dir;
+    const std::string exe = test::FixturePath("echoargs.exe");
+    const std::string withIcon = test::BinDir() + "Appdeck.exe";
+    const std::string kinds[] = {exe, withIcon, dir.Write("notes.txt", "x"), dir.Write("README", "x"),
+                                 dir.Write("data.xyz", "x"), AnsiUpperCase(exe), "C:\\nowhere\\x.exe"};
+    std::string text;
+    for (int i = 0; i < 90; ++i) text += "[P" + std::to_string(100 + i) + "]\r\nLoc=" + kinds[i % 7] + "\r\n";
+    test::WriteFileBytes(dir.File("cat.dat"), text);
+    for (TShellIconSize size : {TShellIconSize::Small, TShellIconSize::Large}) {
+        TScanRequest request;
+        request.CategoryFile = dir.File("cat.dat");
+        request.BaseDir = dir.Path();
+        request.Icons = size;
+        TComThreadPool pool(2);
+        std::vector<TScannedEntry> found = ScanAll(request, pool);
+        ASSERT_EQ(found.size(), 90u - 90u / 7);
+        for (const TScannedEntry& s : found) {
+            ASSERT_TRUE(s.Listed) << s.Row.Loc;
+            int shell = ShellIconIndex(s.Row.Loc, size);
+            EXPECT_EQ(s.Row.ImageIndex, shell >= 0 ? shell : FallbackImageIndex(size == TShellIconSize::Large))
+                << s.Row.Loc;
+        }
+    }
 }
 
 // Tray mode assigns BaseDir on the GUI thread while a scan may run: the scan

@@ -2,6 +2,7 @@
 #include "app/forms/ViewEntries.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "app/Catalogue.h"
@@ -51,6 +52,9 @@ bool ScanCategory(const TScanRequest& request, TComThreadPool& pool, const std::
                   entries.end());
     SortByName(entries);
     int fallback = -2;  // looked up once, when first needed
+    // Each location is asked once in a scan.
+    std::optional<TShellIconIndexes> icons;
+    if (request.Icons) icons.emplace(*request.Icons);
     size_t available = 0;  // handed on so far
     std::vector<TScannedEntry> group;
     for (size_t first = 0; first < entries.size(); first += kScanGroup) {
@@ -76,15 +80,15 @@ bool ScanCategory(const TScanRequest& request, TComThreadPool& pool, const std::
                                   std::move(resolved), ExpandEnvPath(e[kParam]), -1};
             entry.Listed = listed;
         }
-        if (request.Icons) {
-            TShellIconSize size = *request.Icons;
-            pool.ForEach(group.size(), [&](size_t i) {
-                if (group[i].Listed) group[i].Row.ImageIndex = ShellIconIndex(group[i].Row.Loc, size);
-            });
-            for (TScannedEntry& s : group) {
-                if (!s.Listed || s.Row.ImageIndex >= 0) continue;
-                if (fallback == -2) fallback = FallbackImageIndex(size == TShellIconSize::Large);
-                s.Row.ImageIndex = fallback;
+        if (icons) {
+            std::vector<std::string> files;
+            for (const TScannedEntry& s : group) files.push_back(s.Listed ? s.Row.Loc : std::string());
+            std::vector<int> indexes = icons->Lookup(files, pool);
+            for (size_t i = 0; i < group.size(); ++i) {
+                TScannedEntry& s = group[i];
+                if (!s.Listed) continue;
+                if (indexes[i] < 0 && fallback == -2) fallback = FallbackImageIndex(*request.Icons == TShellIconSize::Large);
+                s.Row.ImageIndex = indexes[i] >= 0 ? indexes[i] : fallback;
             }
         }
         for (size_t i = 0; i < group.size() && available + i < request.PageIcons; ++i) {
