@@ -52,4 +52,12 @@ std::vector<HWND> ChildWindows(HWND parent) {
     return Listed([parent](const auto& visit) { return ForEachChildWindow(parent, visit); });
 }
 
+std::vector<HWND> DirectChildWindows(HWND parent) {
+    std::vector<HWND> windows;
+    if (!parent) return windows;
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        windows.push_back(child);
+    return windows;
+}
+
 }  // namespace ad

@@ -21,5 +21,8 @@ bool ForEachChildWindow(HWND parent, const std::function<bool(HWND)>& visit);
 // The windows listed first, for callers whose work may create or destroy windows.
 std::vector<HWND> ThreadWindows(DWORD threadId = ::GetCurrentThreadId());
 std::vector<HWND> ChildWindows(HWND parent);
+// Only the windows whose parent is parent, in z-order: one step per child,
+// where ChildWindows asks the system once more for every window below it.
+std::vector<HWND> DirectChildWindows(HWND parent);
 
 }  // namespace ad

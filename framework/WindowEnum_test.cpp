@@ -1,4 +1,5 @@
-// The window walks: which windows they list, stopping early, and a visitor
+// The window walks: which windows they list (all below a window, or its
+// direct children only), stopping early, and a visitor
 // that throws, whose exception ends the walk at the barrier.
 #include "framework/WindowEnum.h"
 
@@ -34,6 +35,17 @@ TEST(WindowEnum, ThreadWalkListsTopLevelWindowsAndChildWalkTheWindowsBelow) {
     EXPECT_TRUE(Has(below, panel->Handle()));
     EXPECT_TRUE(Has(below, button->Handle()));  // grandchildren too
     EXPECT_TRUE(ChildWindows(second.Handle()).empty());
+    // Direct children only, in z-order.
+    auto* other = new TButton(&first);
+    other->SetParent(&first);
+    ASSERT_TRUE(other->Handle());
+    std::vector<HWND> direct;
+    for (HWND wnd = ::GetWindow(first.Handle(), GW_CHILD); wnd; wnd = ::GetWindow(wnd, GW_HWNDNEXT)) direct.push_back(wnd);
+    EXPECT_EQ(direct.size(), 2u);
+    EXPECT_EQ(DirectChildWindows(first.Handle()), direct);
+    EXPECT_EQ(DirectChildWindows(panel->Handle()), std::vector<HWND>{button->Handle()});
+    EXPECT_TRUE(DirectChildWindows(second.Handle()).empty());
+    EXPECT_TRUE(DirectChildWindows(nullptr).empty());
     // Another thread's windows are not this thread's.
     EXPECT_TRUE(ThreadWindows(::GetCurrentThreadId() + 1000000).empty());
 }

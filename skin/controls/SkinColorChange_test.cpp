@@ -1,18 +1,21 @@
 // A colour change of the loaded skin (hue, saturation, brightness) with
 // skinned forms open, each with a border window, a panel and a button: the
 // forms are held from drawing while the skin is applied, every window shows
-// the new colours afterwards and its border a new image, a button keeps its
-// shape through it but not through a change of skin, and repeated changes
-// leave no GDI object behind.
+// the new colours afterwards and its border one new image of the new look
+// without being moved or restacked, a button keeps its shape through it but
+// not through a change of skin, and repeated changes leave no GDI object
+// behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "framework/Handles.h"
+#include "framework/WindowSubclass.h"
 #include "skin/controls/SkinControlsTestKit.h"
 #include "skin/controls/skBitBtn.h"
 #include "skin/controls/skPanel.h"
@@ -32,10 +35,16 @@ using forms::TSkinProvider;
 
 constexpr TColor kTintedFormColor = 0x70B0D0;  // a form colour a hue change moves
 
-// Hand-overs of images to layered windows, by window.
+// Hand-overs of images to layered windows, by window, and of each the pixel
+// at the point asked for that window (image coordinates).
 std::vector<HWND> g_handedTo;
-BOOL WINAPI CountingUpdateLayeredWindow(HWND wnd, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD) {
+std::map<HWND, POINT> g_pixelAsked;
+std::vector<COLORREF> g_handedPixels;
+BOOL WINAPI CountingUpdateLayeredWindow(HWND wnd, HDC, POINT*, SIZE*, HDC src, POINT* from, COLORREF, BLENDFUNCTION*,
+                                        DWORD) {
     g_handedTo.push_back(wnd);
+    if (const auto asked = g_pixelAsked.find(wnd); asked != g_pixelAsked.end() && src && from)
+        g_handedPixels.push_back(::GetPixel(src, from->x + asked->second.x, from->y + asked->second.y));
     return TRUE;
 }
 
@@ -100,6 +109,12 @@ protected:
         return COLORREF(((px & 0xFF) << 16) | (px & 0xFF00) | ((px >> 16) & 0xFF));
     }
 
+    // The pixel of the form's image at p (image coordinates), as a colour reference.
+    static COLORREF ImagePixel(TForm& form, POINT p) {
+        const uint32_t px = GetPixel32(ProviderOf(form).SkinData->CacheImage->View(), p.x, p.y);
+        return COLORREF(((px >> 16) & 0xFF) | (px & 0xFF00) | ((px & 0xFF) << 16));
+    }
+
     std::unique_ptr<TControlsSkinFixture> skin_;
     TUpdateLayeredWindowFn saved_ = nullptr;
     TForm main_{nullptr}, dialog_{nullptr};
@@ -152,6 +167,70 @@ TEST_F(SkinColorChange, EveryWindowTakesTheNewColoursAfterDrawingWasHeldForTheCh
         for (TSkinBitBtn* button : buttons_) EXPECT_EQ(Printed(button).At(2, 2), SectionColour("BUTTON"));
         ad::test::SaveScreenshot(main_.Handle(), std::string("skin_colour_change_") + change.what);
     }
+}
+
+// One colour change after another (the second and later ones included):
+// each border window is handed exactly one image, made of the new look (the
+// title band's pixel is the form's image's), and is neither moved nor
+// restacked, as its form stayed where it was.
+TEST_F(SkinColorChange, EachBorderTakesOneImageOfTheNewLookAndStaysInPlace) {
+    TForm* forms[] = {&main_, &dialog_};
+    struct TBorder {
+        TForm* form;
+        HWND wnd;
+        POINT title;  // the middle of the title band, in the image
+        RECT place;
+        int positionChanges = 0;
+        std::unique_ptr<TWindowSubclass> spy;
+    };
+    std::vector<TBorder> borders;
+    for (TForm* form : forms) {
+        TSkinProvider& p = ProviderOf(*form);
+        ASSERT_TRUE(p.BorderForm() && p.BorderForm()->Handle()) << form->Caption();
+        TBorder b{form, p.BorderForm()->Handle(),
+                  {p.SkinData->CacheImage->Width() / 2, p.ClientOffsetY() / 2}, {}};
+        ::GetWindowRect(b.wnd, &b.place);
+        EXPECT_EQ(::GetWindow(b.wnd, GW_HWNDNEXT), form->Handle()) << form->Caption();
+        borders.push_back(std::move(b));
+    }
+    for (TBorder& b : borders) {
+        g_pixelAsked[b.wnd] = b.title;
+        int* changes = &b.positionChanges;
+        b.spy = std::make_unique<TWindowSubclass>(b.wnd, [changes](TMessage& m) {
+            if (m.Msg == WM_WINDOWPOSCHANGING || m.Msg == WM_WINDOWPOSCHANGED) ++*changes;
+            return false;
+        });
+    }
+    const std::function<void(TSkinManager&)> changes[] = {
+        [](TSkinManager& m) { m.SetHueOffset(90); },  [](TSkinManager& m) { m.SetHueOffset(200); },
+        [](TSkinManager& m) { m.SetSaturation(-50); }, [](TSkinManager& m) { m.SetBrightness(20); },
+        [](TSkinManager& m) { m.SetHueOffset(300); },
+    };
+    int number = 0;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(++number);
+        for (TBorder& b : borders) b.positionChanges = 0;
+        g_handedTo.clear();
+        g_handedPixels.clear();
+        change(Manager());
+        ad::test::PumpPending();
+        for (TBorder& b : borders) {
+            SCOPED_TRACE(b.form->Caption());
+            EXPECT_EQ(std::count(g_handedTo.begin(), g_handedTo.end(), b.wnd), 1);
+            EXPECT_EQ(b.positionChanges, 0);
+            RECT now{};
+            ::GetWindowRect(b.wnd, &now);
+            EXPECT_TRUE(::EqualRect(&now, &b.place));
+            EXPECT_EQ(::GetWindow(b.wnd, GW_HWNDNEXT), b.form->Handle());
+        }
+        // Images in the order the borders took them, one pixel each.
+        ASSERT_EQ(g_handedPixels.size(), g_handedTo.size());
+        for (size_t i = 0; i < g_handedTo.size(); ++i)
+            for (TBorder& b : borders)
+                if (g_handedTo[i] == b.wnd) EXPECT_EQ(g_handedPixels[i], ImagePixel(*b.form, b.title)) << b.form->Caption();
+    }
+    borders.clear();
+    g_pixelAsked.clear();
 }
 
 // A colour change keeps a shaped button's region; a skin whose section has

@@ -336,9 +336,9 @@ void TSkinBitBtn::PaintWindow(HDC dc) {
     if (regionChanged_ && maskRegion) {
         if (!PrepareCache()) return;
         regionChanged_ = false;
-        // Outside the region the cache shows what lies under the corners.
+        // Outside the region the cache shows what lies under the corners
+        // (drawn with the rest of the cache below).
         PaintBorderCorners(SkinData, PaintState(), 15);
-        PaintCornersTo(dc);
         if (dc != SkinData.PrintDC && region_ && !WindowHasRegion(Handle(), region_.Get())) {
             // The window owns the region once it took it.
             if (::SetWindowRgn(Handle(), region_.Get(), redrawWithRegion)) {
@@ -370,18 +370,6 @@ void TSkinBitBtn::PaintWindow(HDC dc) {
     const int saved = ::SaveDC(dc);
     SkinData.CacheImage->Draw(dc, 0, 0, {0, 0, Width(), Height()});
     ::RestoreDC(dc, saved);
-}
-
-void TSkinBitBtn::PaintCornersTo(HDC dc) {
-    const TSkinTables* skin = SkinData.Skin();
-    if (!skin || !skin->IsValidMaskIndex(SkinData.BorderIndex) || !SkinData.CacheImage) return;
-    const TSkinMaskData& mask = skin->Mask(SkinData.BorderIndex);
-    const int w = Width(), h = Height();
-    const TSkinCacheImage& cache = *SkinData.CacheImage;
-    cache.Draw(dc, 0, 0, {0, 0, mask.WL, mask.WT});
-    cache.Draw(dc, w - mask.WR, 0, {w - mask.WR, 0, w, mask.WT});
-    cache.Draw(dc, 0, h - mask.WB, {0, h - mask.WB, mask.WL, h});
-    cache.Draw(dc, w - mask.WR, h - mask.WB, {w - mask.WR, h - mask.WB, w, h});
 }
 
 void DrawClassicButtonFace(HDC dc, const RECT& rect, bool selected, bool disabled, bool isDefault, bool focused,

@@ -113,8 +113,6 @@ private:
     void DrawCaptionInto(HDC dc, int state);
     void DoLayout();
     void ShiftChildren(int by);
-    // The cache's four corner pieces (the mask's border sizes) onto dc.
-    void PaintCornersTo(HDC dc);
     // The look without a skin: visual styles when on, else the classic frame.
     void DrawUnskinned(const DRAWITEMSTRUCT& dis);
     void MouseDown(TMessage& m);

@@ -215,13 +215,18 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
         Suspended = false;
         return;
     }
-    ::SetWindowPos(wnd, nullptr, left, top, width, height, kPlaceFlags | SWP_NOZORDER | SWP_NOREDRAW);
+    // Placing and restacking cost a round trip each even when nothing moves
+    // (a new image of a form that stayed where it was: a colour change).
+    if (resized || now.left != left || now.top != top)
+        ::SetWindowPos(wnd, nullptr, left, top, width, height, kPlaceFlags | SWP_NOZORDER | SWP_NOREDRAW);
     if (LayeredWindowsAvailable()) {
         UpdateBlur();
         const uint8_t shown = form->AlphaBlend() ? form->AlphaBlendValue() : alpha;
         ShowImage(shown);
         if (visible) {
-            ::SetWindowPos(wnd, target, 0, 0, 0, 0, kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE);
+            // Inserted after its owner, the border ends up directly above it (an owned window stays above).
+            if (target != ownerWnd || ::GetWindow(wnd, GW_HWNDNEXT) != ownerWnd)
+                ::SetWindowPos(wnd, target, 0, 0, 0, 0, kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE);
         } else {
             ::SetWindowPos(wnd, target, 0, 0, 0, 0, kPlaceFlags | SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
         }

@@ -102,8 +102,7 @@ void BroadcastToChildren(TWinControl* control, TMessage& m) {
 }
 
 void BroadcastToChildWindows(HWND wnd, const TMessage& m) {
-    for (HWND child : ChildWindows(wnd))
-        if (GetParent(child) == wnd) SendAdapterMessage(child, m.Msg, m.WParam, m.LParam);
+    for (HWND child : DirectChildWindows(wnd)) SendAdapterMessage(child, m.Msg, m.WParam, m.LParam);
 }
 
 void RepaintChildWindows(HWND wnd) {
