@@ -169,6 +169,17 @@ TEST_F(SkinColorChange, EveryWindowTakesTheNewColoursAfterDrawingWasHeldForTheCh
     }
 }
 
+// The window below wnd in the z-order, passing over other processes' windows:
+// the suites run side by side, and their windows share the desktop's order.
+HWND NextWindowOfThisProcess(HWND wnd) {
+    for (HWND next = ::GetWindow(wnd, GW_HWNDNEXT); next; next = ::GetWindow(next, GW_HWNDNEXT)) {
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(next, &process);
+        if (process == ::GetCurrentProcessId()) return next;
+    }
+    return nullptr;
+}
+
 // One colour change after another (the second and later ones included):
 // each border window is handed exactly one image, made of the new look (the
 // title band's pixel is the form's image's), and is neither moved nor
@@ -190,7 +201,7 @@ TEST_F(SkinColorChange, EachBorderTakesOneImageOfTheNewLookAndStaysInPlace) {
         TBorder b{form, p.BorderForm()->Handle(),
                   {p.SkinData->CacheImage->Width() / 2, p.ClientOffsetY() / 2}, {}};
         ::GetWindowRect(b.wnd, &b.place);
-        EXPECT_EQ(::GetWindow(b.wnd, GW_HWNDNEXT), form->Handle()) << form->Caption();
+        EXPECT_EQ(NextWindowOfThisProcess(b.wnd), form->Handle()) << form->Caption();
         borders.push_back(std::move(b));
     }
     for (TBorder& b : borders) {
@@ -221,7 +232,7 @@ TEST_F(SkinColorChange, EachBorderTakesOneImageOfTheNewLookAndStaysInPlace) {
             RECT now{};
             ::GetWindowRect(b.wnd, &now);
             EXPECT_TRUE(::EqualRect(&now, &b.place));
-            EXPECT_EQ(::GetWindow(b.wnd, GW_HWNDNEXT), b.form->Handle());
+            EXPECT_EQ(NextWindowOfThisProcess(b.wnd), b.form->Handle());
         }
         // Images in the order the borders took them, one pixel each.
         ASSERT_EQ(g_handedPixels.size(), g_handedTo.size());
