@@ -169,13 +169,14 @@ TEST_F(SkinColorChange, EveryWindowTakesTheNewColoursAfterDrawingWasHeldForTheCh
     }
 }
 
-// The window below wnd in the z-order, passing over other processes' windows:
-// the suites run side by side, and their windows share the desktop's order.
-HWND NextWindowOfThisProcess(HWND wnd) {
+// The shown window below wnd in the z-order, passing over hidden windows and
+// other processes' windows: the suites run side by side, their windows share
+// the desktop's order, and activation between them can move our forms.
+HWND NextShownWindowOfThisProcess(HWND wnd) {
     for (HWND next = ::GetWindow(wnd, GW_HWNDNEXT); next; next = ::GetWindow(next, GW_HWNDNEXT)) {
         DWORD process = 0;
         ::GetWindowThreadProcessId(next, &process);
-        if (process == ::GetCurrentProcessId()) return next;
+        if (process == ::GetCurrentProcessId() && ::IsWindowVisible(next)) return next;
     }
     return nullptr;
 }
@@ -191,17 +192,24 @@ TEST_F(SkinColorChange, EachBorderTakesOneImageOfTheNewLookAndStaysInPlace) {
         HWND wnd;
         POINT title;  // the middle of the title band, in the image
         RECT place;
+        HWND below;  // the shown window under it before the changes
         int positionChanges = 0;
         std::unique_ptr<TWindowSubclass> spy;
     };
+    // A first change puts each border back above its form where activation
+    // in other processes' windows (the suites run side by side) moved the
+    // forms while they were shown; the changes measured below follow it.
+    Manager().SetHueOffset(45);
+    ad::test::PumpPending();
     std::vector<TBorder> borders;
     for (TForm* form : forms) {
         TSkinProvider& p = ProviderOf(*form);
         ASSERT_TRUE(p.BorderForm() && p.BorderForm()->Handle()) << form->Caption();
+        EXPECT_EQ(NextShownWindowOfThisProcess(p.BorderForm()->Handle()), form->Handle()) << form->Caption();
         TBorder b{form, p.BorderForm()->Handle(),
-                  {p.SkinData->CacheImage->Width() / 2, p.ClientOffsetY() / 2}, {}};
+                  {p.SkinData->CacheImage->Width() / 2, p.ClientOffsetY() / 2}, {},
+                  NextShownWindowOfThisProcess(p.BorderForm()->Handle())};
         ::GetWindowRect(b.wnd, &b.place);
-        EXPECT_EQ(NextWindowOfThisProcess(b.wnd), form->Handle()) << form->Caption();
         borders.push_back(std::move(b));
     }
     for (TBorder& b : borders) {
@@ -232,7 +240,7 @@ TEST_F(SkinColorChange, EachBorderTakesOneImageOfTheNewLookAndStaysInPlace) {
             RECT now{};
             ::GetWindowRect(b.wnd, &now);
             EXPECT_TRUE(::EqualRect(&now, &b.place));
-            EXPECT_EQ(NextWindowOfThisProcess(b.wnd), b.form->Handle());
+            EXPECT_EQ(NextShownWindowOfThisProcess(b.wnd), b.below);
         }
         // Images in the order the borders took them, one pixel each.
         ASSERT_EQ(g_handedPixels.size(), g_handedTo.size());
