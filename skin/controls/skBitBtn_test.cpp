@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include "skin/controls/SkinControlsTestKit.h"
 #include "skin/controls/skAlphaImageList.h"
@@ -16,6 +17,10 @@
 #include "skin/engine/win/SkinManager.h"
 #include "framework/Handles.h"
 #include "framework/Themes.h"
+#include "skin/controls/skPanel.h"
+#include "skin/engine/win/SkinEngineLinks.h"
+#include "skin/forms/SkinHook.h"
+#include "testsupport/GuiTest.h"
 
 namespace ad::skin::controls {
 namespace {
@@ -466,6 +471,122 @@ TEST(SkinBitBtn, WithoutASkinDownLooksPressed) {
     const auto latchedImage = print(latched), pushedImage = print(pushed), upImage = print(up);
     EXPECT_TRUE(latchedImage.Pixels == pushedImage.Pixels) << "latched down paints as pushed";
     EXPECT_FALSE(latchedImage.Pixels == upImage.Pixels) << "latched down paints unlike up";
+}
+
+// Paints of the thread's windows however they reach them (sent by an update,
+// or taken from the queue), seen by thread hooks: they count also what a
+// layer above any spy subclass handles on its own.
+class TPaintHooks {
+public:
+    TPaintHooks() {
+        self_ = this;
+        sent_ = SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, GetCurrentThreadId());
+        taken_ = SetWindowsHookExW(WH_GETMESSAGE, &Taken, nullptr, GetCurrentThreadId());
+    }
+    ~TPaintHooks() {
+        UnhookWindowsHookEx(sent_);
+        UnhookWindowsHookEx(taken_);
+        self_ = nullptr;
+    }
+    TPaintHooks(const TPaintHooks&) = delete;
+    TPaintHooks& operator=(const TPaintHooks&) = delete;
+    int Of(HWND wnd) const {
+        const auto found = paints_.find(wnd);
+        return found == paints_.end() ? 0 : found->second;
+    }
+
+private:
+    static LRESULT CALLBACK Sent(int code, WPARAM w, LPARAM l) {
+        const auto* m = reinterpret_cast<const CWPSTRUCT*>(l);
+        if (code == HC_ACTION && self_ && m->message == WM_PAINT) ++self_->paints_[m->hwnd];
+        return CallNextHookEx(nullptr, code, w, l);
+    }
+    static LRESULT CALLBACK Taken(int code, WPARAM w, LPARAM l) {
+        const auto* m = reinterpret_cast<const MSG*>(l);
+        if (code == HC_ACTION && w == PM_REMOVE && self_ && m->message == WM_PAINT) ++self_->paints_[m->hwnd];
+        return CallNextHookEx(nullptr, code, w, l);
+    }
+    static inline TPaintHooks* self_ = nullptr;
+    std::map<HWND, int> paints_;
+    HHOOK sent_ = nullptr, taken_ = nullptr;
+};
+
+// What the screen shows at a point of a window's client area.
+COLORREF ScreenPixel(HWND wnd, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(wnd, &p);
+    WindowDC screen(nullptr);
+    return GetPixel(screen.Get(), p.x, p.y);
+}
+
+// Forms skinned through the window-creation hook, with buttons whose frame
+// has key-coloured corners: on the form and on a panel of the main form, the
+// same on a dialog made and shown later, and one put on the main form once it
+// is shown (that one takes its shape as it first paints, as before).
+TEST(SkinBitBtn, AButtonShapedBeforeItsFormShowsPaintsOnceOverThePaintedParent) {
+    TSkinEngineLinks links;
+    forms::AddFormSkinningLinks(links);
+    InstallSkinEngineLinks(links);
+    {
+        TControlsSkinFixture skin;
+        struct Placed {
+            TSkinBitBtn* Button;
+            TColor Under;  // the parent's colour under the cut corners
+            bool Hidden;   // placed while its form is hidden
+        };
+        std::vector<Placed> placed;
+        auto addButton = [&](TForm& form, TWinControl* parent, int x, int y, TColor under) {
+            auto* b = new TSkinBitBtn(&form);
+            b->SetBounds(x, y, 90, 30);
+            b->SetParent(parent);
+            b->SetCaption("Run");
+            b->SkinData.SetSkinSection("FRAMEDBUTTON");
+            b->Handle();
+            placed.push_back({b, under, !form.Showing()});
+        };
+        auto build = [&](TForm& form, int left, const char* caption) {
+            form.SetBounds(left, 60, 320, 200);
+            form.SetCaption(caption);
+            form.Handle();
+            addButton(form, &form, 10, 10, kFormColor);
+            addButton(form, &form, 110, 10, kFormColor);
+            auto* panel = new TSkinPanel(&form);
+            panel->SetParent(&form);
+            panel->SetBounds(10, 60, 200, 80);
+            addButton(form, panel, 10, 10, kPanelColor);
+        };
+        TForm main(nullptr), dialog(nullptr);
+        TPaintHooks paints;
+        build(main, 40, "Main");
+        main.Show();
+        ad::test::PumpPending();
+        build(dialog, 400, "Dialog");
+        dialog.Show();
+        ad::test::PumpPending();
+        // Each form paints once for its show, and not again under its buttons' corners.
+        EXPECT_EQ(paints.Of(main.Handle()), 1);
+        EXPECT_EQ(paints.Of(dialog.Handle()), 1);
+        addButton(main, &main, 210, 10, kFormColor);
+        ad::test::PumpPending();
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const Placed& p = placed[i];
+            SCOPED_TRACE(testing::Message() << "button " << i);
+            if (p.Hidden) EXPECT_EQ(paints.Of(p.Button->Handle()), 1) << "shown with its form, it paints once";
+            OwnedRegion region(CreateRectRgn(0, 0, 0, 0));
+            ASSERT_NE(GetWindowRgn(p.Button->Handle(), region.Get()), ERROR);
+            const int w = p.Button->Width(), h = p.Button->Height();
+            for (POINT corner : {POINT{0, 0}, POINT{w - 1, 0}, POINT{0, h - 1}, POINT{w - 1, h - 1}}) {
+                EXPECT_FALSE(PtInRegion(region.Get(), corner.x, corner.y)) << corner.x << "," << corner.y;
+                EXPECT_EQ(ScreenPixel(p.Button->Handle(), corner.x, corner.y), Rgb(p.Under))
+                    << "the parent shows at " << corner.x << "," << corner.y;
+            }
+            EXPECT_EQ(ScreenPixel(p.Button->Handle(), w / 2, h - 6), Rgb(kButtonNormal)) << "the face";
+        }
+        dialog.Hide();
+        main.Hide();
+        ad::test::PumpPending();
+    }
+    InstallSkinEngineLinks({});
 }
 
 }  // namespace
