@@ -589,5 +589,51 @@ TEST(SkinBitBtn, AButtonShapedBeforeItsFormShowsPaintsOnceOverThePaintedParent) 
     InstallSkinEngineLinks({});
 }
 
+// A button whose form was shown once, changed while the form is shown or
+// hidden: the region follows its new size, or goes with a section without a
+// key-cornered mask, and what the form shows again is right.
+TEST(SkinBitBtn, TheShapeFollowsChangesWhetherTheFormIsShownOrHidden) {
+    struct Case {
+        const char* Name;
+        bool WhileHidden;
+        int Width, Height;
+        const char* Section;
+        bool Shaped;
+    };
+    const Case cases[] = {
+        {"wider while shown", false, 140, 30, "FRAMEDBUTTON", true},
+        {"wider while hidden", true, 140, 30, "FRAMEDBUTTON", true},
+        {"taller while hidden", true, 90, 44, "FRAMEDBUTTON", true},
+        {"unframed while shown", false, 90, 30, "BUTTON", false},
+        {"unframed while hidden", true, 90, 30, "BUTTON", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TControlsFormFixture f;
+        auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run");
+        b->SkinData.SetSkinSection("FRAMEDBUTTON");
+        ad::test::PumpPending();
+        UpdateWindow(f.Form.Handle());
+        if (c.WhileHidden) f.Form.Hide();
+        b->SetBounds(10, 10, c.Width, c.Height);
+        b->SkinData.SetSkinSection(c.Section);
+        if (c.WhileHidden) f.Form.Show();
+        ad::test::PumpPending();
+        UpdateWindow(f.Form.Handle());
+        OwnedRegion region(CreateRectRgn(0, 0, 0, 0));
+        const int kind = GetWindowRgn(b->Handle(), region.Get());
+        ASSERT_EQ(kind != ERROR, c.Shaped);
+        const POINT end{c.Width - 1, c.Height - 1};
+        const COLORREF corner = ScreenPixel(b->Handle(), end.x, end.y);
+        if (c.Shaped) {
+            EXPECT_FALSE(PtInRegion(region.Get(), end.x, end.y));
+            EXPECT_TRUE(PtInRegion(region.Get(), end.x - 3, end.y - 3));
+            EXPECT_EQ(corner, ScreenPixel(f.Form.Handle(), 300, 200)) << "the form shows under the far corner";
+        } else {
+            EXPECT_EQ(corner, Rgb(kButtonNormal)) << "the whole button shows";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ad::skin::controls
