@@ -3,12 +3,14 @@
 // its skin manager switched off before the window shows.
 //   launcher_start_child skinned|unskinned <folder> [<report file>]
 // With a report file it shows the window, lets it paint, writes the working
-// set and what the skin holds of it there, and ends.
+// set and what the skin holds of it there, and how often the window and its
+// skinned buttons painted while it showed, and ends.
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
 #include "gif/GIFGraphics.h"
+#include "skin/controls/skBitBtn.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinCommonData.h"
 #include "skin/engine/win/SkinManager.h"
@@ -65,6 +68,20 @@ BOOL CALLBACK AddChildCache(HWND wnd, LPARAM lp) {
     return TRUE;
 }
 
+// Paints of the thread's windows however they reach them (sent by an update
+// or taken from the queue).
+std::map<HWND, int> gPaints;
+LRESULT CALLBACK SentPaint(int code, WPARAM w, LPARAM l) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(l);
+    if (code == HC_ACTION && m->message == WM_PAINT) ++gPaints[m->hwnd];
+    return ::CallNextHookEx(nullptr, code, w, l);
+}
+LRESULT CALLBACK TakenPaint(int code, WPARAM w, LPARAM l) {
+    const auto* m = reinterpret_cast<const MSG*>(l);
+    if (code == HC_ACTION && w == PM_REMOVE && m->message == WM_PAINT) ++gPaints[m->hwnd];
+    return ::CallNextHookEx(nullptr, code, w, l);
+}
+
 int Run(const std::string& mode, const std::string& folder, const std::string& report) {
     TApplication application;
     application.Initialize();
@@ -79,11 +96,18 @@ int Run(const std::string& mode, const std::string& folder, const std::string& r
         application.Run();
         return 0;
     }
+    HHOOK sent = ::SetWindowsHookExW(WH_CALLWNDPROC, &SentPaint, nullptr, ::GetCurrentThreadId());
+    HHOOK taken = ::SetWindowsHookExW(WH_GETMESSAGE, &TakenPaint, nullptr, ::GetCurrentThreadId());
     form->Show();
     for (int i = 0; i < 50; ++i) {
         application.ProcessMessages();
         ::Sleep(10);
     }
+    ::UnhookWindowsHookEx(sent);
+    ::UnhookWindowsHookEx(taken);
+    int buttons = 0, buttonPaints = 0;
+    for (const auto& [wnd, count] : gPaints)
+        if (dynamic_cast<skin::controls::TSkinBitBtn*>(TWinControl::FromHandle(wnd))) ++buttons, buttonPaints += count;
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof counters;
     ::K32GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
@@ -96,7 +120,8 @@ int Run(const std::string& mode, const std::string& folder, const std::string& r
     const skin::TSkinTables* skin = form->SkinManager().Active() ? form->SkinManager().Skin() : nullptr;
     std::ofstream out(report);
     out << counters.WorkingSetSize << ' ' << counters.PrivateUsage << ' ' << (skin ? SkinImageBytes(*skin) : 0) << ' '
-        << caches.forms << ' ' << caches.controls << ' ' << caches.controlCount << '\n';
+        << caches.forms << ' ' << caches.controls << ' ' << caches.controlCount << ' ' << gPaints[form->Handle()] << ' '
+        << buttons << ' ' << buttonPaints << '\n';
     return 0;
 }
 
