@@ -319,11 +319,14 @@ void TSkinBitBtn::ShapeWhileHidden() {
     OwnedRegion region = MakeRegion(*mask, width, height, PaintState());
     if (!region || WindowHasRegion(Handle(), region.Get())) return;
     // Set first: the region's own frame change comes back here and finds it done.
+    const bool wasShaped = shaped_;
     lastRegionBounds_ = BoundsRect();
+    shaped_ = true;
     if (::SetWindowRgn(Handle(), region.Get(), TRUE)) {
         region.Release();
-        shaped_ = true;
         regionPending_ = false;
+    } else {
+        shaped_ = wasShaped;
     }
 }
 
@@ -479,6 +482,12 @@ void TSkinBitBtn::DrawUnskinned(const DRAWITEMSTRUCT& dis) {
 }
 
 void TSkinBitBtn::CreateParams(TCreateParams& p) { TBitBtn::CreateParams(p); }
+
+void TSkinBitBtn::AfterCreateWnd() {
+    TBitBtn::AfterCreateWnd();
+    // Made on a form that is not shown yet: shaped before anything paints.
+    ShapeWhileHidden();
+}
 
 // ---- Mouse and keyboard ---------------------------------------------------------------------
 

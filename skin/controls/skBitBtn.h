@@ -104,6 +104,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& p) override;
+    void AfterCreateWnd() override;
     void DrawItem(const DRAWITEMSTRUCT& dis) override;
     void LookChanged() override;
 
@@ -120,7 +121,8 @@ private:
     OwnedRegion MakeRegion(const TSkinMaskData& mask, int width, int height, int state) const;
     // A button that is not on screen (its form not shown yet) takes the shape
     // its size and skin give it now: a region set on a shown window repaints
-    // the button and what lies under its corners once more.
+    // the button and what lies under its corners once more. Called when its
+    // window is made, resized, and when its skin is loaded or refreshed.
     void ShapeWhileHidden();
     // The look without a skin: visual styles when on, else the classic frame.
     void DrawUnskinned(const DRAWITEMSTRUCT& dis);

@@ -520,9 +520,10 @@ COLORREF ScreenPixel(HWND wnd, int x, int y) {
 }
 
 // Forms skinned through the window-creation hook, with buttons whose frame
-// has key-coloured corners: on the form and on a panel of the main form, the
-// same on a dialog made and shown later, and one put on the main form once it
-// is shown (that one takes its shape as it first paints, as before).
+// has key-coloured corners: on the form and on a panel of the main form,
+// whose windows are made before it shows, the same on a dialog shown later
+// whose windows are made as it shows, and one put on the main form once it is
+// shown (that one takes its shape as it first paints, as before).
 TEST(SkinBitBtn, AButtonShapedBeforeItsFormShowsPaintsOnceOverThePaintedParent) {
     TSkinEngineLinks links;
     forms::AddFormSkinningLinks(links);
@@ -541,13 +542,15 @@ TEST(SkinBitBtn, AButtonShapedBeforeItsFormShowsPaintsOnceOverThePaintedParent) 
             b->SetParent(parent);
             b->SetCaption("Run");
             b->SkinData.SetSkinSection("FRAMEDBUTTON");
-            b->Handle();
+            if (form.HandleAllocated()) b->Handle();
             placed.push_back({b, under, !form.Showing()});
         };
-        auto build = [&](TForm& form, int left, const char* caption) {
+        // With windowMade the windows are made before the form shows; else
+        // as it shows, with their final sizes.
+        auto build = [&](TForm& form, int left, const char* caption, bool windowMade) {
             form.SetBounds(left, 60, 320, 200);
             form.SetCaption(caption);
-            form.Handle();
+            if (windowMade) form.Handle();
             addButton(form, &form, 10, 10, kFormColor);
             addButton(form, &form, 110, 10, kFormColor);
             auto* panel = new TSkinPanel(&form);
@@ -557,10 +560,10 @@ TEST(SkinBitBtn, AButtonShapedBeforeItsFormShowsPaintsOnceOverThePaintedParent) 
         };
         TForm main(nullptr), dialog(nullptr);
         TPaintHooks paints;
-        build(main, 40, "Main");
+        build(main, 40, "Main", true);
         main.Show();
         ad::test::PumpPending();
-        build(dialog, 400, "Dialog");
+        build(dialog, 400, "Dialog", false);
         dialog.Show();
         ad::test::PumpPending();
         // Each form paints once for its show, and not again under its buttons' corners.
