@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/skPNGGraphic.h"
 #include "skin/forms/SkinProvider.h"
+#include "testsupport/PaintHooks.h"
 
 using namespace ad;
 
@@ -68,20 +68,6 @@ BOOL CALLBACK AddChildCache(HWND wnd, LPARAM lp) {
     return TRUE;
 }
 
-// Paints of the thread's windows however they reach them (sent by an update
-// or taken from the queue).
-std::map<HWND, int> gPaints;
-LRESULT CALLBACK SentPaint(int code, WPARAM w, LPARAM l) {
-    const auto* m = reinterpret_cast<const CWPSTRUCT*>(l);
-    if (code == HC_ACTION && m->message == WM_PAINT) ++gPaints[m->hwnd];
-    return ::CallNextHookEx(nullptr, code, w, l);
-}
-LRESULT CALLBACK TakenPaint(int code, WPARAM w, LPARAM l) {
-    const auto* m = reinterpret_cast<const MSG*>(l);
-    if (code == HC_ACTION && w == PM_REMOVE && m->message == WM_PAINT) ++gPaints[m->hwnd];
-    return ::CallNextHookEx(nullptr, code, w, l);
-}
-
 int Run(const std::string& mode, const std::string& folder, const std::string& report) {
     TApplication application;
     application.Initialize();
@@ -96,18 +82,21 @@ int Run(const std::string& mode, const std::string& folder, const std::string& r
         application.Run();
         return 0;
     }
-    HHOOK sent = ::SetWindowsHookExW(WH_CALLWNDPROC, &SentPaint, nullptr, ::GetCurrentThreadId());
-    HHOOK taken = ::SetWindowsHookExW(WH_GETMESSAGE, &TakenPaint, nullptr, ::GetCurrentThreadId());
-    form->Show();
-    for (int i = 0; i < 50; ++i) {
-        application.ProcessMessages();
-        ::Sleep(10);
+    int formPaints = 0, buttons = 0, buttonPaints = 0;
+    {
+        const test::TPaintHooks paints;
+        form->Show();
+        for (int i = 0; i < 50; ++i) {
+            application.ProcessMessages();
+            ::Sleep(10);
+        }
+        formPaints = paints.Of(form->Handle());
+        for (const auto& [wnd, count] : paints.All()) {
+            if (!dynamic_cast<skin::controls::TSkinBitBtn*>(TWinControl::FromHandle(wnd))) continue;
+            ++buttons;
+            buttonPaints += count;
+        }
     }
-    ::UnhookWindowsHookEx(sent);
-    ::UnhookWindowsHookEx(taken);
-    int buttons = 0, buttonPaints = 0;
-    for (const auto& [wnd, count] : gPaints)
-        if (dynamic_cast<skin::controls::TSkinBitBtn*>(TWinControl::FromHandle(wnd))) ++buttons, buttonPaints += count;
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof counters;
     ::K32GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
@@ -120,7 +109,7 @@ int Run(const std::string& mode, const std::string& folder, const std::string& r
     const skin::TSkinTables* skin = form->SkinManager().Active() ? form->SkinManager().Skin() : nullptr;
     std::ofstream out(report);
     out << counters.WorkingSetSize << ' ' << counters.PrivateUsage << ' ' << (skin ? SkinImageBytes(*skin) : 0) << ' '
-        << caches.forms << ' ' << caches.controls << ' ' << caches.controlCount << ' ' << gPaints[form->Handle()] << ' '
+        << caches.forms << ' ' << caches.controls << ' ' << caches.controlCount << ' ' << formPaints << ' '
         << buttons << ' ' << buttonPaints << '\n';
     return 0;
 }

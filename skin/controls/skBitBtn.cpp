@@ -312,10 +312,10 @@ OwnedRegion TSkinBitBtn::MakeRegion(const TSkinMaskData& mask, int width, int he
 }
 
 void TSkinBitBtn::ShapeWhileHidden() {
-    if (!HandleAllocated() || Destroying() || ::IsWindowVisible(Handle())) return;
     const TSkinMaskData* mask = ShapingMask();
     const int width = Width(), height = Height();
-    if (!mask || width <= 0 || height <= 0) return;
+    if (!mask || width <= 0 || height <= 0 || !HandleAllocated() || Destroying() || ::IsWindowVisible(Handle()))
+        return;
     OwnedRegion region = MakeRegion(*mask, width, height, PaintState());
     if (!region || WindowHasRegion(Handle(), region.Get())) return;
     // Set first: the region's own frame change comes back here and finds it done.

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <map>
 
 #include "skin/controls/SkinControlsTestKit.h"
 #include "skin/controls/skAlphaImageList.h"
@@ -21,6 +20,7 @@
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/forms/SkinHook.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/PaintHooks.h"
 
 namespace ad::skin::controls {
 namespace {
@@ -473,44 +473,6 @@ TEST(SkinBitBtn, WithoutASkinDownLooksPressed) {
     EXPECT_FALSE(latchedImage.Pixels == upImage.Pixels) << "latched down paints unlike up";
 }
 
-// Paints of the thread's windows however they reach them (sent by an update,
-// or taken from the queue), seen by thread hooks: they count also what a
-// layer above any spy subclass handles on its own.
-class TPaintHooks {
-public:
-    TPaintHooks() {
-        self_ = this;
-        sent_ = SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, GetCurrentThreadId());
-        taken_ = SetWindowsHookExW(WH_GETMESSAGE, &Taken, nullptr, GetCurrentThreadId());
-    }
-    ~TPaintHooks() {
-        UnhookWindowsHookEx(sent_);
-        UnhookWindowsHookEx(taken_);
-        self_ = nullptr;
-    }
-    TPaintHooks(const TPaintHooks&) = delete;
-    TPaintHooks& operator=(const TPaintHooks&) = delete;
-    int Of(HWND wnd) const {
-        const auto found = paints_.find(wnd);
-        return found == paints_.end() ? 0 : found->second;
-    }
-
-private:
-    static LRESULT CALLBACK Sent(int code, WPARAM w, LPARAM l) {
-        const auto* m = reinterpret_cast<const CWPSTRUCT*>(l);
-        if (code == HC_ACTION && self_ && m->message == WM_PAINT) ++self_->paints_[m->hwnd];
-        return CallNextHookEx(nullptr, code, w, l);
-    }
-    static LRESULT CALLBACK Taken(int code, WPARAM w, LPARAM l) {
-        const auto* m = reinterpret_cast<const MSG*>(l);
-        if (code == HC_ACTION && w == PM_REMOVE && self_ && m->message == WM_PAINT) ++self_->paints_[m->hwnd];
-        return CallNextHookEx(nullptr, code, w, l);
-    }
-    static inline TPaintHooks* self_ = nullptr;
-    std::map<HWND, int> paints_;
-    HHOOK sent_ = nullptr, taken_ = nullptr;
-};
-
 // What the screen shows at a point of a window's client area.
 COLORREF ScreenPixel(HWND wnd, int x, int y) {
     POINT p{x, y};
@@ -559,7 +521,7 @@ TEST(SkinBitBtn, AButtonShapedBeforeItsFormShowsPaintsOnceOverThePaintedParent) 
             addButton(form, panel, 10, 10, kPanelColor);
         };
         TForm main(nullptr), dialog(nullptr);
-        TPaintHooks paints;
+        ad::test::TPaintHooks paints;
         build(main, 40, "Main", true);
         main.Show();
         ad::test::PumpPending();
