@@ -3,7 +3,8 @@
 // its skin manager switched off before the window shows.
 //   launcher_start_child skinned|unskinned <folder> [<report file>]
 // With a report file it shows the window, lets it paint, writes the working
-// set and what the skin holds of it there, and ends.
+// set and what the skin holds of it there, and how often the window and its
+// skinned buttons painted while it showed, and ends.
 #include <windows.h>
 #include <psapi.h>
 
@@ -18,12 +19,14 @@
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
 #include "gif/GIFGraphics.h"
+#include "skin/controls/skBitBtn.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinCommonData.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/skPNGGraphic.h"
 #include "skin/forms/SkinProvider.h"
+#include "testsupport/PaintHooks.h"
 
 using namespace ad;
 
@@ -79,10 +82,20 @@ int Run(const std::string& mode, const std::string& folder, const std::string& r
         application.Run();
         return 0;
     }
-    form->Show();
-    for (int i = 0; i < 50; ++i) {
-        application.ProcessMessages();
-        ::Sleep(10);
+    int formPaints = 0, buttons = 0, buttonPaints = 0;
+    {
+        const test::TPaintHooks paints;
+        form->Show();
+        for (int i = 0; i < 50; ++i) {
+            application.ProcessMessages();
+            ::Sleep(10);
+        }
+        formPaints = paints.Of(form->Handle());
+        for (const auto& [wnd, count] : paints.All()) {
+            if (!dynamic_cast<skin::controls::TSkinBitBtn*>(TWinControl::FromHandle(wnd))) continue;
+            ++buttons;
+            buttonPaints += count;
+        }
     }
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof counters;
@@ -96,7 +109,8 @@ int Run(const std::string& mode, const std::string& folder, const std::string& r
     const skin::TSkinTables* skin = form->SkinManager().Active() ? form->SkinManager().Skin() : nullptr;
     std::ofstream out(report);
     out << counters.WorkingSetSize << ' ' << counters.PrivateUsage << ' ' << (skin ? SkinImageBytes(*skin) : 0) << ' '
-        << caches.forms << ' ' << caches.controls << ' ' << caches.controlCount << '\n';
+        << caches.forms << ' ' << caches.controls << ' ' << caches.controlCount << ' ' << formPaints << ' '
+        << buttons << ' ' << buttonPaints << '\n';
     return 0;
 }
 

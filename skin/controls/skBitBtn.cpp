@@ -263,17 +263,8 @@ bool TSkinBitBtn::PrepareCache() {
     // A mask with key-coloured corners shapes the window.
     const bool regionMode = mask && regionChanged_ && mask->CornerType == ctFuchsiaCorner;
     if (regionMode) {
-        region_.Reset(::CreateRectRgn(0, 0, view.Width, view.Height));
-        if (drawOverBorder_ && maskShows) {
-            DrawMaskToBitmap(view, bg, state, *mask, *skin);
-            std::vector<TRect> runs;
-            CollectMaskRegionRuns(runs, view.Width, *mask, false, 0, *skin);
-            CollectMaskRegionRuns(runs, view.Width, *mask, true, view.Height - mask->WB, *skin);
-            for (const TRect& run : runs) {
-                OwnedRegion cut(::CreateRectRgn(run.Left, run.Top, run.Right, run.Bottom));
-                ::CombineRgn(region_.Get(), region_.Get(), cut.Get(), RGN_DIFF);
-            }
-        }
+        if (drawOverBorder_ && maskShows) DrawMaskToBitmap(view, bg, state, *mask, *skin);
+        region_ = MakeRegion(*mask, view.Width, view.Height, state);
     } else if (drawOverBorder_ && maskShows) {
         DrawMaskNineGrid(view, all, bg, true, state, *mask, *skin);
     }
@@ -296,6 +287,47 @@ bool TSkinBitBtn::PrepareCache() {
     if (state == 2 && !childrenShifted_) ShiftChildren(1);
     else if (state != 2 && childrenShifted_) ShiftChildren(-1);
     return true;
+}
+
+const TSkinMaskData* TSkinBitBtn::ShapingMask() const {
+    const TSkinTables* skin = SkinData.Skin();
+    if (!skin || !SkinData.IsSkinActive() || !skin->IsValidMaskIndex(SkinData.BorderIndex)) return nullptr;
+    const TSkinMaskData& mask = skin->Mask(SkinData.BorderIndex);
+    return mask.CornerType == ctFuchsiaCorner ? &mask : nullptr;
+}
+
+OwnedRegion TSkinBitBtn::MakeRegion(const TSkinMaskData& mask, int width, int height, int state) const {
+    OwnedRegion region(::CreateRectRgn(0, 0, width, height));
+    const bool maskShows = state != 0 || !(mask.DrawFlags & kMaskNoNormalImage);
+    if (!region || !drawOverBorder_ || !maskShows) return region;
+    const TSkinTables& skin = *SkinData.Skin();
+    std::vector<TRect> runs;
+    CollectMaskRegionRuns(runs, width, mask, false, 0, skin);
+    CollectMaskRegionRuns(runs, width, mask, true, height - mask.WB, skin);
+    for (const TRect& run : runs) {
+        OwnedRegion cut(::CreateRectRgn(run.Left, run.Top, run.Right, run.Bottom));
+        ::CombineRgn(region.Get(), region.Get(), cut.Get(), RGN_DIFF);
+    }
+    return region;
+}
+
+void TSkinBitBtn::ShapeWhileHidden() {
+    const TSkinMaskData* mask = ShapingMask();
+    const int width = Width(), height = Height();
+    if (!mask || width <= 0 || height <= 0 || !HandleAllocated() || Destroying() || ::IsWindowVisible(Handle()))
+        return;
+    OwnedRegion region = MakeRegion(*mask, width, height, PaintState());
+    if (!region || WindowHasRegion(Handle(), region.Get())) return;
+    // Set first: the region's own frame change comes back here and finds it done.
+    const bool wasShaped = shaped_;
+    lastRegionBounds_ = BoundsRect();
+    shaped_ = true;
+    if (::SetWindowRgn(Handle(), region.Get(), TRUE)) {
+        region.Release();
+        regionPending_ = false;
+    } else {
+        shaped_ = wasShaped;
+    }
 }
 
 void TSkinBitBtn::ShiftChildren(int by) {
@@ -451,6 +483,12 @@ void TSkinBitBtn::DrawUnskinned(const DRAWITEMSTRUCT& dis) {
 
 void TSkinBitBtn::CreateParams(TCreateParams& p) { TBitBtn::CreateParams(p); }
 
+void TSkinBitBtn::AfterCreateWnd() {
+    TBitBtn::AfterCreateWnd();
+    // Made on a form that is not shown yet: shaped before anything paints.
+    ShapeWhileHidden();
+}
+
 // ---- Mouse and keyboard ---------------------------------------------------------------------
 
 void TSkinBitBtn::MouseDown(TMessage& m) {
@@ -508,6 +546,7 @@ bool TSkinBitBtn::HandleOwnSkinCommand(TMessage& m) {
             if (!own) return false;
             regionChanged_ = true;
             HandleSkinCommand(m, &SkinData);
+            ShapeWhileHidden();
             return true;
         case SKC_SKINREMOVED:
             if (!own || Destroying()) return false;
@@ -525,6 +564,7 @@ bool TSkinBitBtn::HandleOwnSkinCommand(TMessage& m) {
             HandleSkinCommand(m, &SkinData);
             regionChanged_ = true;
             if (!SkinData.PrintDC && HandleAllocated() && ::IsWindowVisible(Handle())) Repaint();
+            else if (!SkinData.PrintDC) ShapeWhileHidden();
             return true;
         case SKC_ISSKINNED: m.Result = 1; return true;
         case SKC_GETSKININDEX: {
@@ -648,6 +688,14 @@ void TSkinBitBtn::WndProc(TMessage& m) {
     if (HandleCommonWindowMessage(m, &SkinData)) return;
     TBitBtn::WndProc(m);
     switch (m.Msg) {
+        case WM_WINDOWPOSCHANGED: {
+            // A new size reshapes a button that is not on screen; a move does not.
+            const RECT now = BoundsRect(), last = lastRegionBounds_;
+            if (!shaped_ || now.right - now.left != last.right - last.left ||
+                now.bottom - now.top != last.bottom - last.top)
+                ShapeWhileHidden();
+            break;
+        }
         case WM_SETFONT:
             SkinData.Updating = false;
             SkinData.StopFade();

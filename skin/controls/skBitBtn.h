@@ -104,6 +104,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& p) override;
+    void AfterCreateWnd() override;
     void DrawItem(const DRAWITEMSTRUCT& dis) override;
     void LookChanged() override;
 
@@ -113,6 +114,16 @@ private:
     void DrawCaptionInto(HDC dc, int state);
     void DoLayout();
     void ShiftChildren(int by);
+    // The skin's mask when its key-coloured corners shape the button, else null.
+    const TSkinMaskData* ShapingMask() const;
+    // The window region for a button of this size painted in state: the mask's
+    // key-coloured corners cut off (nothing cut while the mask does not show).
+    OwnedRegion MakeRegion(const TSkinMaskData& mask, int width, int height, int state) const;
+    // A button that is not on screen (its form not shown yet) takes the shape
+    // its size and skin give it now: a region set on a shown window repaints
+    // the button and what lies under its corners once more. Called when its
+    // window is made, resized, and when its skin is loaded or refreshed.
+    void ShapeWhileHidden();
     // The look without a skin: visual styles when on, else the classic frame.
     void DrawUnskinned(const DRAWITEMSTRUCT& dis);
     void MouseDown(TMessage& m);

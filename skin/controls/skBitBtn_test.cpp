@@ -16,6 +16,11 @@
 #include "skin/engine/win/SkinManager.h"
 #include "framework/Handles.h"
 #include "framework/Themes.h"
+#include "skin/controls/skPanel.h"
+#include "skin/engine/win/SkinEngineLinks.h"
+#include "skin/forms/SkinHook.h"
+#include "testsupport/GuiTest.h"
+#include "testsupport/PaintHooks.h"
 
 namespace ad::skin::controls {
 namespace {
@@ -466,6 +471,133 @@ TEST(SkinBitBtn, WithoutASkinDownLooksPressed) {
     const auto latchedImage = print(latched), pushedImage = print(pushed), upImage = print(up);
     EXPECT_TRUE(latchedImage.Pixels == pushedImage.Pixels) << "latched down paints as pushed";
     EXPECT_FALSE(latchedImage.Pixels == upImage.Pixels) << "latched down paints unlike up";
+}
+
+// What the screen shows at a point of a window's client area.
+COLORREF ScreenPixel(HWND wnd, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(wnd, &p);
+    WindowDC screen(nullptr);
+    return GetPixel(screen.Get(), p.x, p.y);
+}
+
+// Forms skinned through the window-creation hook, with buttons whose frame
+// has key-coloured corners: on the form and on a panel of the main form,
+// whose windows are made before it shows, the same on a dialog shown later
+// whose windows are made as it shows, and one put on the main form once it is
+// shown (that one takes its shape as it first paints, as before).
+TEST(SkinBitBtn, AButtonShapedBeforeItsFormShowsPaintsOnceOverThePaintedParent) {
+    TSkinEngineLinks links;
+    forms::AddFormSkinningLinks(links);
+    InstallSkinEngineLinks(links);
+    {
+        TControlsSkinFixture skin;
+        struct Placed {
+            TSkinBitBtn* Button;
+            TColor Under;  // the parent's colour under the cut corners
+            bool Hidden;   // placed while its form is hidden
+        };
+        std::vector<Placed> placed;
+        auto addButton = [&](TForm& form, TWinControl* parent, int x, int y, TColor under) {
+            auto* b = new TSkinBitBtn(&form);
+            b->SetBounds(x, y, 90, 30);
+            b->SetParent(parent);
+            b->SetCaption("Run");
+            b->SkinData.SetSkinSection("FRAMEDBUTTON");
+            if (form.HandleAllocated()) b->Handle();
+            placed.push_back({b, under, !form.Showing()});
+        };
+        // With windowMade the windows are made before the form shows; else
+        // as it shows, with their final sizes.
+        auto build = [&](TForm& form, int left, const char* caption, bool windowMade) {
+            form.SetBounds(left, 60, 320, 200);
+            form.SetCaption(caption);
+            if (windowMade) form.Handle();
+            addButton(form, &form, 10, 10, kFormColor);
+            addButton(form, &form, 110, 10, kFormColor);
+            auto* panel = new TSkinPanel(&form);
+            panel->SetParent(&form);
+            panel->SetBounds(10, 60, 200, 80);
+            addButton(form, panel, 10, 10, kPanelColor);
+        };
+        TForm main(nullptr), dialog(nullptr);
+        ad::test::TPaintHooks paints;
+        build(main, 40, "Main", true);
+        main.Show();
+        ad::test::PumpPending();
+        build(dialog, 400, "Dialog", false);
+        dialog.Show();
+        ad::test::PumpPending();
+        // Each form paints once for its show, and not again under its buttons' corners.
+        EXPECT_EQ(paints.Of(main.Handle()), 1);
+        EXPECT_EQ(paints.Of(dialog.Handle()), 1);
+        addButton(main, &main, 210, 10, kFormColor);
+        ad::test::PumpPending();
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const Placed& p = placed[i];
+            SCOPED_TRACE(testing::Message() << "button " << i);
+            if (p.Hidden) EXPECT_EQ(paints.Of(p.Button->Handle()), 1) << "shown with its form, it paints once";
+            OwnedRegion region(CreateRectRgn(0, 0, 0, 0));
+            ASSERT_NE(GetWindowRgn(p.Button->Handle(), region.Get()), ERROR);
+            const int w = p.Button->Width(), h = p.Button->Height();
+            for (POINT corner : {POINT{0, 0}, POINT{w - 1, 0}, POINT{0, h - 1}, POINT{w - 1, h - 1}}) {
+                EXPECT_FALSE(PtInRegion(region.Get(), corner.x, corner.y)) << corner.x << "," << corner.y;
+                EXPECT_EQ(ScreenPixel(p.Button->Handle(), corner.x, corner.y), Rgb(p.Under))
+                    << "the parent shows at " << corner.x << "," << corner.y;
+            }
+            EXPECT_EQ(ScreenPixel(p.Button->Handle(), w / 2, h - 6), Rgb(kButtonNormal)) << "the face";
+        }
+        dialog.Hide();
+        main.Hide();
+        ad::test::PumpPending();
+    }
+    InstallSkinEngineLinks({});
+}
+
+// A button whose form was shown once, changed while the form is shown or
+// hidden: the region follows its new size, or goes with a section without a
+// key-cornered mask, and what the form shows again is right.
+TEST(SkinBitBtn, TheShapeFollowsChangesWhetherTheFormIsShownOrHidden) {
+    struct Case {
+        const char* Name;
+        bool WhileHidden;
+        int Width, Height;
+        const char* Section;
+        bool Shaped;
+    };
+    const Case cases[] = {
+        {"wider while shown", false, 140, 30, "FRAMEDBUTTON", true},
+        {"wider while hidden", true, 140, 30, "FRAMEDBUTTON", true},
+        {"taller while hidden", true, 90, 44, "FRAMEDBUTTON", true},
+        {"unframed while shown", false, 90, 30, "BUTTON", false},
+        {"unframed while hidden", true, 90, 30, "BUTTON", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TControlsFormFixture f;
+        auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run");
+        b->SkinData.SetSkinSection("FRAMEDBUTTON");
+        ad::test::PumpPending();
+        UpdateWindow(f.Form.Handle());
+        if (c.WhileHidden) f.Form.Hide();
+        b->SetBounds(10, 10, c.Width, c.Height);
+        b->SkinData.SetSkinSection(c.Section);
+        if (c.WhileHidden) f.Form.Show();
+        ad::test::PumpPending();
+        UpdateWindow(f.Form.Handle());
+        OwnedRegion region(CreateRectRgn(0, 0, 0, 0));
+        const int kind = GetWindowRgn(b->Handle(), region.Get());
+        ASSERT_EQ(kind != ERROR, c.Shaped);
+        const POINT end{c.Width - 1, c.Height - 1};
+        const COLORREF corner = ScreenPixel(b->Handle(), end.x, end.y);
+        if (c.Shaped) {
+            EXPECT_FALSE(PtInRegion(region.Get(), end.x, end.y));
+            EXPECT_TRUE(PtInRegion(region.Get(), end.x - 3, end.y - 3));
+            EXPECT_EQ(corner, ScreenPixel(f.Form.Handle(), 300, 200)) << "the form shows under the far corner";
+        } else {
+            EXPECT_EQ(corner, Rgb(kButtonNormal)) << "the whole button shows";
+        }
+    }
 }
 
 }  // namespace
