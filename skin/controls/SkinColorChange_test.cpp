@@ -208,7 +208,7 @@ TEST_F(SkinColorChange, EachBorderTakesOneImageOfTheNewLookAndStaysInPlace) {
         EXPECT_EQ(NextShownWindowOfThisProcess(p.BorderForm()->Handle()), form->Handle()) << form->Caption();
         TBorder b{form, p.BorderForm()->Handle(),
                   {p.SkinData->CacheImage->Width() / 2, p.ClientOffsetY() / 2}, {},
-                  NextShownWindowOfThisProcess(p.BorderForm()->Handle())};
+                  NextShownWindowOfThisProcess(p.BorderForm()->Handle()), 0, nullptr};
         ::GetWindowRect(b.wnd, &b.place);
         borders.push_back(std::move(b));
     }
@@ -246,7 +246,9 @@ TEST_F(SkinColorChange, EachBorderTakesOneImageOfTheNewLookAndStaysInPlace) {
         ASSERT_EQ(g_handedPixels.size(), g_handedTo.size());
         for (size_t i = 0; i < g_handedTo.size(); ++i)
             for (TBorder& b : borders)
-                if (g_handedTo[i] == b.wnd) EXPECT_EQ(g_handedPixels[i], ImagePixel(*b.form, b.title)) << b.form->Caption();
+                if (g_handedTo[i] == b.wnd) {
+                    EXPECT_EQ(g_handedPixels[i], ImagePixel(*b.form, b.title)) << b.form->Caption();
+                }
     }
     borders.clear();
     g_pixelAsked.clear();

@@ -536,7 +536,9 @@ TEST(SkinBitBtn, AButtonShapedBeforeItsFormShowsPaintsOnceOverThePaintedParent) 
         for (size_t i = 0; i < placed.size(); ++i) {
             const Placed& p = placed[i];
             SCOPED_TRACE(testing::Message() << "button " << i);
-            if (p.Hidden) EXPECT_EQ(paints.Of(p.Button->Handle()), 1) << "shown with its form, it paints once";
+            if (p.Hidden) {
+                EXPECT_EQ(paints.Of(p.Button->Handle()), 1) << "shown with its form, it paints once";
+            }
             OwnedRegion region(CreateRectRgn(0, 0, 0, 0));
             ASSERT_NE(GetWindowRgn(p.Button->Handle(), region.Get()), ERROR);
             const int w = p.Button->Width(), h = p.Button->Height();
