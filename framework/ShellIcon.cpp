@@ -85,15 +85,6 @@ std::wstring UpperCase(std::wstring s) {
     return s;
 }
 
-std::wstring FullPathName(const std::wstring& name) {
-    DWORD n = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return {};
-    std::wstring full(n, L'\0');
-    n = ::GetFullPathNameW(name.c_str(), n, full.data(), nullptr);
-    full.resize(n);
-    return full;
-}
-
 // The registry's class of a file type (HKCR\.ext's default value); "" for none.
 std::wstring TypeClass(const std::wstring& extension) {
     OwnedKey key;
@@ -195,7 +186,7 @@ std::vector<int> TShellIconIndexes::Lookup(const std::vector<std::string>& files
             // Only a full path in its plain form goes by its folder; the shell
             // answers for any other form of a name in its own way.
             size_t slash = name.find_last_of(L'\\');
-            bool plain = slash != std::wstring::npos && FullPathName(name) == name;
+            bool plain = slash != std::wstring::npos && ExpandFileName(files[i]) == files[i];
             size_t nameStart = plain ? slash + 1 : 0;
             const wchar_t* extension = ::PathFindExtensionW(name.c_str() + nameStart);
             queries.push_back(TIconQuery{std::move(name), nameStart, IsShortcutType(extension)});
