@@ -357,9 +357,8 @@ void TSkinBitBtn::PaintWindow(HDC dc) {
     }
     const bool redrawWithRegion = regionPending_ || SkinLoading();
     regionPending_ = false;
-    const TSkinTables* skin = SkinData.Skin();
-    const bool maskRegion = skin && skin->IsValidMaskIndex(SkinData.BorderIndex) &&
-                            skin->Mask(SkinData.BorderIndex).CornerType == ctFuchsiaCorner;
+    const TSkinMaskData* shaping = ShapingMask();
+    const bool maskRegion = shaping != nullptr;
     if (regionChanged_ && !maskRegion && shaped_ && dc != SkinData.PrintDC) {
         // The skin no longer shapes the button.
         ::SetWindowRgn(Handle(), nullptr, FALSE);
@@ -379,7 +378,7 @@ void TSkinBitBtn::PaintWindow(HDC dc) {
             }
             // A button that shrank leaves its old corners on a plain parent: the parent shows them again.
             const RECT now = BoundsRect();
-            const TSkinMaskData& mask = skin->Mask(SkinData.BorderIndex);
+            const TSkinMaskData& mask = *shaping;
             TWinControl* parent = Parent();
             const RECT old = lastRegionBounds_;
             if (parent && parent->HandleAllocated() && !::IsRectEmpty(&old) && !::EqualRect(&old, &now) &&
