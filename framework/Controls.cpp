@@ -199,6 +199,7 @@ void TWinControl::CreateWnd() {
         throw EOSError(err, Format("Error creating window %s: %s", ClassName().c_str(), SysErrorMessage(err).c_str()));
     }
     if (!handle_) Attach(wnd);
+    TakeZOrderPlace();
     CreateWindowHandle();
     CreateChildHandles();
     AlignControls();
@@ -211,8 +212,29 @@ void TWinControl::CreateWindowHandle() {
 }
 
 void TWinControl::CreateChildHandles() {
+    // A hidden child gets its window when it is shown or its handle is asked for.
     for (TWinControl* c : controls_)
-        if (!c->handle_) c->CreateWnd();
+        if (!c->handle_ && c->visible_) c->CreateWnd();
+}
+
+void TWinControl::TakeZOrderPlace() {
+    // A new child window goes to the bottom, which is its place while the
+    // parent's children are made in order. Made later than a sibling that
+    // follows it in the parent's list, it goes where it would have been:
+    // after the nearest sibling before it that has a window, else on top.
+    if (!parent_ || !(::GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD)) return;
+    const std::vector<TWinControl*>& siblings = parent_->controls_;
+    auto self = std::find(siblings.begin(), siblings.end(), this);
+    if (self == siblings.end() ||
+        std::none_of(self + 1, siblings.end(), [](const TWinControl* c) { return c->handle_ != nullptr; }))
+        return;
+    HWND after = HWND_TOP;
+    for (auto it = self; it != siblings.begin();)
+        if ((*--it)->handle_) {
+            after = (*it)->handle_;
+            break;
+        }
+    ::SetWindowPos(handle_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 void TWinControl::DestroyHandle() {
@@ -262,7 +284,7 @@ void TWinControl::SetParent(TWinControl* parent) {
         parent_->InsertControl(this);
         if (parentFont_) ApplyParentFont();
         if (handle_) ::SetParent(handle_, parent_->Handle());
-        else if (parent_->HandleAllocated()) CreateWnd();
+        else if (visible_ && parent_->HandleAllocated()) CreateWnd();
         parent_->AlignControls();
     } else {
         DestroyHandle();
@@ -586,11 +608,20 @@ void TWinControl::Click() {
 // --- messages ----------------------------------------------------------------
 
 void TWinControl::DefaultHandler(TMessage& m) {
+    if (!handle_) {
+        m.Result = 0;  // a message performed on a control without a window
+        return;
+    }
     m.Result = ::CallWindowProcW(defProc_ ? defProc_ : ::DefWindowProcW, handle_, m.Msg, m.WParam, m.LParam);
 }
 
 LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return ::SendMessageW(Handle(), msg, wParam, lParam);
+    if (handle_) return ::SendMessageW(handle_, msg, wParam, lParam);
+    // Without a window the control's own handlers take it: asking a hidden
+    // control something does not make its window.
+    TMessage m{msg, wParam, lParam, 0};
+    if (!Destroying() && !Guarded([&] { WndProc(m); })) m.Result = 0;
+    return m.Result;
 }
 
 LRESULT TWinControl::SendNotice(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -207,6 +207,8 @@ public:
     virtual void WndProc(TMessage& m);
     // The previous window procedure (the system control's, or DefWindowProc).
     void DefaultHandler(TMessage& m);
+    // Sends the message to the window; a control without one hands it to
+    // its handlers directly (what they leave to the window answers 0).
     LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
     // Sends a notice (CM_*) through the window, so that layers hooking it
     // see it; nothing without a window (its state is read when the window
@@ -318,6 +320,8 @@ private:
     void InsertControl(TWinControl* c);
     void RemoveControl(TWinControl* c);
     void CreateChildHandles();
+    // Puts a window made after some of its siblings in its place among them.
+    void TakeZOrderPlace();
     void ApplyParentFont();
     void ApplyParentColor();
 

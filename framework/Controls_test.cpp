@@ -1,10 +1,12 @@
 // The keyboard hooks of TWinControl: a key passes the controls that hold its
 // target before the target's own events, whatever kind of control holds it.
+// Painting into a given DC, the state flags, and windows made on demand.
 #include "framework/Controls.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +14,11 @@
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/ListView.h"
 #include "framework/Menus.h"
 #include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
+#include "framework/SysUtils.h"
 
 namespace ad {
 namespace {
@@ -380,6 +384,262 @@ TEST(ControlState, AContextMenuShowsTheControlsOwnMenuOrItsParents) {
 
     delete menu;  // the control forgets a freed menu
     EXPECT_EQ(panel->PopupMenu(), nullptr);
+}
+
+}  // namespace
+}  // namespace ad
+
+namespace ad {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Windows made when they are needed: a hidden control has none until it is
+// shown or its handle is asked for, then takes its place among its siblings
+// with the state set meanwhile.
+
+// The child windows of parent, top of the Z order first.
+std::vector<HWND> ChildWindows(HWND parent) {
+    std::vector<HWND> windows;
+    for (HWND w = ::GetWindow(parent, GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) windows.push_back(w);
+    return windows;
+}
+
+// The windows of parent's controls that have one, in the order of its control list.
+std::vector<HWND> ControlWindows(TWinControl& parent) {
+    std::vector<HWND> windows;
+    for (int i = 0; i < parent.ControlCount(); ++i)
+        if (parent.Controls(i)->HandleAllocated()) windows.push_back(parent.Controls(i)->Handle());
+    return windows;
+}
+
+std::string WindowText(HWND wnd) {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(wnd, text, 256);
+    return Narrow(text);
+}
+
+RECT RectInParent(HWND wnd) {
+    RECT r;
+    ::GetWindowRect(wnd, &r);
+    ::MapWindowPoints(nullptr, ::GetParent(wnd), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+int FontHeight(HWND wnd) {
+    LOGFONTW lf{};
+    auto font = reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0));
+    return font && ::GetObjectW(font, sizeof lf, &lf) ? lf.lfHeight : 0;
+}
+
+struct LateKind {
+    const char* name;
+    std::function<TWinControl*(TForm& form)> make;  // placed on form, still visible
+    std::function<void(TWinControl& c)> set;        // state set while it has no window
+    std::function<void(TWinControl& c)> check;      // that state, read from the window
+    bool first = false;  // first in the form's list (else between two buttons)
+    bool ask = false;    // its handle is asked for instead of showing it
+};
+
+template <class T>
+T* Make(TForm& form) {
+    return MakeControl<T>(&form, &form, "late", 0, 0, 80, 24);
+}
+
+const LateKind kLateKinds[] = {
+    {"edit", [](TForm& f) { return Make<TEdit>(f); },
+     [](TWinControl& c) {
+         auto& e = static_cast<TEdit&>(c);
+         e.SetText("typed while hidden");
+         e.SetReadOnly(true);
+         e.SetMaxLength(40);
+         e.SetParentFont(false);
+         e.Font().SetSize(14);
+     },
+     [](TWinControl& c) {
+         EXPECT_EQ(WindowText(c.Handle()), "typed while hidden");
+         EXPECT_TRUE(::GetWindowLongPtrW(c.Handle(), GWL_STYLE) & ES_READONLY);
+         EXPECT_EQ(::SendMessageW(c.Handle(), EM_GETLIMITTEXT, 0, 0), 40);
+         EXPECT_EQ(FontHeight(c.Handle()), c.Font().Height());
+     }},
+    {"button, disabled", [](TForm& f) { return Make<TButton>(f); },
+     [](TWinControl& c) {
+         c.SetCaption("Later");
+         c.SetEnabled(false);
+     },
+     [](TWinControl& c) {
+         EXPECT_EQ(WindowText(c.Handle()), "Later");
+         EXPECT_FALSE(::IsWindowEnabled(c.Handle()));
+     }},
+    {"check box", [](TForm& f) { return Make<TCheckBox>(f); },
+     [](TWinControl& c) { static_cast<TCheckBox&>(c).SetChecked(true); },
+     [](TWinControl& c) { EXPECT_EQ(::SendMessageW(c.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED); }, true},
+    {"label", [](TForm& f) {
+         auto* label = Make<TLabel>(f);
+         label->SetAutoSize(false);
+         return label;
+     },
+     [](TWinControl& c) { c.SetCaption("Label text"); },
+     [](TWinControl& c) { EXPECT_EQ(WindowText(c.Handle()), "Label text"); }},
+    {"list box", [](TForm& f) { return Make<TListBox>(f); },
+     [](TWinControl& c) {
+         auto& l = static_cast<TListBox&>(c);
+         l.Items().Add("a");
+         l.Items().Add("b");
+         l.Items().Add("c");
+         l.SetItemIndex(1);
+     },
+     [](TWinControl& c) {
+         EXPECT_EQ(::SendMessageW(c.Handle(), LB_GETCOUNT, 0, 0), 3);
+         EXPECT_EQ(::SendMessageW(c.Handle(), LB_GETCURSEL, 0, 0), 1);
+     }},
+    {"combo box", [](TForm& f) { return Make<TComboBox>(f); },
+     [](TWinControl& c) {
+         auto& b = static_cast<TComboBox&>(c);
+         b.Style = TComboBoxStyle::csDropDownList;
+         b.Items().Add("one");
+         b.Items().Add("two");
+         b.SetItemIndex(1);
+     },
+     [](TWinControl& c) {
+         EXPECT_EQ(::SendMessageW(c.Handle(), CB_GETCOUNT, 0, 0), 2);
+         EXPECT_EQ(::SendMessageW(c.Handle(), CB_GETCURSEL, 0, 0), 1);
+         EXPECT_EQ(WindowText(c.Handle()), "two");
+     }, false, true},
+    {"status bar", [](TForm& f) {
+         auto* bar = Make<TStatusBar>(f);
+         bar->SetAlign(TAlign::alNone);
+         return bar;
+     },
+     [](TWinControl& c) {
+         auto& bar = static_cast<TStatusBar&>(c);
+         bar.AddPanel(30);
+         bar.AddPanel(30);
+         bar.SetPanelText(1, "second");
+     },
+     [](TWinControl& c) {
+         EXPECT_EQ(::SendMessageW(c.Handle(), SB_GETPARTS, 0, 0), 2);
+         wchar_t text[32] = {};
+         ::SendMessageW(c.Handle(), SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(text));
+         EXPECT_EQ(Narrow(text), "second");
+     }},
+    {"up-down with its edit", [](TForm& f) {
+         auto* edit = MakeControl<TEdit>(&f, &f, "buddy", 0, 0, 40, 21);
+         auto* upDown = Make<TUpDown>(f);
+         upDown->SetAssociate(edit);
+         return upDown;
+     },
+     [](TWinControl& c) {
+         auto& u = static_cast<TUpDown&>(c);
+         u.SetMax(10);
+         u.SetPosition(7);
+     },
+     [](TWinControl& c) {
+         auto* buddy = static_cast<TWinControl*>(c.Owner()->FindComponent("buddy"));
+         EXPECT_EQ(::SendMessageW(c.Handle(), UDM_GETPOS32, 0, 0), 7);
+         EXPECT_EQ(reinterpret_cast<HWND>(::SendMessageW(c.Handle(), UDM_GETBUDDY, 0, 0)), buddy->Handle());
+         EXPECT_EQ(WindowText(buddy->Handle()), "7");
+     }},
+    {"list view", [](TForm& f) { return Make<TListView>(f); },
+     [](TWinControl& c) {
+         auto& v = static_cast<TListView&>(c);
+         v.SetViewStyle(TViewStyle::vsReport);
+         v.AddColumn("Name", 60);
+         v.AddColumn("Size", 40);
+         v.SetItemCount(5);
+         v.SetSelectedIndex(3);
+     },
+     [](TWinControl& c) {
+         EXPECT_EQ(::GetWindowLongPtrW(c.Handle(), GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+         HWND header = reinterpret_cast<HWND>(::SendMessageW(c.Handle(), LVM_GETHEADER, 0, 0));
+         EXPECT_EQ(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 2);
+         EXPECT_EQ(::SendMessageW(c.Handle(), LVM_GETITEMCOUNT, 0, 0), 5);
+         EXPECT_EQ(::SendMessageW(c.Handle(), LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 3);
+     }},
+    {"progress bar", [](TForm& f) { return Make<TProgressBar>(f); },
+     [](TWinControl& c) { static_cast<TProgressBar&>(c).SetPosition(30); },
+     [](TWinControl& c) { EXPECT_EQ(::SendMessageW(c.Handle(), PBM_GETPOS, 0, 0), 30); }},
+    {"scroll bar", [](TForm& f) { return Make<TScrollBar>(f); },
+     [](TWinControl& c) { static_cast<TScrollBar&>(c).SetPosition(25); },
+     [](TWinControl& c) { EXPECT_EQ(::GetScrollPos(c.Handle(), SB_CTL), 25); }, true},
+    {"panel holding an edit", [](TForm& f) {
+         auto* panel = Make<TPanel>(f);
+         MakeControl<TEdit>(&f, panel, "inner", 4, 4, 60, 21);
+         return panel;
+     },
+     [](TWinControl& c) {
+         c.SetCaption("Panel");
+         c.Controls(0)->SetText("inside");
+     },
+     [](TWinControl& c) {
+         EXPECT_EQ(WindowText(c.Handle()), "Panel");
+         ASSERT_TRUE(c.Controls(0)->HandleAllocated());
+         EXPECT_EQ(::GetParent(c.Controls(0)->Handle()), c.Handle());
+         EXPECT_EQ(WindowText(c.Controls(0)->Handle()), "inside");
+     }},
+};
+
+TEST(WindowsOnDemand, AHiddenControlGetsItsWindowInItsPlaceWithTheStateSetMeanwhile) {
+    for (const LateKind& kind : kLateKinds) {
+        SCOPED_TRACE(kind.name);
+        TForm form(nullptr);
+        form.SetClientSize(300, 200);
+        TWinControl* before = kind.first ? nullptr : MakeControl<TButton>(&form, &form, "before", 0, 170, 60, 24, "B");
+        TWinControl* late = kind.make(form);
+        late->Hide();
+        TWinControl* after = MakeControl<TButton>(&form, &form, "after", 70, 170, 60, 24, "A");
+        form.Show();
+        ASSERT_TRUE(after->HandleAllocated());
+        EXPECT_FALSE(late->HandleAllocated());
+        for (int i = 0; i < late->ControlCount(); ++i) EXPECT_FALSE(late->Controls(i)->HandleAllocated());
+        EXPECT_EQ(ChildWindows(form.Handle()), ControlWindows(form));
+
+        late->SetBounds(20, 30, 150, 100);
+        kind.set(*late);
+        EXPECT_FALSE(late->HandleAllocated());
+        if (kind.ask) late->Handle();
+        else late->Show();
+        ASSERT_TRUE(late->HandleAllocated());
+        EXPECT_EQ(::IsWindowVisible(late->Handle()) != FALSE, !kind.ask);
+        EXPECT_EQ(ChildWindows(form.Handle()), ControlWindows(form));
+        const RECT r = RectInParent(late->Handle());
+        EXPECT_EQ(r.left, 20);
+        EXPECT_EQ(r.top, 30);
+        kind.check(*late);
+        // The tab order follows the Z order.
+        if (!kind.ask && before && ::IsWindowEnabled(late->Handle()) &&
+            (::GetWindowLongPtrW(late->Handle(), GWL_STYLE) & WS_TABSTOP)) {
+            EXPECT_EQ(::GetNextDlgTabItem(form.Handle(), before->Handle(), FALSE), late->Handle());
+        }
+    }
+}
+
+TEST(WindowsOnDemand, OnlyThePageShownHasWindows) {
+    TForm form(nullptr);
+    form.SetClientSize(300, 200);
+    auto* pages = MakeControl<TPageControl>(&form, &form, "pages", 0, 0, 300, 200);
+    TTabSheet* sheet[3];
+    TEdit* edit[3];
+    for (int i = 0; i < 3; ++i) {
+        sheet[i] = new TTabSheet(&form);
+        sheet[i]->SetPageControl(pages);
+        sheet[i]->SetCaption(Format("Page %d", i));
+        edit[i] = MakeControl<TEdit>(&form, sheet[i], Format("edit%d", i), 8, 8, 100, 21);
+    }
+    form.Show();
+    EXPECT_EQ(::SendMessageW(pages->Handle(), TCM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_TRUE(edit[0]->HandleAllocated());
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_FALSE(sheet[i]->HandleAllocated()) << i;
+        EXPECT_FALSE(edit[i]->HandleAllocated()) << i;
+    }
+    edit[2]->SetText("set before its page showed");
+    pages->SetActivePage(sheet[2]);
+    ASSERT_TRUE(edit[2]->HandleAllocated());
+    EXPECT_TRUE(::IsWindowVisible(edit[2]->Handle()));
+    EXPECT_FALSE(::IsWindowVisible(sheet[0]->Handle()));
+    EXPECT_EQ(WindowText(edit[2]->Handle()), "set before its page showed");
+    EXPECT_EQ(ChildWindows(pages->Handle()), ControlWindows(*pages));
+    EXPECT_FALSE(sheet[1]->HandleAllocated());
 }
 
 }  // namespace

@@ -166,6 +166,18 @@ TEST_F(LauncherWindowsSkin, EveryWindowWearsTheSkinAndFollowsAHueChange) {
     for (auto& f : open) f->Hide();
 }
 
+// The window starts in view 3: the buttons of view 1's first slot get their
+// windows when the program fills it, and wear the skin as those made at start.
+TEST_F(LauncherWindowsSkin, ControlsShownAfterStartWearTheSkinToo) {
+    ASSERT_FALSE(Main().run[0]->HandleAllocated());
+    ASSERT_FALSE(Main().pinButtons[0]->HandleAllocated());
+    Main().vs1->Click();
+    test::PumpPending();
+    ASSERT_TRUE(Main().run[0]->HandleAllocated());
+    ASSERT_TRUE(Main().pinButtons[0]->HandleAllocated());
+    ExpectSkinned(Main(), "Main in view 1");
+}
+
 // Ten cycles per window here; scripts/leaks-launcher-skin.sh asks for more
 // through AD_SKIN_CYCLES (200 take minutes, too long for every test run).
 TEST_F(LauncherWindowsSkin, OpeningAndClosingEveryWindowLeavesNothingBehind) {

@@ -160,6 +160,8 @@ void TfrmAppdeck::BuildViewOne() {
         run[k] = Make<TSkinBitBtn>(slot[k], ("run" + n).c_str(), 452, 24, 80, 26, "Launch");
         run[k]->Hint = "Launch this Program";
         run[k]->OnClick = [this](TObject* s) { RunAppz(s); };
+        // A slot starts empty: its buttons show once a program fills it.
+        run[k]->SetVisible(false);
         for (int j = 0; j < 2; ++j) {
             int number = 10 + 2 * k + j;
             TSkinBitBtn* b = Make<TSkinBitBtn>(slot[k], ("Button" + std::to_string(number)).c_str(), 538 + j * 26, 24, 24,
@@ -167,6 +169,7 @@ void TfrmAppdeck::BuildViewOne() {
             b->Tag = j == 0 ? 1 : 0;
             b->Hint = j == 0 ? "Pin To Taskbar" : "Unpin From Taskbar";
             b->OnClick = [this](TObject* s) { PinClick(s); };
+            b->SetVisible(false);
             pinButtons[2 * k + j] = b;
         }
     }

@@ -119,6 +119,38 @@ TEST_F(MainWindowTest, FreshStartWithNothingBesideTheProgram) {
     EXPECT_EQ(ReadSetting("ViewStyle"), "1");
 }
 
+// Only the controls that show get windows at start: the pages of views 2 and 3
+// and the buttons of empty slots wait until they are shown.
+TEST_F(MainWindowTest, AtStartOnlyTheControlsThatShowHaveWindows) {
+    TfrmAppdeck& f = Open();
+    int controls = 0, shown = 0;
+    std::function<void(TWinControl&)> walk = [&](TWinControl& parent) {
+        for (int i = 0; i < parent.ControlCount(); ++i) {
+            TWinControl& c = *parent.Controls(i);
+            ++controls;
+            bool showing = c.Visible();
+            for (TWinControl* p = c.Parent(); p && p != &f; p = p->Parent()) showing = showing && p->Visible();
+            if (showing) ++shown;
+            EXPECT_EQ(c.HandleAllocated(), showing) << c.Name;
+            walk(c);
+        }
+    };
+    walk(f);
+    int windows = 0;
+    ::EnumChildWindows(
+        f.Handle(),
+        [](HWND w, LPARAM count) -> BOOL {
+            if (TWinControl::FromHandle(w)) ++*reinterpret_cast<int*>(count);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    std::printf("%d controls, %d windows at start\n", controls, windows);
+    EXPECT_EQ(windows, shown);
+    EXPECT_LT(windows, controls);
+    EXPECT_FALSE(f.vs2Sht->HandleAllocated());
+    EXPECT_FALSE(f.lv2->HandleAllocated());
+}
+
 TEST_F(MainWindowTest, TheSkinManagerLoadsTheBuiltInSkinWithTheStoredColours) {
     Settings("Skin_Hue=30\r\nSkin_Sat=-20\r\n");
     TfrmAppdeck& f = Open();

@@ -233,7 +233,8 @@ TEST(SkPageControlWnd, TheClassLibrarysPagesShowTheControlsBackground) {
             EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor) << "the control's own colour";
         }
         auto adapter = AttachAdapter<TSkPageControlWnd>(control->Handle(), skin.Manager, control);
-        EXPECT_EQ(PageAdapterCount(), before + 2);
+        // Only the page shown has a window, and so an adapter, yet.
+        EXPECT_EQ(PageAdapterCount(), before + 1);
         auto* label = new TLabel(&form);
         label->SetParent(shown);
         label->SetBounds(10, 10, 120, 20);
@@ -249,6 +250,9 @@ TEST(SkPageControlWnd, TheClassLibrarysPagesShowTheControlsBackground) {
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 120; ++x) inked += ScreenPixel(label->Handle(), x, y) == ink;
         EXPECT_GT(inked, 20);
+        // The other page gets its adapter with its window, when it shows.
+        control->SetActivePage(control->Pages(1));
+        EXPECT_EQ(PageAdapterCount(), before + 2);
         adapter.reset();
         EXPECT_EQ(PageAdapterCount(), before) << "the pages' adapters go with the control's";
     }

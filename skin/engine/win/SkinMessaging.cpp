@@ -92,7 +92,11 @@ void BroadcastToChildren(TWinControl* control, TMessage& m) {
         TWinControl* child = control->Controls(i);
         if (child->Destroying()) return;
         if (!child->HandleAllocated()) {
+            // Without a window the control takes it itself; one that is not
+            // skinned hands it on to what it holds, as its window would.
             child->Perform(m.Msg, m.WParam, m.LParam);
+            if (i >= control->ControlCount() || control->Controls(i) != child) continue;  // it went away
+            if (!IsControlSkinned(child) && !IsBroadcastClaimed(child)) BroadcastToChildren(child, m);
             continue;
         }
         m.Result = SendAdapterMessage(child->Handle(), m.Msg, m.WParam, m.LParam);

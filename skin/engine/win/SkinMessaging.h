@@ -43,9 +43,10 @@ TColor GetControlColor(TWinControl* control);
 TColor GetWindowColor(HWND wnd);
 LRESULT SetWindowRedraw(HWND wnd, bool redraw);
 
-// The message to every child control in turn: a child being destroyed ends the
-// walk; the walk descends into children that are neither skinned nor claimed
-// (the engine links' broadcast claim).
+// The message to every child control in turn (one without a window takes it
+// in its handlers, and none is made): a child being destroyed ends the walk;
+// the walk descends into children that are neither skinned nor claimed (the
+// engine links' broadcast claim).
 void BroadcastToChildren(TWinControl* control, TMessage& m);
 // A copy of the message to every direct child window of wnd.
 void BroadcastToChildWindows(HWND wnd, const TMessage& m);
