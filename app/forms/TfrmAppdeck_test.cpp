@@ -4,15 +4,19 @@
 
 #include <shellapi.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/Catalogue.h"
 #include "app/Launch.h"
@@ -1427,23 +1431,39 @@ TEST_F(MainWindowTest, SlotPinButtonsHideInReadOnlyMode) {
     EXPECT_FALSE(f.pinButtons[0]->Visible());
 }
 
-// A program started with "-traymode" shows its window once, then hides in the tray.
-TEST(MainWindowStartTest, TrayModeArgumentSendsTheWindowToTheTrayAtTheFirstActivation) {
-    test::TempDir folder;
-    std::string exe = folder.File("Appdeck.exe");
-    ASSERT_TRUE(::CopyFileW(Widen(test::BinDir() + "Appdeck.exe").c_str(), Widen(exe).c_str(), FALSE));
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    std::wstring cmd = L"\"" + Widen(exe) + L"\" -TrayMode";
-    ASSERT_TRUE(::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, Widen(folder.Path()).c_str(),
-                                 &si, &pi));
-    struct Find {
-        DWORD pid;
-        HWND found = nullptr;
-    } find{pi.dwProcessId};
-    auto window = [&] {
-        find.found = nullptr;
+// A copy of Appdeck.exe started in a folder of its own, with its main window
+// found by title; ended when the fixture goes.
+class StartedProgram {
+public:
+    explicit StartedProgram(const std::wstring& arguments = {}) {
+        const std::string exe = folder_.File("Appdeck.exe");
+        if (!::CopyFileW(Widen(test::BinDir() + "Appdeck.exe").c_str(), Widen(exe).c_str(), FALSE)) return;
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi{};
+        std::wstring cmd = L"\"" + Widen(exe) + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+        if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, Widen(folder_.Path()).c_str(),
+                              &si, &pi))
+            return;
+        process_.Reset(pi.hProcess);
+        OwnedKernelHandle thread(pi.hThread);  // not needed: closed at once
+        id_ = pi.dwProcessId;
+    }
+    ~StartedProgram() {
+        if (!process_) return;
+        ::TerminateProcess(process_.Get(), 0);
+        ::WaitForSingleObject(process_.Get(), 5000);
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    bool Started() const { return static_cast<bool>(process_); }
+    // The main window (title "Appdeck" with a caption), or null.
+    HWND MainWindow() const {
+        struct Find {
+            DWORD pid;
+            HWND found = nullptr;
+        } find{id_};
         ::EnumWindows(
             [](HWND w, LPARAM p) -> BOOL {
                 auto* f = reinterpret_cast<Find*>(p);
@@ -1458,18 +1478,58 @@ TEST(MainWindowStartTest, TrayModeArgumentSendsTheWindowToTheTrayAtTheFirstActiv
             },
             reinterpret_cast<LPARAM>(&find));
         return find.found;
-    };
-    bool shown = test::PumpUntil([&] { return window() && ::IsWindowVisible(find.found); }, 15000);
-    bool hidden = shown && test::PumpUntil([&] { return window() && !::IsWindowVisible(find.found); }, 15000);
-    DWORD exitCode = STILL_ACTIVE;
-    ::GetExitCodeProcess(pi.hProcess, &exitCode);
-    ::TerminateProcess(pi.hProcess, 0);
-    ::WaitForSingleObject(pi.hProcess, 5000);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
+    }
+    // Whether the main window exists and is (or is not) visible within 15 s.
+    bool WaitUntilVisible(bool visible) const {
+        return Started() && test::PumpUntil([&] {
+                   HWND w = MainWindow();
+                   return w && (::IsWindowVisible(w) != FALSE) == visible;
+               }, 15000);
+    }
+    bool StillRunning() const {
+        DWORD exitCode = 0;
+        return ::GetExitCodeProcess(process_.Get(), &exitCode) && exitCode == STILL_ACTIVE;
+    }
+    // The file names of the libraries loaded in the program now, in lower case.
+    std::vector<std::wstring> Modules() const {
+        std::vector<std::wstring> names;
+        OwnedKernelHandle snap(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, id_));
+        if (!snap || snap.Get() == INVALID_HANDLE_VALUE) return names;
+        MODULEENTRY32W entry{};
+        entry.dwSize = sizeof(entry);
+        for (BOOL more = ::Module32FirstW(snap.Get(), &entry); more; more = ::Module32NextW(snap.Get(), &entry)) {
+            std::wstring name = entry.szModule;
+            std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return wchar_t(::towlower(c)); });
+            names.push_back(name);
+        }
+        return names;
+    }
+
+private:
+    test::TempDir folder_;
+    OwnedKernelHandle process_;
+    DWORD id_ = 0;
+};
+
+// A program started with "-traymode" shows its window once, then hides in the
+// tray. Libraries that only a rarely used feature needs are bound when it is
+// first used (SystemFunction), and msimg32's gradient is taken from gdi32: by
+// then the start has loaded none of them. (One program for both: each
+// program started here activates a window that other test processes see.)
+TEST(MainWindowStartTest, TrayModeArgumentSendsTheWindowToTheTrayAtTheFirstActivation) {
+    StartedProgram program(L"-TrayMode");
+    ASSERT_TRUE(program.Started());
+    bool shown = program.WaitUntilVisible(true);
+    bool hidden = shown && program.WaitUntilVisible(false);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(hidden);
-    EXPECT_EQ(exitCode, static_cast<DWORD>(STILL_ACTIVE));  // hidden in the tray, still running
+    EXPECT_TRUE(program.StillRunning());  // hidden in the tray, still running
+    const std::vector<std::wstring> modules = program.Modules();
+    auto loaded = [&](const wchar_t* name) { return std::find(modules.begin(), modules.end(), name) != modules.end(); };
+    ASSERT_TRUE(loaded(L"user32.dll"));  // the list is the program's own
+    ASSERT_TRUE(loaded(L"comctl32.dll"));
+    for (const wchar_t* rare : {L"comdlg32.dll", L"msimg32.dll", L"wininet.dll", L"urlmon.dll"})
+        EXPECT_FALSE(loaded(rare)) << Narrow(rare);
 }
 
 // Closes the next window with the given title once a modal loop shows it.

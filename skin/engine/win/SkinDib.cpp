@@ -69,7 +69,9 @@ bool GdiTriangleGradientFill(const TImageView32& v, const TFourCornerMesh& mesh)
     bool ok;
     {
         SelectObjectScope select(dc.Get(), dib.Handle());
-        ok = GradientFill(dc.Get(), vx, 5, tri, 4, GRADIENT_FILL_TRIANGLE) != FALSE;
+        // gdi32's own entry: msimg32's GradientFill only forwards to it, and the
+        // program need not load msimg32 at each start for it.
+        ok = GdiGradientFill(dc.Get(), vx, 5, tri, 4, GRADIENT_FILL_TRIANGLE) != FALSE;
         GdiFlush();
     }
     if (ok)
