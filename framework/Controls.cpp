@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "framework/ExceptionBarrier.h"
+#include "framework/FocusWindow.h"
 #include "framework/Menus.h"
 #include "framework/ParentBackground.h"
 #include "framework/SysUtils.h"
@@ -95,6 +96,7 @@ static TShiftState MouseShiftState(WPARAM keys) {
 }
 
 LRESULT CALLBACK ControlWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    NoteFocusMessage(msg);
     auto* c = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
     if (!c) {
         c = t_creating;
@@ -450,7 +452,7 @@ void TWinControl::SetTabStop(bool v) {
     else UpdateStyle(0, WS_TABSTOP);
 }
 
-bool TWinControl::Focused() { return handle_ && ::GetFocus() == handle_; }
+bool TWinControl::Focused() { return HasFocus(handle_); }
 
 void TWinControl::SetFocus() {
     if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
