@@ -95,6 +95,15 @@ static TShiftState MouseShiftState(WPARAM keys) {
     return s;
 }
 
+// Whether a window has a non-client area: top-level windows always count.
+static bool HasFrameArea(HWND wnd) {
+    if (!(::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD)) return true;
+    RECT window{}, client{};
+    ::GetWindowRect(wnd, &window);
+    ::GetClientRect(wnd, &client);
+    return window.right - window.left != client.right || window.bottom - window.top != client.bottom;
+}
+
 LRESULT CALLBACK ControlWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     NoteFocusMessage(msg);
     auto* c = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
@@ -588,6 +597,12 @@ void TWinControl::Click() {
 // --- messages ----------------------------------------------------------------
 
 void TWinControl::DefaultHandler(TMessage& m) {
+    // A child window without a frame has nothing outside its client area: the
+    // system's frame paint would only ask for a window DC and draw nothing.
+    if (m.Msg == WM_NCPAINT && handle_ && !HasFrameArea(handle_)) {
+        m.Result = 0;
+        return;
+    }
     m.Result = ::CallWindowProcW(defProc_ ? defProc_ : ::DefWindowProcW, handle_, m.Msg, m.WParam, m.LParam);
 }
 
