@@ -317,17 +317,27 @@ void TSkinBitBtn::ShapeWhileHidden() {
     if (!mask || width <= 0 || height <= 0 || !HandleAllocated() || Destroying() || ::IsWindowVisible(Handle()))
         return;
     OwnedRegion region = MakeRegion(*mask, width, height, PaintState());
-    if (!region || WindowHasRegion(Handle(), region.Get())) return;
+    if (!region || HoldsRegion(region.Get())) return;
     // Set first: the region's own frame change comes back here and finds it done.
     const bool wasShaped = shaped_;
     lastRegionBounds_ = BoundsRect();
     shaped_ = true;
-    if (::SetWindowRgn(Handle(), region.Get(), TRUE)) {
-        region.Release();
-        regionPending_ = false;
-    } else {
-        shaped_ = wasShaped;
-    }
+    if (GiveRegion(region, true)) regionPending_ = false;
+    else shaped_ = wasShaped;
+}
+
+bool TSkinBitBtn::HoldsRegion(HRGN region) const {
+    return heldRegion_ && region && ::EqualRgn(heldRegion_.Get(), region);
+}
+
+bool TSkinBitBtn::GiveRegion(OwnedRegion& region, bool redraw) {
+    OwnedRegion copy(::CreateRectRgn(0, 0, 0, 0));
+    if (copy && region) ::CombineRgn(copy.Get(), region.Get(), nullptr, RGN_COPY);
+    if (!::SetWindowRgn(Handle(), region.Get(), redraw)) return false;
+    // The window owns the region once it took it.
+    region.Release();
+    heldRegion_ = std::move(copy);
+    return true;
 }
 
 void TSkinBitBtn::ShiftChildren(int by) {
@@ -362,6 +372,7 @@ void TSkinBitBtn::PaintWindow(HDC dc) {
     if (regionChanged_ && !maskRegion && shaped_ && dc != SkinData.PrintDC) {
         // The skin no longer shapes the button.
         ::SetWindowRgn(Handle(), nullptr, FALSE);
+        heldRegion_.Reset();
         shaped_ = false;
     }
     if (regionChanged_ && maskRegion) {
@@ -370,12 +381,8 @@ void TSkinBitBtn::PaintWindow(HDC dc) {
         // Outside the region the cache shows what lies under the corners
         // (drawn with the rest of the cache below).
         PaintBorderCorners(SkinData, PaintState(), 15);
-        if (dc != SkinData.PrintDC && region_ && !WindowHasRegion(Handle(), region_.Get())) {
-            // The window owns the region once it took it.
-            if (::SetWindowRgn(Handle(), region_.Get(), redrawWithRegion)) {
-                region_.Release();
-                shaped_ = true;
-            }
+        if (dc != SkinData.PrintDC && region_ && !HoldsRegion(region_.Get())) {
+            if (GiveRegion(region_, redrawWithRegion)) shaped_ = true;
             // A button that shrank leaves its old corners on a plain parent: the parent shows them again.
             const RECT now = BoundsRect();
             const TSkinMaskData& mask = *shaping;
@@ -484,6 +491,7 @@ void TSkinBitBtn::CreateParams(TCreateParams& p) { TBitBtn::CreateParams(p); }
 
 void TSkinBitBtn::AfterCreateWnd() {
     TBitBtn::AfterCreateWnd();
+    heldRegion_.Reset();  // a new window has no region yet
     // Made on a form that is not shown yet: shaped before anything paints.
     ShapeWhileHidden();
 }
@@ -552,6 +560,7 @@ bool TSkinBitBtn::HandleOwnSkinCommand(TMessage& m) {
             HandleSkinCommand(m, &SkinData);
             region_.Reset();
             if (HandleAllocated()) ::SetWindowRgn(Handle(), nullptr, FALSE);
+            heldRegion_.Reset();
             shaped_ = false;
             regionChanged_ = true;
             Repaint();
