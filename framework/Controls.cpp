@@ -104,6 +104,13 @@ static bool HasFrameArea(HWND wnd) {
     return window.right - window.left != client.right || window.bottom - window.top != client.bottom;
 }
 
+// The whole window to be painted again. A window that does not show (itself
+// or a parent hidden, or held from drawing) takes no update region: the
+// system would be asked (a round trip under Wine) for nothing.
+static void InvalidateShown(HWND wnd) {
+    if (::IsWindowVisible(wnd)) ::InvalidateRect(wnd, nullptr, TRUE);
+}
+
 LRESULT CALLBACK ControlWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     NoteFocusMessage(msg);
     auto* c = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
@@ -518,7 +525,7 @@ void TWinControl::ApplyParentFont() {
 void TWinControl::DoFontChanged() {
     if (font_->Generation() == appliedFontGeneration_) {
         // Only the colour changed: the text keeps its size and is painted again.
-        if (handle_) ::InvalidateRect(handle_, nullptr, TRUE);
+        if (handle_) InvalidateShown(handle_);
         for (TWinControl* c : controls_)
             if (c->parentFont_) c->ApplyParentFont();
     } else {
@@ -677,7 +684,7 @@ void TWinControl::WndProc(TMessage& m) {
             m.Result = 0;
             return;
         case CM_INVALIDATE:
-            if (handle_) ::InvalidateRect(handle_, nullptr, TRUE);
+            if (handle_) InvalidateShown(handle_);
             m.Result = 0;
             return;
         case CM_RECREATEWND:
