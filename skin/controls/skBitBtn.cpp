@@ -179,13 +179,22 @@ int TSkinBitBtn::MaxCaptionWidth() {
 SIZE TSkinBitBtn::CaptionSize() {
     const std::wstring text = WideText();
     if (!showCaption_ || text.empty()) return {0, 0};
-    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-    SelectObjectScope font(dc.Get(), EffectiveFont().Handle());
-    RECT r{0, 0, std::max(0, MaxCaptionWidth()), 0};
+    TFont& effective = EffectiveFont();
+    const int maxWidth = std::max(0, MaxCaptionWidth());
     UINT flags = DT_CALCRECT | DT_EXPANDTABS | TextFlagsForAlignment(this, textAlignment_);
     if (WordWrap()) flags |= DT_WORDBREAK;
+    TCaptionMeasure& m = captionMeasure_;
+    if (m.Valid && m.Text == text && m.FontName == effective.Name() && m.FontHeight == effective.Height() &&
+        m.FontStyle == effective.Style() && m.FontPitch == effective.Pitch() && m.MaxWidth == maxWidth &&
+        m.Flags == flags)
+        return m.Size;
+    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+    SelectObjectScope font(dc.Get(), effective.Handle());
+    RECT r{0, 0, maxWidth, 0};
     ::DrawTextW(dc.Get(), text.c_str(), -1, &r, flags);
-    return {r.right - r.left, r.bottom - r.top};
+    m = {text, effective.Name(), effective.Height(), maxWidth, effective.Style(), effective.Pitch(), flags,
+         {r.right - r.left, r.bottom - r.top}, true};
+    return m.Size;
 }
 
 TRect TSkinBitBtn::GlyphRect() {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "framework/Buttons.h"
 #include "framework/Handles.h"
@@ -165,6 +166,18 @@ private:
     RECT lastRegionBounds_{};
     bool partlyOutside_ = false;
     int lastSpacing_ = 4;
+    // The caption's measured size and what it was measured for: a paint
+    // measures again only when one of them changed.
+    struct TCaptionMeasure {
+        std::wstring Text;
+        std::string FontName;
+        int FontHeight = 0, MaxWidth = 0;
+        TFontStyles FontStyle = 0;
+        TFontPitch FontPitch = TFontPitch::fpDefault;
+        UINT Flags = 0;
+        SIZE Size{};
+        bool Valid = false;
+    } captionMeasure_;
     TPoint glyphPos_{};
     TRect captionRect_{};
 };
