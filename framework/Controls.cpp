@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "framework/ExceptionBarrier.h"
+#include "framework/FocusWindow.h"
 #include "framework/Menus.h"
 #include "framework/ParentBackground.h"
 #include "framework/SysUtils.h"
@@ -94,7 +95,24 @@ static TShiftState MouseShiftState(WPARAM keys) {
     return s;
 }
 
+// Whether a window has a non-client area: top-level windows always count.
+static bool HasFrameArea(HWND wnd) {
+    if (!(::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD)) return true;
+    RECT window{}, client{};
+    ::GetWindowRect(wnd, &window);
+    ::GetClientRect(wnd, &client);
+    return window.right - window.left != client.right || window.bottom - window.top != client.bottom;
+}
+
+// The whole window to be painted again. A window that does not show (itself
+// or a parent hidden, or held from drawing) takes no update region: the
+// system would be asked (a round trip under Wine) for nothing.
+static void InvalidateShown(HWND wnd) {
+    if (::IsWindowVisible(wnd)) ::InvalidateRect(wnd, nullptr, TRUE);
+}
+
 LRESULT CALLBACK ControlWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    NoteFocusMessage(msg);
     auto* c = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
     if (!c) {
         c = t_creating;
@@ -472,7 +490,7 @@ void TWinControl::SetTabStop(bool v) {
     else UpdateStyle(0, WS_TABSTOP);
 }
 
-bool TWinControl::Focused() { return handle_ && ::GetFocus() == handle_; }
+bool TWinControl::Focused() { return HasFocus(handle_); }
 
 void TWinControl::SetFocus() {
     if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
@@ -529,7 +547,7 @@ void TWinControl::ApplyParentFont() {
 void TWinControl::DoFontChanged() {
     if (font_->Generation() == appliedFontGeneration_) {
         // Only the colour changed: the text keeps its size and is painted again.
-        if (handle_) ::InvalidateRect(handle_, nullptr, TRUE);
+        if (handle_) InvalidateShown(handle_);
         for (TWinControl* c : controls_)
             if (c->parentFont_) c->ApplyParentFont();
     } else {
@@ -612,6 +630,12 @@ void TWinControl::DefaultHandler(TMessage& m) {
         m.Result = 0;  // a message performed on a control without a window
         return;
     }
+    // A child window without a frame has nothing outside its client area: the
+    // system's frame paint would only ask for a window DC and draw nothing.
+    if (m.Msg == WM_NCPAINT && !HasFrameArea(handle_)) {
+        m.Result = 0;
+        return;
+    }
     m.Result = ::CallWindowProcW(defProc_ ? defProc_ : ::DefWindowProcW, handle_, m.Msg, m.WParam, m.LParam);
 }
 
@@ -691,7 +715,7 @@ void TWinControl::WndProc(TMessage& m) {
             m.Result = 0;
             return;
         case CM_INVALIDATE:
-            if (handle_) ::InvalidateRect(handle_, nullptr, TRUE);
+            if (handle_) InvalidateShown(handle_);
             m.Result = 0;
             return;
         case CM_RECREATEWND:

@@ -19,6 +19,7 @@
 #include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
+#include "testsupport/GuiTest.h"
 
 namespace ad {
 namespace {
@@ -220,6 +221,67 @@ public:
     TStateProbe* child;
     TControlState InsideConstructor = 0;
 };
+
+// A base window class that counts the frame paints reaching it.
+int g_framePaints = 0;
+LRESULT CALLBACK CountingBaseProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCPAINT) ++g_framePaints;
+    return ::DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+class TCountingControl : public TWinControl {
+public:
+    TCountingControl(TComponent* owner, DWORD frame) : TWinControl(owner), frame_(frame) {}
+
+protected:
+    void CreateParams(TCreateParams& p) override {
+        TWinControl::CreateParams(p);
+        p.WinClassName = L"TFocusTestCountingControl";
+        p.BaseClassName = L"FocusTestCountingBase";
+        p.Style |= frame_;
+    }
+
+private:
+    DWORD frame_;
+};
+
+TEST(FramePaint, AChildWithoutAFrameAreaSkipsTheSystemsFramePaint) {
+    WNDCLASSW base{};
+    base.style = CS_GLOBALCLASS;  // our classes superclass only the system's and global ones
+    base.lpfnWndProc = &CountingBaseProc;
+    base.hInstance = ::GetModuleHandleW(nullptr);
+    base.lpszClassName = L"FocusTestCountingBase";
+    base.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    ::RegisterClassW(&base);
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 320, 160);
+    struct Case {
+        const char* what;
+        DWORD frame;
+        int framePaints;
+    } cases[] = {
+        {"no frame", 0, 0},
+        {"a border", WS_BORDER, 1},
+        {"a scroll bar", WS_VSCROLL, 1},
+    };
+    int top = 10;
+    for (const Case& c : cases) {
+        auto* control = new TCountingControl(&form, c.frame);
+        control->SetParent(&form);
+        control->SetBounds(10, top, 120, 30);
+        top += 40;
+    }
+    form.Show();
+    test::PumpPending();
+    for (int i = 0; i < form.ControlCount(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        g_framePaints = 0;
+        ::RedrawWindow(form.Controls(i)->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        EXPECT_EQ(g_framePaints, c.framePaints);
+    }
+    form.Hide();
+}
 
 TEST(ControlState, CreatingLoadingAndPaintCopyAreSeenWhereTheyHold) {
     std::unique_ptr<TLoadingForm> form(CreateForm<TLoadingForm>(nullptr));

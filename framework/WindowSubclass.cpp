@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/ExceptionBarrier.h"
+#include "framework/FocusWindow.h"
 #include "framework/SysUtils.h"
 
 namespace ad {
@@ -101,6 +102,7 @@ bool TSubclassChain::Settle() {
 }
 
 LRESULT CALLBACK TSubclassChain::Proc(TSubclassChain* chain, UINT msg, WPARAM wParam, LPARAM lParam) {
+    NoteFocusMessage(msg);
     ++chain->running;
     const LRESULT result = chain->CallBelow(chain->links.size(), msg, wParam, lParam);
     --chain->running;

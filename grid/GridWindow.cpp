@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include "base/WinText.h"
+#include "framework/FocusWindow.h"
 #include "framework/Handles.h"
 #include "framework/HintWindow.h"
 #include "grid/GdiCanvas.h"
@@ -164,7 +165,7 @@ void TReportGridWindow::ScrollContent(TRgCustomScrollBar* Bar, int DX, int DY) {
 }
 
 bool TReportGridWindow::Focused() const {
-    HWND focus = ::GetFocus();
+    HWND focus = FocusedWindow();
     return handle_ && (focus == handle_ || ::IsChild(handle_, focus));
 }
 

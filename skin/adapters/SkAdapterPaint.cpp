@@ -28,12 +28,25 @@ TRect ClientBounds(HWND wnd) {
 void FillFromBackground(const TImageView32& image, const TRect& rect, const TSkBgCacheRef& background) {
     const uint32_t fill = 0xFF000000u | ((background.FillColor & 0xFF) << 16) | (background.FillColor & 0xFF00) |
                           ((background.FillColor >> 16) & 0xFF);
-    for (int y = std::max(0, rect.Top); y < std::min(image.Height, rect.Bottom); ++y)
-        for (int x = std::max(0, rect.Left); x < std::min(image.Width, rect.Right); ++x) {
-            uint32_t pixel = fill;
-            BackgroundPixel(background, x, y, pixel);
-            *reinterpret_cast<uint32_t*>(image.Pixel(x, y)) = pixel;
+    const int left = std::max(0, rect.Left), right = std::min(image.Width, rect.Right);
+    if (right <= left) return;
+    // Row by row: the part the background covers is copied, the rest filled.
+    const TImageView32& b = background.Bmp;
+    const int64_t fromX = int64_t(left) + background.X;
+    const int from = int(std::clamp<int64_t>(-fromX, 0, right - left));  // first column over the background
+    const int to = b.Empty() ? from : int(std::clamp<int64_t>(b.Width - fromX, from, right - left));
+    for (int y = std::max(0, rect.Top); y < std::min(image.Height, rect.Bottom); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.Pixel(left, y));
+        const int64_t by = int64_t(y) + background.Y;
+        const bool covered = !b.Empty() && by >= 0 && by < b.Height && to > from;
+        if (!covered) {
+            std::fill(row, row + (right - left), fill);
+            continue;
         }
+        std::fill(row, row + from, fill);
+        std::memmove(row + from, b.Pixel(int(fromX + from), int(by)), size_t(to - from) * 4);
+        std::fill(row + to, row + (right - left), fill);
+    }
 }
 
 TColor SectionFontColor(const TSkinCommonData& data, int state) {

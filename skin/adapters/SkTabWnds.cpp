@@ -257,11 +257,18 @@ void TSkTabControlWnd::DrawTabContent(HDC dc, int index, int state, int section,
 }
 
 void TSkTabControlWnd::DrawTab(const TImageView32& target, int index, int state) {
+    TSkinCacheImage piece;
+    TRect r;
+    if (PaintTabPiece(target, index, state, piece, r)) CopyPixels(target, piece.View(), {r.Left, r.Top});
+}
+
+bool TSkTabControlWnd::PaintTabPiece(const TImageView32& target, int index, int state, TSkinCacheImage& piece,
+                                     TRect& place) {
     const TSkinTables* skin = SkinData()->Skin();
-    if (!skin) return;
+    if (!skin) return false;
     const int selected = int(::SendMessageW(WindowHandle(), TCM_GETCURSEL, 0, 0));
     const TRect r = TabRect(index, index == selected);
-    if (IsEmpty(r) || (state == 1 && r.Left < 0)) return;
+    if (IsEmpty(r) || (state == 1 && r.Left < 0)) return false;
     // The tab's section and frame: the skin's tab masks by side, or the button sections.
     int section = -1, border = -1, texture = -1;
     const int style = TabStyle();
@@ -275,9 +282,9 @@ void TSkTabControlWnd::DrawTab(const TImageView32& target, int index, int state)
         section = skin->SectionIndexOf(style == 1 ? "BUTTON" : "TOOLBUTTON");
         border = section >= 0 ? skin->FindMaskInSection(section, "BORDERSMASK") : -1;
     }
-    TSkinCacheImage piece(r.Width(), r.Height());
+    if (!piece.SetSize(r.Width(), r.Height())) return false;
     const TImageView32 view = piece.View();
-    if (view.Empty()) return;
+    if (view.Empty()) return false;
     CopyPixels(view, SubView(target, r), {std::min(0, r.Left), std::min(0, r.Top)});
     if (skin->IsValidMaskIndex(border) && skin->IsValidSectionIndex(section)) {
         PaintSectionArea(view, TRect(0, 0, view.Width, view.Height), {0, 0},
@@ -290,7 +297,8 @@ void TSkTabControlWnd::DrawTab(const TImageView32& target, int index, int state)
         SelectObjectScope bitmap(dc.Get(), piece.Handle());
         DrawTabContent(dc.Get(), index, state, section, TRect(0, 0, view.Width, view.Height));
     }
-    CopyPixels(target, view, {r.Left, r.Top});
+    place = r;
+    return true;
 }
 
 void TSkTabControlWnd::RebuildCache() {
@@ -333,11 +341,14 @@ void TSkTabControlWnd::PaintTo(HDC given) {
     data.BgChanged = true;
     RebuildCache();
     if (!data.CacheImage || data.CacheImage->Empty()) return;
-    // The selected tab goes over the frame and its neighbours.
-    TSkinCacheImage shown;
-    shown.Assign(*data.CacheImage);
+    // The selected tab goes over the frame and its neighbours: drawn over the
+    // image on the screen, so that the image (which children take their
+    // background from) stays without it and is not copied whole per paint.
+    TSkinCacheImage selectedTab;
+    TRect selectedPlace;
     const int selected = int(::SendMessageW(wnd, TCM_GETCURSEL, 0, 0));
-    if (TabCount() > 0 && selected >= 0) DrawTab(shown.View(), selected, 2);
+    const bool tabShows = TabCount() > 0 && selected >= 0 &&
+                          PaintTabPiece(data.CacheImage->View(), selected, 2, selectedTab, selectedPlace);
     // Pages and arrows are windows of their own that paint themselves.
     std::unique_ptr<WindowDC> own;
     if (!given) {
@@ -353,7 +364,15 @@ void TSkTabControlWnd::PaintTo(HDC given) {
         ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&b), 2);
         ::ExcludeClipRect(given, b.left, b.top, b.right, b.bottom);
     }
-    shown.Draw(given, 0, 0, TRect(0, 0, shown.Width(), shown.Height()));
+    const TSkinCacheImage& image = *data.CacheImage;
+    image.Draw(given, 0, 0, TRect(0, 0, image.Width(), image.Height()));
+    if (tabShows) {
+        // Within the image, as a copy into it would be.
+        const TRect within = IntersectRects(selectedPlace, {0, 0, image.Width(), image.Height()});
+        selectedTab.Draw(given, within.Left, within.Top,
+                         {within.Left - selectedPlace.Left, within.Top - selectedPlace.Top,
+                          within.Right - selectedPlace.Left, within.Bottom - selectedPlace.Top});
+    }
     if (arrows_) ::InvalidateRect(arrows_->WindowHandle(), nullptr, FALSE);
 }
 

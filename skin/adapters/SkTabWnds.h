@@ -49,6 +49,9 @@ private:
     // Draws one tab into target (state 0 normal, 1 hot, 2 selected) over
     // the cache under it.
     void DrawTab(const TImageView32& target, int index, int state);
+    // The tab painted over a copy of what target holds under it (place: where
+    // it goes in target); false when the tab does not show.
+    bool PaintTabPiece(const TImageView32& target, int index, int state, TSkinCacheImage& piece, TRect& place);
     void DrawTabContent(HDC dc, int index, int state, int section, const TRect& rect);
     TSkAdapterPtr<TSkSpinWnd> arrows_;
     TPoint lastSize_;

@@ -4,7 +4,8 @@
 // the new colours afterwards and its border one new image of the new look
 // without being moved or restacked, a button keeps its shape through it but
 // not through a change of skin, and repeated changes leave no GDI object
-// behind.
+// behind; controls repaint into the images they had and the focus is asked
+// of the system once for all of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/FocusWindow.h"
 #include "framework/Handles.h"
 #include "framework/WindowSubclass.h"
 #include "skin/controls/SkinControlsTestKit.h"
@@ -281,6 +283,36 @@ TEST_F(SkinColorChange, OnlyAChangeOfSkinReshapesAButton) {
             EXPECT_TRUE(::PtInRegion(region.Get(), button->Width() / 2, button->Height() / 2)) << c.change;
         }
     }
+}
+
+// A colour change repaints every control in its new colours into the image
+// it had (no new bitmap for a control whose size stayed), and the repaint of
+// every window asks the system for the focus at most once, however many
+// controls paint a focused look or not.
+TEST_F(SkinColorChange, ControlsRepaintIntoTheirOwnImagesAndTheFocusIsAskedOnce) {
+    Manager().SetHueOffset(20);
+    ad::test::PumpPending();
+    std::vector<TSkinCommonData*> controls;
+    for (TSkinPanel* panel : panels_) controls.push_back(&panel->SkinData);
+    for (TSkinBitBtn* button : buttons_) controls.push_back(&button->SkinData);
+    std::vector<HBITMAP> images;
+    for (TSkinCommonData* data : controls) {
+        ASSERT_TRUE(data->CacheImage && !data->CacheImage->Empty());
+        images.push_back(data->CacheImage->Handle());
+    }
+    const COLORREF panelBefore = Printed(panels_[0]).At(180, 80);
+    const long queries = SystemFocusQueries();
+    Manager().SetHueOffset(140);
+    ad::test::PumpPending();
+    // Another process's window may take the activation meanwhile: one more question.
+    EXPECT_LE(SystemFocusQueries() - queries, 2);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        ASSERT_TRUE(controls[i]->CacheImage);
+        EXPECT_EQ(controls[i]->CacheImage->Handle(), images[i]) << i;
+    }
+    EXPECT_NE(Printed(panels_[0]).At(180, 80), panelBefore);
+    EXPECT_EQ(Printed(panels_[0]).At(180, 80), SectionColour("PANEL"));
+    EXPECT_EQ(Printed(buttons_[0]).At(2, 2), SectionColour("BUTTON"));
 }
 
 TEST_F(SkinColorChange, RepeatedHueChangesLeaveNoGdiObjectBehind) {

@@ -179,13 +179,22 @@ int TSkinBitBtn::MaxCaptionWidth() {
 SIZE TSkinBitBtn::CaptionSize() {
     const std::wstring text = WideText();
     if (!showCaption_ || text.empty()) return {0, 0};
-    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-    SelectObjectScope font(dc.Get(), EffectiveFont().Handle());
-    RECT r{0, 0, std::max(0, MaxCaptionWidth()), 0};
+    TFont& effective = EffectiveFont();
+    const int maxWidth = std::max(0, MaxCaptionWidth());
     UINT flags = DT_CALCRECT | DT_EXPANDTABS | TextFlagsForAlignment(this, textAlignment_);
     if (WordWrap()) flags |= DT_WORDBREAK;
+    TCaptionMeasure& m = captionMeasure_;
+    if (m.Valid && m.Text == text && m.FontName == effective.Name() && m.FontHeight == effective.Height() &&
+        m.FontStyle == effective.Style() && m.FontPitch == effective.Pitch() && m.MaxWidth == maxWidth &&
+        m.Flags == flags)
+        return m.Size;
+    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+    SelectObjectScope font(dc.Get(), effective.Handle());
+    RECT r{0, 0, maxWidth, 0};
     ::DrawTextW(dc.Get(), text.c_str(), -1, &r, flags);
-    return {r.right - r.left, r.bottom - r.top};
+    m = {text, effective.Name(), effective.Height(), maxWidth, effective.Style(), effective.Pitch(), flags,
+         {r.right - r.left, r.bottom - r.top}, true};
+    return m.Size;
 }
 
 TRect TSkinBitBtn::GlyphRect() {
@@ -317,17 +326,27 @@ void TSkinBitBtn::ShapeWhileHidden() {
     if (!mask || width <= 0 || height <= 0 || !HandleAllocated() || Destroying() || ::IsWindowVisible(Handle()))
         return;
     OwnedRegion region = MakeRegion(*mask, width, height, PaintState());
-    if (!region || WindowHasRegion(Handle(), region.Get())) return;
+    if (!region || HoldsRegion(region.Get())) return;
     // Set first: the region's own frame change comes back here and finds it done.
     const bool wasShaped = shaped_;
     lastRegionBounds_ = BoundsRect();
     shaped_ = true;
-    if (::SetWindowRgn(Handle(), region.Get(), TRUE)) {
-        region.Release();
-        regionPending_ = false;
-    } else {
-        shaped_ = wasShaped;
-    }
+    if (GiveRegion(region, true)) regionPending_ = false;
+    else shaped_ = wasShaped;
+}
+
+bool TSkinBitBtn::HoldsRegion(HRGN region) const {
+    return heldRegion_ && region && ::EqualRgn(heldRegion_.Get(), region);
+}
+
+bool TSkinBitBtn::GiveRegion(OwnedRegion& region, bool redraw) {
+    OwnedRegion copy(::CreateRectRgn(0, 0, 0, 0));
+    if (copy && region) ::CombineRgn(copy.Get(), region.Get(), nullptr, RGN_COPY);
+    if (!::SetWindowRgn(Handle(), region.Get(), redraw)) return false;
+    // The window owns the region once it took it.
+    region.Release();
+    heldRegion_ = std::move(copy);
+    return true;
 }
 
 void TSkinBitBtn::ShiftChildren(int by) {
@@ -362,6 +381,7 @@ void TSkinBitBtn::PaintWindow(HDC dc) {
     if (regionChanged_ && !maskRegion && shaped_ && dc != SkinData.PrintDC) {
         // The skin no longer shapes the button.
         ::SetWindowRgn(Handle(), nullptr, FALSE);
+        heldRegion_.Reset();
         shaped_ = false;
     }
     if (regionChanged_ && maskRegion) {
@@ -370,12 +390,8 @@ void TSkinBitBtn::PaintWindow(HDC dc) {
         // Outside the region the cache shows what lies under the corners
         // (drawn with the rest of the cache below).
         PaintBorderCorners(SkinData, PaintState(), 15);
-        if (dc != SkinData.PrintDC && region_ && !WindowHasRegion(Handle(), region_.Get())) {
-            // The window owns the region once it took it.
-            if (::SetWindowRgn(Handle(), region_.Get(), redrawWithRegion)) {
-                region_.Release();
-                shaped_ = true;
-            }
+        if (dc != SkinData.PrintDC && region_ && !HoldsRegion(region_.Get())) {
+            if (GiveRegion(region_, redrawWithRegion)) shaped_ = true;
             // A button that shrank leaves its old corners on a plain parent: the parent shows them again.
             const RECT now = BoundsRect();
             const TSkinMaskData& mask = *shaping;
@@ -484,6 +500,7 @@ void TSkinBitBtn::CreateParams(TCreateParams& p) { TBitBtn::CreateParams(p); }
 
 void TSkinBitBtn::AfterCreateWnd() {
     TBitBtn::AfterCreateWnd();
+    heldRegion_.Reset();  // a new window has no region yet
     // Made on a form that is not shown yet: shaped before anything paints.
     ShapeWhileHidden();
 }
@@ -552,6 +569,7 @@ bool TSkinBitBtn::HandleOwnSkinCommand(TMessage& m) {
             HandleSkinCommand(m, &SkinData);
             region_.Reset();
             if (HandleAllocated()) ::SetWindowRgn(Handle(), nullptr, FALSE);
+            heldRegion_.Reset();
             shaped_ = false;
             regionChanged_ = true;
             Repaint();

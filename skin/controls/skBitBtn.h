@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "framework/Buttons.h"
 #include "framework/Handles.h"
@@ -124,6 +125,11 @@ private:
     // the button and what lies under its corners once more. Called when its
     // window is made, resized, and when its skin is loaded or refreshed.
     void ShapeWhileHidden();
+    // Whether the window holds region already, by the copy kept of what it was
+    // given (asking the window for its region is a round trip under Wine).
+    bool HoldsRegion(HRGN region) const;
+    // Hands region to the window; the copy follows when the window takes it.
+    bool GiveRegion(OwnedRegion& region, bool redraw);
     // The look without a skin: visual styles when on, else the classic frame.
     void DrawUnskinned(const DRAWITEMSTRUCT& dis);
     void MouseDown(TMessage& m);
@@ -154,11 +160,24 @@ private:
     bool regionPending_ = true;  // made, not yet shaped: the first region is applied with redraw
     OwnedRegion region_;
     bool shaped_ = false;  // the window has a region of the skin's
+    OwnedRegion heldRegion_;  // a copy of the region the window holds (null: none given)
     bool mouseClicked_ = false;
     bool childrenShifted_ = false;
     RECT lastRegionBounds_{};
     bool partlyOutside_ = false;
     int lastSpacing_ = 4;
+    // The caption's measured size and what it was measured for: a paint
+    // measures again only when one of them changed.
+    struct TCaptionMeasure {
+        std::wstring Text;
+        std::string FontName;
+        int FontHeight = 0, MaxWidth = 0;
+        TFontStyles FontStyle = 0;
+        TFontPitch FontPitch = TFontPitch::fpDefault;
+        UINT Flags = 0;
+        SIZE Size{};
+        bool Valid = false;
+    } captionMeasure_;
     TPoint glyphPos_{};
     TRect captionRect_{};
 };

@@ -306,6 +306,41 @@ TEST(SkinBitBtn, APlainImageListsGlyphLeavesItsTransparentPartToTheBody) {
     b->SetImages(nullptr);
 }
 
+// The caption is measured once and again only when what it is measured for
+// changes: its text, its font's shape, the room it has.
+TEST(SkinBitBtn, TheCaptionBlockFollowsTextFontAndWidth) {
+    TControlsFormFixture f;
+    auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 200, 60, "Run");
+    b->Font().SetSize(8);
+    Printed(b);
+    TRect last = b->CaptionRect();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int wider, taller;  // the sign of the caption block's change
+    } steps[] = {
+        {"nothing", [] {}, 0, 0},
+        {"a longer text", [b] { b->SetCaption("Run the program"); }, 1, 0},
+        {"a larger font", [b] { b->Font().SetSize(14); }, 1, 1},
+        {"only the font colour", [b] { b->Font().SetColor(clRed); }, 0, 0},
+        {"a narrower button that wraps", [b] {
+             b->SetWordWrap(true);
+             b->SetBounds(10, 10, 90, 60);
+         }, -1, 1},
+        {"the short text again", [b] { b->SetCaption("Run"); }, -1, -1},
+    };
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        Printed(b);
+        const TRect now = b->CaptionRect();
+        EXPECT_EQ(sign(now.Width() - last.Width()), step.wider);
+        EXPECT_EQ(sign(now.Height() - last.Height()), step.taller);
+        last = now;
+    }
+}
+
 TEST(SkinBitBtn, AlignmentsPlaceTheGlyphAndCaptionBlock) {
     struct Case {
         const char* name;

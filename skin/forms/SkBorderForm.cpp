@@ -391,16 +391,22 @@ void TSkBorderForm::PaintBorderImage(const TImageView32& image, int state) {
     for (int y = 0; y < image.Height; ++y) {
         const bool rowInside = y >= inner.Top && y < inner.Bottom;
         const bool cornerRow = rowInside && (y < inner.Top + kCorner || y >= inner.Bottom - kCorner);
-        for (int x = 0; x < image.Width; ++x) {
-            uint8_t* p = image.Pixel(x, y);
-            if (!rowInside || x < inner.Left || x >= inner.Right) {
-                shadowPixel(x, y, p);
-            } else if (cornerRow && (x < inner.Left + kCorner || x >= inner.Right - kCorner) && IsKey(p)) {
-                cutCorner(x, y, p);
-            } else {
+        // The shadow outside the inner rectangle; inside it the form's pixels
+        // become opaque, but for key-coloured ones near the corners.
+        const int innerLeft = rowInside ? std::clamp(int(inner.Left), 0, image.Width) : image.Width;
+        const int innerRight = rowInside ? std::clamp(int(inner.Right), innerLeft, image.Width) : image.Width;
+        for (int x = 0; x < innerLeft; ++x) shadowPixel(x, y, image.Pixel(x, y));
+        if (!cornerRow) {
+            for (uint8_t *p = image.Pixel(innerLeft, y), *end = p + 4 * (innerRight - innerLeft); p < end; p += 4)
                 p[3] = 255;
+        } else {
+            for (int x = innerLeft; x < innerRight; ++x) {
+                uint8_t* p = image.Pixel(x, y);
+                if ((x < inner.Left + kCorner || x >= inner.Right - kCorner) && IsKey(p)) cutCorner(x, y, p);
+                else p[3] = 255;
             }
         }
+        for (int x = innerRight; x < image.Width; ++x) shadowPixel(x, y, image.Pixel(x, y));
     }
     for (const TRect& run : owner_.FrameMaskRuns(inner.Width(), inner.Height()))
         for (int y = std::max(run.Top, 0); y < std::min(run.Bottom, inner.Height()); ++y)

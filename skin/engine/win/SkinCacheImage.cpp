@@ -12,13 +12,29 @@ bool TSkinCacheImage::SetSize(int width, int height) {
     if (width == width_ && height == height_ && (dib_ || width == 0 || height == 0)) return true;
     dib_.reset();
     width_ = height_ = 0;
+    std::unique_ptr<TDibSection32> spare = std::move(spare_);
     if (width == 0 || height == 0) return true;
+    if (spare && spare->View().Width == width && spare->View().Height == height) {
+        GdiFlush();
+        const TImageView32 v = spare->View();
+        for (int y = 0; y < height; ++y) std::memset(v.Pixel(0, y), 0, size_t(width) * 4);
+        dib_ = std::move(spare);
+        width_ = width;
+        height_ = height;
+        return true;
+    }
+    spare.reset();
     auto dib = std::make_unique<TDibSection32>(width, height);
     if (dib->View().Empty()) return false;
     dib_ = std::move(dib);
     width_ = width;
     height_ = height;
     return true;
+}
+
+void TSkinCacheImage::ClearKeepingBitmap() {
+    if (dib_) spare_ = std::move(dib_);
+    width_ = height_ = 0;
 }
 
 void TSkinCacheImage::Assign(const TSkinCacheImage& source) {

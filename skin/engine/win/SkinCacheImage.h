@@ -21,6 +21,11 @@ public:
     // sizes count as 0. False when the bitmap could not be made (it is then empty).
     bool SetSize(int width, int height);
     void Clear() { SetSize(0, 0); }
+    // Empty as after Clear, but the bitmap is kept aside: the next SetSize to
+    // its size takes it back (cleared to 0) instead of making a new one. A
+    // skin change empties every control's image, and their next paints size
+    // them as before (under Wine each new bitmap and each freed one costs).
+    void ClearKeepingBitmap();
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Empty() const { return View().Empty(); }
@@ -37,6 +42,7 @@ public:
 
 private:
     std::unique_ptr<TDibSection32> dib_;
+    std::unique_ptr<TDibSection32> spare_;  // kept by ClearKeepingBitmap
     int width_ = 0, height_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "base/StrUtils.h"
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
+#include "framework/FocusWindow.h"
 #include "framework/Forms.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkThreadedTimer.h"
@@ -357,7 +358,7 @@ bool TSkinCommonData::OuterEffectsOn() const {
 bool TSkinCommonData::IsHighlighted() const {
     if (!OwnerControl || OwnerControl->Destroying() || !OwnerControl->Enabled()) return false;
     if (Focused) return true;
-    if (OwnerControl->HandleAllocated() && GetFocus() == OwnerControl->Handle())
+    if (OwnerControl->HandleAllocated() && HasFocus(OwnerControl->Handle()))
         return !dynamic_cast<const TPanel*>(OwnerControl.Get());
     TSkinManager* manager = SkinManager();
     if (!MouseAbove || (manager && manager->Options.NoMouseHover)) return false;

@@ -484,7 +484,8 @@ bool HandleSkinCommand(TMessage& m, TSkinCommonData* data) {
             data->StopFade();
             data->ChooseSection();
             data->PickFirstSection({data->SkinSection()});
-            data->EmptyCacheImage();
+            // The next paint sizes the image as before: its bitmap is kept for it.
+            if (data->CacheImage) data->CacheImage->ClearKeepingBitmap();
             data->UpdateSeeThrough(false);
             return true;
         case SKC_SKINREMOVED: return SkinRemoved(data, m.LParam);

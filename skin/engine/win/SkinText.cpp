@@ -58,7 +58,9 @@ int DrawTextLimited(HDC dc, std::string_view text, RECT& rect, UINT format) {
 }
 
 TSize MeasureFontText(HFONT font, const std::string& text, UINT format, int width, bool wrap) {
-    WindowDC screen(nullptr);
+    // A memory DC measures as the screen does; the screen's own DC costs
+    // round trips to the server under Wine.
+    OwnedMemoryDC screen(::CreateCompatibleDC(nullptr));
     SelectObjectScope select(screen.Get(), font);
     if (wrap) {
         RECT r{0, 0, width, 0};
