@@ -343,6 +343,19 @@ TEST(SkBorderForm, TheFirstShowMakesTheBorderWindowOnceAndHandsItOneImage) {
     }
 }
 
+// The border window, like every overlay, shows no icon anywhere: it takes
+// none, not even one given to it (handing one to the system converts it).
+TEST(SkBorderForm, TheOverlayTakesNoIcon) {
+    TBorderedForm f;
+    ASSERT_NE(f.bwnd, nullptr);
+    EXPECT_EQ(::SendMessageW(f.bwnd, WM_GETICON, ICON_BIG, 0), 0);
+    TSkGlowForm overlay(nullptr);
+    overlay.SetIcon(IconRef(::LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION))));
+    HWND wnd = overlay.Handle();
+    EXPECT_EQ(::SendMessageW(wnd, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_EQ(::SendMessageW(wnd, WM_GETICON, ICON_SMALL, 0), 0);
+}
+
 // What the screen shows: a control of the form, not the border window's image
 // of an empty client, once the image has reached the screen.
 TEST(SkBorderForm, TheFormsControlsShowOnTheScreenThroughTheBorder) {
