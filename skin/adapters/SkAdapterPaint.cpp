@@ -28,12 +28,25 @@ TRect ClientBounds(HWND wnd) {
 void FillFromBackground(const TImageView32& image, const TRect& rect, const TSkBgCacheRef& background) {
     const uint32_t fill = 0xFF000000u | ((background.FillColor & 0xFF) << 16) | (background.FillColor & 0xFF00) |
                           ((background.FillColor >> 16) & 0xFF);
-    for (int y = std::max(0, rect.Top); y < std::min(image.Height, rect.Bottom); ++y)
-        for (int x = std::max(0, rect.Left); x < std::min(image.Width, rect.Right); ++x) {
-            uint32_t pixel = fill;
-            BackgroundPixel(background, x, y, pixel);
-            *reinterpret_cast<uint32_t*>(image.Pixel(x, y)) = pixel;
+    const int left = std::max(0, rect.Left), right = std::min(image.Width, rect.Right);
+    const int top = std::max(0, rect.Top), bottom = std::min(image.Height, rect.Bottom);
+    if (left >= right) return;
+    // The columns whose background pixel lies inside the background bitmap
+    // are copied a row at a time; the others, and rows outside it, take the fill.
+    const TImageView32& b = background.Bmp;
+    const int64_t x0 = b.Empty() ? right : std::clamp(-int64_t(background.X), int64_t(left), int64_t(right));
+    const int64_t x1 = b.Empty() ? right : std::clamp(int64_t(b.Width) - background.X, x0, int64_t(right));
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.Pixel(left, y));  // column left
+        const int64_t by = int64_t(y) + background.Y;
+        if (b.Empty() || by < 0 || by >= b.Height || x0 >= x1) {
+            std::fill(row, row + (right - left), fill);
+            continue;
         }
+        std::fill(row, row + (x0 - left), fill);
+        std::memmove(row + (x0 - left), b.Pixel(int(x0 + background.X), int(by)), size_t(x1 - x0) * 4);
+        std::fill(row + (x1 - left), row + (right - left), fill);
+    }
 }
 
 TColor SectionFontColor(const TSkinCommonData& data, int state) {
