@@ -90,6 +90,7 @@ void TSkBorderForm::CreateBorderWindow() {
     previousParent_ = ::SetWindowLongPtrW(wnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(ownerWnd));
     subclass_ = std::make_unique<TWindowSubclass>(wnd, [this](TMessage& m) { return HandleMessage(m); });
     holePoint_ = {-9999, -9999};
+    handedAlpha_ = -1;
 }
 
 void TSkBorderForm::FreeBorderWindow() {
@@ -140,13 +141,52 @@ void TSkBorderForm::ShowImage(uint8_t alpha) {
     POINT position{r.left, r.top}, source{0, 0};
     SIZE size{image->Width(), image->Height()};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
-    if (update(wnd, nullptr, &position, &size, dc.Get(), &source, 0, &blend, ULW_ALPHA)) ++imageUpdates_;
+    handedAlpha_ = -1;
+    if (!update(wnd, nullptr, &position, &size, dc.Get(), &source, 0, &blend, ULW_ALPHA)) return;
+    ++imageUpdates_;
+    handedVersion_ = owner_.ImageVersion();
+    handedAlpha_ = alpha;
+}
+
+uint8_t TSkBorderForm::ShownAlpha(uint8_t alpha) const {
+    const TForm* form = owner_.OwnerForm();
+    return form && form->AlphaBlend() ? form->AlphaBlendValue() : alpha;
+}
+
+RECT TSkBorderForm::Placement(const TSkinCacheImage& image) {
+    RECT window{};
+    ::GetWindowRect(OwnerWnd(), &window);
+    const int left = window.left - LeftOffset();
+    const int top = window.top - (owner_.ExtendedTitle() ? ExtraTitleHeight(this) + owner_.ShadowMargins().Top + 4
+                                                         : TopOffset());
+    return {left, top, left + image.Width(), top + image.Height()};
+}
+
+bool TSkBorderForm::ShowsCurrentImage() {
+    HWND wnd = Handle(), ownerWnd = OwnerWnd();
+    const TSkinCommonData* data = owner_.SkinData.get();
+    if (!wnd || !ownerWnd || !data || Hidden || Suspended || Animating || !RegionApplied) return false;
+    // Animations, moves and skin changes put images of their own on the window.
+    if ((owner_.FormState() & ~(kFsBorderPlacing | kFsInNcActivate)) != 0 || owner_.ShowAnimationRunning()) return false;
+    if (!::IsWindowVisible(wnd) || !::IsWindowVisible(ownerWnd) || ::IsIconic(ownerWnd)) return false;
+    if (data->BgChanged || !data->CacheImage || data->CacheImage->Empty() || owner_.CacheSizeChanged()) return false;
+    if (handedAlpha_ != ShownAlpha(255) || handedVersion_ != owner_.ImageVersion()) return false;
+    const RECT wanted = Placement(*data->CacheImage);
+    RECT now{};
+    ::GetWindowRect(wnd, &now);
+    if (!::EqualRect(&now, &wanted)) return false;
+    // Directly above the form, where UpdateBorderWindow stacks it (a form
+    // that stays on top has its border restacked at every update).
+    return ZOrderAfter() == ownerWnd && ::GetWindow(wnd, GW_HWNDNEXT) == ownerWnd;
 }
 
 const TSkinCacheImage* TSkBorderForm::ImageInRegion(const TSkinCacheImage& image) {
+    // A new bitmap (the first image, a new size) comes cleared.
+    const bool cleared = handed_.Width() != image.Width() || handed_.Height() != image.Height();
     if (!handed_.SetSize(image.Width(), image.Height())) return nullptr;
     const TImageView32 from = image.View(), to = handed_.View();
-    for (int y = 0; y < to.Height; ++y) std::memset(to.Pixel(0, y), 0, size_t(to.Width) * 4);
+    if (!cleared)
+        for (int y = 0; y < to.Height; ++y) std::memset(to.Pixel(0, y), 0, size_t(to.Width) * 4);
     // The region is made for the window's present size, which is the image's.
     OwnedRegion region = UpdateRegion();
     const DWORD bytes = region.Get() ? ::GetRegionData(region.Get(), 0, nullptr) : 0;
@@ -196,12 +236,8 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
     }
     if (!data->CacheImage || data->CacheImage->Empty()) return;
 
-    RECT window{};
-    ::GetWindowRect(ownerWnd, &window);
-    const int left = window.left - LeftOffset();
-    const int top = window.top - (owner_.ExtendedTitle()
-                                      ? ExtraTitleHeight(this) + owner_.ShadowMargins().Top + 4
-                                      : TopOffset());
+    const RECT place = Placement(*data->CacheImage);
+    const int left = place.left, top = place.top;
     const int width = data->CacheImage->Width(), height = data->CacheImage->Height();
     RECT now{};
     ::GetWindowRect(wnd, &now);
@@ -221,8 +257,7 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
         ::SetWindowPos(wnd, nullptr, left, top, width, height, kPlaceFlags | SWP_NOZORDER | SWP_NOREDRAW);
     if (LayeredWindowsAvailable()) {
         UpdateBlur();
-        const uint8_t shown = form->AlphaBlend() ? form->AlphaBlendValue() : alpha;
-        ShowImage(shown);
+        ShowImage(ShownAlpha(alpha));
         if (visible) {
             // Inserted after its owner, the border ends up directly above it (an owned window stays above).
             if (target != ownerWnd || ::GetWindow(wnd, GW_HWNDNEXT) != ownerWnd)

@@ -46,6 +46,10 @@ public:
     // Places the border window around the form and, with repaint or a new
     // size, hands it the form's image; a plain move only repositions it.
     void UpdateBorderWindow(bool repaint, uint8_t alpha = 255);
+    // The window is shown where the form wants it, shaped, with the form's
+    // image as it is now at the form's opacity: handing the image over again
+    // would change nothing.
+    bool ShowsCurrentImage();
     // The border window's region (the form's client cut out); width and
     // height are the form's new size during a size change, 0 otherwise.
     OwnedRegion UpdateRegion(int width = 0, int height = 0);
@@ -110,6 +114,10 @@ private:
     void PunchHole(TPoint point);
     // The form's image with every pixel outside the region cleared.
     const TSkinCacheImage* ImageInRegion(const TSkinCacheImage& image);
+    // Where the window goes around the form (screen), as large as the form's image.
+    RECT Placement(const TSkinCacheImage& image);
+    // The opacity the window shows the image at when alpha is asked for.
+    uint8_t ShownAlpha(uint8_t alpha) const;
 
     TSkinProvider& owner_;
     std::unique_ptr<TSkGlowForm> window_;
@@ -121,6 +129,10 @@ private:
     size_t imageUpdates_ = 0;
     size_t holeUpdates_ = 0;
     TSkinCacheImage handed_;  // what the last ShowImage handed over
+    // Which of the form's images (TSkinProvider::ImageVersion) the window
+    // was last handed, and at what opacity; -1: none since it was made.
+    uint32_t handedVersion_ = 0;
+    int handedAlpha_ = -1;
 };
 
 }  // namespace ad::skin::forms

@@ -298,6 +298,64 @@ TEST(SkBorderForm, TheImageHandedOverIsTransparentWhereTheRegionLeavesOut) {
     }
 }
 
+// A form skinned while hidden gets its border window then; placed and sized
+// before it shows (as the launcher's re-layout does), it keeps that window,
+// and its first show hands the window the form's image once, whether the
+// form is activated as it shows or before (a control focused in OnShow).
+TEST(SkBorderForm, TheFirstShowMakesTheBorderWindowOnceAndHandsItOneImage) {
+    for (const bool alphaShows : {true, false}) {
+        for (const bool focusOnShow : {false, true}) {
+            SCOPED_TRACE(std::string(alphaShows ? "blending display" : "no blending") +
+                         (focusOnShow ? ", focused in OnShow" : ""));
+            TSkBorderForm::AlphaShowsSeam = alphaShows ? +[] { return true; } : +[] { return false; };
+            TFormSkinFixture skin;
+            skin.Manager->SetExtendedBorders(true);
+            auto form = std::make_unique<TForm>(nullptr);
+            form->Tag = 0x100;  // no provider from the creation hook: its own below
+            form->SetBounds(120, 110, 320, 220);
+            auto* edit = new TEdit(form.get());
+            edit->SetParent(form.get());
+            edit->SetBounds(10, 10, 100, 24);
+            if (focusOnShow) form->OnShow = [edit](TObject*) { edit->SetFocus(); };
+            TSkinProvider* provider = TSkinProvider::CreateRuntime(form.get());
+            provider->RunDeferredStart();
+            ASSERT_NE(provider->BorderForm(), nullptr);
+            const HWND made = provider->BorderForm()->Handle();
+            ASSERT_NE(made, nullptr);
+            form->SetBounds(140, 120, 360, 250);
+            EXPECT_EQ(provider->BorderForm()->Handle(), made) << "kept while the form is placed";
+            THandedImages handed;
+            form->Show();
+            ad::test::PumpPending();
+            ASSERT_NE(provider->BorderForm(), nullptr);
+            EXPECT_EQ(provider->BorderForm()->Handle(), made);
+            EXPECT_TRUE(::IsWindowVisible(made));
+            EXPECT_EQ(handed.To(made).size(), 1u);
+            // Placed round the form where it is now.
+            RECT border{}, window{};
+            ::GetWindowRect(made, &border);
+            ::GetWindowRect(form->Handle(), &window);
+            EXPECT_EQ(window.left - border.left, provider->BorderForm()->LeftOffset());
+            EXPECT_EQ(window.top - border.top, provider->BorderForm()->TopOffset());
+            form->Hide();
+            TSkBorderForm::AlphaShowsSeam = nullptr;
+        }
+    }
+}
+
+// The border window, like every overlay, shows no icon anywhere: it takes
+// none, not even one given to it (handing one to the system converts it).
+TEST(SkBorderForm, TheOverlayTakesNoIcon) {
+    TBorderedForm f;
+    ASSERT_NE(f.bwnd, nullptr);
+    EXPECT_EQ(::SendMessageW(f.bwnd, WM_GETICON, ICON_BIG, 0), 0);
+    TSkGlowForm overlay(nullptr);
+    overlay.SetIcon(IconRef(::LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION))));
+    HWND wnd = overlay.Handle();
+    EXPECT_EQ(::SendMessageW(wnd, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_EQ(::SendMessageW(wnd, WM_GETICON, ICON_SMALL, 0), 0);
+}
+
 // What the screen shows: a control of the form, not the border window's image
 // of an empty client, once the image has reached the screen.
 TEST(SkBorderForm, TheFormsControlsShowOnTheScreenThroughTheBorder) {

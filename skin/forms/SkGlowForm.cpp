@@ -37,6 +37,12 @@ void TSkGlowForm::WndProc(TMessage& m) {
         m.Result = HTTRANSPARENT;
         return;
     }
+    // An overlay shows no icon anywhere (no caption, no taskbar button):
+    // handing one to the system would only cost its conversion.
+    if (m.Msg == WM_SETICON) {
+        m.Result = 0;
+        return;
+    }
     if ((m.Msg == WM_SHOWWINDOW || m.Msg == CM_VISIBLECHANGED) && m.WParam == 0 && HandleAllocated())
         ::SetWindowPos(handle_, nullptr, 0, 0, 0, 0, kHideFlags);
     TForm::WndProc(m);

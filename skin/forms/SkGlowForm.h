@@ -1,8 +1,8 @@
 // TSkGlowForm: the layered, borderless, non-activating tool form behind every
 // overlay of the skinning (glows, extended borders, snapshots and animations,
 // the title cover). It lets the mouse through (HTTRANSPARENT), hides itself
-// without activation, and carries Tag 0x100 so that the window-creation hook
-// never gives it a provider.
+// without activation, takes no icon, and carries Tag 0x100 so that the
+// window-creation hook never gives it a provider.
 #pragma once
 
 #include <windows.h>

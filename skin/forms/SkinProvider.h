@@ -423,6 +423,9 @@ public:
     // ---- Painting (SkinProviderPaint.cpp) ----
     bool PrepareCache();
     bool CacheSizeChanged();
+    // Counts the times PrepareCache drew into the cache image: the border
+    // window knows from it whether the image it shows is the form's latest.
+    uint32_t ImageVersion() const { return imageVersion_; }
     void PaintNonClient();
     void PaintFrameFromCache(HDC dc);
     void PaintClient(HDC dc, bool repaintChildren);
@@ -528,6 +531,7 @@ protected:
     bool extendedTitle_ = false;
     bool mdiSupportPending_ = true;
     bool imageReady_ = false;
+    uint32_t imageVersion_ = 0;
     uint32_t formState_ = 0;
 
     std::array<TSkCaptionElement, ceCount> elements_;

@@ -132,14 +132,21 @@ void TSkinProvider::WMWindowPosChanged(TMessage& m) {
     if (!borderForm_ || !pos || (formState_ & kFsShowing) || !form_->HandleAllocated()) return;
     HWND wnd = form_->Handle();
     if ((pos->flags & SWP_HIDEWINDOW) || !::IsWindowVisible(wnd) || ::IsIconic(wnd)) {
-        if (!(formState_ & (kFsBorderPlacing | kFsMinimizing | kFsRestoring | kFsHideImage)) && !borderForm_->Animating)
+        // A form placed before it shows keeps the border window made for it,
+        // still hidden, for the show.
+        const bool placedBeforeShow = !(pos->flags & SWP_HIDEWINDOW) && !::IsIconic(wnd) && borderForm_->Handle() &&
+                                      !::IsWindowVisible(borderForm_->Handle());
+        if (!placedBeforeShow && !(formState_ & (kFsBorderPlacing | kFsMinimizing | kFsRestoring | kFsHideImage)) &&
+            !borderForm_->Animating)
             borderForm_->FreeBorderWindow();
         return;
     }
-    // A move repositions the border window; a size or a show gives it a new image.
+    // A move repositions the border window; a size or a show gives it a new
+    // image, unless the activation that came with the show already did.
     const bool movedOrSized = (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
-    if (movedOrSized || (pos->flags & SWP_SHOWWINDOW) || !borderForm_->Handle())
-        borderForm_->UpdateBorderWindow((pos->flags & SWP_SHOWWINDOW) != 0);
+    const bool shown = (pos->flags & SWP_SHOWWINDOW) != 0;
+    if (shown && !movedOrSized && borderForm_->ShowsCurrentImage()) return;
+    if (movedOrSized || shown || !borderForm_->Handle()) borderForm_->UpdateBorderWindow(shown);
 }
 
 void TSkinProvider::WMSize(TMessage& m) {
@@ -249,7 +256,10 @@ void TSkinProvider::CMShowingChanged(TMessage& m) {
     if (borderForm_) borderForm_->Hidden = false;
     // Shown nearly transparent, the form appears through its animation.
     const bool animate = wnd && ShowAnimationWanted() && SetWindowAlpha(wnd, true, 1);
-    UpdateBorderForm(manager && manager->ExtendedBorders());
+    // The show itself placed the border window and handed it the form's
+    // image: while that is still the form's look it is not made again.
+    const bool borders = manager && manager->ExtendedBorders();
+    if (animate || !borders || !borderForm_ || !borderForm_->ShowsCurrentImage()) UpdateBorderForm(borders);
     SetFormState(formState_ | kFsShowing);
     CallPrevious(m);
     SetFormState(formState_ & ~kFsShowing);
@@ -261,7 +271,7 @@ void TSkinProvider::CMShowingChanged(TMessage& m) {
             ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
         }
-    } else if (borderForm_ && ::IsWindowVisible(wnd)) {
+    } else if (borderForm_ && ::IsWindowVisible(wnd) && !borderForm_->ShowsCurrentImage()) {
         borderForm_->UpdateBorderWindow(true);
     }
     if (!SkinData->IsSkinActive()) {

@@ -158,6 +158,7 @@ bool TSkinProvider::PrepareCache() {
     }
     const TImageView32 image = SkinData->CacheImage->View();
     if (image.Empty()) return true;
+    ++imageVersion_;  // whatever follows may change the image
 
     // 4. The composition, when the background changed.
     if (SkinData->BgChanged) {

@@ -124,9 +124,10 @@ bool TSkinSystemMenu::SizeEnabled() const { return form_->BorderStyle != TFormBo
 
 // ---- The items ----------------------------------------------------------------------
 
-TMenuItem* TSkinSystemMenu::AddCommand(HMENU native, UINT command, const std::string& fallback, const char* name) {
+TMenuItem* TSkinSystemMenu::AddCommand(HMENU native, UINT command, std::string TSkinCaptions::*fallback,
+                                       const char* name) {
     std::string caption, keys;
-    if (!NativeItemText(native, command, MF_BYCOMMAND, caption, keys)) caption = fallback;
+    if (!NativeItemText(native, command, MF_BYCOMMAND, caption, keys)) caption = SkinCaptions().*fallback;
     TMenuItem* item = Items().Add(caption);
     item->Name = name;
     item->Tag = command;
@@ -156,12 +157,11 @@ void TSkinSystemMenu::Build() {
     auto subAt = [sub](TSkMenuItemPos position) { return sub && sub->Position == position; };
 
     if (subAt(TSkMenuItemPos::ipTop)) AddSubMenu(*sub);
-    const TSkinCaptions& captions = SkinCaptions();
-    restore_ = AddCommand(native, SC_RESTORE, captions.Restore, "skIR");
-    move_ = AddCommand(native, SC_MOVE, captions.Move, "skIM");
-    size_ = AddCommand(native, SC_SIZE, captions.Size, "skIS");
-    minimize_ = AddCommand(native, SC_MINIMIZE, captions.Minimize, "skIN");
-    maximize_ = AddCommand(native, SC_MAXIMIZE, captions.Maximize, "skIX");
+    restore_ = AddCommand(native, SC_RESTORE, &TSkinCaptions::Restore, "skIR");
+    move_ = AddCommand(native, SC_MOVE, &TSkinCaptions::Move, "skIM");
+    size_ = AddCommand(native, SC_SIZE, &TSkinCaptions::Size, "skIS");
+    minimize_ = AddCommand(native, SC_MINIMIZE, &TSkinCaptions::Minimize, "skIN");
+    maximize_ = AddCommand(native, SC_MAXIMIZE, &TSkinCaptions::Maximize, "skIX");
     AddLine(Items());
     // The window's own items beyond the system commands post their command.
     const int count = ::GetMenuItemCount(native);
@@ -186,7 +186,7 @@ void TSkinSystemMenu::Build() {
     }
     if (extraCount_ > 0) AddLine(Items());
     if (subAt(TSkMenuItemPos::ipBeforeClose)) AddSubMenu(*sub);
-    close_ = AddCommand(native, SC_CLOSE, captions.Close, "skIC");
+    close_ = AddCommand(native, SC_CLOSE, &TSkinCaptions::Close, "skIC");
     close_->Enabled = CloseEnabled();
     if (subAt(TSkMenuItemPos::ipBottom)) {
         AddLine(Items(), "ac_BtmDiv");

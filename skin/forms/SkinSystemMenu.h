@@ -15,6 +15,7 @@
 #include "framework/Forms.h"
 #include "framework/Menus.h"
 #include "skin/engine/win/SkinManager.h"
+#include "skin/engine/win/skConst.h"
 
 namespace ad::skin::forms {
 
@@ -70,7 +71,10 @@ private:
     bool LargeBorder() const;  // bsSingle or bsSizeable
     // State of the window's own system menu item (-1 without the item or menu).
     UINT NativeItemState(UINT command) const;
-    TMenuItem* AddCommand(HMENU native, UINT command, const std::string& fallback, const char* name);
+    // The item of a system command with the window's own caption; the skin's
+    // (fallback) only when the window's menu lacks the command, since reading
+    // those loads several system libraries.
+    TMenuItem* AddCommand(HMENU native, UINT command, std::string TSkinCaptions::*fallback, const char* name);
     void AddSubMenu(const TSkSysSubMenu& sub);
     // The click of an item that sends its command to the form's window.
     void SendCommand(UINT command);
