@@ -126,6 +126,15 @@ void TSkBorderForm::BringOwnerUp() {
     ::SetWindowPos(ownerWnd, wnd, 0, 0, 0, 0, kRestackFlags);
 }
 
+void TSkBorderForm::KeepAboveOwner(bool show) {
+    HWND wnd = Handle(), ownerWnd = OwnerWnd();
+    if (!wnd || !ownerWnd || (!show && !::IsWindowVisible(wnd))) return;
+    const UINT flags = kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE | (show ? SWP_SHOWWINDOW : 0);
+    HWND above = ::GetWindow(ownerWnd, GW_HWNDPREV);
+    if (above != wnd) ::SetWindowPos(wnd, above ? above : HWND_TOP, 0, 0, 0, 0, flags);
+    else if (show) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, flags | SWP_NOZORDER);
+}
+
 void TSkBorderForm::ShowImage(uint8_t alpha) {
     HWND wnd = Handle();
     TSkinCommonData* data = owner_.SkinData.get();
@@ -258,13 +267,10 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
     if (LayeredWindowsAvailable()) {
         UpdateBlur();
         ShowImage(ShownAlpha(alpha));
-        if (visible) {
-            // Inserted after its owner, the border ends up directly above it (an owned window stays above).
-            if (target != ownerWnd || ::GetWindow(wnd, GW_HWNDNEXT) != ownerWnd)
-                ::SetWindowPos(wnd, target, 0, 0, 0, 0, kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE);
-        } else {
-            ::SetWindowPos(wnd, target, 0, 0, 0, 0, kPlaceFlags | SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
-        }
+        if (target == ownerWnd) KeepAboveOwner(!visible);
+        else
+            ::SetWindowPos(wnd, target, 0, 0, 0, 0,
+                           kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE | (visible ? 0 : SWP_SHOWWINDOW));
         BringOwnerUp();
         Hidden = false;
         if (!RegionApplied && alpha == 255 && !(owner_.FormState() & kFsBorderPlacing)) {

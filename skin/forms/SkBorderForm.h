@@ -64,6 +64,11 @@ public:
     int TopOffset();
     int LeftOffset();
     void BringOwnerUp();
+    // Puts the border directly above its form, the form keeping its place (and
+    // shows it when asked). The system keeps an owned window above its owner
+    // only for moves that mind owners, which the border's do not; activation
+    // can also raise the form alone (under Wine, other processes' activations).
+    void KeepAboveOwner(bool show = false);
     HWND ZOrderAfter();
     // Where the display blurs behind the border: inside the shadow margins
     // (grown by 1), less the image's black pixels in the four corner squares

@@ -147,6 +147,8 @@ void TSkinProvider::WMWindowPosChanged(TMessage& m) {
     const bool shown = (pos->flags & SWP_SHOWWINDOW) != 0;
     if (shown && !movedOrSized && borderForm_->ShowsCurrentImage()) return;
     if (movedOrSized || shown || !borderForm_->Handle()) borderForm_->UpdateBorderWindow(shown);
+    // Raised alone (an activation): the border comes along.
+    else if (!(pos->flags & SWP_NOZORDER) && borderForm_->ZOrderAfter() == wnd) borderForm_->KeepAboveOwner();
 }
 
 void TSkinProvider::WMSize(TMessage& m) {
