@@ -156,12 +156,11 @@ void TSkinSystemMenu::Build() {
     auto subAt = [sub](TSkMenuItemPos position) { return sub && sub->Position == position; };
 
     if (subAt(TSkMenuItemPos::ipTop)) AddSubMenu(*sub);
-    const TSkinCaptions& captions = SkinCaptions();
-    restore_ = AddCommand(native, SC_RESTORE, captions.Restore, "skIR");
-    move_ = AddCommand(native, SC_MOVE, captions.Move, "skIM");
-    size_ = AddCommand(native, SC_SIZE, captions.Size, "skIS");
-    minimize_ = AddCommand(native, SC_MINIMIZE, captions.Minimize, "skIN");
-    maximize_ = AddCommand(native, SC_MAXIMIZE, captions.Maximize, "skIX");
+    restore_ = AddCommand(native, SC_RESTORE, SkinCaption(&TSkinCaptions::Restore), "skIR");
+    move_ = AddCommand(native, SC_MOVE, SkinCaption(&TSkinCaptions::Move), "skIM");
+    size_ = AddCommand(native, SC_SIZE, SkinCaption(&TSkinCaptions::Size), "skIS");
+    minimize_ = AddCommand(native, SC_MINIMIZE, SkinCaption(&TSkinCaptions::Minimize), "skIN");
+    maximize_ = AddCommand(native, SC_MAXIMIZE, SkinCaption(&TSkinCaptions::Maximize), "skIX");
     AddLine(Items());
     // The window's own items beyond the system commands post their command.
     const int count = ::GetMenuItemCount(native);
@@ -186,7 +185,7 @@ void TSkinSystemMenu::Build() {
     }
     if (extraCount_ > 0) AddLine(Items());
     if (subAt(TSkMenuItemPos::ipBeforeClose)) AddSubMenu(*sub);
-    close_ = AddCommand(native, SC_CLOSE, captions.Close, "skIC");
+    close_ = AddCommand(native, SC_CLOSE, SkinCaption(&TSkinCaptions::Close), "skIC");
     close_->Enabled = CloseEnabled();
     if (subAt(TSkMenuItemPos::ipBottom)) {
         AddLine(Items(), "ac_BtmDiv");
@@ -227,7 +226,7 @@ constexpr int kSkinItemsPerColumn = 20;
 std::string SkinNameOfItemCaption(const std::string& caption) {
     std::string name = caption;
     std::erase(name, '&');
-    const std::string marker = " " + SkinCaptions().Internal;
+    const std::string marker = " " + SkinCaption(&TSkinCaptions::Internal);
     if (name.size() >= marker.size() && name.compare(name.size() - marker.size(), marker.size(), marker) == 0)
         name.resize(name.size() - marker.size());
     return name;
@@ -241,7 +240,7 @@ void AddSkinItems(TMenu& menu, TSkinManager& manager) {
         delete root.Items(i);
         break;
     }
-    TMenuItem* list = root.Insert(0, SkinCaptions().AvailableStyles);
+    TMenuItem* list = root.Insert(0, SkinCaption(&TSkinCaptions::AvailableStyles));
     list->Name = kSkinSelectItem;
     root.Insert(1, "-");
     std::string first;
@@ -250,7 +249,7 @@ void AddSkinItems(TMenu& menu, TSkinManager& manager) {
     for (size_t i = 0; i < names.size(); ++i) {
         bool stored = false;
         for (int k = 0; k < manager.InternalSkins.Count(); ++k) stored = stored || manager.InternalSkins[k].Name == names[i];
-        TMenuItem* item = list->Add(stored ? names[i] + " " + SkinCaptions().Internal : names[i]);
+        TMenuItem* item = list->Add(stored ? names[i] + " " + SkinCaption(&TSkinCaptions::Internal) : names[i]);
         item->Name = kSkinSelectItem + std::to_string(i);
         item->RadioItem = true;
         if (!checked && names[i] == manager.SkinName()) item->Checked = checked = true;
