@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/ExceptionBarrier.h"
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
 
@@ -120,12 +121,12 @@ TEST(skConst, StoreReadsEachLibraryOnceAcrossThreads) {
     std::vector<std::string> seen(8);
     for (size_t t = 0; t < seen.size(); ++t)
         threads.emplace_back([&store, &seen, t] {
-            const TCaptionSource& row = kStoreTable[t % std::size(kStoreTable)];
-            seen[t] = store.Get(row.Field);
+            Guarded([&] { seen[t] = store.Get(kStoreTable[t % std::size(kStoreTable)].Field); });
         });
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(store.LibrariesRead(), 2);
-    for (size_t t = 0; t < seen.size(); ++t) EXPECT_EQ(seen[t], store.All().*kStoreTable[t % std::size(kStoreTable)].Field);
+    const TSkinCaptions& all = store.All();
+    for (size_t t = 0; t < seen.size(); ++t) EXPECT_EQ(seen[t], all.*kStoreTable[t % std::size(kStoreTable)].Field);
 }
 
 }  // namespace
