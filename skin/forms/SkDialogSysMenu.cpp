@@ -7,14 +7,13 @@
 namespace ad::skin::forms {
 
 TSkSystemMenu::TSkSystemMenu(TComponent* owner) : TSkinCustomSysMenu(owner) {
-    const TSkinCaptions& captions = SkinCaptions();
-    restore_ = AddCommand(captions.Restore, "miRestore", SC_RESTORE, true);
-    move_ = AddCommand(captions.Move, "miMove", SC_MOVE, false);
-    size_ = AddCommand(captions.Size, "miSize", SC_SIZE, false);
-    minimize_ = AddCommand(captions.Minimize, "miMinimize", SC_MINIMIZE, false);
-    maximize_ = AddCommand(captions.Maximize, "miMaximize", SC_MAXIMIZE, true);
+    restore_ = AddCommand(SkinCaption(&TSkinCaptions::Restore), "miRestore", SC_RESTORE, true);
+    move_ = AddCommand(SkinCaption(&TSkinCaptions::Move), "miMove", SC_MOVE, false);
+    size_ = AddCommand(SkinCaption(&TSkinCaptions::Size), "miSize", SC_SIZE, false);
+    minimize_ = AddCommand(SkinCaption(&TSkinCaptions::Minimize), "miMinimize", SC_MINIMIZE, false);
+    maximize_ = AddCommand(SkinCaption(&TSkinCaptions::Maximize), "miMaximize", SC_MAXIMIZE, true);
     Items().Add("-");
-    close_ = AddCommand(captions.Close, "miClose", SC_CLOSE, false);
+    close_ = AddCommand(SkinCaption(&TSkinCaptions::Close), "miClose", SC_CLOSE, false);
     close_->ShortCut = scAlt | VK_F4;
 }
 

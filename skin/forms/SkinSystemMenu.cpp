@@ -127,7 +127,7 @@ bool TSkinSystemMenu::SizeEnabled() const { return form_->BorderStyle != TFormBo
 TMenuItem* TSkinSystemMenu::AddCommand(HMENU native, UINT command, std::string TSkinCaptions::*fallback,
                                        const char* name) {
     std::string caption, keys;
-    if (!NativeItemText(native, command, MF_BYCOMMAND, caption, keys)) caption = SkinCaptions().*fallback;
+    if (!NativeItemText(native, command, MF_BYCOMMAND, caption, keys)) caption = SkinCaption(fallback);
     TMenuItem* item = Items().Add(caption);
     item->Name = name;
     item->Tag = command;
@@ -227,7 +227,7 @@ constexpr int kSkinItemsPerColumn = 20;
 std::string SkinNameOfItemCaption(const std::string& caption) {
     std::string name = caption;
     std::erase(name, '&');
-    const std::string marker = " " + SkinCaptions().Internal;
+    const std::string marker = " " + SkinCaption(&TSkinCaptions::Internal);
     if (name.size() >= marker.size() && name.compare(name.size() - marker.size(), marker.size(), marker) == 0)
         name.resize(name.size() - marker.size());
     return name;
@@ -241,7 +241,7 @@ void AddSkinItems(TMenu& menu, TSkinManager& manager) {
         delete root.Items(i);
         break;
     }
-    TMenuItem* list = root.Insert(0, SkinCaptions().AvailableStyles);
+    TMenuItem* list = root.Insert(0, SkinCaption(&TSkinCaptions::AvailableStyles));
     list->Name = kSkinSelectItem;
     root.Insert(1, "-");
     std::string first;
@@ -250,7 +250,7 @@ void AddSkinItems(TMenu& menu, TSkinManager& manager) {
     for (size_t i = 0; i < names.size(); ++i) {
         bool stored = false;
         for (int k = 0; k < manager.InternalSkins.Count(); ++k) stored = stored || manager.InternalSkins[k].Name == names[i];
-        TMenuItem* item = list->Add(stored ? names[i] + " " + SkinCaptions().Internal : names[i]);
+        TMenuItem* item = list->Add(stored ? names[i] + " " + SkinCaption(&TSkinCaptions::Internal) : names[i]);
         item->Name = kSkinSelectItem + std::to_string(i);
         item->RadioItem = true;
         if (!checked && names[i] == manager.SkinName()) item->Checked = checked = true;

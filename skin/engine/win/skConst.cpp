@@ -1,5 +1,6 @@
 // Constants of the skin engine read once from the system: the OS version code,
-// the metrics cache and the captions of skinned system menus and dialogs.
+// the metrics cache and the captions of skinned system menus and dialogs, each
+// library of those read on the first use of one of its captions.
 #include "skin/engine/win/skConst.h"
 
 #include <cwchar>
@@ -95,31 +96,81 @@ constexpr TCaptionSource kSystemCaptions[] = {
 
 std::span<const TCaptionSource> SystemCaptionSources() { return kSystemCaptions; }
 
+namespace {
+
+bool SameLibrary(const TCaptionSource& a, const TCaptionSource& b) { return std::wcscmp(a.Library, b.Library) == 0; }
+
+// Loads the library of sources[first] as a data file and reads every row of it
+// from first on; read, when given, marks those rows.
+void ReadLibrary(std::span<const TCaptionSource> sources, size_t first, TSkinCaptions& captions,
+                 std::vector<bool>* read = nullptr) {
+    OwnedModule library(::LoadLibraryExW(sources[first].Library, nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    for (size_t j = first; j < sources.size(); ++j) {
+        const TCaptionSource& s = sources[j];
+        if (!SameLibrary(s, sources[first])) continue;
+        wchar_t buffer[512];
+        int length = library ? ::LoadStringW(library.Get(), s.Id, buffer, static_cast<int>(std::size(buffer))) : 0;
+        captions.*s.Field = length > 0 ? Narrow(std::wstring_view(buffer, static_cast<size_t>(length))) + s.Suffix
+                                       : std::string(s.Fallback);
+        if (read) (*read)[j] = true;
+    }
+}
+
+}  // namespace
+
 void ReadCaptions(std::span<const TCaptionSource> sources, TSkinCaptions& captions) {
     for (size_t i = 0; i < sources.size(); ++i) {
         // Each library once: its first row loads it and reads every row of it.
         bool seen = false;
-        for (size_t j = 0; j < i && !seen; ++j) seen = std::wcscmp(sources[j].Library, sources[i].Library) == 0;
-        if (seen) continue;
-        OwnedModule library(::LoadLibraryExW(sources[i].Library, nullptr, LOAD_LIBRARY_AS_DATAFILE));
-        for (size_t j = i; j < sources.size(); ++j) {
-            const TCaptionSource& s = sources[j];
-            if (std::wcscmp(s.Library, sources[i].Library) != 0) continue;
-            wchar_t buffer[512];
-            int length = library ? ::LoadStringW(library.Get(), s.Id, buffer, static_cast<int>(std::size(buffer))) : 0;
-            captions.*s.Field = length > 0 ? Narrow(std::wstring_view(buffer, static_cast<size_t>(length))) + s.Suffix
-                                           : std::string(s.Fallback);
-        }
+        for (size_t j = 0; j < i && !seen; ++j) seen = SameLibrary(sources[j], sources[i]);
+        if (!seen) ReadLibrary(sources, i, captions);
     }
 }
 
-const TSkinCaptions& SkinCaptions() {
-    static const TSkinCaptions captions = [] {
-        TSkinCaptions c;
-        ReadCaptions(SystemCaptionSources(), c);
-        return c;
-    }();
-    return captions;
+TCaptionStore::TCaptionStore(std::span<const TCaptionSource> sources)
+    : sources_(sources), read_(sources.size(), false) {}
+
+void TCaptionStore::ReadLibraryOf(size_t row) {
+    // A library is read whole: from its first row on.
+    size_t first = 0;
+    while (!SameLibrary(sources_[first], sources_[row])) ++first;
+    ReadLibrary(sources_, first, captions_, &read_);
+    ++librariesRead_;
 }
+
+const std::string& TCaptionStore::Get(std::string TSkinCaptions::*field) {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (size_t i = 0; i < sources_.size(); ++i)
+        if (sources_[i].Field == field) {
+            if (!read_[i]) ReadLibraryOf(i);
+            break;
+        }
+    return captions_.*field;
+}
+
+const TSkinCaptions& TCaptionStore::All() {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (size_t i = 0; i < sources_.size(); ++i)
+        if (!read_[i]) ReadLibraryOf(i);
+    return captions_;
+}
+
+int TCaptionStore::LibrariesRead() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return librariesRead_;
+}
+
+namespace {
+
+TCaptionStore& SystemCaptions() {
+    static TCaptionStore store(SystemCaptionSources());
+    return store;
+}
+
+}  // namespace
+
+const std::string& SkinCaption(std::string TSkinCaptions::*field) { return SystemCaptions().Get(field); }
+
+const TSkinCaptions& SkinCaptions() { return SystemCaptions().All(); }
 
 }  // namespace ad::skin

@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace ad::skin {
 
@@ -64,7 +66,35 @@ std::span<const TCaptionSource> SystemCaptionSources();
 // Fills the fields of the sources: each library is loaded as a data file once,
 // read and freed in turn. A library that cannot be loaded gives the fallbacks.
 void ReadCaptions(std::span<const TCaptionSource> sources, TSkinCaptions& captions);
-// The captions, read from the system on first use.
+
+// Captions of a table of sources, each library read when a caption of it is
+// first asked for; safe to use from any thread. A caption no source names is
+// the program's own text.
+class TCaptionStore {
+public:
+    explicit TCaptionStore(std::span<const TCaptionSource> sources);
+    TCaptionStore(const TCaptionStore&) = delete;
+    TCaptionStore& operator=(const TCaptionStore&) = delete;
+
+    const std::string& Get(std::string TSkinCaptions::*field);
+    // Every caption, every library read.
+    const TSkinCaptions& All();
+    // How many libraries have been read so far.
+    int LibrariesRead();
+
+private:
+    void ReadLibraryOf(size_t row);  // under lock_
+
+    std::span<const TCaptionSource> sources_;
+    std::mutex lock_;
+    TSkinCaptions captions_;
+    std::vector<bool> read_;  // by row of sources_: its library has been read
+    int librariesRead_ = 0;
+};
+
+// The captions of the system's table: one caption, reading only its library
+// on first use, or all of them.
+const std::string& SkinCaption(std::string TSkinCaptions::*field);
 const TSkinCaptions& SkinCaptions();
 
 }  // namespace ad::skin

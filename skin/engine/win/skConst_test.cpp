@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
+#include "framework/ExceptionBarrier.h"
 #include "framework/Handles.h"
 #include "framework/SysUtils.h"
 
@@ -46,10 +50,10 @@ bool SystemString(const wchar_t* library, UINT id, std::string& text) {
 }
 
 TEST(skConst, SystemCaptionsAreTheSystemsStringsOrTheFallbacks) {
-    const TSkinCaptions& c = SkinCaptions();
+    // One caption at a time (its library read on demand), then all at once.
     for (const TCaptionSource& s : SystemCaptionSources()) {
         SCOPED_TRACE(Narrow(s.Library) + " " + std::to_string(s.Id));
-        const std::string& value = c.*s.Field;
+        const std::string& value = SkinCaption(s.Field);
         EXPECT_FALSE(value.empty());
         std::string text;
         if (SystemString(s.Library, s.Id, text))
@@ -57,6 +61,8 @@ TEST(skConst, SystemCaptionsAreTheSystemsStringsOrTheFallbacks) {
         else
             EXPECT_EQ(value, s.Fallback);
     }
+    const TSkinCaptions& c = SkinCaptions();
+    for (const TCaptionSource& s : SystemCaptionSources()) EXPECT_EQ(c.*s.Field, SkinCaption(s.Field));
     std::string ok;
     EXPECT_EQ(c.OK, SystemString(L"user32.dll", 800, ok) ? ok : "OK");
     EXPECT_EQ(c.Calculator, "Calculator");
@@ -79,6 +85,48 @@ TEST(skConst, FallbackWithoutSuffixForMissingLibraryOrId) {
     EXPECT_EQ(c.Cancel, "Cancel");
     std::string red;
     EXPECT_EQ(c.Root, SystemString(L"comdlg32.dll", 1049, red) ? red + ":" : "Fallback");
+}
+
+// Two libraries, one of them missing, with their rows interleaved.
+constexpr TCaptionSource kStoreTable[] = {
+    {L"no-such-library-here.dll", 800, ":", "Red :", &TSkinCaptions::Red},
+    {L"user32.dll", 800, "", "OK", &TSkinCaptions::OK},
+    {L"no-such-library-here.dll", 801, "", "Cancel", &TSkinCaptions::Cancel},
+    {L"user32.dll", 65000, " - ", "Decimal - ", &TSkinCaptions::Decimal},
+};
+
+TEST(skConst, StoreReadsALibraryOnFirstUseOfOneOfItsCaptions) {
+    TCaptionStore store(kStoreTable);
+    EXPECT_EQ(store.LibrariesRead(), 0);
+    EXPECT_EQ(store.Get(&TSkinCaptions::Internal), "(internal)");  // the program's own: no library
+    EXPECT_EQ(store.LibrariesRead(), 0);
+    std::string ok;
+    EXPECT_EQ(store.Get(&TSkinCaptions::OK), SystemString(L"user32.dll", 800, ok) ? ok : "OK");
+    EXPECT_EQ(store.LibrariesRead(), 1);
+    EXPECT_EQ(store.Get(&TSkinCaptions::Decimal), "Decimal - ");  // read with OK: no such id
+    EXPECT_EQ(store.LibrariesRead(), 1);
+    EXPECT_EQ(store.Get(&TSkinCaptions::Cancel), "Cancel");  // the missing library's fallbacks
+    EXPECT_EQ(store.Get(&TSkinCaptions::Red), "Red :");
+    EXPECT_EQ(store.LibrariesRead(), 2);
+    const TSkinCaptions& all = store.All();
+    EXPECT_EQ(store.LibrariesRead(), 2);
+    EXPECT_EQ(all.Red, "Red :");
+    EXPECT_EQ(all.Decimal, "Decimal - ");
+    EXPECT_TRUE(all.Font.empty());  // no row of the table
+}
+
+TEST(skConst, StoreReadsEachLibraryOnceAcrossThreads) {
+    TCaptionStore store(kStoreTable);
+    std::vector<std::thread> threads;
+    std::vector<std::string> seen(8);
+    for (size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&store, &seen, t] {
+            Guarded([&] { seen[t] = store.Get(kStoreTable[t % std::size(kStoreTable)].Field); });
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(store.LibrariesRead(), 2);
+    const TSkinCaptions& all = store.All();
+    for (size_t t = 0; t < seen.size(); ++t) EXPECT_EQ(seen[t], all.*kStoreTable[t % std::size(kStoreTable)].Field);
 }
 
 }  // namespace
