@@ -95,8 +95,7 @@ static TShiftState MouseShiftState(WPARAM keys) {
     return s;
 }
 
-// Whether a window has a non-client area: top-level windows always count.
-static bool HasFrameArea(HWND wnd) {
+bool HasFrameArea(HWND wnd) {
     if (!(::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD)) return true;
     RECT window{}, client{};
     ::GetWindowRect(wnd, &window);

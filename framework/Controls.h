@@ -37,6 +37,10 @@ struct TMessage {
 enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
 using TShiftState = unsigned;
 TShiftState KeyboardShiftState();
+// Whether a window has anything outside its client area (a border, an edge,
+// scroll bars); a top-level window always counts. A control without one
+// leaves its frame paint to nobody: the system's would draw nothing.
+bool HasFrameArea(HWND wnd);
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };

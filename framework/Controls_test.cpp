@@ -283,6 +283,31 @@ TEST(FramePaint, AChildWithoutAFrameAreaSkipsTheSystemsFramePaint) {
     form.Hide();
 }
 
+// Only a child window with nothing outside its client area has no frame area.
+TEST(FramePaint, OnlyAFramelessChildHasNoFrameArea) {
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 320, 160);
+    struct Case {
+        const char* what;
+        DWORD style, exStyle;
+        bool child, frameArea;
+    } cases[] = {
+        {"plain child", WS_CHILD | WS_VISIBLE, 0, true, false},
+        {"bordered child", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, true, true},
+        {"sunken child", WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, true, true},
+        {"child with a scroll bar", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, true, true},
+        {"top-level popup", WS_POPUP, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND wnd = ::CreateWindowExW(c.exStyle, L"STATIC", L"", c.style, 10, 10, 80, 40,
+                                     c.child ? form.Handle() : nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(wnd, nullptr);
+        EXPECT_EQ(HasFrameArea(wnd), c.frameArea);
+        ::DestroyWindow(wnd);
+    }
+}
+
 TEST(ControlState, CreatingLoadingAndPaintCopyAreSeenWhereTheyHold) {
     std::unique_ptr<TLoadingForm> form(CreateForm<TLoadingForm>(nullptr));
     EXPECT_TRUE(form->InsideConstructor & csLoading);

@@ -9,7 +9,6 @@
 #include "framework/Messages.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/adapters/SkButtonWnds.h"
-#include "skin/controls/SkinControlPaint.h"
 #include "skin/controls/skGlyphPaint.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkinDataMessages.h"
@@ -165,7 +164,6 @@ bool TSkSpeedButtonHandler::Proc(TMessage& m) {
         case WM_PRINT:
         case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(m.WParam)); return true;
         case WM_ERASEBKGND: m.Result = 1; return true;
-        case WM_NCPAINT: return controls::AnswerEmptyNonClientPaint(m, wnd);
         case BM_SETSTATE:
         case BM_SETCHECK:
         case WM_SETFOCUS:

@@ -634,9 +634,6 @@ void TSkinBitBtn::WndProc(TMessage& m) {
             return;
         }
         case WM_PAINT: PaintOnMessage(m, handle_, [this](HDC dc) { PaintWindow(dc); }); return;
-        case WM_NCPAINT:
-            if (AnswerEmptyNonClientPaint(m, handle_)) return;
-            break;
         case WM_ERASEBKGND: m.Result = 1; return;
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {

@@ -108,7 +108,6 @@ void TSkinCustomLabel::WndProc(TMessage& m) {
         }
         if (command == SKC_SKINREMOVED || command == SKC_SKINREFRESH || command == SKC_SKINLOADED) Invalidate();
     }
-    if (SkinActive() && AnswerEmptyNonClientPaint(m, HandleAllocated() ? Handle() : nullptr)) return;
     TLabel::WndProc(m);
     if (m.Msg == CM_MOUSELEAVE && OnMouseLeave) OnMouseLeave(this);
 }

@@ -1,6 +1,5 @@
 // TSkinPanel: section choice, cache and caption.
 #include "skin/controls/skPanel.h"
-#include "skin/controls/SkinControlPaint.h"
 
 #include "framework/Handles.h"
 #include "skin/engine/win/SkinDataMessages.h"
@@ -111,7 +110,6 @@ void TSkinPanel::WndProc(TMessage& m) {
             default: break;
         }
     }
-    if (SkinData.IsSkinActive() && AnswerEmptyNonClientPaint(m, HandleAllocated() ? Handle() : nullptr)) return;
     switch (m.Msg) {
         case CM_INVALIDATE:
         case CM_CHANGED:

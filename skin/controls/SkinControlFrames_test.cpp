@@ -1,0 +1,26 @@
+// The skinned controls of the launcher's window have no frame of their own,
+// so their frame paint never reaches the system (see the framework's
+// DefaultHandler).
+#include <gtest/gtest.h>
+
+#include "framework/Controls.h"
+#include "skin/controls/SkinControlsTestKit.h"
+#include "skin/controls/skBitBtn.h"
+#include "skin/controls/skLabel.h"
+#include "skin/controls/skPanel.h"
+
+namespace ad::skin::controls {
+namespace {
+
+using namespace test;
+
+TEST(SkinControlFrames, TheLaunchersSkinnedControlsHaveNoFrameArea) {
+    TControlsFormFixture f;
+    for (TWinControl* control : std::initializer_list<TWinControl*>{
+             f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run"), f.Add<TSkinPanel>(nullptr, 10, 50, 120, 60),
+             f.Add<TSkinLabel>(nullptr, 10, 120, 90, 20, "Label")})
+        EXPECT_FALSE(HasFrameArea(control->Handle())) << control->ClassName();
+}
+
+}  // namespace
+}  // namespace ad::skin::controls
