@@ -256,7 +256,8 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
     if (!repaint && !resized && visible) {
         // A move: the window only follows, no image is handed over.
         ::SetWindowPos(wnd, nullptr, left, top, 0, 0, kPlaceFlags | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
-        BringOwnerUp();
+        if (target == ownerWnd) KeepAboveOwner();
+        else BringOwnerUp();
         Suspended = false;
         return;
     }
@@ -267,11 +268,14 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
     if (LayeredWindowsAvailable()) {
         UpdateBlur();
         ShowImage(ShownAlpha(alpha));
-        if (target == ownerWnd) KeepAboveOwner(!visible);
-        else
+        if (target == ownerWnd) {
+            KeepAboveOwner(!visible);
+        } else {
+            // A form that stays on top: the border goes on top, the form under it.
             ::SetWindowPos(wnd, target, 0, 0, 0, 0,
                            kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE | (visible ? 0 : SWP_SHOWWINDOW));
-        BringOwnerUp();
+            BringOwnerUp();
+        }
         Hidden = false;
         if (!RegionApplied && alpha == 255 && !(owner_.FormState() & kFsBorderPlacing)) {
             ApplyRegion();
