@@ -60,15 +60,15 @@ int DrawTextLimited(HDC dc, std::string_view text, RECT& rect, UINT format) {
 TSize MeasureFontText(HFONT font, const std::string& text, UINT format, int width, bool wrap) {
     // A memory DC measures as the screen does; the screen's own DC costs
     // round trips to the server under Wine.
-    OwnedMemoryDC screen(::CreateCompatibleDC(nullptr));
-    SelectObjectScope select(screen.Get(), font);
+    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+    SelectObjectScope select(dc.Get(), font);
     if (wrap) {
         RECT r{0, 0, width, 0};
-        DrawTextLimited(screen.Get(), text, r, format | DT_CALCRECT | DT_WORDBREAK);
+        DrawTextLimited(dc.Get(), text, r, format | DT_CALCRECT | DT_WORDBREAK);
         return {r.right - r.left, r.bottom - r.top};
     }
     SIZE size{};
-    if (!::GetTextExtentPoint32A(screen.Get(), text.data(), int(text.size()), &size)) return {};
+    if (!::GetTextExtentPoint32A(dc.Get(), text.data(), int(text.size()), &size)) return {};
     return {size.cx, size.cy};
 }
 
