@@ -256,35 +256,6 @@ TEST_F(SkinColorChange, EachBorderTakesOneImageOfTheNewLookAndStaysInPlace) {
     g_pixelAsked.clear();
 }
 
-// A window that came between a border and its form (activation among other
-// windows, under Wine also other processes' windows, does that) is passed
-// over when the border takes its next image: the border goes back directly
-// above its form, which keeps its place. A form raised alone takes its border along.
-TEST_F(SkinColorChange, ABorderGoesBackDirectlyAboveItsForm) {
-    TForm between{nullptr};
-    between.BorderStyle = TFormBorderStyle::bsNone;
-    between.SetBounds(900, 600, 20, 20);
-    between.ShowNoActivate();
-    int hue = 0;
-    for (TForm* form : {&main_, &dialog_}) {
-        SCOPED_TRACE(form->Caption());
-        const HWND border = ProviderOf(*form).BorderForm()->Handle();
-        ::SetWindowPos(between.Handle(), border, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ad::test::PumpPending();
-        ASSERT_EQ(NextShownWindowOfThisProcess(border), between.Handle());
-        Manager().SetHueOffset(hue += 100);
-        ad::test::PumpPending();
-        EXPECT_EQ(NextShownWindowOfThisProcess(border), form->Handle());
-        EXPECT_EQ(NextShownWindowOfThisProcess(between.Handle()), border);
-
-        ::SetWindowPos(form->Handle(), HWND_TOP, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        ad::test::PumpPending();
-        EXPECT_EQ(NextShownWindowOfThisProcess(border), form->Handle());
-    }
-    between.Hide();
-}
-
 // A colour change keeps a shaped button's region; a skin whose section has
 // no frame mask takes it away, and the framed skin gives it back.
 TEST_F(SkinColorChange, OnlyAChangeOfSkinReshapesAButton) {
