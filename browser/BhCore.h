@@ -42,6 +42,8 @@ class TCustomBrowserHost : public TWinControl {
 public:
     explicit TCustomBrowserHost(TComponent* AOwner);
     ~TCustomBrowserHost() override;
+    // The browser's windows live in the host's window.
+    bool HostsForeignWindows() const override { return true; }
 
     // --- the browser ---
     // The embedded browser (made with the window); null when it could not be made.

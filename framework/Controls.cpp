@@ -30,16 +30,31 @@ thread_local bool t_reflectedNotTaken = false;
 
 bool IsReflected(UINT msg) { return msg >= CN_BASE && msg < CN_BASE + WM_USER; }
 
-// Our window classes and the window procedure each one superclasses.
-std::unordered_map<std::wstring, WNDPROC>& ClassProcs() {
-    static std::unordered_map<std::wstring, WNDPROC> procs;
+// One of our window classes: the window procedure it superclasses, and
+// whether its windows have only the children we give them (ours, or a
+// system class that makes no window of its own).
+struct TControlClass {
+    WNDPROC Base = ::DefWindowProcW;
+    bool OnlyOurChildren = true;
+};
+
+// Our window classes by name.
+std::unordered_map<std::wstring, TControlClass>& ControlClasses() {
+    static std::unordered_map<std::wstring, TControlClass> procs;
     return procs;
 }
 
+// The system classes whose windows never make child windows of their own.
+bool MakesNoChildWindows(const std::wstring& systemClass) {
+    for (const wchar_t* name : {L"BUTTON", L"STATIC", L"EDIT", L"LISTBOX", L"SCROLLBAR", PROGRESS_CLASSW})
+        if (::lstrcmpiW(systemClass.c_str(), name) == 0) return true;
+    return false;
+}
+
 WNDPROC RegisterControlClass(const TCreateParams& p) {
-    auto& procs = ClassProcs();
+    auto& procs = ControlClasses();
     auto it = procs.find(p.WinClassName);
-    if (it != procs.end()) return it->second;
+    if (it != procs.end()) return it->second.Base;
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -57,16 +72,16 @@ WNDPROC RegisterControlClass(const TCreateParams& p) {
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.lpszClassName = p.WinClassName.c_str();
     if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) RaiseLastOSError();
-    procs[p.WinClassName] = base;
+    procs[p.WinClassName] = {base, p.BaseClassName.empty() || MakesNoChildWindows(p.BaseClassName)};
     return base;
 }
 
-WNDPROC BaseProcOf(HWND wnd) {
+TControlClass ClassOf(HWND wnd) {
     wchar_t name[256];
     int n = ::GetClassNameW(wnd, name, 256);
-    auto& procs = ClassProcs();
+    auto& procs = ControlClasses();
     auto it = procs.find(std::wstring(name, static_cast<size_t>(n > 0 ? n : 0)));
-    return it != procs.end() ? it->second : ::DefWindowProcW;
+    return it != procs.end() ? it->second : TControlClass{};
 }
 
 UINT_PTR NextControlId() {
@@ -115,7 +130,7 @@ LRESULT CALLBACK ControlWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
     auto* c = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
     if (!c) {
         c = t_creating;
-        if (!c) return ::CallWindowProcW(BaseProcOf(wnd), wnd, msg, wParam, lParam);
+        if (!c) return ::CallWindowProcW(ClassOf(wnd).Base, wnd, msg, wParam, lParam);
         t_creating = nullptr;
         c->Attach(wnd);
     }
@@ -166,7 +181,9 @@ void TWinControl::Attach(HWND wnd) {
     handle_ = wnd;
     hover_.Reset();
     ::SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    defProc_ = BaseProcOf(wnd);
+    const TControlClass windowClass = ClassOf(wnd);
+    defProc_ = windowClass.Base;
+    onlyOurChildren_ = windowClass.OnlyOurChildren;
 }
 
 void TWinControl::Detach() {

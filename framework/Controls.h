@@ -100,6 +100,14 @@ public:
     void SetParent(TWinControl* parent);
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TWinControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
+    // Whether the windows of Controls() are all the child windows of this
+    // window, so that nobody need ask the system for them: a window of our
+    // own class, or of a system class that makes none of its own, unless
+    // the control hosts windows others make (HostsForeignWindows).
+    bool KnowsChildWindows() const { return handle_ && onlyOurChildren_ && !HostsForeignWindows(); }
+    // A control that lets a component of the system put windows into its own
+    // (an embedded browser) answers true.
+    virtual bool HostsForeignWindows() const { return false; }
 
     // --- geometry ---
     int Left() const { return left_; }
@@ -332,6 +340,7 @@ private:
     TWinControl* parent_ = nullptr;
     std::vector<TWinControl*> controls_;
     WNDPROC defProc_ = nullptr;
+    bool onlyOurChildren_ = false;  // of the window's class (KnowsChildWindows)
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TAlign align_ = TAlign::alNone;
     bool enabled_ = true;

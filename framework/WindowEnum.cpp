@@ -1,6 +1,7 @@
 // Window enumeration through the exception barrier.
 #include "framework/WindowEnum.h"
 
+#include "framework/Controls.h"
 #include "framework/ExceptionBarrier.h"
 
 namespace ad {
@@ -57,6 +58,15 @@ std::vector<HWND> DirectChildWindows(HWND parent) {
     if (!parent) return windows;
     for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         windows.push_back(child);
+    return windows;
+}
+
+std::vector<HWND> KnownChildWindows(HWND parent) {
+    TWinControl* control = TWinControl::FromHandle(parent);
+    if (!control || !control->KnowsChildWindows()) return DirectChildWindows(parent);
+    std::vector<HWND> windows;
+    for (int i = 0; i < control->ControlCount(); ++i)
+        if (TWinControl* child = control->Controls(i); child->HandleAllocated()) windows.push_back(child->Handle());
     return windows;
 }
 

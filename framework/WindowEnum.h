@@ -24,5 +24,9 @@ std::vector<HWND> ChildWindows(HWND parent);
 // Only the windows whose parent is parent, in z-order: one step per child,
 // where ChildWindows asks the system once more for every window below it.
 std::vector<HWND> DirectChildWindows(HWND parent);
+// The same windows in no promised order, taken from the framework's list of
+// the control's children where it holds them all (TWinControl::
+// KnowsChildWindows) without asking the system at all, else as above.
+std::vector<HWND> KnownChildWindows(HWND parent);
 
 }  // namespace ad

@@ -1,6 +1,7 @@
 // The window walks: which windows they list (all below a window, or its
-// direct children only), stopping early, and a visitor
-// that throws, whose exception ends the walk at the barrier.
+// direct children only, from the system or from the framework's lists),
+// stopping early, and a visitor that throws, whose exception ends the walk
+// at the barrier.
 #include "framework/WindowEnum.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,59 @@ TEST(WindowEnum, ThreadWalkListsTopLevelWindowsAndChildWalkTheWindowsBelow) {
     EXPECT_TRUE(DirectChildWindows(nullptr).empty());
     // Another thread's windows are not this thread's.
     EXPECT_TRUE(ThreadWindows(::GetCurrentThreadId() + 1000000).empty());
+}
+
+// The framework's list answers where it holds every child window: under
+// our own classes and system classes that make no windows. A window made
+// behind its back shows which list answered; a system control that makes
+// windows of its own (a combo box's edit) and a control hosting others'
+// windows are asked of the system.
+TEST(WindowEnum, KnownChildWindowsComeFromTheControlsListWhereItHoldsThemAll) {
+    struct THost : TPanel {
+        using TPanel::TPanel;
+        bool HostsForeignWindows() const override { return true; }
+    };
+    TForm form(nullptr);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    auto* hidden = new TButton(panel);  // no window yet: not listed
+    hidden->SetParent(panel);
+    hidden->Hide();
+    auto* button = new TButton(panel);
+    button->SetParent(panel);
+    auto* group = new TGroupBox(&form);
+    group->SetParent(&form);
+    auto* host = new THost(&form);
+    host->SetParent(&form);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    for (HWND wnd : {button->Handle(), group->Handle(), host->Handle(), combo->Handle()}) ASSERT_TRUE(wnd);
+    auto sorted = [](std::vector<HWND> list) {
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    EXPECT_EQ(sorted(KnownChildWindows(form.Handle())), sorted(DirectChildWindows(form.Handle())));
+    struct Case {
+        const char* what;
+        TWinControl* parent;
+        bool knows;
+    };
+    const Case cases[] = {{"a form", &form, true},
+                          {"a panel", panel, true},
+                          {"a group box (system button)", group, true},
+                          {"a host of others' windows", host, false},
+                          {"a combo box (makes its edit)", combo, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.parent->KnowsChildWindows(), c.knows);
+        HWND foreign = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 5, 5, c.parent->Handle(), nullptr,
+                                         nullptr, nullptr);
+        ASSERT_TRUE(foreign);
+        EXPECT_EQ(Has(KnownChildWindows(c.parent->Handle()), foreign), !c.knows);
+        ::DestroyWindow(foreign);
+    }
+    EXPECT_EQ(KnownChildWindows(panel->Handle()), std::vector<HWND>{button->Handle()});
+    EXPECT_TRUE(KnownChildWindows(nullptr).empty());
 }
 
 TEST(WindowEnum, AVisitorStopsTheWalkOrThrowsIntoTheBarrier) {

@@ -9,6 +9,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/FocusWindow.h"
 #include "framework/Forms.h"
+#include "framework/WindowEnum.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinDataPaint.h"
@@ -643,7 +644,7 @@ void TSkinCommonData::BlitCacheExcludingWindows(HWND window, const TRect& destRe
     if (!CacheImage || CacheImage->Empty() || !dc) return;
     SavedDCState saved(dc);
     IntersectClipRect(dc, destRect.Left, destRect.Top, destRect.Right, destRect.Bottom);
-    for (HWND child = window ? GetWindow(window, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : KnownChildWindows(window)) {
         if (!IsWindowVisible(child)) continue;
         RECT b{};
         GetWindowRect(child, &b);

@@ -106,11 +106,11 @@ void BroadcastToChildren(TWinControl* control, TMessage& m) {
 }
 
 void BroadcastToChildWindows(HWND wnd, const TMessage& m) {
-    for (HWND child : DirectChildWindows(wnd)) SendAdapterMessage(child, m.Msg, m.WParam, m.LParam);
+    for (HWND child : KnownChildWindows(wnd)) SendAdapterMessage(child, m.Msg, m.WParam, m.LParam);
 }
 
 void RepaintChildWindows(HWND wnd) {
-    for (HWND child = GetWindow(wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    for (HWND child : KnownChildWindows(wnd))
         if (GetWindowLongPtrW(child, GWL_STYLE) & WS_CHILD) SendSkinCommand(child, SKC_ENDUPDATEREDRAW, 0);
 }
 

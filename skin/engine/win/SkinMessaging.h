@@ -48,7 +48,9 @@ LRESULT SetWindowRedraw(HWND wnd, bool redraw);
 // the walk descends into children that are neither skinned nor claimed (the
 // engine links' broadcast claim).
 void BroadcastToChildren(TWinControl* control, TMessage& m);
-// A copy of the message to every direct child window of wnd.
+// A copy of the message to every direct child window of wnd. Both walks take
+// the children from the framework's lists where it knows them all
+// (KnownChildWindows): a window tree walk asks the system for every window.
 void BroadcastToChildWindows(HWND wnd, const TMessage& m);
 // SKC_ENDUPDATEREDRAW to every child window with the WS_CHILD style.
 void RepaintChildWindows(HWND wnd);

@@ -1,6 +1,7 @@
 // Windows tests of the engine's broadcasts to controls: a control without a
 // window takes a command itself, without a window being made for it, and a
-// plain container without one hands it on to what it holds.
+// plain container without one hands it on to what it holds; the walks over
+// child windows take the framework's lists where they hold every child.
 #include "skin/engine/win/SkinMessaging.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/StdCtrls.h"
+#include "framework/WindowSubclass.h"
 
 namespace ad::skin {
 namespace {
@@ -68,6 +71,75 @@ TEST(SkinBroadcast, ControlsWithoutWindowsTakeTheCommandAndPlainOnesHandItOn) {
     EXPECT_TRUE(IsControlSkinned(skinned));
     EXPECT_FALSE(IsControlSkinned(plain));
     EXPECT_FALSE(skinned->HandleAllocated());
+}
+
+// A window another component put into a control's window; it notes the skin
+// commands that reach it.
+class TForeignWindow {
+public:
+    explicit TForeignWindow(HWND parent)
+        : wnd_(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr, nullptr,
+                                 nullptr)),
+          spy_(wnd_, [this](TMessage& m) {
+              if (m.Msg == SKM_SKINCMD) Commands.push_back(SkinCommandOf(m.WParam));
+              return false;
+          }) {}
+    ~TForeignWindow() {
+        spy_.Detach();
+        ::DestroyWindow(wnd_);
+    }
+    std::vector<int> Commands;
+
+private:
+    HWND wnd_;
+    TWindowSubclass spy_;
+};
+
+// A panel that lets others put windows into it, as a browser's host does.
+class TForeignHost : public TPanel {
+public:
+    using TPanel::TPanel;
+    bool HostsForeignWindows() const override { return true; }
+};
+
+// A window walk asks the system once for every child: under a window whose
+// children the framework made all, the walks take its list instead. A window
+// slipped into a panel behind the framework's back shows which list was
+// walked; a control that hosts others' windows and a system control (which
+// makes windows of its own) still have all theirs reached.
+TEST(SkinBroadcast, ChildWindowWalksTakeTheFrameworkListWhereItHoldsEveryChild) {
+    TForm form(nullptr);
+    form.SetClientSize(300, 200);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    auto* inPanel = new TCommandProbe(&form, false);
+    inPanel->SetParent(panel);
+    auto* host = new TForeignHost(&form);
+    host->SetParent(&form);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    form.Show();
+    ASSERT_TRUE(inPanel->HandleAllocated());
+    TForeignWindow intoPanel(panel->Handle()), intoHost(host->Handle()), intoCombo(combo->Handle());
+
+    const std::vector<int> refresh{SKC_SKINREFRESH};
+    const TMessage m{SKM_SKINCMD, SkinCommandWParam(SKC_SKINREFRESH), 0, 0};
+    for (TWinControl* parent : {static_cast<TWinControl*>(panel), static_cast<TWinControl*>(host),
+                                static_cast<TWinControl*>(combo)})
+        BroadcastToChildWindows(parent->Handle(), m);
+    EXPECT_EQ(inPanel->Commands, refresh);
+    EXPECT_TRUE(intoPanel.Commands.empty());
+    EXPECT_EQ(intoHost.Commands, refresh);
+    EXPECT_EQ(intoCombo.Commands, refresh);
+
+    // The repaint walk the same way.
+    for (std::vector<int>* commands : {&inPanel->Commands, &intoPanel.Commands, &intoHost.Commands}) commands->clear();
+    RepaintChildWindows(panel->Handle());
+    RepaintChildWindows(host->Handle());
+    const std::vector<int> repaint{SKC_ENDUPDATEREDRAW};
+    EXPECT_EQ(inPanel->Commands, repaint);
+    EXPECT_TRUE(intoPanel.Commands.empty());
+    EXPECT_EQ(intoHost.Commands, repaint);
 }
 
 }  // namespace
