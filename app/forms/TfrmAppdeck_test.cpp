@@ -23,6 +23,7 @@
 #include "app/forms/TfrmGHash.h"
 #include "app/forms/ViewEntries.h"
 #include "framework/Graphics.h"
+#include "framework/PrintTestKit.h"
 #include "framework/Registry.h"
 #include "framework/ShellIcon.h"
 #include "framework/SysUtils.h"
@@ -912,6 +913,38 @@ TEST_F(MainWindowTest, ViewThreeListsTheAvailableProgramsWithTheirColumns) {
     EXPECT_EQ(f.totava->Caption(), "0");
     EXPECT_EQ(f.totnava->Caption(), "2");
     EXPECT_FALSE(f.button5->Enabled());
+}
+
+// The list's report view after its large icons: between the column header
+// and the first row nothing of the icons that lay there is left. The pixels
+// are read from the list's own DC, as its paints left them.
+TEST_F(MainWindowTest, ViewThreeAfterViewTwoLeavesNoIconsUnderTheHeader) {
+    const std::string exe = test::FixturePath("echoargs.exe");
+    std::string entries;
+    for (char c = 'A'; c <= 'H'; ++c) entries += std::string("[") + c + " Tool]\r\nLoc=" + exe + "\r\n";
+    Category("Tools", entries);
+    TfrmAppdeck& f = Open();
+    Select("Tools");
+    for (TSpeedButton* view : {f.vs2, f.vs3}) {
+        view->Click();
+        ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->ItemCount() == 8 && !f.Worker->IsWorking(); }));
+        test::PumpPending();
+        ::UpdateWindow(f.Handle());
+    }
+    HWND list = f.lv2->Handle();
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+    ASSERT_TRUE(header && ::IsWindowVisible(header));
+    RECT headerRect{};
+    ::GetWindowRect(header, &headerRect);
+    ::MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&headerRect), 2);
+    RECT firstRow{LVIR_BOUNDS, 0, 0, 0};
+    ASSERT_TRUE(::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstRow)));
+    const COLORREF back = COLORREF(::SendMessageW(list, LVM_GETBKCOLOR, 0, 0));
+    const test::TPrintedImage shown = test::ClientPixels(list);
+    int stale = 0;
+    for (int y = headerRect.bottom; y < firstRow.top; ++y)
+        for (int x = 0; x < shown.Width; ++x) stale += shown.At(x, y) != back;
+    EXPECT_EQ(stale, 0) << "rows " << headerRect.bottom << " to " << firstRow.top - 1;
 }
 
 TEST_F(MainWindowTest, ANewChoiceStopsTheRunningScan) {
