@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
+#include "framework/ListViewTestKit.h"
 #include "framework/ShellIcon.h"
 
 namespace ad {
@@ -110,23 +111,13 @@ TEST(ListView, TheReportViewLeavesNothingOfTheIconsUnderItsHeader) {
         ::UpdateWindow(wnd);
         list->SetViewStyle(TViewStyle::vsReport);
         ::UpdateWindow(wnd);
-        HWND header = reinterpret_cast<HWND>(::SendMessageW(wnd, LVM_GETHEADER, 0, 0));
-        ASSERT_TRUE(header && ::IsWindowVisible(header));
-        RECT headerRect{};
-        ::GetWindowRect(header, &headerRect);
-        ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&headerRect), 2);
-        RECT firstRow{LVIR_BOUNDS, 0, 0, 0};
-        ASSERT_TRUE(::SendMessageW(wnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstRow)));
+        const std::optional<RECT> band = test::BandUnderHeader(wnd);
+        ASSERT_TRUE(band);
         if (emptied) {
             list->SetItemCount(0);
             ::UpdateWindow(wnd);
         }
-        const COLORREF back = COLORREF(::SendMessageW(wnd, LVM_GETBKCOLOR, 0, 0));
-        const test::TPrintedImage shown = test::ClientPixels(wnd);
-        int stale = 0;
-        for (int y = headerRect.bottom; y < firstRow.top; ++y)
-            for (int x = 0; x < shown.Width; ++x) stale += shown.At(x, y) != back;
-        EXPECT_EQ(stale, 0) << "rows " << headerRect.bottom << " to " << firstRow.top - 1;
+        EXPECT_EQ(test::OffBackgroundPixels(wnd, *band), 0) << "rows " << band->top << " to " << band->bottom - 1;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <cwctype>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +24,7 @@
 #include "app/forms/TfrmGHash.h"
 #include "app/forms/ViewEntries.h"
 #include "framework/Graphics.h"
-#include "framework/PrintTestKit.h"
+#include "framework/ListViewTestKit.h"
 #include "framework/Registry.h"
 #include "framework/ShellIcon.h"
 #include "framework/SysUtils.h"
@@ -931,20 +932,9 @@ TEST_F(MainWindowTest, ViewThreeAfterViewTwoLeavesNoIconsUnderTheHeader) {
         test::PumpPending();
         ::UpdateWindow(f.Handle());
     }
-    HWND list = f.lv2->Handle();
-    HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
-    ASSERT_TRUE(header && ::IsWindowVisible(header));
-    RECT headerRect{};
-    ::GetWindowRect(header, &headerRect);
-    ::MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&headerRect), 2);
-    RECT firstRow{LVIR_BOUNDS, 0, 0, 0};
-    ASSERT_TRUE(::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstRow)));
-    const COLORREF back = COLORREF(::SendMessageW(list, LVM_GETBKCOLOR, 0, 0));
-    const test::TPrintedImage shown = test::ClientPixels(list);
-    int stale = 0;
-    for (int y = headerRect.bottom; y < firstRow.top; ++y)
-        for (int x = 0; x < shown.Width; ++x) stale += shown.At(x, y) != back;
-    EXPECT_EQ(stale, 0) << "rows " << headerRect.bottom << " to " << firstRow.top - 1;
+    const std::optional<RECT> band = test::BandUnderHeader(f.lv2->Handle());
+    ASSERT_TRUE(band);
+    EXPECT_EQ(test::OffBackgroundPixels(f.lv2->Handle(), *band), 0) << "rows " << band->top << " to " << band->bottom - 1;
 }
 
 TEST_F(MainWindowTest, ANewChoiceStopsTheRunningScan) {
