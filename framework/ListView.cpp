@@ -134,6 +134,8 @@ void TListView::AddColumn(const std::string& caption, int width) {
 void TListView::SetViewStyle(TViewStyle style) {
     viewStyle_ = style;
     UpdateStyle(ViewBits(style), LVS_TYPEMASK);
+    // The list changes its view without erasing: the band under the header is filled on erase.
+    if (HandleAllocated()) ::InvalidateRect(handle_, nullptr, TRUE);
 }
 
 void TListView::SetItemCount(int count) {
@@ -184,6 +186,36 @@ void TListView::SetSmallImages(TImageList* images) {
     small_ = images;
     if (HandleAllocated())
         ::SendMessageW(handle_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images ? images->Handle() : nullptr));
+}
+
+// Wine's report view with grid lines starts its rows two pixels below the
+// column header and never paints those two rows of pixels, neither when it
+// erases (a double-buffered list erases as it paints) nor when it paints
+// (only the rows' area): what an earlier view drew there stays. The band
+// between the header and the first row shown is the list's background.
+void TListView::FillUnderHeader(HDC dc) {
+    if (viewStyle_ != TViewStyle::vsReport || !dc) return;
+    const HWND header = reinterpret_cast<HWND>(::SendMessageW(handle_, LVM_GETHEADER, 0, 0));
+    const COLORREF back = static_cast<COLORREF>(::SendMessageW(handle_, LVM_GETBKCOLOR, 0, 0));
+    if (!header || !::IsWindowVisible(header) || back == CLR_NONE) return;
+    RECT band{};
+    ::GetClientRect(handle_, &band);
+    RECT headerRect{};
+    ::GetWindowRect(header, &headerRect);
+    ::MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&headerRect), 2);
+    band.top = headerRect.bottom;
+    const WPARAM top = static_cast<WPARAM>(::SendMessageW(handle_, LVM_GETTOPINDEX, 0, 0));
+    RECT row{LVIR_BOUNDS, 0, 0, 0};
+    if (itemCount_ > 0 && ::SendMessageW(handle_, LVM_GETITEMRECT, top, reinterpret_cast<LPARAM>(&row)))
+        band.bottom = std::min(band.bottom, row.top);
+    if (band.bottom <= band.top) return;
+    OwnedBrush brush(::CreateSolidBrush(back));
+    ::FillRect(dc, &band, brush.Get());
+}
+
+void TListView::WMEraseBkgnd(TMessage& m) {
+    FillUnderHeader(reinterpret_cast<HDC>(m.WParam));
+    TWinControl::WMEraseBkgnd(m);
 }
 
 bool TListView::CNNotify(NMHDR* hdr, LRESULT& result) {

@@ -98,9 +98,11 @@ protected:
     void CreateParams(TCreateParams& p) override;
     void CreateWindowHandle() override;
     bool CNNotify(NMHDR* hdr, LRESULT& result) override;
+    void WMEraseBkgnd(TMessage& m) override;
 
 private:
     void SendItemCount();  // the count to the window, its icons placed
+    void FillUnderHeader(HDC dc);
 
     struct Column {
         std::string Caption;

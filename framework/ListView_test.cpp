@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/Forms.h"
+#include "framework/ListViewTestKit.h"
 #include "framework/ShellIcon.h"
 
 namespace ad {
@@ -79,6 +81,43 @@ TEST(ListView, APaintOfIconsAsksOnlyForTheRowsItShows) {
             ASSERT_TRUE(::SendMessageW(wnd, LVM_GETITEMPOSITION, count - 1, reinterpret_cast<LPARAM>(&last)));
             EXPECT_GT(last.y, first.y);
         }
+    }
+}
+
+// Icons shown, then the report view: between the column header and the
+// first row the list's background shows, not what the icons left there,
+// with the rows kept and with the list emptied after the change. Read from
+// the list's own DC, as its paints left it.
+TEST(ListView, TheReportViewLeavesNothingOfTheIconsUnderItsHeader) {
+    for (bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "emptied" : "rows kept");
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 400, 300);
+        auto* images = new TImageList(&form, 32, 32);
+        ASSERT_EQ(images->AddIcon(IconRef(::LoadIconW(nullptr, IDI_APPLICATION))), 0);
+        auto* list = new TListView(&form);
+        list->SetParent(&form);
+        list->SetBounds(0, 0, 380, 280);
+        list->AddColumn("Name", 150);
+        list->SetLargeImages(images);
+        list->SetSmallImages(images);
+        list->OnData = [](TObject*, int index, TListItemData& item) {
+            item.Caption = "Program " + std::to_string(index);
+            item.ImageIndex = 0;
+        };
+        list->SetItemCount(20);
+        form.Show();
+        HWND wnd = list->Handle();
+        ::UpdateWindow(wnd);
+        list->SetViewStyle(TViewStyle::vsReport);
+        ::UpdateWindow(wnd);
+        const std::optional<RECT> band = test::BandUnderHeader(wnd);
+        ASSERT_TRUE(band);
+        if (emptied) {
+            list->SetItemCount(0);
+            ::UpdateWindow(wnd);
+        }
+        EXPECT_EQ(test::OffBackgroundPixels(wnd, *band), 0) << "rows " << band->top << " to " << band->bottom - 1;
     }
 }
 

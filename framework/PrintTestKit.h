@@ -45,6 +45,25 @@ inline TPrintedImage PrintInto(HWND wnd, UINT msg, LPARAM flags, int width, int 
     return image;
 }
 
+// What the window's own DC holds of its client area now, copied out of it:
+// what its paints left there, whatever lies above it on the screen.
+inline TPrintedImage ClientPixels(HWND wnd) {
+    RECT client{};
+    ::GetClientRect(wnd, &client);
+    TPrintedImage image{client.right, client.bottom, {}};
+    WindowDC own(wnd);
+    OwnedMemoryDC dc(::CreateCompatibleDC(own.Get()));
+    DibSection32 bitmap(image.Width, image.Height);
+    if (!own.Get() || !dc || !bitmap) return image;
+    {
+        SelectObjectScope select(dc.Get(), bitmap.Get());
+        ::BitBlt(dc.Get(), 0, 0, image.Width, image.Height, own.Get(), 0, 0, SRCCOPY);
+        ::GdiFlush();
+    }
+    image.Pixels.assign(bitmap.Bits(), bitmap.Bits() + bitmap.PixelCount());
+    return image;
+}
+
 // Where an underlined text of one colour lies in a printed image: the
 // underline is the row with the most pixels of that colour, the letters are
 // those pixels in every other row. Left/right are inclusive columns, -1 when

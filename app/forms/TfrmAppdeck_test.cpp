@@ -14,6 +14,7 @@
 #include <cwctype>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "app/forms/TfrmGHash.h"
 #include "app/forms/ViewEntries.h"
 #include "framework/Graphics.h"
+#include "framework/ListViewTestKit.h"
 #include "framework/Registry.h"
 #include "framework/ShellIcon.h"
 #include "framework/SysUtils.h"
@@ -912,6 +914,27 @@ TEST_F(MainWindowTest, ViewThreeListsTheAvailableProgramsWithTheirColumns) {
     EXPECT_EQ(f.totava->Caption(), "0");
     EXPECT_EQ(f.totnava->Caption(), "2");
     EXPECT_FALSE(f.button5->Enabled());
+}
+
+// The list's report view after its large icons: between the column header
+// and the first row nothing of the icons that lay there is left. The pixels
+// are read from the list's own DC, as its paints left them.
+TEST_F(MainWindowTest, ViewThreeAfterViewTwoLeavesNoIconsUnderTheHeader) {
+    const std::string exe = test::FixturePath("echoargs.exe");
+    std::string entries;
+    for (char c = 'A'; c <= 'H'; ++c) entries += std::string("[") + c + " Tool]\r\nLoc=" + exe + "\r\n";
+    Category("Tools", entries);
+    TfrmAppdeck& f = Open();
+    Select("Tools");
+    for (TSpeedButton* view : {f.vs2, f.vs3}) {
+        view->Click();
+        ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->ItemCount() == 8 && !f.Worker->IsWorking(); }));
+        test::PumpPending();
+        ::UpdateWindow(f.Handle());
+    }
+    const std::optional<RECT> band = test::BandUnderHeader(f.lv2->Handle());
+    ASSERT_TRUE(band);
+    EXPECT_EQ(test::OffBackgroundPixels(f.lv2->Handle(), *band), 0) << "rows " << band->top << " to " << band->bottom - 1;
 }
 
 TEST_F(MainWindowTest, ANewChoiceStopsTheRunningScan) {

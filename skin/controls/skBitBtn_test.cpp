@@ -508,13 +508,10 @@ TEST(SkinBitBtn, WithoutASkinDownLooksPressed) {
     EXPECT_FALSE(latchedImage.Pixels == upImage.Pixels) << "latched down paints unlike up";
 }
 
-// What the screen shows at a point of a window's client area.
-COLORREF ScreenPixel(HWND wnd, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(wnd, &p);
-    WindowDC screen(nullptr);
-    return GetPixel(screen.Get(), p.x, p.y);
-}
+// What a window's own DC holds at a point of its client area: what it and
+// the windows under it painted there, read from the form's image, not from
+// the screen, where other programs' windows may lie over it.
+COLORREF ShownPixel(HWND wnd, int x, int y) { return ad::test::ClientPixels(wnd).At(x, y); }
 
 // Forms skinned through the window-creation hook, with buttons whose frame
 // has key-coloured corners: on the form and on a panel of the main form,
@@ -579,10 +576,10 @@ TEST(SkinBitBtn, AButtonShapedBeforeItsFormShowsPaintsOnceOverThePaintedParent) 
             const int w = p.Button->Width(), h = p.Button->Height();
             for (POINT corner : {POINT{0, 0}, POINT{w - 1, 0}, POINT{0, h - 1}, POINT{w - 1, h - 1}}) {
                 EXPECT_FALSE(PtInRegion(region.Get(), corner.x, corner.y)) << corner.x << "," << corner.y;
-                EXPECT_EQ(ScreenPixel(p.Button->Handle(), corner.x, corner.y), Rgb(p.Under))
+                EXPECT_EQ(ShownPixel(p.Button->Handle(), corner.x, corner.y), Rgb(p.Under))
                     << "the parent shows at " << corner.x << "," << corner.y;
             }
-            EXPECT_EQ(ScreenPixel(p.Button->Handle(), w / 2, h - 6), Rgb(kButtonNormal)) << "the face";
+            EXPECT_EQ(ShownPixel(p.Button->Handle(), w / 2, h - 6), Rgb(kButtonNormal)) << "the face";
         }
         dialog.Hide();
         main.Hide();
@@ -626,11 +623,11 @@ TEST(SkinBitBtn, TheShapeFollowsChangesWhetherTheFormIsShownOrHidden) {
         const int kind = GetWindowRgn(b->Handle(), region.Get());
         ASSERT_EQ(kind != ERROR, c.Shaped);
         const POINT end{c.Width - 1, c.Height - 1};
-        const COLORREF corner = ScreenPixel(b->Handle(), end.x, end.y);
+        const COLORREF corner = ShownPixel(b->Handle(), end.x, end.y);
         if (c.Shaped) {
             EXPECT_FALSE(PtInRegion(region.Get(), end.x, end.y));
             EXPECT_TRUE(PtInRegion(region.Get(), end.x - 3, end.y - 3));
-            EXPECT_EQ(corner, ScreenPixel(f.Form.Handle(), 300, 200)) << "the form shows under the far corner";
+            EXPECT_EQ(corner, ShownPixel(f.Form.Handle(), 300, 200)) << "the form shows under the far corner";
         } else {
             EXPECT_EQ(corner, Rgb(kButtonNormal)) << "the whole button shows";
         }

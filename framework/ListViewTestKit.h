@@ -1,0 +1,42 @@
+// Test kit: the band of a report-view list between its column header and its
+// first row, and what the list's own DC shows there.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <optional>
+
+#include "framework/PrintTestKit.h"
+
+namespace ad::test {
+
+// In client coordinates, the list's whole width; none without a shown header
+// or a first row.
+inline std::optional<RECT> BandUnderHeader(HWND list) {
+    const HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+    RECT headerRect{}, firstRow{LVIR_BOUNDS, 0, 0, 0};
+    if (!header || !::IsWindowVisible(header) ||
+        !::SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstRow)))
+        return std::nullopt;
+    ::GetWindowRect(header, &headerRect);
+    ::MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&headerRect), 2);
+    RECT band{};
+    ::GetClientRect(list, &band);
+    band.top = headerRect.bottom;
+    band.bottom = firstRow.top;
+    return band;
+}
+
+// The pixels of band that the list's own DC holds in another colour than the
+// list's background.
+inline int OffBackgroundPixels(HWND list, const RECT& band) {
+    const COLORREF back = static_cast<COLORREF>(::SendMessageW(list, LVM_GETBKCOLOR, 0, 0));
+    const TPrintedImage shown = ClientPixels(list);
+    int off = 0;
+    for (int y = band.top; y < band.bottom; ++y)
+        for (int x = band.left; x < band.right; ++x) off += shown.At(x, y) != back;
+    return off;
+}
+
+}  // namespace ad::test
