@@ -5,7 +5,8 @@
 // switched off before the window shows, and next to Wine's Notepad; then the
 // working set once the window has painted, skinned next to unskinned, and
 // what the skin holds of it (the skin's images, the window images of the
-// forms and the skinned controls), and how often the main window and its
+// forms, what the main window's border keeps of its own and the skinned
+// controls), and how often the main window and its
 // skinned buttons paint as it shows, skinned and not. Prints one table. The program measured is
 // launcher_start_child.exe beside this one (a windows program: a console
 // program never counts as waiting for input).
@@ -56,7 +57,7 @@ std::vector<uint64_t> MemoryReport(const std::string& self, const std::string& m
     PROCESS_INFORMATION pi{};
     std::wstring cmd = Widen("\"" + self + "\" " + mode + " \"" + ExcludeTrailingPathDelimiter(folder) +
                              "\" \"" + file + "\"");
-    std::vector<uint64_t> values(9, 0);
+    std::vector<uint64_t> values(10, 0);
     if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return values;
     ::WaitForSingleObject(pi.hProcess, 60000);
     ::CloseHandle(pi.hThread);
@@ -112,7 +113,8 @@ int main() {
     std::printf("%-34s %8.1f\n", "Appdeck, skin off", MiB(off[0]));
     std::printf("%-34s %8.1f\n", "difference", MiB(on[0]) - MiB(off[0]));
     std::printf("%-34s %8.1f\n", "  the skin's images", MiB(on[2]));
-    std::printf("%-34s %8.1f   (and as much again in its border window)\n", "  the main window's image", MiB(on[3]));
+    std::printf("%-34s %8.1f\n", "  the main window's image", MiB(on[3]));
+    std::printf("%-34s %8.1f\n", "  its border window's own image", MiB(on[9]));
     std::printf("%-34s %8.1f   (%d controls)\n", "  the skinned controls' images", MiB(on[4]), int(on[5]));
     std::printf("\nPaints while the main window shows      skinned  skin off\n");
     std::printf("%-34s %8d %8d\n", "  the main window", int(on[6]), int(off[6]));

@@ -3,8 +3,9 @@
 // its skin manager switched off before the window shows.
 //   launcher_start_child skinned|unskinned <folder> [<report file>]
 // With a report file it shows the window, lets it paint, writes the working
-// set and what the skin holds of it there, and how often the window and its
-// skinned buttons painted while it showed, and ends.
+// set and what the skin holds of it there (its border window's own image
+// too), and how often the window and its skinned buttons painted while it
+// showed, and ends.
 #include <windows.h>
 #include <psapi.h>
 
@@ -25,6 +26,7 @@
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/skPNGGraphic.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinProvider.h"
 #include "testsupport/PaintHooks.h"
 
@@ -102,15 +104,18 @@ int Run(const std::string& mode, const std::string& folder, const std::string& r
     ::K32GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                               sizeof counters);
     TCacheBytes caches;
+    uint64_t borderBytes = 0;
     if (auto* provider = skin::forms::TSkinProvider::OfWindow(form->Handle());
-        provider && provider->SkinData && provider->SkinData->CacheImage)
+        provider && provider->SkinData && provider->SkinData->CacheImage) {
         caches.forms += ImageBytes(provider->SkinData->CacheImage.get());
+        if (const skin::forms::TSkBorderForm* border = provider->BorderForm()) borderBytes = border->HeldImageBytes();
+    }
     ::EnumChildWindows(form->Handle(), &AddChildCache, reinterpret_cast<LPARAM>(&caches));
     const skin::TSkinTables* skin = form->SkinManager().Active() ? form->SkinManager().Skin() : nullptr;
     std::ofstream out(report);
     out << counters.WorkingSetSize << ' ' << counters.PrivateUsage << ' ' << (skin ? SkinImageBytes(*skin) : 0) << ' '
         << caches.forms << ' ' << caches.controls << ' ' << caches.controlCount << ' ' << formPaints << ' '
-        << buttons << ' ' << buttonPaints << '\n';
+        << buttons << ' ' << buttonPaints << ' ' << borderBytes << '\n';
     return 0;
 }
 

@@ -97,6 +97,21 @@ bool PrepareCacheOverParent(TSkinCommonData& data, HWND wnd) {
     return true;
 }
 
+void DrawViewPart(HDC dc, int x, int y, const TImageView32& view, TRect part) {
+    const TRect r{std::max(part.Left, 0), std::max(part.Top, 0), std::min(part.Right, view.Width),
+                  std::min(part.Bottom, view.Height)};
+    if (!dc || view.Empty() || IsEmpty(r) || view.Distance <= 0) return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = LONG(view.Distance / 4);
+    info.bmiHeader.biHeight = -r.Height();  // top-down, from the part's first row
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    ::SetDIBitsToDevice(dc, x + r.Left - part.Left, y + r.Top - part.Top, DWORD(r.Width()), DWORD(r.Height()), r.Left,
+                        0, 0, UINT(r.Height()), view.Pixel(0, r.Top), &info, DIB_RGB_COLORS);
+}
+
 std::string LowerClassName(HWND wnd) {
     wchar_t name[128] = {};
     const int length = wnd ? ::GetClassNameW(wnd, name, 128) : 0;

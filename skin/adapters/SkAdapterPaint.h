@@ -57,6 +57,10 @@ private:
 TImageView32 SubView(const TImageView32& image, const TRect& rect);
 // source copied into target with its top-left at `at`, clipped to both.
 void CopyPixels(const TImageView32& target, const TImageView32& source, TPoint at);
+// Copies a rectangle of the view (clipped to it) to the DC at (x, y) straight
+// from the view's pixels: no memory DC, no copy of the image. Nothing for a
+// view whose rows lie bottom-up.
+void DrawViewPart(HDC dc, int x, int y, const TImageView32& view, TRect part);
 // The data's cache sized to the window with what the parent shows under it;
 // false when there is no cache to paint.
 bool PrepareCacheOverParent(TSkinCommonData& data, HWND wnd);

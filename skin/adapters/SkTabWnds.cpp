@@ -527,19 +527,40 @@ void TSkPageWnd::InitAdapter() {
     TSkMainWnd::InitAdapter();
 }
 
+std::optional<TSkBgCacheRef> TSkPageWnd::ControlImageUnder() {
+    HWND wnd = WindowHandle();
+    const TSkBgCacheRef under = GetWindowParentBgRef(wnd);
+    const TRect client = ClientBounds(wnd);
+    const TImageView32& image = under.Bmp;
+    if (!under.Ready || image.Empty() || image.Distance <= 0 || under.X < 0 || under.Y < 0 ||
+        under.X + client.Right > image.Width || under.Y + client.Bottom > image.Height)
+        return std::nullopt;
+    return under;
+}
+
 void TSkPageWnd::PaintTo(HDC given) {
     TSkinCommonData& data = *SkinData();
-    if (!PrepareCacheOverParent(data, WindowHandle())) return;
+    HWND wnd = WindowHandle();
+    const std::optional<TSkBgCacheRef> under = ControlImageUnder();
+    if (!under && !PrepareCacheOverParent(data, wnd)) return;
     data.BgChanged = false;
     // The page's controls paint themselves (a page need not clip them).
     std::unique_ptr<WindowDC> own;
     if (!given) {
-        own = std::make_unique<WindowDC>(WindowHandle());
+        own = std::make_unique<WindowDC>(wnd);
         given = own->Get();
     }
     SavedDCState saved(given);
     const TUnmirroredDC unmirrored(given);
-    data.BlitCacheExcludingWindows(WindowHandle(), ClientBounds(WindowHandle()), 0, 0, false, given);
+    const TRect client = ClientBounds(wnd);
+    if (!under) {
+        data.BlitCacheExcludingWindows(wnd, client, 0, 0, false, given);
+        return;
+    }
+    ::IntersectClipRect(given, client.Left, client.Top, client.Right, client.Bottom);
+    TSkinCommonData::ExcludeChildWindows(wnd, given);
+    DrawViewPart(given, client.Left, client.Top, under->Bmp,
+                 {under->X, under->Y, under->X + client.Width(), under->Y + client.Height()});
 }
 
 void TSkPageWnd::WndProc(TMessage& m) {
@@ -569,12 +590,24 @@ void TSkPageWnd::WndProc(TMessage& m) {
         case WM_NCPAINT: m.Result = 0; return;
         case WM_PRINT: PaintTo(reinterpret_cast<HDC>(m.WParam)); return;
         case SKM_SKINCMD:
-            // What lies under the page's children is what the control shows there.
-            if (SkinCommandOf(m.WParam) == SKC_GETPARENTBG &&
-                AnswerWithCache(*SkinData(), m.LParam, [&] {
-                    if (PrepareCacheOverParent(*SkinData(), wnd)) SkinData()->BgChanged = false;
-                }))
-                return;
+            // What lies under the page's children is what the control shows
+            // there: a place in the control's own image where that holds the
+            // whole page, else the page's copy of it.
+            if (SkinCommandOf(m.WParam) == SKC_GETPARENTBG) {
+                auto* request = reinterpret_cast<TSkParentBgRequest*>(m.LParam);
+                if (request && !request->PaintIntoDC)
+                    if (const std::optional<TSkBgCacheRef> under = ControlImageUnder()) {
+                        request->Kind = pbImage;
+                        request->Bmp = under->Bmp;
+                        request->OffsetX = under->X;
+                        request->OffsetY = under->Y;
+                        return;
+                    }
+                if (AnswerWithCache(*SkinData(), m.LParam, [&] {
+                        if (PrepareCacheOverParent(*SkinData(), wnd)) SkinData()->BgChanged = false;
+                    }))
+                    return;
+            }
             break;
         case WM_PARENTNOTIFY:
             TSkMainWnd::WndProc(m);

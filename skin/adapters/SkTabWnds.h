@@ -5,11 +5,13 @@
 // pages of a page control showing the control's skinned background.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/Geometry.h"
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/adapters/SkSpinWnds.h"
+#include "skin/engine/image/SkinAlphaDraw.h"
 
 namespace ad::skin::adapters {
 
@@ -73,6 +75,10 @@ protected:
 
 class TSkPageWnd : public TSkMainWnd {
 public:
+    // Paints what the control shows under the page: straight from the
+    // control's image where that holds the whole page, without an image of
+    // the page's own (a copy of the control's would cost as much memory
+    // again as the page covers); else from the page's copy of it.
     void PaintTo(HDC given);
 
 protected:
@@ -80,6 +86,11 @@ protected:
     friend class TSkMainWnd;
     void InitAdapter() override;
     void WndProc(TMessage& m) override;
+
+private:
+    // The control's image under the page, where it holds all of the page's
+    // client area in rows top-down; nullopt otherwise.
+    std::optional<TSkBgCacheRef> ControlImageUnder();
 };
 
 // The page adapters alive (each goes with its page's window).

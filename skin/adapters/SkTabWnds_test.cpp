@@ -1,7 +1,8 @@
 // Tab and page adapters: tabs in their states with the selected one over
 // the frame, the frame section by tab side, a tab control without tabs
 // showing its parent, the pages of a page control adapted once and freed
-// with their windows, the page scan trusting only tab adapters, the scroll
+// with their windows and showing the control's image without one of their
+// own, the page scan trusting only tab adapters, the scroll
 // arrows adapted, side tabs writing their text turned.
 #include "skin/adapters/SkTabWnds.h"
 
@@ -257,6 +258,43 @@ TEST(SkPageControlWnd, TheClassLibrarysPagesShowTheControlsBackground) {
         EXPECT_EQ(PageAdapterCount(), before) << "the pages' adapters go with the control's";
     }
     EXPECT_EQ(PageAdapterCount(), before);
+}
+
+// A page shows the control's image where that holds it: it paints from it
+// and hands its children a place in it, with no image of its own (a copy of
+// the control's as large as the page).
+TEST(SkPageControlWnd, APageShowsItsControlsImageWithoutAnImageOfItsOwn) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 320, 240);
+    auto* control = new TPageControl(&form);
+    control->SetParent(&form);
+    control->SetBounds(8, 8, 280, 180);
+    auto* sheet = new TTabSheet(&form);
+    sheet->SetCaption("First");
+    sheet->SetPageControl(control);
+    auto* label = new TLabel(&form);
+    label->SetParent(sheet);
+    label->SetBounds(10, 10, 120, 20);
+    form.Show();
+    auto adapter = AttachAdapter<TSkPageControlWnd>(control->Handle(), skin.Manager, control);
+    TSkMainWnd* page = TSkMainWnd::GetAdapter(sheet->Handle());
+    ASSERT_NE(page, nullptr);
+    const TPrintedImage image = PrintClient(sheet->Handle());
+    EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor);
+    const TSkBgCacheRef under = GetWindowParentBgRef(label->Handle());
+    ASSERT_TRUE(under.Ready);
+    const TSkinCommonData& own = *page->SkinData();
+    EXPECT_TRUE(!own.CacheImage || own.CacheImage->Empty()) << "the page made an image of its own";
+    const TSkinCommonData& controls = *adapter->SkinData();
+    ASSERT_TRUE(controls.CacheImage && !controls.CacheImage->Empty());
+    EXPECT_EQ(under.Bmp.Row0, controls.CacheImage->View().Row0) << "the control's image";
+    // The label's place in it: the page's place in the control, and the label's on the page.
+    RECT placed{};
+    ::GetWindowRect(label->Handle(), &placed);
+    ::MapWindowPoints(nullptr, control->Handle(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(under.X, placed.left);
+    EXPECT_EQ(under.Y, placed.top);
 }
 
 }  // namespace

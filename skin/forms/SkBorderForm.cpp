@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "framework/Forms.h"
@@ -43,6 +44,50 @@ int NineGridSource(int t, int n, int s, int a, int b) {
     if (middle <= 0) return std::clamp(a - 1, 0, s - 1);
     const int span = std::max(1, n - a - b);
     return std::clamp(a + int(int64_t(t - a) * middle / span), 0, s - 1);
+}
+
+// The rectangles of a region, clipped to a width x height image; nullopt
+// when the region cannot be read.
+std::optional<std::vector<TRect>> RegionRects(HRGN region, int width, int height) {
+    const DWORD bytes = region ? ::GetRegionData(region, 0, nullptr) : 0;
+    if (bytes == 0) return std::nullopt;
+    std::vector<uint8_t> buffer(bytes);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (::GetRegionData(region, bytes, data) != bytes) return std::nullopt;
+    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    std::vector<TRect> clipped;
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+        const TRect r{std::clamp(int(rects[i].left), 0, width), std::clamp(int(rects[i].top), 0, height),
+                      std::clamp(int(rects[i].right), 0, width), std::clamp(int(rects[i].bottom), 0, height)};
+        if (!IsEmpty(r)) clipped.push_back(r);
+    }
+    return clipped;
+}
+
+// The one pixel every pixel of the rectangles is (0 for none); nullopt when
+// they differ. A rectangle's first row is looked at pixel by pixel, its
+// other rows against that one.
+std::optional<uint32_t> UniformPixel(const TImageView32& v, const std::vector<TRect>& rects) {
+    uint32_t first = 0;
+    if (!rects.empty()) std::memcpy(&first, v.Pixel(rects.front().Left, rects.front().Top), 4);
+    for (const TRect& r : rects) {
+        const uint8_t* top = v.Pixel(r.Left, r.Top);
+        const size_t bytes = size_t(r.Width()) * 4;
+        for (size_t x = 0; x < bytes; x += 4)
+            if (std::memcmp(top + x, &first, 4) != 0) return std::nullopt;
+        for (int y = r.Top + 1; y < r.Bottom; ++y)
+            if (std::memcmp(v.Pixel(r.Left, y), top, bytes) != 0) return std::nullopt;
+    }
+    return first;
+}
+
+void FillPixels(const TImageView32& v, const std::vector<TRect>& rects, uint32_t pixel) {
+    for (const TRect& r : rects) {
+        uint8_t* top = v.Pixel(r.Left, r.Top);
+        const size_t bytes = size_t(r.Width()) * 4;
+        for (size_t x = 0; x < bytes; x += 4) std::memcpy(top + x, &pixel, 4);
+        for (int y = r.Top + 1; y < r.Bottom; ++y) std::memcpy(v.Pixel(r.Left, y), top, bytes);
+    }
 }
 
 }  // namespace
@@ -141,17 +186,55 @@ void TSkBorderForm::ShowImage(uint8_t alpha) {
     if (!wnd || !data || !data->CacheImage || data->CacheImage->Empty()) return;
     auto update = SkinBoundFunctions().UpdateLayeredWindow;
     if (!update) return;
-    const TSkinCacheImage* image = ImageInRegion(*data->CacheImage);
-    if (!image) return;
+    TSkinCacheImage& formImage = *data->CacheImage;
+    const TImageView32 view = formImage.View();
+    // The region is made for the window's present size, which is the image's.
+    const OwnedRegion region = UpdateRegion();
+    // What the region leaves out is mostly the client. Where that is one
+    // colour (a form of a plain section) the form's own image is handed
+    // over, cleared there meanwhile and filled again afterwards: a copy of
+    // the whole image would cost as much memory again, and under Wine the
+    // first touch of each new page of it costs more than all the copying.
+    std::vector<TRect> outside;
+    std::optional<uint32_t> fill;
+    if (region.Get()) {
+        OwnedRegion left(::CreateRectRgn(0, 0, view.Width, view.Height));
+        if (::CombineRgn(left.Get(), left.Get(), region.Get(), RGN_DIFF) != ERROR)
+            if (std::optional<std::vector<TRect>> rects = RegionRects(left.Get(), view.Width, view.Height)) {
+                outside = std::move(*rects);
+                fill = UniformPixel(view, outside);
+            }
+    }
+    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+    std::optional<SelectObjectScope> select;
+    const TSkinCacheImage* image = nullptr;
+    if (fill) {
+        // Not while another DC holds the form's image.
+        select.emplace(dc.Get(), formImage.Handle());
+        if (::GetCurrentObject(dc.Get(), OBJ_BITMAP) == formImage.Handle()) {
+            image = &formImage;
+            handed_.Clear();
+            FillPixels(view, outside, 0);
+        } else {
+            select.reset();
+            fill.reset();
+        }
+    }
+    if (!image) {
+        image = ImageInRegion(formImage, region.Get());
+        if (!image) return;
+        select.emplace(dc.Get(), image->Handle());
+    }
     RECT r{};
     ::GetWindowRect(wnd, &r);
-    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-    SelectObjectScope select(dc.Get(), image->Handle());
     POINT position{r.left, r.top}, source{0, 0};
     SIZE size{image->Width(), image->Height()};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
     handedAlpha_ = -1;
-    if (!update(wnd, nullptr, &position, &size, dc.Get(), &source, 0, &blend, ULW_ALPHA)) return;
+    const BOOL handed = update(wnd, nullptr, &position, &size, dc.Get(), &source, 0, &blend, ULW_ALPHA);
+    select.reset();
+    if (fill) FillPixels(view, outside, *fill);
+    if (!handed) return;
     ++imageUpdates_;
     handedVersion_ = owner_.ImageVersion();
     handedAlpha_ = alpha;
@@ -189,31 +272,21 @@ bool TSkBorderForm::ShowsCurrentImage() {
     return ZOrderAfter() == ownerWnd && ::GetWindow(wnd, GW_HWNDNEXT) == ownerWnd;
 }
 
-const TSkinCacheImage* TSkBorderForm::ImageInRegion(const TSkinCacheImage& image) {
+const TSkinCacheImage* TSkBorderForm::ImageInRegion(const TSkinCacheImage& image, HRGN region) {
     // A new bitmap (the first image, a new size) comes cleared.
     const bool cleared = handed_.Width() != image.Width() || handed_.Height() != image.Height();
     if (!handed_.SetSize(image.Width(), image.Height())) return nullptr;
     const TImageView32 from = image.View(), to = handed_.View();
     if (!cleared)
         for (int y = 0; y < to.Height; ++y) std::memset(to.Pixel(0, y), 0, size_t(to.Width) * 4);
-    // The region is made for the window's present size, which is the image's.
-    OwnedRegion region = UpdateRegion();
-    const DWORD bytes = region.Get() ? ::GetRegionData(region.Get(), 0, nullptr) : 0;
-    std::vector<uint8_t> buffer(bytes);
-    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
-    if (bytes == 0 || ::GetRegionData(region.Get(), bytes, data) != bytes) {
+    const std::optional<std::vector<TRect>> rects = RegionRects(region, to.Width, to.Height);
+    if (!rects) {
         handed_.Assign(image);
         return &handed_;
     }
-    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
-    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
-        const int left = std::clamp(int(rects[i].left), 0, to.Width), right = std::clamp(int(rects[i].right), 0, to.Width);
-        const int top = std::clamp(int(rects[i].top), 0, to.Height);
-        const int bottom = std::clamp(int(rects[i].bottom), 0, to.Height);
-        if (right <= left) continue;
-        for (int y = top; y < bottom; ++y)
-            std::memcpy(to.Pixel(left, y), from.Pixel(left, y), size_t(right - left) * 4);
-    }
+    for (const TRect& r : *rects)
+        for (int y = r.Top; y < r.Bottom; ++y)
+            std::memcpy(to.Pixel(r.Left, y), from.Pixel(r.Left, y), size_t(r.Width()) * 4);
     return &handed_;
 }
 

@@ -94,6 +94,9 @@ public:
 
     // Images handed to the layered window so far (moves hand none).
     size_t ImageUpdates() const { return imageUpdates_; }
+    // Bytes of the image the border keeps beside the form's: a copy of it is
+    // made only where what the region leaves out is not one colour.
+    size_t HeldImageBytes() const { return size_t(handed_.Width()) * size_t(handed_.Height()) * 4; }
     // Region changes made by the one-pixel hole under the mouse.
     size_t HoleUpdates() const { return holeUpdates_; }
     // Border windows alive in the process (leak checks).
@@ -117,8 +120,9 @@ private:
     void StretchByDoubleClick(int code);
     void RestoreMaximisedUnderCursor(TPoint cursor);
     void PunchHole(TPoint point);
-    // The form's image with every pixel outside the region cleared.
-    const TSkinCacheImage* ImageInRegion(const TSkinCacheImage& image);
+    // A copy of the form's image with every pixel outside the region (the
+    // window's present one) cleared.
+    const TSkinCacheImage* ImageInRegion(const TSkinCacheImage& image, HRGN region);
     // Where the window goes around the form (screen), as large as the form's image.
     RECT Placement(const TSkinCacheImage& image);
     // The opacity the window shows the image at when alpha is asked for.
@@ -133,7 +137,7 @@ private:
     TPoint holePoint_{-9999, -9999};
     size_t imageUpdates_ = 0;
     size_t holeUpdates_ = 0;
-    TSkinCacheImage handed_;  // what the last ShowImage handed over
+    TSkinCacheImage handed_;  // the copy the last ShowImage handed over, if it made one
     // Which of the form's images (TSkinProvider::ImageVersion) the window
     // was last handed, and at what opacity; -1: none since it was made.
     uint32_t handedVersion_ = 0;

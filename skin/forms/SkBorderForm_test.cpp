@@ -298,6 +298,65 @@ TEST(SkBorderForm, TheImageHandedOverIsTransparentWhereTheRegionLeavesOut) {
     }
 }
 
+// The rows of an image, top-down.
+std::vector<uint8_t> PixelsOf(const TImageView32& v) {
+    std::vector<uint8_t> pixels(size_t(v.Width) * size_t(v.Height) * 4);
+    for (int y = 0; y < v.Height; ++y)
+        std::memcpy(&pixels[size_t(y) * size_t(v.Width) * 4], v.Pixel(0, y), size_t(v.Width) * 4);
+    return pixels;
+}
+
+// The same rows in the other order (the spy reads them in the order the
+// system reports, which is not the same everywhere).
+std::vector<uint8_t> Flipped(const std::vector<uint8_t>& pixels, int width, int height) {
+    std::vector<uint8_t> out(pixels.size());
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out[size_t(height - 1 - y) * row], &pixels[size_t(y) * row], row);
+    return out;
+}
+
+// Where what the region leaves out (the client) is one colour, the border
+// window is handed the form's own image, cleared there only while it is
+// handed over; elsewhere a copy of it. The border keeps no image of its own
+// then, and the form's image ends as it was either way.
+TEST(SkBorderForm, TheFormsOwnImageIsHandedOverWhereItsClientIsOneColour) {
+    for (const bool alphaShows : {true, false}) {
+        for (const bool oneColour : {true, false}) {
+            SCOPED_TRACE(std::string(alphaShows ? "blending display" : "no blending") +
+                         (oneColour ? ", client of one colour" : ", a pixel of another colour in the client"));
+            THandedImages handed;
+            TBorderedForm f(TFormStyle::fsNormal, alphaShows);
+            ASSERT_NE(f.bwnd, nullptr);
+            ASSERT_FALSE(handed.To(f.bwnd).empty());
+            EXPECT_EQ(f.border->HeldImageBytes(), 0u) << "after the first show";
+            const TImageView32 view = f.provider->SkinData->CacheImage->View();
+            const int cx = f.provider->ClientOffsetX() + f.form->ClientWidth() / 2;
+            const int cy = f.provider->ClientOffsetY() + f.form->ClientHeight() / 2;
+            ASSERT_LT(cx, view.Width);
+            ASSERT_LT(cy, view.Height);
+            if (!oneColour) view.Pixel(cx, cy)[1] ^= 0xFF;
+            const std::vector<uint8_t> before = PixelsOf(view);
+            THandedImages::images.clear();
+            f.border->ShowImage(255);
+            const std::vector<THandedImages::TImage> images = handed.To(f.bwnd);
+            ASSERT_EQ(images.size(), 1u);
+            const THandedImages::TImage& image = images.front();
+            ASSERT_EQ(image.Width, view.Width);
+            ASSERT_EQ(image.Height, view.Height);
+            EXPECT_EQ(PixelsOf(view), before) << "the form's image as it was";
+            // The form's image with its client cleared: what the region leaves out.
+            std::vector<uint8_t> expected = before;
+            const int left = f.provider->ClientOffsetX(), top = f.provider->ClientOffsetY();
+            for (int y = top; y < top + f.form->ClientHeight(); ++y)
+                std::memset(&expected[(size_t(y) * size_t(view.Width) + size_t(left)) * 4], 0,
+                            size_t(f.form->ClientWidth()) * 4);
+            EXPECT_TRUE(image.Pixels == expected || image.Pixels == Flipped(expected, view.Width, view.Height));
+            EXPECT_EQ(f.border->HeldImageBytes(), oneColour ? 0u : before.size());
+        }
+    }
+}
+
 // A form skinned while hidden gets its border window then; placed and sized
 // before it shows (as the launcher's re-layout does), it keeps that window,
 // and its first show hands the window the form's image once, whether the

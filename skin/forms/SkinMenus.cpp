@@ -87,23 +87,6 @@ void CopyView(const TImageView32& target, int x, int y, const TImageView32& sour
     adapters::CopyPixels(target, adapters::SubView(source, rect), {x, y});
 }
 
-// Copies a rectangle of the view (clipped to it) to the DC at (x, y) straight
-// from the view's pixels: no memory DC, no copy of the image.
-void DrawViewPart(HDC dc, int x, int y, const TImageView32& view, TRect part) {
-    const TRect r{std::max(part.Left, 0), std::max(part.Top, 0), std::min(part.Right, view.Width),
-                  std::min(part.Bottom, view.Height)};
-    if (!dc || view.Empty() || IsEmpty(r) || view.Distance <= 0) return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = LONG(view.Distance / 4);
-    info.bmiHeader.biHeight = -r.Height();  // top-down, from the part's first row
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    ::SetDIBitsToDevice(dc, x + r.Left - part.Left, y + r.Top - part.Top, DWORD(r.Width()), DWORD(r.Height()), r.Left,
-                        0, 0, UINT(r.Height()), view.Pixel(0, r.Top), &info, DIB_RGB_COLORS);
-}
-
 // A disabled item: its image moves towards the background by the library's blend level.
 void BlendTowards(const TImageView32& image, const TImageView32& background) {
     const int keep = kDisabledBlend;  // of 256
@@ -725,7 +708,7 @@ void TSkinableMenus::CopyFrameParts(TMenuItem* item, HDC dc, const TRect& rect, 
     // given the frame per item, or a copy of the frame, costs more than they do.
     const TImageView32 frame = cache.View();
     // dc coordinates are the client's; the cache's are the window's (offset apart).
-    auto copy = [&](const TRect& part) { DrawViewPart(dc, part.Left - offset.X, part.Top - offset.Y, frame, part); };
+    auto copy = [&](const TRect& part) { adapters::DrawViewPart(dc, part.Left - offset.X, part.Top - offset.Y, frame, part); };
     if (parent && item == FirstVisible(parent)) {
         copy({0, 0, w, BorderWidth});
         copy({0, 0, ExtraLineWidth(&entry) + side, h});

@@ -644,6 +644,12 @@ void TSkinCommonData::BlitCacheExcludingWindows(HWND window, const TRect& destRe
     if (!CacheImage || CacheImage->Empty() || !dc) return;
     SavedDCState saved(dc);
     IntersectClipRect(dc, destRect.Left, destRect.Top, destRect.Right, destRect.Bottom);
+    ExcludeChildWindows(window, dc);
+    CacheImage->Draw(dc, destRect.Left, destRect.Top,
+                     {offsetX, offsetY, offsetX + destRect.Width(), offsetY + destRect.Height()});
+}
+
+void TSkinCommonData::ExcludeChildWindows(HWND window, HDC dc) {
     for (HWND child : KnownChildWindows(window)) {
         if (!IsWindowVisible(child)) continue;
         RECT b{};
@@ -671,8 +677,6 @@ void TSkinCommonData::BlitCacheExcludingWindows(HWND window, const TRect& destRe
             ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
         }
     }
-    CacheImage->Draw(dc, destRect.Left, destRect.Top,
-                     {offsetX, offsetY, offsetX + destRect.Width(), offsetY + destRect.Height()});
 }
 
 bool TSkinCommonData::IsMouseOverWindow() {

@@ -160,6 +160,9 @@ public:
                                     bool corners, HDC dc);
     void BlitCacheExcludingWindows(HWND window, const TRect& destRect, int offsetX, int offsetY, bool corners,
                                    HDC dc);
+    // Leaves the visible child windows of window out of dc's clip region (of
+    // a skinned MDI child only its caption band and frame strips).
+    static void ExcludeChildWindows(HWND window, HDC dc);
     bool IsMouseOverWindow();
     void StopFade();
     bool FadeRunning() const;
