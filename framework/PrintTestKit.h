@@ -64,6 +64,18 @@ inline TPrintedImage ClientPixels(HWND wnd) {
     return image;
 }
 
+// What a window's own DC holds at a point of its client area: what it and
+// the windows under it painted there, read from the form's image, not from
+// the screen, where other programs' windows may lie over it.
+inline COLORREF ShownPixel(HWND wnd, int x, int y) { return ClientPixels(wnd).At(x, y); }
+
+// The same at a point of the whole window (window coordinates, the frame
+// included): what its own painting of the frame left there.
+inline COLORREF ShownWindowPixel(HWND wnd, int x, int y) {
+    WindowDC own(wnd, WindowDC::WholeWindow{});
+    return own.Get() ? ::GetPixel(own.Get(), x, y) : CLR_INVALID;
+}
+
 // Where an underlined text of one colour lies in a printed image: the
 // underline is the row with the most pixels of that colour, the letters are
 // those pixels in every other row. Left/right are inclusive columns, -1 when

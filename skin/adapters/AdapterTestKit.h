@@ -121,14 +121,6 @@ TSkAdapterPtr<T> AttachAdapter(HWND wnd, TSkinManager& manager, TWinControl* con
     return TSkMainWnd::Create<T>(wnd, nullptr, &manager, params);
 }
 
-// What the screen shows at a point of a window's client area.
-inline COLORREF ScreenPixel(HWND wnd, int x, int y) {
-    POINT p{x, y};
-    ::ClientToScreen(wnd, &p);
-    WindowDC screen(nullptr);
-    return ::GetPixel(screen.Get(), p.x, p.y);
-}
-
 // A shown top-level window (no skin of its own) to hold foreign controls.
 class THostWindow {
 public:

@@ -21,6 +21,7 @@ namespace {
 
 using namespace test;
 using ad::test::PrintInto;
+using ad::test::ShownPixel;
 
 constexpr int kBarWidth = 24;
 
@@ -237,19 +238,19 @@ TEST(SkEditWnd, AListBoxOfTheLibraryShowsTheSkinsColourUnderAndBesideItsItems) {
     ::GetClientRect(list->Handle(), &client);
     ::SendMessageW(list->Handle(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
     EXPECT_EQ(list->Color(), kEditNormal);
-    EXPECT_EQ(ScreenPixel(list->Handle(), client.right - 3, client.bottom - 3), kEditNormal) << "below the items";
-    EXPECT_EQ(ScreenPixel(list->Handle(), item.right - 3, (item.top + item.bottom) / 2), kEditNormal) << "beside an item";
+    EXPECT_EQ(ShownPixel(list->Handle(), client.right - 3, client.bottom - 3), kEditNormal) << "below the items";
+    EXPECT_EQ(ShownPixel(list->Handle(), item.right - 3, (item.top + item.bottom) / 2), kEditNormal) << "beside an item";
     list->SetFocus();
     ad::test::PumpPending();
     EXPECT_EQ(list->Color(), kEditHot);
-    EXPECT_EQ(ScreenPixel(list->Handle(), client.right - 3, client.bottom - 3), kEditHot) << "focused, below";
-    EXPECT_EQ(ScreenPixel(list->Handle(), item.right - 3, (item.top + item.bottom) / 2), kEditHot) << "focused, beside";
+    EXPECT_EQ(ShownPixel(list->Handle(), client.right - 3, client.bottom - 3), kEditHot) << "focused, below";
+    EXPECT_EQ(ShownPixel(list->Handle(), item.right - 3, (item.top + item.bottom) / 2), kEditHot) << "focused, beside";
     f.button->SetFocus();
     for (int i = 0; i < 30; ++i) list->Items().Add("more");
     ::SendMessageW(list->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
     ad::test::PumpPending();
     ::GetClientRect(list->Handle(), &client);
-    EXPECT_EQ(ScreenPixel(list->Handle(), client.right - 3, client.bottom - 3), kEditNormal) << "scrolled";
+    EXPECT_EQ(ShownPixel(list->Handle(), client.right - 3, client.bottom - 3), kEditNormal) << "scrolled";
 }
 
 TEST(SkEditWnd, TheEnginesScrollingControlGetsAnAdapterWhileItsSkinIsActive) {

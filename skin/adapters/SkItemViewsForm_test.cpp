@@ -1,9 +1,10 @@
 // A window holding a list view, a tree view and combo boxes, adapted with
 // the fixture skin: what a person looks at (saved as a screenshot when
-// AD_SCREENSHOT_DIR is set), and the skin's colours where the screen shows
-// each control.
+// AD_SCREENSHOT_DIR is set), and the skin's colours where the form's image
+// shows each control.
 #include <gtest/gtest.h>
 
+#include "framework/PrintTestKit.h"
 #include "skin/adapters/ItemViewTestKit.h"
 #include "skin/adapters/SkComboWnds.h"
 #include "skin/adapters/SkListViewWnd.h"
@@ -13,6 +14,7 @@ namespace ad::skin::adapters {
 namespace {
 
 using namespace test;
+using ad::test::ShownPixel;
 
 HTREEITEM AddTreeItem(HWND tree, HTREEITEM parent, const wchar_t* text) {
     TVINSERTSTRUCTW insert{};
@@ -64,16 +66,16 @@ TEST(SkItemViewsForm, AListTreeAndCombosShowTheSkin) {
 
     RECT column{};
     ::SendMessageW(header, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&column));
-    EXPECT_EQ(ScreenPixel(header, column.right - 3, column.bottom - 3), kHeaderNormal);
+    EXPECT_EQ(ShownPixel(header, column.right - 3, column.bottom - 3), kHeaderNormal);
     RECT client{};
     ::GetClientRect(tree, &client);
-    EXPECT_EQ(ScreenPixel(tree, client.right - 5, client.bottom - 5), kEditColor);
+    EXPECT_EQ(ShownPixel(tree, client.right - 5, client.bottom - 5), kEditColor);
     const TRect button = combos[0]->ButtonRect();
     RECT frame{};
     ::GetWindowRect(dropList, &frame);
     POINT inside{frame.left + button.Left + 2, frame.top + button.Top + 2};
     ::ScreenToClient(dropList, &inside);
-    EXPECT_EQ(ScreenPixel(dropList, inside.x, inside.y), kComboBtnNormal);
+    EXPECT_EQ(ShownPixel(dropList, inside.x, inside.y), kComboBtnNormal);
 }
 
 }  // namespace

@@ -242,14 +242,15 @@ TEST(SkPageControlWnd, TheClassLibrarysPagesShowTheControlsBackground) {
         label->SetText("Label text");
         const TPrintedImage image = PrintClient(shown->Handle());
         EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor);
-        // A control on the page keeps showing on screen when the page paints
+        // A control on the page keeps showing in the form's image when the page paints
         // again: the page leaves its children out.
         ::RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         ::RedrawWindow(shown->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         const COLORREF ink = ColorToRGB(label->Font().Color());
+        const TPrintedImage shownLabel = ad::test::ClientPixels(label->Handle());
         int inked = 0;
         for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 120; ++x) inked += ScreenPixel(label->Handle(), x, y) == ink;
+            for (int x = 0; x < 120; ++x) inked += shownLabel.At(x, y) == ink;
         EXPECT_GT(inked, 20);
         // The other page gets its adapter with its window, when it shows.
         control->SetActivePage(control->Pages(1));

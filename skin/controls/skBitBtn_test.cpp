@@ -508,10 +508,7 @@ TEST(SkinBitBtn, WithoutASkinDownLooksPressed) {
     EXPECT_FALSE(latchedImage.Pixels == upImage.Pixels) << "latched down paints unlike up";
 }
 
-// What a window's own DC holds at a point of its client area: what it and
-// the windows under it painted there, read from the form's image, not from
-// the screen, where other programs' windows may lie over it.
-COLORREF ShownPixel(HWND wnd, int x, int y) { return ad::test::ClientPixels(wnd).At(x, y); }
+using ad::test::ShownPixel;
 
 // Forms skinned through the window-creation hook, with buttons whose frame
 // has key-coloured corners: on the form and on a panel of the main form,

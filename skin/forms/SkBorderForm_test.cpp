@@ -416,7 +416,9 @@ TEST(SkBorderForm, TheOverlayTakesNoIcon) {
 }
 
 // What the screen shows: a control of the form, not the border window's image
-// of an empty client, once the image has reached the screen.
+// of an empty client, once the image has reached the screen. Read from the
+// screen on purpose: that is the layered border window composed over the
+// form, which neither window's own DC holds.
 TEST(SkBorderForm, TheFormsControlsShowOnTheScreenThroughTheBorder) {
     for (const TImageTrigger& trigger : kImageTriggers) {
         SCOPED_TRACE(trigger.name);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/ExtCtrls.h"
+#include "framework/PrintTestKit.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
 #include "skin/adapters/SkTabWnds.h"
@@ -296,20 +297,14 @@ TEST(SkinnedDialogs, TheCloseButtonAnswersItsHitUnlessTheClassCannotClose) {
     EXPECT_FALSE(noClose.adapter->CanClose());
 }
 
-// Pixels of a dialog (0xRRGGBB): in its adapter's image and on the screen.
+// Pixels of a dialog (0xRRGGBB): in its adapter's image and in what the
+// window shows (its own DC, not the screen, where other windows may lie over it).
 struct TDialogPixels {
     static uint32_t Rgb(TColor c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
     static uint32_t Cache(TSkDialogWnd& adapter, int x, int y) {
         return GetPixel32(adapter.SkinData()->CacheImage->View(), x, y) & 0xFFFFFFu;
     }
-    static uint32_t Screen(HWND wnd, int x, int y) {
-        RECT r{};
-        ::GetWindowRect(wnd, &r);
-        HDC screen = ::GetDC(nullptr);
-        const COLORREF c = ::GetPixel(screen, r.left + x, r.top + y);
-        ::ReleaseDC(nullptr, screen);
-        return Rgb(TColor(c));
-    }
+    static uint32_t Shown(HWND wnd, int x, int y) { return Rgb(TColor(ad::test::ShownWindowPixel(wnd, x, y))); }
 };
 
 TEST(SkinnedDialogs, TheTitleBandAndCaptionButtonsArePaintedFromTheSkinByState) {
@@ -329,15 +324,15 @@ TEST(SkinnedDialogs, TheTitleBandAndCaptionButtonsArePaintedFromTheSkinByState) 
         ::RedrawWindow(window.wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
         ad::test::PumpPending();
         EXPECT_EQ(TDialogPixels::Cache(adapter, 150, titleY), c.title) << c.name;
-        EXPECT_EQ(TDialogPixels::Screen(window.wnd, 150, titleY), c.title) << c.name;
+        EXPECT_EQ(TDialogPixels::Shown(window.wnd, 150, titleY), c.title) << c.name;
     }
     // Active, the close glyph is drawn in full: normal, then hot when pointed at.
     ::SendMessageW(window.wnd, WM_NCACTIVATE, TRUE, 0);
     EXPECT_EQ(TDialogPixels::Cache(adapter, closeAt.X, closeAt.Y), 0xC03020u);
     EXPECT_EQ(HitAt(window.wnd, closeAt.X, closeAt.Y), HTCLOSE);
     EXPECT_EQ(TDialogPixels::Cache(adapter, closeAt.X, closeAt.Y), 0xC03030u);
-    ad::test::PumpPending();  // the screen shows a paint once the queue is through
-    EXPECT_EQ(TDialogPixels::Screen(window.wnd, closeAt.X, closeAt.Y), 0xC03030u);
+    ad::test::PumpPending();  // the window shows a paint once the queue is through
+    EXPECT_EQ(TDialogPixels::Shown(window.wnd, closeAt.X, closeAt.Y), 0xC03030u);
 }
 
 // The commands a dialog received.

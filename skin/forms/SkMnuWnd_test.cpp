@@ -11,6 +11,7 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/PrintTestKit.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkinMenusTestKit.h"
 #include "testsupport/GuiTest.h"
@@ -28,7 +29,8 @@ struct TOpenPopup {
     BYTE alpha = 0;
     bool regionSet = false, regionHasOrigin = true;
     bool skinnedDrawing = false;
-    // What the screen shows one pixel inside each edge, at its middle: left, top, right, bottom.
+    // What the window shows (its own DC, not the screen, where other windows
+    // may lie over it) one pixel inside each edge, at its middle: left, top, right, bottom.
     COLORREF edges[4] = {};
 };
 
@@ -57,11 +59,9 @@ TOpenPopup ShowPopup(TPopupMenu& popup) {
         open.skinnedDrawing = menus && menus->GetPopupCache(nullptr, wnd, false) != nullptr;
         RECT r{};
         ::GetWindowRect(wnd, &r);
-        const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
-        const POINT at[4] = {{r.left + 1, midY}, {midX, r.top + 1}, {r.right - 2, midY}, {midX, r.bottom - 2}};
-        HDC screen = ::GetDC(nullptr);
-        for (int i = 0; i < 4; ++i) open.edges[i] = ::GetPixel(screen, at[i].x, at[i].y);
-        ::ReleaseDC(nullptr, screen);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        const POINT at[4] = {{1, h / 2}, {w / 2, 1}, {w - 2, h / 2}, {w / 2, h - 2}};
+        for (int i = 0; i < 4; ++i) open.edges[i] = ad::test::ShownWindowPixel(wnd, at[i].x, at[i].y);
         ::EndMenu();
     };
     popup.Popup(200, 150);
@@ -115,7 +115,7 @@ TEST(SkinnedPopupMenus, AnOpenPopupIsAdaptedLayeredByTheMenuAlphaAndShapedByItsF
 // The popup paints itself: the system's own background and raised edge,
 // drawn over the skin's frame by the system's paint, once showed on screen
 // where the skin's border should be.
-TEST(SkinnedPopupMenus, TheScreenShowsTheSkinsBorderAllRoundThePopup) {
+TEST(SkinnedPopupMenus, TheSkinsBorderShowsAllRoundThePopup) {
     TMenuSkinFixture fixture;
     TForm form(nullptr);
     form.Show();
