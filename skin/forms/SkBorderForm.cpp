@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/Forms.h"
+#include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -69,7 +70,7 @@ std::optional<std::vector<TRect>> RegionRects(HRGN region, int width, int height
 // other rows against that one.
 std::optional<uint32_t> UniformPixel(const TImageView32& v, const std::vector<TRect>& rects) {
     uint32_t first = 0;
-    if (!rects.empty()) std::memcpy(&first, v.Pixel(rects.front().Left, rects.front().Top), 4);
+    if (!rects.empty()) first = GetPixel32(v, rects.front().Left, rects.front().Top);
     for (const TRect& r : rects) {
         const uint8_t* top = v.Pixel(r.Left, r.Top);
         const size_t bytes = size_t(r.Width()) * 4;
@@ -79,15 +80,6 @@ std::optional<uint32_t> UniformPixel(const TImageView32& v, const std::vector<TR
             if (std::memcmp(v.Pixel(r.Left, y), top, bytes) != 0) return std::nullopt;
     }
     return first;
-}
-
-void FillPixels(const TImageView32& v, const std::vector<TRect>& rects, uint32_t pixel) {
-    for (const TRect& r : rects) {
-        uint8_t* top = v.Pixel(r.Left, r.Top);
-        const size_t bytes = size_t(r.Width()) * 4;
-        for (size_t x = 0; x < bytes; x += 4) std::memcpy(top + x, &pixel, 4);
-        for (int y = r.Top + 1; y < r.Bottom; ++y) std::memcpy(v.Pixel(r.Left, y), top, bytes);
-    }
 }
 
 }  // namespace
@@ -214,7 +206,7 @@ void TSkBorderForm::ShowImage(uint8_t alpha) {
         if (::GetCurrentObject(dc.Get(), OBJ_BITMAP) == formImage.Handle()) {
             image = &formImage;
             handed_.Clear();
-            FillPixels(view, outside, 0);
+            for (const TRect& r : outside) FillRectPixel32(view, r, 0);
         } else {
             select.reset();
             fill.reset();
@@ -233,7 +225,8 @@ void TSkBorderForm::ShowImage(uint8_t alpha) {
     handedAlpha_ = -1;
     const BOOL handed = update(wnd, nullptr, &position, &size, dc.Get(), &source, 0, &blend, ULW_ALPHA);
     select.reset();
-    if (fill) FillPixels(view, outside, *fill);
+    if (fill)
+        for (const TRect& r : outside) FillRectPixel32(view, r, *fill);
     if (!handed) return;
     ++imageUpdates_;
     handedVersion_ = owner_.ImageVersion();

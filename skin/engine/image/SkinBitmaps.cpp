@@ -102,7 +102,11 @@ void CopyAlphaChannel(const TImageView32& v32, const TImageView8& v8, int channe
 void FillRect32(const TImageView32& v, const TRect& r, TColor color, uint8_t alpha) {
     Bgr c = ChannelsOf(color);
     uint8_t px[4] = {uint8_t(c.B), uint8_t(c.G), uint8_t(c.R), alpha};
-    ForRect(v, r, [&](uint8_t* p) { std::memcpy(p, px, 4); });
+    FillRectPixel32(v, r, Load(px));
+}
+
+void FillRectPixel32(const TImageView32& v, const TRect& r, uint32_t pixel) {
+    ForRect(v, r, [&](uint8_t* p) { Store(p, pixel); });
 }
 
 void TintRect32(const TImageView32& v, const TRect& r, TColor color, uint8_t alpha, int percent) {

@@ -45,6 +45,8 @@ void CopyAlphaChannel(const TImageView32& v32, const TImageView8& v8, int channe
 
 // Fills (rectangles clipped to the bitmap; right and bottom exclusive).
 void FillRect32(const TImageView32& v, const TRect& r, TColor color, uint8_t alpha);
+// Every pixel of the rectangle set to a raw pixel value (bytes B, G, R, A).
+void FillRectPixel32(const TImageView32& v, const TRect& r, uint32_t pixel);
 void TintRect32(const TImageView32& v, const TRect& r, TColor color, uint8_t alpha, int percent);
 void BlendRectColor(const TImageView32& v, const TRect& r, uint8_t weight, TColor color);  // inclusive
 void SetRectAlpha(const TImageView32& v, const TRect& r, uint8_t alpha, uint32_t key = uint32_t(skNoColor));
