@@ -45,23 +45,63 @@ inline TPrintedImage PrintInto(HWND wnd, UINT msg, LPARAM flags, int width, int 
     return image;
 }
 
+// A width x height copy of what a DC of a window holds.
+inline TPrintedImage CopyOfDC(HDC own, int width, int height) {
+    TPrintedImage image{width, height, {}};
+    OwnedMemoryDC dc(::CreateCompatibleDC(own));
+    DibSection32 bitmap(width, height);
+    if (!own || !dc || !bitmap) return image;
+    {
+        SelectObjectScope select(dc.Get(), bitmap.Get());
+        ::BitBlt(dc.Get(), 0, 0, width, height, own, 0, 0, SRCCOPY);
+        ::GdiFlush();
+    }
+    image.Pixels.assign(bitmap.Bits(), bitmap.Bits() + bitmap.PixelCount());
+    return image;
+}
+
 // What the window's own DC holds of its client area now, copied out of it:
 // what its paints left there, whatever lies above it on the screen.
 inline TPrintedImage ClientPixels(HWND wnd) {
     RECT client{};
     ::GetClientRect(wnd, &client);
-    TPrintedImage image{client.right, client.bottom, {}};
     WindowDC own(wnd);
-    OwnedMemoryDC dc(::CreateCompatibleDC(own.Get()));
-    DibSection32 bitmap(image.Width, image.Height);
-    if (!own.Get() || !dc || !bitmap) return image;
-    {
-        SelectObjectScope select(dc.Get(), bitmap.Get());
-        ::BitBlt(dc.Get(), 0, 0, image.Width, image.Height, own.Get(), 0, 0, SRCCOPY);
-        ::GdiFlush();
-    }
-    image.Pixels.assign(bitmap.Bits(), bitmap.Bits() + bitmap.PixelCount());
-    return image;
+    return CopyOfDC(own.Get(), client.right, client.bottom);
+}
+
+// The same for the whole window (window coordinates, the frame included):
+// what its own painting of the frame and the client left there.
+inline TPrintedImage WindowPixels(HWND wnd) {
+    RECT bounds{};
+    ::GetWindowRect(wnd, &bounds);
+    WindowDC own(wnd, WindowDC::WholeWindow{});
+    return CopyOfDC(own.Get(), bounds.right - bounds.left, bounds.bottom - bounds.top);
+}
+
+// Where what a window shows (its whole window, from its own DC) differs from
+// what it paints afresh when asked to print itself: the number of differing
+// pixels and the first of them. Pixels the print leaves alone, and a band of
+// inset pixels along the edges, are not compared.
+struct TShownDifference {
+    int Count = 0;
+    int X = -1, Y = -1;
+    COLORREF Shown = 0, Fresh = 0;
+};
+
+inline TShownDifference ShownAgainstFreshPaint(HWND wnd, int inset = 0) {
+    RECT bounds{};
+    ::GetWindowRect(wnd, &bounds);
+    const TPrintedImage shown = WindowPixels(wnd);
+    const TPrintedImage fresh = PrintInto(wnd, WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND,
+                                          bounds.right - bounds.left, bounds.bottom - bounds.top);
+    TShownDifference d;
+    for (int y = inset; y < fresh.Height - inset; ++y)
+        for (int x = inset; x < fresh.Width - inset; ++x) {
+            const COLORREF f = fresh.At(x, y), s = shown.At(x, y);
+            if (f == kUnpainted || f == s) continue;
+            if (d.Count++ == 0) d = {1, x, y, s, f};
+        }
+    return d;
 }
 
 // What a window's own DC holds at a point of its client area: what it and

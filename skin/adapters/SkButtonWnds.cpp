@@ -167,6 +167,7 @@ void TSkBtnWnd::PrepareCache() {
     }
     ::GdiFlush();
     DrawGlyph(paintState);
+    if (!enabled) BlendDisabledImage(data.CacheImage->View());
     data.BgChanged = false;
 }
 
@@ -347,6 +348,7 @@ void TSkCheckBoxWnd::PrepareCache() {
         DrawMaskState(data.CacheImage->View(), {glyph.Left, glyph.Top}, glyphState, GetWindowParentBgRef(wnd),
                       skin->Mask(mask), 1, *skin);
     }
+    if (!::IsWindowEnabled(wnd)) BlendDisabledImage(data.CacheImage->View());
     data.BgChanged = false;
 }
 
@@ -481,6 +483,13 @@ void TSkGroupBoxWnd::WndProc(TMessage& m) {
             return;
         case WM_SETTEXT:
             TSkMainWnd::WndProc(m);
+            SkinData()->BgChanged = true;
+            ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
+            return;
+        case WM_ENABLE:
+            // The system's group box paints its new state at once: held off,
+            // the skinned look is painted instead.
+            CallOldProcSilently(m);
             SkinData()->BgChanged = true;
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
             return;

@@ -167,6 +167,16 @@ void TSkEditWnd::PrintWindow(TMessage& m) {
         origin = {origin.x - w.left, origin.y - w.top};
     }
     if (!(m.LParam & PRF_CLIENT)) return;
+    if (singleLine_ && !::IsWindowEnabled(wnd) && data->CacheImage && !data->CacheImage->Empty()) {
+        // A disabled edit prints as it paints: the cache, its text in the disabled colour.
+        POINT at{0, 0};
+        RECT w{};
+        ::ClientToScreen(wnd, &at);
+        ::GetWindowRect(wnd, &w);
+        at = {at.x - w.left, at.y - w.top};
+        data->CacheImage->Draw(dc, origin.x, origin.y, {at.x, at.y, at.x + client.right, at.y + client.bottom});
+        return;
+    }
     // The client composed once: the background, then the control's own
     // painting of its content into the same DC.
     const int saved = ::SaveDC(dc);

@@ -152,12 +152,16 @@ bool TSkMainWnd::PrepareAdapterCache(bool outline) {
                       {0, 0}, TRect(0, 0, image.Width, image.Height), hot ? 1 : 0);
     if (!::IsWindowEnabled(wnd_)) {
         if (dynamic_cast<TCustomEdit*>(control_.Get())) PaintDisabledEditText();
-        const TSkWindowGeometry geometry = GetWindowGeometry(wnd_);
-        ApplyDisabledEffects(image, kDisabledFade, geometry.PosInParent, GetWindowParentBgRef(::GetParent(wnd_)),
-                             skinData_->BackgroundColor(0, wnd_));
+        BlendDisabledImage(image);
     }
     skinData_->BgChanged = false;
     return true;
+}
+
+void TSkMainWnd::BlendDisabledImage(const TImageView32& image) {
+    const TSkWindowGeometry geometry = GetWindowGeometry(wnd_);
+    ApplyDisabledEffects(image, kDisabledFade, geometry.PosInParent, GetWindowParentBgRef(::GetParent(wnd_)),
+                         skinData_->BackgroundColor(0, wnd_));
 }
 
 // A disabled edit shows its text (or its password characters) on one line
@@ -266,6 +270,10 @@ void TSkMainWnd::WndProc(TMessage& m) {
                 TSkinCommonData::AskFormToAdaptControls(control);
             return;
         case WM_SIZE:
+        case WM_ENABLE:
+        case CM_ENABLEDCHANGED:
+            // The cached look is of the old size or state: the next paint makes
+            // it anew, whether the window shows now or later.
             if (skinData_) skinData_->BgChanged = true;
             break;
         case WM_MOUSEMOVE:

@@ -106,6 +106,8 @@ protected:
     // (the hot state when focused), a disabled edit's text; false while the
     // parent is not ready (the data is then marked updating).
     bool PrepareAdapterCache(bool outline);
+    // A disabled window's image blended towards what its parent shows under it.
+    void BlendDisabledImage(const TImageView32& image);
     // The cache's corners under the border mask's key pixels take what the
     // parent shows there (state picks the mask's column).
     void FillTransparentCorners(int state);

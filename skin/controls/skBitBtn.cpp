@@ -619,7 +619,12 @@ void TSkinBitBtn::WndProc(TMessage& m) {
             regionChanged_ = true;
             SkinData.BgChanged = true;
             break;
-        case WM_ENABLE: m.Result = 0; return;
+        case WM_ENABLE:
+            // The system's button would paint its own disabled look: it does not
+            // see the message, but the class library's notice still goes out.
+            m.Result = 0;
+            SendNotice(CM_ENABLEDCHANGED);
+            return;
         case WM_UPDATEUISTATE: m.Result = 0; return;
         case WM_PRINT: {
             regionChanged_ = true;

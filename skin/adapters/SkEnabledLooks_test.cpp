@@ -1,0 +1,163 @@
+// Adapted controls show their enabled or disabled look as soon as the state
+// changes, both ways, whether they are on screen at the change or come back
+// on screen later: what each shows equals what it paints afresh.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/Buttons.h"
+#include "framework/ComCtrls.h"
+#include "framework/ExtCtrls.h"
+#include "framework/Forms.h"
+#include "framework/PrintTestKit.h"
+#include "framework/StdCtrls.h"
+#include "skin/adapters/AdapterTestKit.h"
+#include "skin/adapters/SkBitBtnWnds.h"
+#include "skin/adapters/SkButtonWnds.h"
+#include "skin/adapters/SkEditWnd.h"
+#include "skin/adapters/SkPanelWnds.h"
+#include "skin/adapters/SkSpeedButtonHandler.h"
+#include "skin/adapters/SkSpinWnds.h"
+#include "skin/adapters/SkStaticWnds.h"
+#include "testsupport/GuiTest.h"
+
+namespace ad::skin::adapters {
+namespace {
+
+using namespace test;
+using ad::test::PrintInto;
+using ad::test::ShownAgainstFreshPaint;
+
+// A shown form holding a panel, on which each case puts one control.
+struct TEnabledForm {
+    TEnabledForm() {
+        Form.SetBounds(40, 40, 360, 240);
+        Holder = new TPanel(&Form);
+        Holder->SetParent(&Form);
+        Holder->SetBounds(10, 10, 320, 180);
+        Form.Show();
+    }
+    ~TEnabledForm() { Form.Hide(); }
+    template <class T>
+    T* Add(int w, int h, const std::string& caption = "") {
+        auto* c = new T(&Form);
+        c->SetParent(Holder);
+        c->SetBounds(10, 10, w, h);
+        if (!caption.empty()) c->SetCaption(caption);
+        return c;
+    }
+    TForm Form{nullptr};
+    TPanel* Holder = nullptr;
+};
+
+// What skins a control: an adapter, or the speed button's handler with its data.
+struct TSkinning {
+    TSkAdapterPtr<TSkMainWnd> Adapter;
+    std::unique_ptr<TSkinCommonData> Data;
+    std::unique_ptr<TSkSpeedButtonHandler> Handler;
+};
+
+template <class A>
+TSkinning Adapted(TWinControl* c, TSkinManager& manager) {
+    TSkinning s;
+    s.Adapter = AttachAdapter<A>(c->Handle(), manager, c);
+    return s;
+}
+
+struct TKind {
+    const char* Name;
+    bool LooksDisabled;  // the fixture skin draws the disabled state unlike the enabled one
+    std::function<TWinControl*(TEnabledForm&)> Make;
+    std::function<TSkinning(TWinControl*, TSkinManager&)> Skin;
+};
+
+const TKind kKinds[] = {
+    {"push button", true, [](TEnabledForm& f) { return f.Add<TButton>(90, 30, "Launch"); }, Adapted<TSkBtnWnd>},
+    {"bitmap button", true, [](TEnabledForm& f) { return f.Add<TBitBtn>(90, 30, "Find"); }, Adapted<TSkBitBtnWnd>},
+    {"check box", true, [](TEnabledForm& f) { return f.Add<TCheckBox>(120, 20, "Hidden"); }, Adapted<TSkCheckBoxWnd>},
+    {"radio button", true, [](TEnabledForm& f) { return f.Add<TRadioButton>(120, 20, "MD5"); },
+     Adapted<TSkCheckBoxWnd>},
+    {"speed button", true, [](TEnabledForm& f) { return f.Add<TSpeedButton>(60, 30, "View"); },
+     [](TWinControl* c, TSkinManager& manager) {
+         TSkinning s;
+         auto* button = static_cast<TSpeedButton*>(c);
+         s.Data = std::make_unique<TSkinCommonData>(button, true);
+         s.Data->ControlKind = 230;
+         s.Data->Loading = false;
+         s.Data->SetSkinManager(&manager);
+         s.Handler = std::make_unique<TSkSpeedButtonHandler>(button, "SPEEDBUTTON", &manager, s.Data.get());
+         return s;
+     }},
+    {"edit",
+     true,
+     [](TEnabledForm& f) {
+         auto* e = f.Add<TEdit>(150, 24);
+         e->SetText("Tools");
+         return e;
+     },
+     Adapted<TSkEditWnd>},
+    {"memo",
+     true,
+     [](TEnabledForm& f) {
+         auto* m = f.Add<TMemo>(200, 80);
+         for (int i = 0; i < 20; ++i) m->Lines().Add("line " + std::to_string(i));
+         return m;
+     },
+     Adapted<TSkEditWnd>},
+    {"scroll bar",
+     true,
+     [](TEnabledForm& f) {
+         auto* b = f.Add<TScrollBar>(200, 17);
+         b->SetPosition(30);
+         return b;
+     },
+     Adapted<TSkSBWnd>},
+    {"up-down", true, [](TEnabledForm& f) { return f.Add<TUpDown>(17, 30); }, Adapted<TSkSpinWnd>},
+    {"label", false, [](TEnabledForm& f) { return f.Add<TLabel>(80, 20, "Slot"); }, Adapted<TSkStaticTextWnd>},
+    {"group box", false, [](TEnabledForm& f) { return f.Add<TGroupBox>(150, 80, "Hash"); }, Adapted<TSkGroupBoxWnd>},
+    {"panel", false, [](TEnabledForm& f) { return f.Add<TPanel>(150, 60, "Panel"); }, Adapted<TSkPanelWnd>},
+};
+
+// The control's fresh image in each state differs (where the skin draws the
+// states apart), and after each change, made while it shows or while its
+// parent is hidden, it shows that image.
+TEST(SkEnabledLooks, EveryAdaptedControlShowsItsStateAfterEachChange) {
+    TAdapterSkinFixture skin;
+    for (const bool whileHidden : {false, true}) {
+        for (const TKind& kind : kKinds) {
+            SCOPED_TRACE(std::string(kind.Name) + (whileHidden ? ", changed while hidden" : ", changed while shown"));
+            TEnabledForm f;
+            TWinControl* c = kind.Make(f);
+            const TSkinning skinning = kind.Skin(c, skin.Manager);
+            ::RedrawWindow(f.Form.Handle(), nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            ad::test::PumpPending();
+            auto fresh = [&] {
+                RECT r{};
+                ::GetWindowRect(c->Handle(), &r);
+                return PrintInto(c->Handle(), WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND,
+                                 r.right - r.left, r.bottom - r.top)
+                    .Pixels;
+            };
+            const auto enabledImage = fresh();
+            const auto first = ShownAgainstFreshPaint(c->Handle());
+            EXPECT_EQ(first.Count, 0) << "the first paint, first at " << first.X << "," << first.Y;
+            for (const bool enabled : {false, true}) {
+                SCOPED_TRACE(enabled ? "enabled again" : "disabled");
+                if (whileHidden) f.Holder->SetVisible(false);
+                c->SetEnabled(enabled);
+                if (whileHidden) f.Holder->SetVisible(true);
+                ad::test::PumpPending();
+                if (!enabled && kind.LooksDisabled) EXPECT_TRUE(fresh() != enabledImage) << "the disabled look differs";
+                const auto d = ShownAgainstFreshPaint(c->Handle());
+                EXPECT_EQ(d.Count, 0) << "first at " << d.X << "," << d.Y << ": shows " << std::hex << d.Shown
+                                      << " for " << d.Fresh;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ad::skin::adapters
