@@ -15,9 +15,11 @@
 #include "app/forms/LauncherWindows.h"
 #include "app/forms/MainWindowTestSupport.h"
 #include "framework/Handles.h"
+#include "framework/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/adapters/SkSpeedButtonHandler.h"
+#include "skin/controls/SkinControlsTestKit.h"
 #include "skin/controls/skLabel.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/skinfile/SkinMessages.h"
@@ -176,6 +178,46 @@ TEST_F(LauncherWindowsSkin, ControlsShownAfterStartWearTheSkinToo) {
     ASSERT_TRUE(Main().run[0]->HandleAllocated());
     ASSERT_TRUE(Main().pinButtons[0]->HandleAllocated());
     ExpectSkinned(Main(), "Main in view 1");
+}
+
+// In a skin whose button states each have their own colour, the row
+// actions of view 3 look as they work: the enabled ones in the button's
+// colour while a row is chosen, blended as disabled ones when the choice is
+// cleared, and enabled again for the next choice; each shows what it paints
+// afresh in that state.
+TEST_F(LauncherWindowsSkin, RowActionsLookEnabledWithAChosenRowAndDisabledWithout) {
+    namespace fixture = skin::controls::test;
+    test::TempDir skins;
+    const std::vector<uint8_t> bytes = fixture::ControlsSkin();
+    ASSERT_TRUE(test::WriteFileBytes(skins.File("Fixture.asz"), std::string(bytes.begin(), bytes.end())));
+    TfrmAppdeck& f = Main();
+    f.SkinManager().SetSkinDirectory(skins.Path().substr(0, skins.Path().size() - 1));
+    f.SkinManager().SetSkinName("Fixture");
+    std::vector<TSkinBitBtn*> actions;
+    for (TSkinBitBtn* b : {f.button5, f.btnft, f.button7, f.button9, f.btnProp, f.btnedit, f.btnremove, f.btnAppPath,
+                           f.btnCS, f.btnCLoc, f.btnVirTot, f.btnHash})
+        if (b->OnClick) actions.push_back(b);
+    ASSERT_FALSE(actions.empty());
+    auto choose = [&](int row) {
+        f.lv2->SetSelectedIndex(row);
+        f.lv2Click(f.lv2);
+        test::PumpPending();
+    };
+    // A point of the face, clear of the caption.
+    auto face = [](TSkinBitBtn* b) { return test::ShownPixel(b->Handle(), 2, 2); };
+    for (const int row : {0, -1, 0}) {
+        SCOPED_TRACE(row < 0 ? "no row chosen" : "a row chosen");
+        choose(row);
+        for (TSkinBitBtn* b : actions) {
+            ASSERT_EQ(b->Enabled(), row >= 0) << b->Name;
+            const COLORREF shown = face(b);
+            const bool enabledLook = shown == fixture::Rgb(fixture::kButtonNormal) ||
+                                     shown == fixture::Rgb(fixture::kButtonHot);
+            EXPECT_EQ(enabledLook, row >= 0) << b->Name << " shows " << std::hex << shown;
+            const auto d = test::ShownAgainstFreshPaint(b->Handle());
+            EXPECT_EQ(d.Count, 0) << b->Name << ": first at " << d.X << "," << d.Y;
+        }
+    }
 }
 
 // Ten cycles per window here; scripts/leaks-launcher-skin.sh asks for more

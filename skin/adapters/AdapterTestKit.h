@@ -2,8 +2,8 @@
 // state for the sections the adapters paint (BUTTON with three states,
 // BUTTON4 with four, CHECKBOX, GROUPBOX, TRANSPARENT, SPEEDBUTTON, EDIT and
 // COMBOBOX with two, the scroll-bar tracks, arrows, thumbs and the combo
-// button with three) and one colour per check glyph, a
-// manager that loads it, a plain host window for foreign controls, and a
+// button with three), GRADPANEL with a gradient, one colour per check glyph,
+// a manager that loads it, a plain host window for foreign controls, and a
 // plain form section for skinned forms holding adapted controls; attaching
 // an adapter in one call.
 #pragma once
@@ -31,6 +31,7 @@ constexpr TColor kButtonNormal = 0x00C08040, kButtonHot = 0x0040C080, kButtonPre
 constexpr TColor kButton4Default = 0x00205070;
 constexpr TColor kCheckBoxColor = 0x00D0E0F0, kGroupBoxColor = 0x00A0B0C0, kFormColor = 0x00E8E0D8;
 constexpr TColor kTextColor = 0x00000080;
+constexpr TColor kGradientFrom = 0x00406020, kGradientTo = 0x00C0E0A0;  // GRADPANEL, which answers with its image
 constexpr TColor kStaticTextColor = 0x00106020;
 constexpr TColor kSpeedNormal = 0x00B0A090, kSpeedHot = 0x0090B0A0, kSpeedPressed = 0x00A090B0;
 constexpr TColor kSpeedText = 0x00400000;
@@ -79,6 +80,8 @@ inline std::vector<uint8_t> AdapterSkin() {
         "[COMBOBOX]\r\nSTATES=2\r\nCOLOR=" + c(kEditNormal) + "\r\nHOTCOLOR=" + c(kEditHot) +
         "\r\nFONTCOLOR=" + c(kEditFontColor) + "\r\nHOTFONTCOLOR=" + c(kEditFontColor) + "\r\n" +
         threeStates("COMBOBTN", kArrowNormal, kArrowHot, kArrowPressed) +
+        "[GRADPANEL]\r\nSTATES=1\r\nCOLOR=" + c(kGroupBoxColor) + "\r\nGRADIENTPERCENT=100\r\nGRADIENTDATA=" +
+        c(kGradientFrom) + ";" + c(kGradientTo) + ";100;0;0\r\n"
         "[FORM]\r\nSTATES=2\r\nCOLOR=" + c(kFormColor) + "\r\nHOTCOLOR=" + c(kFormColor) + "\r\n"
         "[TRANSPARENT]\r\nSTATES=1\r\nTRANSPARENCY=100\r\nFONTCOLOR=" + c(kStaticTextColor) + "\r\n"
         "[SPEEDBUTTON]\r\nSTATES=3\r\nUSESTATE2=1\r\nCOLOR=" + c(kSpeedNormal) + "\r\nHOTCOLOR=" + c(kSpeedHot) +

@@ -14,6 +14,7 @@
 #include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
 #include "skin/adapters/AdapterTestKit.h"
+#include "skin/adapters/SkBarWnds.h"
 #include "skin/adapters/SkBitBtnWnds.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/adapters/SkEditWnd.h"
@@ -30,26 +31,31 @@ using namespace test;
 using ad::test::PrintInto;
 using ad::test::ShownAgainstFreshPaint;
 
-// A shown form holding a panel, on which each case puts one control.
+// A shown form holding a panel with a gradient, on which each case puts one
+// control, far enough in that what lies twice as far in is outside it: a
+// disabled look blended with the wrong part of the panel's image shows.
 struct TEnabledForm {
-    TEnabledForm() {
-        Form.SetBounds(40, 40, 360, 240);
+    static constexpr int kLeft = 180;
+    explicit TEnabledForm(TSkinManager& manager) {
+        Form.SetBounds(40, 40, 380, 240);
         Holder = new TPanel(&Form);
         Holder->SetParent(&Form);
-        Holder->SetBounds(10, 10, 320, 180);
+        Holder->SetBounds(10, 10, 340, 180);
         Form.Show();
+        HolderSkin = AttachAdapter<TSkPanelWnd>(Holder->Handle(), manager, Holder, "GRADPANEL");
     }
     ~TEnabledForm() { Form.Hide(); }
     template <class T>
     T* Add(int w, int h, const std::string& caption = "") {
         auto* c = new T(&Form);
         c->SetParent(Holder);
-        c->SetBounds(10, 10, w, h);
+        c->SetBounds(kLeft, 10, w, h);
         if (!caption.empty()) c->SetCaption(caption);
         return c;
     }
     TForm Form{nullptr};
     TPanel* Holder = nullptr;
+    TSkAdapterPtr<TSkPanelWnd> HolderSkin;
 };
 
 // What skins a control: an adapter, or the speed button's handler with its data.
@@ -69,17 +75,18 @@ TSkinning Adapted(TWinControl* c, TSkinManager& manager) {
 struct TKind {
     const char* Name;
     bool LooksDisabled;  // the fixture skin draws the disabled state unlike the enabled one
+    bool FaceInCorners;  // its points 2 pixels in from opposite corners lie on one flat face
     std::function<TWinControl*(TEnabledForm&)> Make;
     std::function<TSkinning(TWinControl*, TSkinManager&)> Skin;
 };
 
 const TKind kKinds[] = {
-    {"push button", true, [](TEnabledForm& f) { return f.Add<TButton>(90, 30, "Launch"); }, Adapted<TSkBtnWnd>},
-    {"bitmap button", true, [](TEnabledForm& f) { return f.Add<TBitBtn>(90, 30, "Find"); }, Adapted<TSkBitBtnWnd>},
-    {"check box", true, [](TEnabledForm& f) { return f.Add<TCheckBox>(120, 20, "Hidden"); }, Adapted<TSkCheckBoxWnd>},
-    {"radio button", true, [](TEnabledForm& f) { return f.Add<TRadioButton>(120, 20, "MD5"); },
+    {"push button", true, true, [](TEnabledForm& f) { return f.Add<TButton>(90, 30, "Launch"); }, Adapted<TSkBtnWnd>},
+    {"bitmap button", true, true, [](TEnabledForm& f) { return f.Add<TBitBtn>(90, 30, "Find"); }, Adapted<TSkBitBtnWnd>},
+    {"check box", true, true, [](TEnabledForm& f) { return f.Add<TCheckBox>(120, 20, "Hidden"); }, Adapted<TSkCheckBoxWnd>},
+    {"radio button", true, true, [](TEnabledForm& f) { return f.Add<TRadioButton>(120, 20, "MD5"); },
      Adapted<TSkCheckBoxWnd>},
-    {"speed button", true, [](TEnabledForm& f) { return f.Add<TSpeedButton>(60, 30, "View"); },
+    {"speed button", true, true, [](TEnabledForm& f) { return f.Add<TSpeedButton>(60, 30, "View"); },
      [](TWinControl* c, TSkinManager& manager) {
          TSkinning s;
          auto* button = static_cast<TSpeedButton*>(c);
@@ -92,6 +99,7 @@ const TKind kKinds[] = {
      }},
     {"edit",
      true,
+     true,
      [](TEnabledForm& f) {
          auto* e = f.Add<TEdit>(150, 24);
          e->SetText("Tools");
@@ -100,24 +108,36 @@ const TKind kKinds[] = {
      Adapted<TSkEditWnd>},
     {"memo",
      true,
+     true,
      [](TEnabledForm& f) {
-         auto* m = f.Add<TMemo>(200, 80);
+         auto* m = f.Add<TMemo>(150, 80);
          for (int i = 0; i < 20; ++i) m->Lines().Add("line " + std::to_string(i));
          return m;
      },
      Adapted<TSkEditWnd>},
     {"scroll bar",
      true,
+     true,
      [](TEnabledForm& f) {
-         auto* b = f.Add<TScrollBar>(200, 17);
+         auto* b = f.Add<TScrollBar>(150, 17);
          b->SetPosition(30);
          return b;
      },
      Adapted<TSkSBWnd>},
-    {"up-down", true, [](TEnabledForm& f) { return f.Add<TUpDown>(17, 30); }, Adapted<TSkSpinWnd>},
-    {"label", false, [](TEnabledForm& f) { return f.Add<TLabel>(80, 20, "Slot"); }, Adapted<TSkStaticTextWnd>},
-    {"group box", false, [](TEnabledForm& f) { return f.Add<TGroupBox>(150, 80, "Hash"); }, Adapted<TSkGroupBoxWnd>},
-    {"panel", false, [](TEnabledForm& f) { return f.Add<TPanel>(150, 60, "Panel"); }, Adapted<TSkPanelWnd>},
+    {"up-down", true, false, [](TEnabledForm& f) { return f.Add<TUpDown>(17, 30); }, Adapted<TSkSpinWnd>},
+    {"status bar",
+     false,
+     false,
+     [](TEnabledForm& f) {
+         auto* bar = f.Add<TStatusBar>(150, 22);
+         bar->AddPanel(80);
+         bar->SetPanelText(0, "Ready");
+         return bar;
+     },
+     Adapted<TSkStatusBarWnd>},
+    {"label", false, false, [](TEnabledForm& f) { return f.Add<TLabel>(80, 20, "Slot"); }, Adapted<TSkStaticTextWnd>},
+    {"group box", false, false, [](TEnabledForm& f) { return f.Add<TGroupBox>(150, 80, "Hash"); }, Adapted<TSkGroupBoxWnd>},
+    {"panel", false, false, [](TEnabledForm& f) { return f.Add<TPanel>(150, 60, "Panel"); }, Adapted<TSkPanelWnd>},
 };
 
 // The control's fresh image in each state differs (where the skin draws the
@@ -128,7 +148,7 @@ TEST(SkEnabledLooks, EveryAdaptedControlShowsItsStateAfterEachChange) {
     for (const bool whileHidden : {false, true}) {
         for (const TKind& kind : kKinds) {
             SCOPED_TRACE(std::string(kind.Name) + (whileHidden ? ", changed while hidden" : ", changed while shown"));
-            TEnabledForm f;
+            TEnabledForm f(skin.Manager);
             TWinControl* c = kind.Make(f);
             const TSkinning skinning = kind.Skin(c, skin.Manager);
             ::RedrawWindow(f.Form.Handle(), nullptr, nullptr,
@@ -138,8 +158,7 @@ TEST(SkEnabledLooks, EveryAdaptedControlShowsItsStateAfterEachChange) {
                 RECT r{};
                 ::GetWindowRect(c->Handle(), &r);
                 return PrintInto(c->Handle(), WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND,
-                                 r.right - r.left, r.bottom - r.top)
-                    .Pixels;
+                                 r.right - r.left, r.bottom - r.top);
             };
             const auto enabledImage = fresh();
             const auto first = ShownAgainstFreshPaint(c->Handle());
@@ -150,7 +169,15 @@ TEST(SkEnabledLooks, EveryAdaptedControlShowsItsStateAfterEachChange) {
                 c->SetEnabled(enabled);
                 if (whileHidden) f.Holder->SetVisible(true);
                 ad::test::PumpPending();
-                if (!enabled && kind.LooksDisabled) EXPECT_TRUE(fresh() != enabledImage) << "the disabled look differs";
+                if (!enabled && kind.LooksDisabled) {
+                    const auto disabledImage = fresh();
+                    EXPECT_TRUE(disabledImage.Pixels != enabledImage.Pixels) << "the disabled look differs";
+                    // Opposite corners of a flat face differ only through the gradient blended in.
+                    const int w = disabledImage.Width, h = disabledImage.Height;
+                    if (kind.FaceInCorners) {
+                        EXPECT_NE(disabledImage.At(2, 2), disabledImage.At(w - 3, h - 3)) << "the panel shows through";
+                    }
+                }
                 const auto d = ShownAgainstFreshPaint(c->Handle());
                 EXPECT_EQ(d.Count, 0) << "first at " << d.X << "," << d.Y << ": shows " << std::hex << d.Shown
                                       << " for " << d.Fresh;

@@ -159,9 +159,8 @@ bool TSkMainWnd::PrepareAdapterCache(bool outline) {
 }
 
 void TSkMainWnd::BlendDisabledImage(const TImageView32& image) {
-    const TSkWindowGeometry geometry = GetWindowGeometry(wnd_);
-    ApplyDisabledEffects(image, kDisabledFade, geometry.PosInParent, GetWindowParentBgRef(::GetParent(wnd_)),
-                         skinData_->BackgroundColor(0, wnd_));
+    // The parent's background answer already lies at the window's place in it.
+    ApplyDisabledEffects(image, kDisabledFade, {0, 0}, GetWindowParentBgRef(wnd_), skinData_->BackgroundColor(0, wnd_));
 }
 
 // A disabled edit shows its text (or its password characters) on one line

@@ -127,8 +127,7 @@ bool TSkSpeedButtonHandler::Render() {
         controls::DrawImageListGlyph(params);
     }
     if (!b->Enabled()) {
-        ApplyDisabledEffects(image, kDisabledFade, {b->Left(), b->Top()}, GetWindowParentBgRef(::GetParent(wnd)),
-                             data_->BackgroundColor(0, wnd));
+        ApplyDisabledEffects(image, kDisabledFade, {0, 0}, background, data_->BackgroundColor(0, wnd));
     }
     data_->BgChanged = false;
     return true;

@@ -112,9 +112,7 @@ void TSkSpinWnd::PrepareCache(int first, int second) {
         }
         CopyPixels(image, view, {half.rect.Left, half.rect.Top});
     }
-    if (!::IsWindowEnabled(wnd))
-        ApplyDisabledEffects(image, kDisabledFade, GetWindowGeometry(wnd).PosInParent,
-                             GetWindowParentBgRef(::GetParent(wnd)), data.BackgroundColor(0, wnd));
+    if (!::IsWindowEnabled(wnd)) BlendDisabledImage(image);
     data.BgChanged = false;
 }
 
@@ -275,9 +273,7 @@ void TSkTrackWnd::PrepareCache() {
             }
             CopyPixels(image, view, {thumb.Left, thumb.Top});
         }
-        if (!::IsWindowEnabled(wnd))
-            ApplyDisabledEffects(image, kDisabledFade, GetWindowGeometry(wnd).PosInParent,
-                                 GetWindowParentBgRef(::GetParent(wnd)), data.BackgroundColor(0, wnd));
+        if (!::IsWindowEnabled(wnd)) BlendDisabledImage(image);
     }
     data.BgChanged = false;
 }
@@ -353,9 +349,7 @@ void TSkSBWnd::PrepareCache() {
     }
     if (enabled && g.ThumbSize <= g.Length - 2 * g.Arrow)
         PaintThumb(view, g.Thumb, {g.Thumb.Left, g.Thumb.Top}, background, g.Vertical, stateOf(spThumb), *skin);
-    if (!enabled)
-        ApplyDisabledEffects(view, kDisabledFade, GetWindowGeometry(wnd).PosInParent,
-                             GetWindowParentBgRef(::GetParent(wnd)), data.BackgroundColor(0, wnd));
+    if (!enabled) BlendDisabledImage(view);
     data.BgChanged = false;
 }
 

@@ -1,7 +1,7 @@
 // Test support of the skinned controls: a fixture skin with flat colours per
 // state (buttons of one, three and four states, one with a frame whose
-// corners are key-coloured, panels, labels, an edit and scroll-bar parts),
-// the default manager that loads it, a shown form to hold the controls, and
+// corners are key-coloured, panels, one with a gradient, labels, an edit and
+// scroll-bar parts), the default manager that loads it, a shown form to hold the controls, and
 // the pixels a control paints through its own WM_PRINT.
 #pragma once
 
@@ -29,6 +29,7 @@ constexpr TColor kButtonFont = 0x000080, kButtonHotFont = 0x008000, kButtonPress
 constexpr TColor kPanelColor = 0x60A0E0, kPanelLowColor = 0x4080C0, kGroupColor = 0x90B0D0;
 constexpr TColor kFormColor = 0xC0C0C0, kPanelFont = 0x0000C0;
 constexpr TColor kEditColor = 0xE0FFFF, kEditFont = 0x800000;
+constexpr TColor kGradientFrom = 0x406020, kGradientTo = 0xC0E0A0;  // GRADPANEL, which answers with its image
 constexpr uint32_t kKey = 0xFF00FF;
 constexpr int kFrameSide = 12, kFrameBorder = 3;  // one state of FRAMEDBUTTON's mask
 
@@ -68,6 +69,8 @@ inline std::vector<uint8_t> ControlsSkin(TColor formColor = kFormColor, bool fra
         "[BUTTON1]\r\nSTATES=1\r\n" + states +
         "[FRAMEDBUTTON]\r\nSTATES=3\r\n" + states + (framedMask ? "BORDERSMASK=!FB.BMP!3!0!0!3!3!3!3\r\n" : "") +
         "[PANEL]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kPanelColor) + "\r\nFONTCOLOR=" + std::to_string(kPanelFont) + "\r\n"
+        "[GRADPANEL]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kPanelColor) + "\r\nGRADIENTPERCENT=100\r\n"
+        "GRADIENTDATA=" + std::to_string(kGradientFrom) + ";" + std::to_string(kGradientTo) + ";100;0;0\r\n"
         "[PANEL_LOW]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kPanelLowColor) + "\r\nFONTCOLOR=0\r\n"
         "[GROUPBOX]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kGroupColor) + "\r\nFONTCOLOR=0\r\n"
         "[EDIT]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kEditColor) + "\r\nFONTCOLOR=" + std::to_string(kEditFont) + "\r\n"

@@ -289,7 +289,7 @@ bool TSkinBitBtn::PrepareCache() {
     if (OnPaint) OnPaint(this, view);
     if (!drawOverBorder_ && maskShows) DrawMaskNineGrid(view, all, bg, true, state, *mask, *skin);
     if (!Enabled()) {
-        ApplyDisabledEffects(view, DisabledEffectsOf(disabledKind_), {Left(), Top()}, bg, Color());
+        ApplyDisabledEffects(view, DisabledEffectsOf(disabledKind_), {0, 0}, bg, Color());
     }
     SkinData.BgChanged = false;
     // What the button holds moves with its face while it is pressed.

@@ -56,7 +56,7 @@ bool TSkinEdit::PrepareCache() {
         PaintText(dc.Get(), state);
         ::GdiFlush();
     }
-    if (!Enabled()) ApplyDisabledEffects(view, DisabledEffectsOf(disabledKind_), {Left(), Top()}, bg, Color());
+    if (!Enabled()) ApplyDisabledEffects(view, DisabledEffectsOf(disabledKind_), {0, 0}, bg, Color());
     SkinData.BgChanged = false;
     return true;
 }

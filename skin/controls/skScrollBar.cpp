@@ -90,7 +90,7 @@ void TSkinScrollBar::PaintBar(HDC dc) {
     }
     if (Enabled() && g.ThumbSize <= g.Length - 2 * g.Arrow) PaintThumb(view, g.Thumb, {0, 0}, bg, vertical,
                                                                         stateOf(spThumb), *skin);
-    if (!Enabled()) ApplyDisabledEffects(view, DisabledEffectsOf(disabledKind_), {Left(), Top()}, bg, Color());
+    if (!Enabled()) ApplyDisabledEffects(view, DisabledEffectsOf(disabledKind_), {0, 0}, bg, Color());
     SkinData.CacheImage->Draw(dc, 0, 0, {0, 0, Width(), Height()});
     SkinData.BgChanged = false;
 }
