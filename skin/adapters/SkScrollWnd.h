@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "base/Geometry.h"
+#include "skin/adapters/SkAdapterUnit.h"
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/controls/skScrollParts.h"
 #include "skin/engine/win/SkinCacheImage.h"
@@ -139,6 +140,9 @@ private:
     // Timers off and the shared mouse record cleared when it is this window's.
     void ForgetMouse();
 
+    // The system function that tells whether a bar is enabled stays bound
+    // while an adapter paints bars: without it every bar would look enabled.
+    TSkAdapterUnitScope unit_;
     TSkScrollBar horz_, vert_;
     bool tracking_ = false;
     bool scrolling_ = false;

@@ -69,11 +69,19 @@ void TSkScrollWnd::PaintBar(TSkScrollBar& bar, HDC dc, int forcedThumbStart, int
     if (!PrepareBarImage(screen, at, bg)) return;
     const TImageView32 view = barImage_.View();
     const bool fits = 2 * g.Arrow < g.Length;
-    PaintTrack(view, g.TrackBefore, {0, 0}, bg, vertical, true, pressedPart == spTrackBefore ? 2 : 0, *skin);
-    PaintTrack(view, g.TrackAfter, {0, 0}, bg, vertical, false, pressedPart == spTrackAfter ? 2 : 0, *skin);
+    const bool thumbShows = enabled && fits && g.ThumbSize < g.Length - 2 * g.Arrow;
+    if (thumbShows || forcedThumbStart >= 0) {
+        PaintTrack(view, g.TrackBefore, {0, 0}, bg, vertical, true, pressedPart == spTrackBefore ? 2 : 0, *skin);
+        PaintTrack(view, g.TrackAfter, {0, 0}, bg, vertical, false, pressedPart == spTrackAfter ? 2 : 0, *skin);
+    } else {
+        // Nothing to scroll: one track from end to end, not two halves meeting
+        // where a thumb would be.
+        const TRect whole = vertical ? TRect{0, 0, cross, g.Length} : TRect{0, 0, g.Length, cross};
+        PaintTrack(view, whole, {0, 0}, bg, vertical, true, 0, *skin);
+    }
     PaintArrowButton(view, g.FirstArrow, {0, 0}, bg, vertical ? 1 : 0, arrowState(spFirstArrow), *skin);
     PaintArrowButton(view, g.SecondArrow, {0, 0}, bg, vertical ? 3 : 2, arrowState(spSecondArrow), *skin);
-    if (enabled && fits && g.ThumbSize < g.Length - 2 * g.Arrow) {
+    if (thumbShows) {
         const int thumbState = pressedPart == spThumb ? 2 : (hotBar && mouse.HotPart == spThumb ? 1 : 0);
         PaintThumb(view, g.Thumb, {0, 0}, bg, vertical, thumbState, *skin);
     }

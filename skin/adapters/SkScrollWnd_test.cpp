@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +157,46 @@ TEST(SkScrollWnd, TheBarsAreTheSkinsRightAfterTheControlChangesItsScrollInfo) {
         EXPECT_EQ(WindowPixel(wnd, {track.Left + 2, c.memo ? track.Top + 20 : track.Bottom - 20}),
                   c.memo ? kTrackBefore : kTrackAfter)
             << c.name;
+    }
+}
+
+// A memo with nothing to scroll (empty, or a few lines) has a disabled bar:
+// its arrows blended, no thumb, one track from end to end; a long one has a
+// thumb between the two track parts.
+TEST(SkScrollWnd, AMemoWithNothingToScrollShowsADisabledBarWithoutThumb) {
+    TAdapterSkinFixture skin;
+    struct Case {
+        const char* name;
+        int lines;
+        bool scrolls;
+    };
+    const Case cases[] = {{"empty", 0, false}, {"three lines", 3, false}, {"a hundred lines", 100, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        THostWindow host;
+        HWND memo = AddMemo(host, c.lines);
+        auto adapter = AttachEdit(memo, skin.Manager);
+        ::RedrawWindow(memo, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        ad::test::PumpPending();
+        TSkScrollBar& bar = adapter->VertBar();
+        ASSERT_TRUE(bar.Visible);
+        EXPECT_EQ(adapter->ScrollBarEnabled(bar), c.scrolls);
+        const TRect rect = adapter->BarRect(bar);
+        const TScrollGeometry g = adapter->Geometry(bar, rect);
+        const COLORREF arrow = WindowPixel(memo, {rect.Left + 1, rect.Top + 1});
+        EXPECT_EQ(arrow == kArrowNormal, c.scrolls) << std::hex << arrow;
+        std::vector<COLORREF> track;
+        for (int y = rect.Top + g.Arrow; y < rect.Bottom - g.Arrow; ++y) {
+            const COLORREF pixel = WindowPixel(memo, {rect.Left + rect.Width() / 2, y});
+            if (track.empty() || track.back() != pixel) track.push_back(pixel);
+        }
+        const bool thumb = std::find(track.begin(), track.end(), COLORREF(kThumbNormal)) != track.end();
+        EXPECT_EQ(thumb, c.scrolls);
+        if (c.scrolls) {
+            EXPECT_EQ(track.size(), 2u) << "the thumb at the top, then the track after it";
+        } else {
+            EXPECT_EQ(track.size(), 1u) << "one track, no line across it";
+        }
     }
 }
 
