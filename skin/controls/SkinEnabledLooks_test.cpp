@@ -57,6 +57,8 @@ const TKind kKinds[] = {
          return b;
      }},
     {"label", 0, [](TControlsFormFixture& f, TWinControl* p) { return f.Add<TSkinLabel>(p, kLeft, 10, 80, 20, "Slot"); }},
+    {"label with effects", 0,
+     [](TControlsFormFixture& f, TWinControl* p) { return f.Add<TSkinLabelFX>(p, kLeft, 10, 100, 30, "About"); }},
 };
 
 // The control's fresh image in each state differs, and after each change,

@@ -335,6 +335,16 @@ void TSkinLabelFX::WndProc(TMessage& m) {
             m.Result = 0;
             return;
         case WM_ERASEBKGND: m.Result = 1; return;
+        case WM_ENABLE:
+            // The system's static would write its own disabled text over the
+            // label at once: it does not see the message, the notice goes out.
+            m.Result = 0;
+            SendNotice(CM_ENABLEDCHANGED);
+            return;
+        case CM_ENABLEDCHANGED:
+            TSkinCustomLabel::WndProc(m);
+            Invalidate();
+            return;
         case CM_TEXTCHANGED:
         case CM_FONTCHANGED:
             TSkinCustomLabel::WndProc(m);
