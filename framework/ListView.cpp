@@ -1,4 +1,4 @@
-// Image lists and the list view, its rows supplied on demand or held.
+// Image lists and the virtual list view.
 #include "framework/ListView.h"
 
 #include <algorithm>
@@ -97,8 +97,8 @@ void TListView::CreateParams(TCreateParams& p) {
     TWinControl::CreateParams(p);
     p.BaseClassName = WC_LISTVIEWW;
     // The image lists are components with owners of their own: the control never destroys them.
-    p.Style |= (holdsItems_ ? 0 : LVS_OWNERDATA) | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | LVS_SINGLESEL |
-               LVS_AUTOARRANGE | ViewBits(viewStyle_);
+    p.Style |= LVS_OWNERDATA | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | LVS_SINGLESEL | LVS_AUTOARRANGE |
+               ViewBits(viewStyle_);
     p.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -116,7 +116,6 @@ void TListView::CreateWindowHandle() {
     }
     if (large_) ::SendMessageW(handle_, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(large_->Handle()));
     if (small_) ::SendMessageW(handle_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(small_->Handle()));
-    windowRows_ = 0;
     SendItemCount();
     if (selected_ >= 0) SetSelectedIndex(selected_);
 }
@@ -144,68 +143,17 @@ void TListView::SetItemCount(int count) {
     if (selected_ >= itemCount_) selected_ = -1;
     if (HandleAllocated()) {
         SendItemCount();
-        if (!holdsItems_) ::InvalidateRect(handle_, nullptr, TRUE);
+        ::InvalidateRect(handle_, nullptr, TRUE);
     }
-}
-
-void TListView::SetHoldsItems(bool holds) {
-    if (holds == holdsItems_) return;
-    SelectedIndex();  // kept across the new window
-    holdsItems_ = holds;
-    if (HandleAllocated()) RecreateWnd();
 }
 
 void TListView::SendItemCount() {
-    if (holdsItems_) {
-        if (itemCount_ > windowRows_) InsertHeldRows(windowRows_, itemCount_);
-        else if (itemCount_ < windowRows_) DropHeldRows(itemCount_, windowRows_);
-        return;
-    }
     ::SendMessageW(handle_, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount_), 0);
     // Wine's list places the rows of an owner-data list of icons only when it
     // arranges them: the rows a new count adds stay at the top-left corner,
     // where every paint draws them all, asking the owner for each one's label.
     if (viewStyle_ == TViewStyle::vsIcon || viewStyle_ == TViewStyle::vsSmallIcon)
         ::SendMessageW(handle_, LVM_ARRANGE, LVA_DEFAULT, 0);
-}
-
-// The rows go in with the window's drawing held: it arranges and repaints
-// once for the whole group, not once a row.
-void TListView::InsertHeldRows(int from, int to) {
-    ::SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
-    for (int row = from; row < to; ++row) {
-        TListItemData data;
-        if (OnData) OnData(this, row, data);
-        std::wstring text = Widen(data.Caption);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT | LVIF_IMAGE;
-        item.iItem = row;
-        item.pszText = text.data();
-        item.iImage = data.ImageIndex;
-        if (::SendMessageW(handle_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) < 0) break;
-        ++windowRows_;
-        for (size_t column = 0; column < data.SubItems.size() && column + 1 < columns_.size(); ++column) {
-            std::wstring subText = Widen(data.SubItems[column]);
-            LVITEMW sub{};
-            sub.iSubItem = static_cast<int>(column + 1);
-            sub.pszText = subText.data();
-            ::SendMessageW(handle_, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&sub));
-        }
-    }
-    ::SendMessageW(handle_, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(handle_, nullptr, TRUE);
-}
-
-void TListView::DropHeldRows(int from, int to) {
-    if (from == 0) {
-        ::SendMessageW(handle_, LVM_DELETEALLITEMS, 0, 0);
-    } else {
-        ::SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
-        for (int row = to - 1; row >= from; --row) ::SendMessageW(handle_, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
-        ::SendMessageW(handle_, WM_SETREDRAW, TRUE, 0);
-    }
-    windowRows_ = from;
-    ::InvalidateRect(handle_, nullptr, TRUE);
 }
 
 int TListView::SelectedIndex() {

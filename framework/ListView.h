@@ -1,6 +1,6 @@
-// Image lists and the list view of the class library: a list whose rows the
-// owner supplies, either on demand (owner data) or once when they are added
-// (held rows), shown as large icons or as a report with columns.
+// Image lists and the list view of the class library: a virtual (owner-data)
+// list whose rows the owner supplies on demand, shown as large icons or as a
+// report with columns.
 #pragma once
 
 #include <windows.h>
@@ -83,16 +83,7 @@ public:
     TViewStyle ViewStyle() const { return viewStyle_; }
     void SetViewStyle(TViewStyle style);
     int ItemCount() const { return itemCount_; }
-    // The rows 0..count-1. A larger count adds rows at the end, a smaller one
-    // drops them from the end.
     void SetItemCount(int count);
-    // Where the rows live. Owner data (the default): the window asks OnData for
-    // a row each time it shows it. Held rows: OnData is asked once for each row
-    // a larger count adds, and the window keeps it; for icon views, where
-    // Wine's owner-data list measures every row's label each time it arranges
-    // or paints them. A change makes the window again, rows and selection kept.
-    bool HoldsItems() const { return holdsItems_; }
-    void SetHoldsItems(bool holds);
     int SelectedIndex();  // -1 without a selection
     void SetSelectedIndex(int index);
     void SetLargeImages(TImageList* images);
@@ -111,9 +102,6 @@ protected:
 
 private:
     void SendItemCount();  // the count to the window, its icons placed
-    // Held rows: the window's rows from..to-1 made from OnData, or dropped.
-    void InsertHeldRows(int from, int to);
-    void DropHeldRows(int from, int to);
     void FillUnderHeader(HDC dc);
 
     struct Column {
@@ -123,9 +111,7 @@ private:
     std::vector<Column> columns_;
     TViewStyle viewStyle_ = TViewStyle::vsIcon;
     int itemCount_ = 0;
-    int windowRows_ = 0;  // held rows the window has
     int selected_ = -1;
-    bool holdsItems_ = false;
     TImageList* large_ = nullptr;
     TImageList* small_ = nullptr;
     std::wstring dispText_;  // keeps the text handed to the control alive

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +11,6 @@
 #include "framework/Forms.h"
 #include "framework/ListViewTestKit.h"
 #include "framework/ShellIcon.h"
-#include "framework/SysUtils.h"
 
 namespace ad {
 namespace {
@@ -120,68 +118,6 @@ TEST(ListView, TheReportViewLeavesNothingOfTheIconsUnderItsHeader) {
             ::UpdateWindow(wnd);
         }
         EXPECT_EQ(test::OffBackgroundPixels(wnd, *band), 0) << "rows " << band->top << " to " << band->bottom - 1;
-    }
-}
-
-std::string RowText(HWND list, int row, int column) {
-    wchar_t buf[128] = {};
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = buf;
-    item.cchTextMax = 128;
-    ::SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return Narrow(buf);
-}
-
-// Both homes of the rows show what the owner gives, as the count grows in
-// groups and shrinks; held rows are asked for once each, when they are
-// added, and never by a paint; a change of home keeps the rows and the
-// selection in a new window.
-TEST(ListView, RowsShowAsTheOwnerGivesThemWhereverTheyLive) {
-    for (bool held : {false, true}) {
-        SCOPED_TRACE(held ? "held rows" : "owner data");
-        TForm form(nullptr);
-        form.SetBounds(0, 0, 400, 300);
-        auto* list = new TListView(&form);
-        list->SetParent(&form);
-        list->SetBounds(0, 0, 380, 280);
-        list->AddColumn("Name", 150);
-        list->AddColumn("Description", 150);
-        list->SetViewStyle(TViewStyle::vsReport);
-        list->SetHoldsItems(held);
-        int asked = 0;
-        list->OnData = [&](TObject*, int index, TListItemData& item) {
-            ++asked;
-            item.Caption = "Program " + std::to_string(index);
-            item.SubItems = {"About " + std::to_string(index)};
-            item.ImageIndex = index % 3;
-        };
-        form.Show();
-        HWND wnd = list->Handle();
-        int added = 0, last = 0;
-        for (int count : {3, 7, 10, 2, 5, 0, 4}) {
-            SCOPED_TRACE(testing::Message() << count << " rows");
-            list->SetItemCount(count);
-            added += std::max(count - last, 0);
-            last = count;
-            ::UpdateWindow(wnd);
-            EXPECT_EQ(::SendMessageW(wnd, LVM_GETITEMCOUNT, 0, 0), count);
-            if (held) {
-                EXPECT_EQ(asked, added);  // each added row once, and nothing for the paint
-            }
-            for (int row = 0; row < count; ++row) {
-                EXPECT_EQ(RowText(wnd, row, 0), "Program " + std::to_string(row));
-                EXPECT_EQ(RowText(wnd, row, 1), "About " + std::to_string(row));
-            }
-        }
-        list->SetSelectedIndex(2);
-        list->SetHoldsItems(!held);
-        HWND again = list->Handle();
-        EXPECT_EQ(list->HoldsItems(), !held);
-        EXPECT_EQ((::GetWindowLongPtrW(again, GWL_STYLE) & LVS_OWNERDATA) != 0, held);
-        EXPECT_EQ(::SendMessageW(again, LVM_GETITEMCOUNT, 0, 0), 4);
-        EXPECT_EQ(RowText(again, 3, 0), "Program 3");
-        EXPECT_EQ(list->SelectedIndex(), 2);
     }
 }
 

@@ -49,16 +49,10 @@ void TfrmAppdeck::AttachShellImageLists() {
 }
 
 // The rows' pictures are indexes into the shell's system image lists, which
-// the list shows directly: nothing is copied on this thread. View 2's large
-// icons are held by the list, each row taken once as it arrives: Wine's list
-// of icons asks for and measures every row's label at each paint when it asks
-// the owner for them (about 2 s for 5,000 programs); the report view asks only
-// for the rows it shows.
+// the list shows directly: nothing is copied on this thread.
 void TfrmAppdeck::ApplyScan(bool largeIcons, std::vector<ViewEntry>&& rows) {
     ViewEntries = std::move(rows);
     EntryCount = static_cast<int>(ViewEntries.size());
-    lv2->SetItemCount(0);  // a change of the rows' home makes the window again, empty
-    lv2->SetHoldsItems(largeIcons);
     lv2->SetViewStyle(largeIcons ? TViewStyle::vsIcon : TViewStyle::vsReport);
     lv2->SetItemCount(EntryCount);
 }
