@@ -263,14 +263,15 @@ void ResolveSection(const std::string& base, const std::string& exe) {
 }
 
 // Views 3 (report view, small icons) and 2 (large icons): the click itself,
-// until the rows show, until the scan has ended, and the GUI thread's longest
-// stall meanwhile.
+// until the rows show, until the scan has ended, the GUI thread's longest
+// stall meanwhile (a full repaint of the list after the scan included), and
+// that repaint alone.
 void ScanSection(TApplication& app, const std::string& base) {
     std::vector<std::string> programs = SystemPrograms();
     std::printf("\nViews 3 and 2: choosing a category of N programs (%zu different programs cycled; median of 3, ms)\n",
                 programs.size());
-    std::printf("%-6s %-10s %10s %12s %12s %18s\n", "view", "programs", "click", "first rows", "scan ended",
-                "worst GUI stall");
+    std::printf("%-6s %-10s %10s %12s %12s %18s %12s\n", "view", "programs", "click", "first rows", "scan ended",
+                "worst GUI stall", "full paint");
     for (int n : {500, 2000, 5000}) WriteMixedCategory(CategoryFileName(base, Format("Scan%d", n)), n, programs);
     WriteMixedCategory(CategoryFileName(base, "Scan1"), 1, programs);
     for (int view : {3, 2}) {
@@ -280,7 +281,7 @@ void ScanSection(TApplication& app, const std::string& base) {
         PumpFor(app, 200);
         StallProbe probe;
         for (int n : {500, 2000, 5000}) {
-            std::vector<double> click, first, ended, stall;
+            std::vector<double> click, first, ended, stall, paint;
             for (int run = 0; run < 3; ++run) {
                 Select(*form, "Scan1");  // each run starts from another list
                 PumpUntil(app, [&] { return !form->Worker->IsWorking() && form->lv2->ItemCount() == 1; });
@@ -294,10 +295,16 @@ void ScanSection(TApplication& app, const std::string& base) {
                 PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
                 ended.push_back(Ms(Clock::now() - start));
                 PumpFor(app, 50);  // the probe's messages posted during the last stretch arrive
+                // What each paint of the whole list costs the GUI thread: the list is
+                // repainted once more, erased as a covering window would leave it.
+                auto painting = Clock::now();
+                ::RedrawWindow(form->lv2->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                paint.push_back(Ms(Clock::now() - painting));
+                PumpFor(app, 50);
                 stall.push_back(probe.WorstMs());
             }
-            std::printf("%-6d %-10d %10.1f %12.1f %12.1f %18.1f\n", view, n, Median(click), Median(first),
-                        Median(ended), Median(stall));
+            std::printf("%-6d %-10d %10.1f %12.1f %12.1f %18.1f %12.1f\n", view, n, Median(click), Median(first),
+                        Median(ended), Median(stall), Median(paint));
         }
         form.reset();
     }

@@ -73,8 +73,8 @@ endfunction()
 # (tests run through Wine) and the native one (tests run with the sanitizers).
 # Sources are listed explicitly, so one folder can hold Windows-only files next
 # to portable ones; choose platform files with if(WIN32) before the call. The
-# tests form <name>_test with GoogleTest's own main (no application object), run
-# by CTest as the entry <name>.
+# tests form <name>_test with a plain GoogleTest main (no application object),
+# run by CTest as the entry <name>.
 function(ad_add_portable_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;TESTS;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -86,7 +86,12 @@ function(ad_add_portable_library name)
   endif()
   add_executable(${name}_test ${ARG_TESTS})
   target_compile_options(${name}_test PRIVATE ${AD_WARNINGS})
-  target_link_libraries(${name}_test PRIVATE ${name} GTest::gtest_main)
+  if(WIN32)
+    # The Windows build's entry point also reports how a dying test program died.
+    target_link_libraries(${name}_test PRIVATE ${name} portable_test_main)
+  else()
+    target_link_libraries(${name}_test PRIVATE ${name} GTest::gtest_main)
+  endif()
   add_test(NAME ${name} COMMAND ${name}_test --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)

@@ -1,14 +1,17 @@
 // Entry point of every test executable: the application object (COM, common
 // controls, the error box) on the test thread, then GoogleTest. An exception
 // that reaches the error box fails the running test instead of showing a modal
-// message box that nobody would close.
+// message box that nobody would close. A test program that dies says why
+// (testsupport/crash).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include "framework/Forms.h"
+#include "testsupport/crash/CrashReport.h"
 
 int main(int argc, char** argv) {
+    ad::test::InstallCrashReport();
     ad::TApplication application;
     application.Initialize();
     application.Title = "Appdeck tests";

@@ -243,10 +243,48 @@ ad_wine_managed() {
 # Then starts the prefix's system services once, with no inherited output: a
 # service started by a test would keep the test's output pipe open for as long
 # as the server lives, and the test runner would wait for it forever.
+# The server is waited for until it listens: a Wine program started before that
+# starts a server of its own without -p, which ends three seconds after its
+# last program, and a program that connects while it ends fails at once.
 ad_start_wineserver() {
     HOME="$AD_WINE_HOME" wineserver -f -p </dev/null >/dev/null 2>&1 &
     AD_WINESERVER_PID=$!
+    ad_wait_wineserver_listening "$AD_WINESERVER_PID"
     HOME="$AD_WINE_HOME" "$AD_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+# The server socket's name within its folder, as Wine names it: the prefix's
+# device and inode in hexadecimal. The folder above it is /tmp/.wine-<uid> in
+# Wine's own builds and a private /tmp/wine-XXXXXX in Debian's.
+ad_wineserver_socket_name() {
+    local dev ino
+    read -r dev ino < <(stat -c '%d %i' "$WINEPREFIX")
+    printf 'server-%x-%x/socket\n' "$dev" "$ino"
+}
+
+# True when a server socket of the prefix exists.
+ad_wineserver_socket_exists() {
+    local name socket
+    name=$(ad_wineserver_socket_name)
+    for socket in /tmp/.wine-"$(id -u)"/"$name" /tmp/wine-*/"$name"; do
+        [ -S "$socket" ] && return 0
+    done
+    return 1
+}
+
+# Waits up to 10 s until a server listens on the prefix's socket, and says so
+# when the given server process ended first (another server held the prefix).
+ad_wait_wineserver_listening() {
+    local i
+    for i in $(seq 1 200); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            ad_log "the persistent wineserver ended at its start: another server holds $WINEPREFIX"
+            return 0
+        fi
+        ad_wineserver_socket_exists && return 0
+        sleep 0.05
+    done
+    ad_log "no wineserver socket $(ad_wineserver_socket_name) after 10 s"
 }
 
 # Stops exactly the Xvfb and wineserver this script started.
