@@ -45,23 +45,36 @@ inline TPrintedImage PrintInto(HWND wnd, UINT msg, LPARAM flags, int width, int 
     return image;
 }
 
+// What a DC of a window holds in (0, 0, width, height), copied out of it.
+inline TPrintedImage CopyOutOf(HDC own, int width, int height) {
+    TPrintedImage image{width, height, {}};
+    OwnedMemoryDC dc(::CreateCompatibleDC(own));
+    DibSection32 bitmap(width, height);
+    if (!own || !dc || !bitmap) return image;
+    {
+        SelectObjectScope select(dc.Get(), bitmap.Get());
+        ::BitBlt(dc.Get(), 0, 0, width, height, own, 0, 0, SRCCOPY);
+        ::GdiFlush();
+    }
+    image.Pixels.assign(bitmap.Bits(), bitmap.Bits() + bitmap.PixelCount());
+    return image;
+}
+
 // What the window's own DC holds of its client area now, copied out of it:
 // what its paints left there, whatever lies above it on the screen.
 inline TPrintedImage ClientPixels(HWND wnd) {
     RECT client{};
     ::GetClientRect(wnd, &client);
-    TPrintedImage image{client.right, client.bottom, {}};
     WindowDC own(wnd);
-    OwnedMemoryDC dc(::CreateCompatibleDC(own.Get()));
-    DibSection32 bitmap(image.Width, image.Height);
-    if (!own.Get() || !dc || !bitmap) return image;
-    {
-        SelectObjectScope select(dc.Get(), bitmap.Get());
-        ::BitBlt(dc.Get(), 0, 0, image.Width, image.Height, own.Get(), 0, 0, SRCCOPY);
-        ::GdiFlush();
-    }
-    image.Pixels.assign(bitmap.Bits(), bitmap.Bits() + bitmap.PixelCount());
-    return image;
+    return CopyOutOf(own.Get(), client.right, client.bottom);
+}
+
+// The same of the whole window, its frame included (window coordinates).
+inline TPrintedImage WindowPixels(HWND wnd) {
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    WindowDC own(wnd, WindowDC::WholeWindow{});
+    return CopyOutOf(own.Get(), r.right - r.left, r.bottom - r.top);
 }
 
 // What a window's own DC holds at a point of its client area: what it and

@@ -13,6 +13,7 @@
 
 #include "app/forms/MainWindowTestSupport.h"
 #include "framework/Handles.h"
+#include "framework/PrintTestKit.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinMenusTestKit.h"
@@ -22,30 +23,12 @@ namespace {
 
 namespace menutest = skin::forms::test;
 
-// What one open menu window shows, read from its own DC: its whole image.
+// What one open menu window shows, read from its own DC, at screen points.
 struct TShownMenu {
-    explicit TShownMenu(HWND wnd) : Wnd(wnd) {
-        RECT r{};
-        ::GetWindowRect(wnd, &r);
-        Origin = {r.left, r.top};
-        Image = DibSection32(r.right - r.left, r.bottom - r.top);
-        WindowDC own(wnd, WindowDC::WholeWindow{});
-        OwnedMemoryDC dc(::CreateCompatibleDC(own.Get()));
-        if (!own.Get() || !dc || !Image) return;
-        SelectObjectScope selected(dc.Get(), Image.Get());
-        ::BitBlt(dc.Get(), 0, 0, Image.Width(), Image.Height(), own.Get(), 0, 0, SRCCOPY);
-        ::GdiFlush();
-    }
-    // The colour at a screen point, as a TColor.
-    TColor At(int screenX, int screenY) const {
-        const int x = screenX - Origin.x, y = screenY - Origin.y;
-        if (x < 0 || y < 0 || x >= Image.Width() || y >= Image.Height()) return TColor(CLR_INVALID);
-        const uint32_t p = Image.Bits()[y * Image.Width() + x];
-        return TColor(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
-    }
-    HWND Wnd;
-    POINT Origin{};
-    DibSection32 Image;
+    explicit TShownMenu(HWND wnd) : Image(test::WindowPixels(wnd)) { ::GetWindowRect(wnd, &Bounds); }
+    TColor At(int screenX, int screenY) const { return TColor(Image.At(screenX - Bounds.left, screenY - Bounds.top)); }
+    test::TPrintedImage Image;
+    RECT Bounds{};
 };
 
 // The item a menu window shows first, and the menu behind the window.
