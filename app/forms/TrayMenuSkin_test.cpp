@@ -109,10 +109,10 @@ TSeenMenu LookAt(HWND wnd, TfrmAppdeck& main, skin::forms::TSkinableMenus& menus
 }
 
 TEST(TrayMenuSkin, TheTrayMenuAndItsSubmenusAreDrawnByTheSkin) {
+    test::TempDir skins;  // outlives the window and its manager
     test::OneProgramMainWindow window;
     TfrmAppdeck& main = window.Open("Editor", "Loc=" + test::FixturePath("echoargs.exe") + "\r\n");
     // The program's manager wears the menu fixture skin.
-    test::TempDir skins;
     const std::vector<uint8_t> skin = menutest::MenuSkin({.Form = true});
     std::ofstream(skins.File("Menus.asz"), std::ios::binary)
         .write(reinterpret_cast<const char*>(skin.data()), std::streamsize(skin.size()));
@@ -154,6 +154,7 @@ TEST(TrayMenuSkin, TheTrayMenuAndItsSubmenusAreDrawnByTheSkin) {
     });
     ::SendMessageW(main.Handle(), main.trayAD->CallbackMessage(), 0, WM_RBUTTONDOWN);
     ASSERT_EQ(seen.size(), 2u) << "the menu and its first category's submenu";
+    EXPECT_NE(seen[0].Root, seen[1].Root);
     for (const TSeenMenu& menu : seen) {
         SCOPED_TRACE(menu.Root ? "menu" : "submenu");
         EXPECT_TRUE(menu.Skinned);

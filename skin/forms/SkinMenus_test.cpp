@@ -379,7 +379,6 @@ TEST(SkinableMenus, AFormsPopupMadeAndFilledLaterIsDrawnByTheSkin) {
         EXPECT_GE(firstText, textLeft);
         EXPECT_LT(firstText, w / 2);
     }
-    popup->PopupComponent = nullptr;
 }
 
 }  // namespace
