@@ -13,10 +13,12 @@
 #include "app/StartUp.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/PrintTestKit.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkinHook.h"
+#include "skin/forms/SkinMenus.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad {
@@ -37,9 +39,11 @@ HWND OpenMenuWindow() {
 }
 
 // Opens a window's system menu (open runs the menu's loop), saves the screen
-// around window and menu under name once the menu has painted, and ends it.
-// True when the menu's window was adapted by the skin.
-bool SkinnedMenuSeen(HWND window, const std::string& name, const std::function<void()>& open) {
+// around window and menu under name once the menu has painted, lets look see
+// the open menu's window, and ends it. True when the menu's window was
+// adapted by the skin.
+bool SkinnedMenuSeen(HWND window, const std::string& name, const std::function<void()>& open,
+                     const std::function<void(HWND)>& look = {}) {
     bool adapted = false;
     TTimer closer(nullptr);
     closer.SetInterval(50);
@@ -57,6 +61,7 @@ bool SkinnedMenuSeen(HWND window, const std::string& name, const std::function<v
             ::UnionRect(&both, &a, &b);
             if (const char* dir = std::getenv("AD_SCREENSHOT_DIR"))
                 test::SaveScreenArea(both, std::string(dir) + "\\" + name + ".bmp");
+            if (look) look(menu);
         }
         ::EndMenu();
     };
@@ -82,9 +87,29 @@ TEST(SkinnedSystemMenus, AFormsSystemMenuIsTheSkinsPopup) {
     form.Show();
     test::PumpPending();
     HWND wnd = form.Handle();
-    // Alt+Space: the menu opens below the title icon.
-    EXPECT_TRUE(SkinnedMenuSeen(wnd, "skinned_system_menu_form",
-                                [&] { ::SendMessageW(wnd, WM_SYSCOMMAND, SC_KEYMENU, ' '); }));
+    // Alt+Space: the menu opens below the title icon. Beside its items runs
+    // the skin's icon column, in its own colour, and the frame's right of it.
+    const skin::TSkinTables& tables = *skin.manager.Skin();
+    const int icoLine = tables.SectionIndexOf(skin.manager.MenuSupport.IcoLineSkin);
+    ASSERT_GE(icoLine, 0);
+    const TColor columnColour = tables.Section(icoLine).Props[0].Color;
+    const TColor frameColour = tables.Section(tables.CommonIndexes[skin::csMainMenu]).Props[0].Color;
+    ASSERT_NE(columnColour, frameColour);
+    auto* menus = skin::forms::DefaultSkinableMenus();
+    ASSERT_NE(menus, nullptr);
+    COLORREF column = CLR_INVALID, beside = CLR_INVALID;
+    EXPECT_TRUE(SkinnedMenuSeen(
+        wnd, "skinned_system_menu_form", [&] { ::SendMessageW(wnd, WM_SYSCOMMAND, SC_KEYMENU, ' '); },
+        [&](HWND menu) {
+            RECT r{};
+            ::GetWindowRect(menu, &r);
+            const int border = menus->SkinBorderWidth(), textStart = menus->Margin + 16 + menus->Spacing;
+            const int y = (r.bottom - r.top) / 2;
+            column = test::ShownWindowPixel(menu, border + textStart / 2, y);
+            beside = test::ShownWindowPixel(menu, r.right - r.left - border - 3, y);
+        }));
+    EXPECT_EQ(column, ColorToRGB(columnColour));
+    EXPECT_EQ(beside, ColorToRGB(frameColour));
     form.Hide();
 }
 

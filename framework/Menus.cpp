@@ -193,11 +193,18 @@ bool TMenuItem::HandleOwnerDrawMessage(UINT msg, LPARAM lParam) {
         if (dis->CtlType != ODT_MENU) return false;
         TMenuItem* item = FromItemData(dis->itemData);
         if (!item) return false;
-        TCanvas canvas(dis->hDC);
-        SavedDCState saved(dis->hDC);
         const TMenuItem* parent = item->Parent();
         const bool topLevel = parent && !parent->Parent() && dynamic_cast<TMainMenu*>(parent->Owner());
-        Guarded([&] { item->AdvancedDrawItem(canvas, FromRECT(dis->rcItem), dis->itemState, topLevel); });
+        {
+            TCanvas canvas(dis->hDC);
+            SavedDCState saved(dis->hDC);
+            Guarded([&] { item->AdvancedDrawItem(canvas, FromRECT(dis->rcItem), dis->itemState, topLevel); });
+        }
+        // An item that opens a sub-menu and is drawn by its own event shows the
+        // arrow that event draws: the system's, drawn over the item next, in the
+        // system's colours, is kept out of it.
+        if (item->OnAdvancedDrawItem && item->Count() > 0 && !topLevel)
+            ::ExcludeClipRect(dis->hDC, dis->rcItem.left, dis->rcItem.top, dis->rcItem.right, dis->rcItem.bottom);
         return true;
     }
     return false;

@@ -64,7 +64,8 @@ public:
     TNotifyEvent OnClick;
     // Owner drawing: the size an item asks for, and its painting (the
     // advanced event wins over the simple one; without either the item is
-    // drawn in the system's colours).
+    // drawn in the system's colours). An item with sub-items drawn by the
+    // advanced event draws its arrow too: the system draws none over it.
     TMenuMeasureItemEvent OnMeasureItem;
     TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
     TMenuDrawItemEvent OnDrawItem;

@@ -160,6 +160,39 @@ TEST(PopupMenu, ItemsCarryThemselvesAndOwnerDrawWhenADrawerIsInstalled) {
     EXPECT_EQ(radio->GetParentMenu(), &popup);
 }
 
+// After an item is drawn, the system draws the arrow of an item that opens a
+// sub-menu over it, in its own colours: an item its own event draws keeps the
+// system's arrow out (the event draws its own); other items leave it in.
+TEST(PopupMenu, TheSystemsSubMenuArrowStaysOffItemsTheirOwnEventDraws) {
+    TPopupMenu popup(nullptr);
+    popup.OwnerDraw = true;
+    auto* drawn = popup.Items().Add("Drawn");
+    drawn->Add("Inside");
+    drawn->OnAdvancedDrawItem = [](TObject*, TCanvas&, const TRect&, TOwnerDrawState) {};
+    auto* plain = popup.Items().Add("Plain");
+    plain->Add("Inside");
+    auto* leaf = popup.Items().Add("Leaf");
+    leaf->OnAdvancedDrawItem = drawn->OnAdvancedDrawItem;
+    const struct {
+        TMenuItem* item;
+        bool arrowLeftIn;
+    } cases[] = {{drawn, false}, {plain, true}, {leaf, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item->Caption);
+        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+        OwnedBitmap bitmap(::CreateCompatibleBitmap(dc.Get(), 100, 40));
+        SelectObjectScope selected(dc.Get(), bitmap.Get());
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_MENU;
+        dis.hDC = dc.Get();
+        dis.rcItem = {0, 10, 100, 30};
+        dis.itemData = reinterpret_cast<ULONG_PTR>(c.item);
+        ASSERT_TRUE(TMenuItem::HandleOwnerDrawMessage(WM_DRAWITEM, reinterpret_cast<LPARAM>(&dis)));
+        EXPECT_EQ(::PtVisible(dc.Get(), 95, 20) != FALSE, c.arrowLeftIn);
+        EXPECT_TRUE(::PtVisible(dc.Get(), 95, 5));  // outside the item the DC is untouched
+    }
+}
+
 // Counts the measuring and drawing of one owner-drawn popup shown until a
 // timer ends it, with the given window owning the menu.
 struct TOwnerDrawRun {

@@ -588,15 +588,18 @@ TEST_F(MainWindowTest, TheTrayMenuShowsAtOnceAndItsProgramIconsFollow) {
     EXPECT_TRUE(f.TMPop->Items().Items(0)->Bitmap);  // the category's folder picture comes at once
     ASSERT_TRUE(test::PumpUntil([&] { return !f.trdMenuIcons->IsWorking(); }, 20000));
     EXPECT_TRUE(allHaveSmallBitmaps());
-    // The built menu carries them.
+    // The built menu carries them: an item the skin draws through the program
+    // item it names, an item the system draws as its bitmap.
     std::vector<TMenuItem*> commands;
     OwnedMenu menu = f.TMPop->BuildMenu(commands);
     HMENU one = ::GetSubMenu(menu.Get(), 0);
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = MIIM_BITMAP;
+    info.fMask = MIIM_BITMAP | MIIM_DATA | MIIM_FTYPE;
     ASSERT_TRUE(::GetMenuItemInfoW(one, 39, TRUE, &info));
-    EXPECT_EQ(info.hbmpItem, f.TMPop->Items().Items(0)->Items(39)->Bitmap.Get());
+    TMenuItem* program = f.TMPop->Items().Items(0)->Items(39);
+    EXPECT_EQ(info.dwItemData, reinterpret_cast<ULONG_PTR>(program));
+    EXPECT_EQ(info.hbmpItem, (info.fType & MFT_OWNERDRAW) ? nullptr : program->Bitmap.Get());
     if (std::getenv("AD_SCREENSHOT_DIR")) {
         // A picture of the open menu with its first submenu, for people to look at.
         f.trayADClick(f.trayAD);

@@ -2,6 +2,9 @@
 // have a colour of their own (frame, icon column, item states, caption
 // items, divider, a two-state check glyph), loaded by a default manager with
 // the form skinning's links, and the popup-menu window found while open.
+// With a form section too, the forms shown while it is loaded are skinned;
+// with see-through items, an item in its normal state shows the frame and its
+// icon column under it.
 #pragma once
 
 #include <windows.h>
@@ -26,19 +29,27 @@ constexpr TColor kMenuFrame = 0xE0E0E0, kMenuBorder = 0x505050, kIcoLine = 0xC8C
 constexpr TColor kItemNormal = 0xF8F8F8, kItemSelected = 0x30B030, kItemText = 0x101010, kItemSelectedText = 0xFFFFFF;
 constexpr TColor kCaptionItem = 0x906090, kDivider = 0x707070;
 constexpr TColor kCheckNormal = 0x802080, kCheckSelected = 0xC040C0;
+constexpr TColor kMenuForm = 0x609060;
 constexpr int kCheckSize = 10, kMenuBorderWidth = 3;
 
-inline std::vector<uint8_t> MenuSkin() {
+struct TMenuSkinOptions {
+    bool Form = false;
+    bool SeeThroughItems = false;
+};
+
+inline std::vector<uint8_t> MenuSkin(TMenuSkinOptions options = {}) {
     auto c = [](TColor colour) { return std::to_string(colour); };
-    const std::string ini =
+    std::string ini =
         "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\n"
         "[MAINMENU]\r\nSTATES=1\r\nCOLOR=" + c(kMenuFrame) + "\r\nBORDERSMASK=!MB.BMP!1!0!0!3!3!3!3\r\n"
         "[ICOLINE]\r\nSTATES=1\r\nCOLOR=" + c(kIcoLine) + "\r\n"
         "[MENUITEM]\r\nSTATES=2\r\nCOLOR=" + c(kItemNormal) + "\r\nHOTCOLOR=" + c(kItemSelected) +
-        "\r\nFONTCOLOR=" + c(kItemText) + "\r\nHOTFONTCOLOR=" + c(kItemSelectedText) + "\r\nCHECK=!CK.BMP!2\r\n"
+        "\r\nFONTCOLOR=" + c(kItemText) + "\r\nHOTFONTCOLOR=" + c(kItemSelectedText) + "\r\nCHECK=!CK.BMP!2\r\n" +
+        std::string(options.SeeThroughItems ? "TRANSPARENCY=100\r\n" : "") +
         "[MENUCAPTION]\r\nSTATES=1\r\nCOLOR=" + c(kCaptionItem) + "\r\nFONTCOLOR=16777215\r\n"
         "[DIVIDER]\r\nSTATES=1\r\nCOLOR=" + c(kDivider) + "\r\n"
         "[EXTRALINE]\r\nSTATES=1\r\nCOLOR=4210752\r\nFONTCOLOR=16777215\r\n";
+    if (options.Form) ini += "[FORM]\r\nSTATES=1\r\nCOLOR=" + c(kMenuForm) + "\r\n";
     // The border mask: 9 x 9, a 3-pixel border of the border colour.
     std::vector<uint32_t> border(81);
     for (int y = 0; y < 9; ++y)
@@ -53,14 +64,15 @@ inline std::vector<uint8_t> MenuSkin() {
                           {"CK.BMP", bmptest::Bmp(2 * kCheckSize, kCheckSize, check)}});
 }
 
-// The default manager with the menu skin and the form skinning's links.
+// The default manager with the menu skin (and its form section when asked)
+// and the form skinning's links.
 class TMenuSkinFixture {
 public:
-    TMenuSkinFixture() {
+    explicit TMenuSkinFixture(TMenuSkinOptions options = {}) {
         TSkinEngineLinks links;
         AddFormSkinningLinks(links);
         InstallSkinEngineLinks(links);
-        const std::vector<uint8_t> skin = MenuSkin();
+        const std::vector<uint8_t> skin = MenuSkin(options);
         std::ofstream(dir_.Path() + "Menus.asz", std::ios::binary)
             .write(reinterpret_cast<const char*>(skin.data()), std::streamsize(skin.size()));
         Manager = std::make_unique<TSkinManager>(nullptr);

@@ -6,8 +6,11 @@
 
 #include <optional>
 
+#include "framework/Forms.h"
 #include "framework/Handles.h"
 #include "skin/forms/SkinMenusTestKit.h"
+#include "skin/forms/SkinProvider.h"
+#include "testsupport/GuiTest.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -183,9 +186,11 @@ TEST(SkinableMenus, TheExtraLineIsAskedForUnlessTheFirstItemSelectsSkins) {
     }
 }
 
-// An item drawn through the framework's owner-draw path onto a memory DC.
+// An item drawn through the framework's owner-draw path onto a memory DC:
+// the message goes to owner, the window the menu shows for, when one is given.
 struct TDrawnItem {
-    TDrawnItem(TMenuItem* item, UINT state, int width, int height) : dib(width, height), dc(::CreateCompatibleDC(nullptr)) {
+    TDrawnItem(TMenuItem* item, UINT state, int width, int height, HWND owner = nullptr)
+        : dib(width, height), dc(::CreateCompatibleDC(nullptr)) {
         selected.emplace(dc.Get(), dib.Get());
         DRAWITEMSTRUCT dis{};
         dis.CtlType = ODT_MENU;
@@ -193,7 +198,8 @@ struct TDrawnItem {
         dis.hDC = dc.Get();
         dis.rcItem = {0, 0, width, height};
         dis.itemData = reinterpret_cast<ULONG_PTR>(item);
-        Taken = TMenuItem::HandleOwnerDrawMessage(WM_DRAWITEM, reinterpret_cast<LPARAM>(&dis));
+        Taken = owner ? ::SendMessageW(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis)) != 0
+                      : TMenuItem::HandleOwnerDrawMessage(WM_DRAWITEM, reinterpret_cast<LPARAM>(&dis));
     }
     TColor Pixel(int x, int y) const { return TColor(::GetPixel(dc.Get(), x, y)); }
     DibSection32 dib;
@@ -251,6 +257,128 @@ TEST(SkinableMenus, SeparatorsAndCaptionItemsTakeTheirSections) {
     EXPECT_NE(separator.Pixel(w - menus.Margin - 1, 1), kDivider);
     TDrawnItem title(caption, 0, w, 20);
     EXPECT_EQ(title.Pixel(2, 2), kCaptionItem);
+}
+
+// The frame's icon column (the ICOLINE section, as wide as the text start:
+// margin, picture and spacing) runs down beside the items: an item whose
+// normal state lets the frame through shows it, and the frame beside it; a
+// selected item covers both; a separator's line starts after it.
+TEST(SkinableMenus, TheIconColumnShowsBesideItemsThatLetTheFrameThrough) {
+    TMenuSkinFixture fixture({.SeeThroughItems = true});
+    TSkinableMenus& menus = fixture.Menus();
+    TPopupMenu popup(nullptr);
+    auto* restore = popup.Items().Add("Restore");
+    auto* line = popup.Items().Add("-");
+    auto* close = popup.Items().Add("Close");
+    menus.SetMenuSkinned(&popup, true);
+    int w = 0, h = 0;
+    menus.MeasureItem(restore, w, h);
+    w = menus.PopupWidth(&popup.Items());  // the items' width in the popup
+    const int column = menus.Margin + 16 + menus.Spacing;
+    struct Point {
+        int x, y;
+        TColor colour;
+    };
+    const struct Case {
+        const char* name;
+        TMenuItem* item;
+        UINT state;
+        int height;
+        std::vector<Point> points;
+    } cases[] = {
+        {"normal", restore, 0, h, {{0, h / 2, kIcoLine}, {column - 1, 0, kIcoLine}, {column, 0, kMenuFrame}, {w - 2, h / 2, kMenuFrame}}},
+        {"last", close, 0, h, {{0, h - 1, kIcoLine}, {column - 1, h / 2, kIcoLine}, {w - 2, h - 1, kMenuFrame}}},
+        {"selected", restore, ODS_SELECTED, h, {{0, h / 2, kItemSelected}, {column - 1, 0, kItemSelected}, {w - 2, h / 2, kItemSelected}}},
+        {"separator", line, 0, 2, {{0, 0, kIcoLine}, {column - 1, 1, kIcoLine}, {column, 1, kMenuFrame}, {w - menus.Margin - 1, 0, kDivider}}},
+    };
+    for (const Case& c : cases) {
+        TDrawnItem drawn(c.item, c.state, w, c.height);
+        ASSERT_TRUE(drawn.Taken) << c.name;
+        for (const Point& p : c.points)
+            EXPECT_EQ(drawn.Pixel(p.x, p.y), p.colour) << c.name << " at " << p.x << "," << p.y;
+    }
+}
+
+// A picture of two colours, left and right half, that no skin section has.
+constexpr TColor kGlyphLeft = 0x2060A0, kGlyphRight = 0xA06020;
+OwnedBitmap TwoColourGlyph(int size) {
+    DibSection32 dib(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const TColor c = x < size / 2 ? kGlyphLeft : kGlyphRight;  // 0x00BBGGRR to the DIB's 0xAARRGGBB
+            dib.Bits()[y * size + x] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+        }
+    return dib.Release();
+}
+
+// A popup the form owns, made after the skin came and filled later still, as
+// the launcher makes its tray menu: the form switches it to the skin when it
+// is activated, and the items added since get the skin's drawing when their
+// popup opens for the form. Measured and drawn through the form's window,
+// each item shows the skin's state colours, its picture as it is (never
+// inverted) and a gap between picture and text.
+TEST(SkinableMenus, AFormsPopupMadeAndFilledLaterIsDrawnByTheSkin) {
+    TMenuSkinFixture fixture({.Form = true});
+    TSkinableMenus& menus = fixture.Menus();
+    TForm form(nullptr);
+    auto* popup = new TPopupMenu(&form);  // the manager's switch-on did not see it
+    auto* early = popup->Items().Add("Early");
+    form.SetBounds(60, 60, 240, 160);
+    form.Show();
+    ad::test::PumpPending();
+    ASSERT_NE(TSkinProvider::OfWindow(form.Handle()), nullptr);
+    EXPECT_TRUE(popup->OwnerDraw);
+    EXPECT_TRUE(TSkinableMenus::HasSkinHandlers(early));
+
+    auto* category = popup->Items().Add("Tools");
+    auto* program = category->Add("Editor");
+    program->Bitmap = TwoColourGlyph(16);
+    std::vector<TMenuItem*> commands;
+    OwnedMenu built = popup->BuildMenu(commands);
+    HMENU sub = ::GetSubMenu(built.Get(), 1);
+    ::SendMessageW(form.Handle(), WM_INITMENUPOPUP, WPARAM(built.Get()), 0);
+    ::SendMessageW(form.Handle(), WM_INITMENUPOPUP, WPARAM(sub), 1);
+    EXPECT_TRUE(TSkinableMenus::HasSkinHandlers(category));
+    EXPECT_TRUE(TSkinableMenus::HasSkinHandlers(program));
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_BITMAP | MIIM_DATA;
+    ASSERT_TRUE(::GetMenuItemInfoW(sub, 0, TRUE, &info));
+    EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+    EXPECT_EQ(info.hbmpItem, nullptr) << "the system never draws the picture itself";
+    EXPECT_EQ(info.dwItemData, reinterpret_cast<ULONG_PTR>(program));
+
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_MENU;
+    mis.itemData = info.dwItemData;
+    ASSERT_TRUE(::SendMessageW(form.Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis)));
+    int w = 0, h = 0;
+    menus.MeasureItem(program, w, h);
+    EXPECT_EQ(int(mis.itemWidth), w);
+    EXPECT_EQ(int(mis.itemHeight), h);
+    const int glyphTop = (h - 16) / 2, glyphLeft = std::min(3, glyphTop);
+    const int textLeft = 16 + 2 * menus.Margin + menus.Spacing;
+    ASSERT_GT(textLeft, glyphLeft + 16);
+    struct Case {
+        UINT state;
+        TColor background;
+    } cases[] = {{0, kItemNormal}, {ODS_SELECTED, kItemSelected}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        TDrawnItem drawn(program, c.state, w, h, form.Handle());
+        ASSERT_TRUE(drawn.Taken);
+        EXPECT_EQ(drawn.Pixel(w - 2, h / 2), c.background);
+        EXPECT_EQ(drawn.Pixel(glyphLeft, glyphTop), kGlyphLeft);
+        EXPECT_EQ(drawn.Pixel(glyphLeft + 15, glyphTop + 15), kGlyphRight);
+        EXPECT_EQ(drawn.Pixel(glyphLeft + 16, glyphTop), c.background);
+        // Between the picture and the text only the background shows; the text begins after it.
+        int firstText = w;
+        for (int y = 0; y < h; ++y)
+            for (int x = glyphLeft + 16; x < w - 2; ++x)
+                if (drawn.Pixel(x, y) != c.background) firstText = std::min(firstText, x);
+        EXPECT_GE(firstText, textLeft);
+        EXPECT_LT(firstText, w / 2);
+    }
 }
 
 }  // namespace

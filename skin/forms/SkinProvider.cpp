@@ -7,6 +7,7 @@
 #include "skin/forms/SkBorderForm.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "framework/ExceptionBarrier.h"
 #include "framework/Themes.h"
@@ -178,6 +179,8 @@ void TSkinProvider::StartSkinning() {
     PrepareForm();
     if (!SkinData->IsSkinActive()) return;
     CreateAdapter();
+    // The skin came before this form (or the menus it made): they are the skin's now.
+    if (!SkinLoading()) SkinMenus(true);
     for (TSkinTitleButton& button : TitleButtons) button.GlyphKind = button.UseSkinData ? tbTitleButton : tbUnused;
     if (form_->BorderStyle == TFormBorderStyle::bsSizeToolWin) {
         AllowBlendOnMoving = false;
@@ -459,13 +462,40 @@ void TSkinProvider::RemoveAdapter() {
     AdaptLabels(false);
 }
 
-// The form's own scroll bars are skinned by the window adapters, and main
-// menus and popups by the skinned menus; until they come these do nothing
-// (the forms have no menu bar).
+// The form's own scroll bars are skinned by the window adapters, and its
+// menu line by the skinned menus; until they come these do nothing (the
+// forms have no menu bar).
 void TSkinProvider::UpdateScrollAdapter() {}
 void TSkinProvider::InitMenuLine() {}
 bool TSkinProvider::RebuildMenu() { return false; }
-void TSkinProvider::SkinMenus(bool) {}
+
+// The menus the form owns, at any depth, switched to the skin's drawing or
+// back: menus made after the skin came (a tray menu built in the form's
+// constructor) are found here, the manager having switched only the menus
+// that existed then.
+void TSkinProvider::SkinMenus(bool skinned) {
+    TSkinManager* manager = Manager();
+    if (!form_ || !manager || !manager->IsDefault()) return;
+    auto* menus = dynamic_cast<TSkinableMenus*>(manager->SkinableMenus());
+    if (!menus) return;
+    const bool popups = skinned && manager->SkinnedPopups();
+    std::function<void(TComponent*)> walk = [&](TComponent* owner) {
+        for (int i = 0; i < owner->ComponentCount(); ++i) {
+            TComponent* c = owner->Components(i);
+            if (auto* bar = dynamic_cast<TMainMenu*>(c)) {
+                menus->SetMainMenuSkinned(bar, skinned && drawNonClientArea_);
+                for (int k = 0; k < bar->Items().Count(); ++k) menus->SetItemsSkinned(bar->Items().Items(k), popups);
+            } else if (auto* popup = dynamic_cast<TPopupMenu*>(c)) {
+                menus->SetMenuSkinned(popup, popups);
+            } else if (auto* item = dynamic_cast<TMenuItem*>(c)) {
+                if (!dynamic_cast<TMainMenu*>(item->GetParentMenu())) menus->SetItemsSkinned(item, popups);
+            } else {
+                walk(c);
+            }
+        }
+    };
+    walk(form_);
+}
 
 void TSkinProvider::RefreshNonClient() {
     framePending_ = true;

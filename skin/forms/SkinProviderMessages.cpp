@@ -263,7 +263,10 @@ void TSkinProvider::ReinitAfterSkinLoaded() {
     HWND wnd = Wnd();
     formActive_ = wnd && ::GetActiveWindow() == wnd ? 1 : 0;
     TSkinManager* manager = Manager();
-    if (manager && !SkinLoading()) AdaptLabels(true);
+    if (manager && !SkinLoading()) {
+        SkinMenus(true);
+        AdaptLabels(true);
+    }
     if (SkinData) SkinData->BgChanged = true;
     menuLineCount_ = -1;
     regionPending_ = true;
@@ -298,6 +301,7 @@ void TSkinProvider::RemoveSkinFromForm() {
 
 void TSkinProvider::RefreshSkin() {
     CreateAdapter();
+    if (!SkinLoading()) SkinMenus(true);
     menuLineCount_ = -1;
     if (HasBorder()) regionPending_ = true;
     HWND wnd = Wnd();
@@ -480,6 +484,8 @@ void TSkinProvider::WndProc(TMessage& m) {
             UpdateGluedForms();
             if (form_->Showing()) {
                 menuLineCount_ = -1;
+                // Menus the form made since the skin came are the skin's from now on.
+                if (LOWORD(m.WParam) == WA_ACTIVE && Skinned()) SkinMenus(true);
                 if (LOWORD(m.WParam) != WA_INACTIVE && form_->BorderStyle == TFormBorderStyle::bsNone)
                     RepaintChildControls(form_);
             }

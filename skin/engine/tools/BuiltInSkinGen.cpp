@@ -430,6 +430,8 @@ std::string Options() {
     states(2, 0xD5E3F8, kAccent, kAccent, kText, kLight);
     section("MENUITEM");
     states(2, kLight, 0xD5E3F8, 0xD5E3F8, kText, kText);
+    // An item at rest lets the menu's frame through, icon column included.
+    key("TRANSPARENCY", "100");
     key("CHECK", Short(200, 0, 220, 10, 2));
     section("MAINMENU");
     states(2, kLight, 0xD5E3F8, 0xD5E3F8, kText, kText);
