@@ -4,11 +4,14 @@
 // form and a skinned standard dialog, whose titles take the new colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/MessageFormTestKit.h"
 #include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/engine/image/SkinBitmaps.h"
+#include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkDialogWnd.h"
 #include "skin/forms/SkinFormsTestKit.h"
@@ -149,7 +152,30 @@ TEST(SkinnedMessageForms, AColourChangeReachesAnOpenSkinnedDialog) {
         ad::test::PumpPending();
         EXPECT_EQ(Shown(wnd, at.X, at.Y), Rgb(c.title)) << c.change;
     }
+    EXPECT_EQ(std::count(SkinnedDialogs().begin(), SkinnedDialogs().end(), wnd), 1);
     ::DestroyWindow(wnd);
+    EXPECT_EQ(std::count(SkinnedDialogs().begin(), SkinnedDialogs().end(), wnd), 0) << "a dialog gone is let go";
+    PurgeProviderList();
+    EXPECT_EQ(ProviderListCount(), 0);
+}
+
+TEST(SkinnedMessageForms, OpeningAndClosingMessageFormsLeavesNothingBehind) {
+    TFormSkinFixture skin;
+    auto cycle = [] {
+        const TMessageFormSeen seen = RunMessageForm(MB_YESNOCANCEL | MB_ICONERROR);
+        ASSERT_TRUE(seen.Skinned);
+        ad::test::PumpPending();
+    };
+    cycle();  // what a first opening makes once (fonts, cached images) stays
+    const long gdi = LiveGdiObjects();
+    const int providers = TSkinProvider::LiveCount();
+    const int adapterCount = adapters::TSkMainWnd::LiveCount();
+    const size_t forms = SkinnedForms().size();
+    for (int i = 0; i < 20; ++i) cycle();
+    EXPECT_EQ(LiveGdiObjects(), gdi);
+    EXPECT_EQ(TSkinProvider::LiveCount(), providers);
+    EXPECT_EQ(adapters::TSkMainWnd::LiveCount(), adapterCount);
+    EXPECT_EQ(SkinnedForms().size(), forms);
     PurgeProviderList();
     EXPECT_EQ(ProviderListCount(), 0);
 }
