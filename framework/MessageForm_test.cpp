@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/WinText.h"
@@ -266,6 +268,39 @@ TEST(MessageForm, TheBoxIsOwnedByTheActiveFormWhichItKeepsDisabledWhileItRuns) {
     }
     secondary.Hide();
     main.Hide();
+}
+
+// The shown top-level window of a thread, or null.
+HWND ShownWindowOf(DWORD threadId) {
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        threadId,
+        [](HWND wnd, LPARAM out) -> BOOL {
+            if (!::IsWindowVisible(wnd)) return TRUE;
+            *reinterpret_cast<HWND*>(out) = wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST(MessageForm, AnotherThreadGetsTheSystemsBox) {
+    std::atomic<DWORD> threadId{0};
+    std::atomic<int> answer{0};
+    std::thread worker([&] {
+        threadId = ::GetCurrentThreadId();
+        answer = Application->MessageBox("From the worker", "Appdeck", MB_OKCANCEL);
+    });
+    HWND box = nullptr;
+    test::PumpUntil([&] { return threadId && (box = ShownWindowOf(threadId)) != nullptr; });
+    wchar_t name[32] = {};
+    if (box) {
+        ::GetClassNameW(box, name, 32);
+        ::PostMessageW(box, WM_CLOSE, 0, 0);  // Cancel, whatever the box
+    }
+    worker.join();
+    EXPECT_STREQ(name, L"#32770");
+    EXPECT_EQ(answer, IDCANCEL);
 }
 
 }  // namespace
