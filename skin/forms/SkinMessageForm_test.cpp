@@ -1,7 +1,8 @@
 // The library's message form in a skin: the hook gives it a provider (only
 // with the standard dialogs among the skinning rules) and its title is painted
 // from the skin; and a colour change of the skin reaches a running message
-// form and a skinned standard dialog, whose titles take the new colour.
+// form and a skinned standard dialog, whose titles take the new colour (and
+// the dialog's client another skin's).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,7 +119,7 @@ TEST(SkinnedMessageForms, AColourChangeReachesARunningMessageForm) {
 // A visible dialog without owner from an empty template: skinned by the hook.
 INT_PTR CALLBACK EmptyDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
-TEST(SkinnedMessageForms, AColourChangeReachesAnOpenSkinnedDialog) {
+TEST(SkinnedMessageForms, AColourOrSkinChangeReachesAnOpenSkinnedDialog) {
     TFormSkinFixture skin;
     struct alignas(4) {
         DLGTEMPLATE Header;
@@ -136,21 +137,28 @@ TEST(SkinnedMessageForms, AColourChangeReachesAnOpenSkinnedDialog) {
     ASSERT_NE(adapter, nullptr);
     ::SendMessageW(wnd, WM_NCACTIVATE, TRUE, 0);
     ad::test::PumpPending();
+    // A point of the title left of the close button, and one of the client
+    // (which shows the form section's normal colour).
     const TRect close = adapter->CloseRect();
-    const TPoint at{close.Left - 3, adapter->TopOffset() / 2};
-    EXPECT_EQ(Shown(wnd, at.X, at.Y), Rgb(kActiveTitleColor));
+    const TPoint title{close.Left - 3, adapter->TopOffset() / 2};
+    const auto client = [&] { return Rgb(TColor(ad::test::ShownPixel(wnd, 20, 20))); };
+    EXPECT_EQ(Shown(wnd, title.X, title.Y), Rgb(kActiveTitleColor));
+    EXPECT_EQ(client(), Rgb(kFormColor ^ 0x202020));
     struct Case {
         const char* change;
         std::function<void()> apply;
-        TColor title;
+        TColor title, client;
     } cases[] = {
-        {"hue", [&] { skin.Manager->SetHueOffset(90); }, ShiftColorHue(90, kActiveTitleColor)},
-        {"hue back", [&] { skin.Manager->SetHueOffset(0); }, kActiveTitleColor},
+        {"hue", [&] { skin.Manager->SetHueOffset(90); }, ShiftColorHue(90, kActiveTitleColor),
+         ShiftColorHue(90, kFormColor ^ 0x202020)},
+        {"hue back", [&] { skin.Manager->SetHueOffset(0); }, kActiveTitleColor, kFormColor ^ 0x202020},
+        {"another skin", [&] { skin.Manager->SetSkinName("Other"); }, kActiveTitleColor, kOtherFormColor ^ 0x202020},
     };
     for (const Case& c : cases) {
         c.apply();
         ad::test::PumpPending();
-        EXPECT_EQ(Shown(wnd, at.X, at.Y), Rgb(c.title)) << c.change;
+        EXPECT_EQ(Shown(wnd, title.X, title.Y), Rgb(c.title)) << c.change;
+        EXPECT_EQ(client(), Rgb(c.client)) << c.change;
     }
     EXPECT_EQ(std::count(SkinnedDialogs().begin(), SkinnedDialogs().end(), wnd), 1);
     ::DestroyWindow(wnd);
