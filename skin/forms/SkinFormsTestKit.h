@@ -55,35 +55,35 @@ inline std::vector<uint32_t> FramePixels(int states) {
 // (its second state; inactive it is a little lighter or darker).
 // The soft frame of extended borders: two 24 x 24 frames (inactive, active)
 // whose outer 8 pixels are the frame's colour, the rest key.
+// Two frames of side x side side by side, inactive then active, each of its
+// colour but where isKey(x in the frame, y) gives the key colour.
+template <class TIsKey>
+std::vector<uint32_t> TwoFramePixels(int side, uint32_t inactive, uint32_t active, TIsKey isKey) {
+    const int w = 2 * side;
+    std::vector<uint32_t> px(size_t(w * side));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < w; ++x)
+            px[size_t(y * w + x)] = isKey(x % side, y) ? kKey : x < side ? inactive : active;
+    return px;
+}
+
 constexpr uint32_t kSoftFrameColor = 0x2080C0, kSoftFrameActiveColor = 0x30A0E0;
 constexpr int kSoftFrameSide = 24, kSoftFrameBorder = 8;
 inline std::vector<uint32_t> SoftFramePixels() {
-    const int w = 2 * kSoftFrameSide;
-    std::vector<uint32_t> px(size_t(w * kSoftFrameSide));
-    for (int y = 0; y < kSoftFrameSide; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int fx = x % kSoftFrameSide;
-            const bool edge = fx < kSoftFrameBorder || fx >= kSoftFrameSide - kSoftFrameBorder || y < kSoftFrameBorder ||
-                              y >= kSoftFrameSide - kSoftFrameBorder;
-            px[size_t(y * w + x)] = !edge ? kKey : x < kSoftFrameSide ? kSoftFrameColor : kSoftFrameActiveColor;
-        }
-    return px;
+    return TwoFramePixels(kSoftFrameSide, kSoftFrameColor, kSoftFrameActiveColor, [](int x, int y) {
+        return x >= kSoftFrameBorder && x < kSoftFrameSide - kSoftFrameBorder && y >= kSoftFrameBorder &&
+               y < kSoftFrameSide - kSoftFrameBorder;
+    });
 }
 
 // The strip behind the caption buttons (FORM's "TITLEBAR" mask, when a skin
 // names it): two 10 x 10 frames of one colour each, fuchsia-cornered.
 constexpr uint32_t kTitleBarColor = 0x5A2D87, kTitleBarActiveColor = 0x3C7896;
-constexpr int kTitleBarSide = 10, kTitleBarBorder = 3;
+constexpr int kTitleBarSide = 10;
 inline std::vector<uint32_t> TitleBarPixels() {
-    const int w = 2 * kTitleBarSide;
-    std::vector<uint32_t> px(size_t(w * kTitleBarSide));
-    for (int y = 0; y < kTitleBarSide; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int fx = x % kTitleBarSide;
-            const bool corner = (fx == 0 || fx == kTitleBarSide - 1) && (y == 0 || y == kTitleBarSide - 1);
-            px[size_t(y * w + x)] = corner ? kKey : x < kTitleBarSide ? kTitleBarColor : kTitleBarActiveColor;
-        }
-    return px;
+    return TwoFramePixels(kTitleBarSide, kTitleBarColor, kTitleBarActiveColor, [](int x, int y) {
+        return (x == 0 || x == kTitleBarSide - 1) && (y == 0 || y == kTitleBarSide - 1);
+    });
 }
 constexpr const char* kTitleBarKey = "TITLEBAR=!TB.BMP!2!0!0!3!3!3!3!4\r\n";  // its centre drawn too
 // A solid texture for FORM's PATTERN keys.
