@@ -674,6 +674,7 @@ TEST(SkBorderForm, TheFramesCornersOverTheTitleAreTheForms) {
     const TPoint frame = MaskFrameSize(mask);
     const TImageView32 maskImage = skin.MaskImage(mask)->View();
     const TImageView32 image = f.provider->SkinData->CacheImage->View();
+    painttest::SaveImageShot(image.Row0, image.Distance, image.Width, image.Height, "BorderFrameCorners.bmp");
     const TSkShadowMargins s = f.Shadow();
     const TRect inner{s.Left, s.Top, image.Width - s.Right, image.Height - s.Bottom};
     const int cw = std::min(int(mask.WL), 8), ch = std::min(int(mask.WT), 8);

@@ -16,6 +16,7 @@
 #include "framework/WindowSubclass.h"
 #include "skin/engine/skinfile/SkinEditorData.h"
 #include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/engine/testkit/PaintWindowTestWriter.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/forms/SkinFormsTestKit.h"
@@ -270,6 +271,8 @@ TEST_F(SkinProviderPaint, AGradientFormShowsItsGradientInItsClient) {
         ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
         const int cw = form->ClientWidth(), ch = form->ClientHeight();
         const int w = p->SkinData->CacheImage->Width(), h = p->SkinData->CacheImage->Height();
+        const TImageView32 image = p->SkinData->CacheImage->View();
+        painttest::SaveImageShot(image.Row0, image.Distance, w, h, std::string("GradientForm ") + c.name + ".bmp");
         // The client's first and last pixel along the gradient, in the image.
         const int along = c.vertical ? p->ClientOffsetY() : p->ClientOffsetX();
         const int span = c.vertical ? h : w;
@@ -347,6 +350,8 @@ TEST_F(SkinProviderPaint, TheTitleBarStripReachesTwoOfItsFramesLeftOfTheButtons)
     EXPECT_EQ(CachePixel(*p, start, y), kTitleBarActiveColor);
     EXPECT_EQ(CachePixel(*p, start - 1, y), Rgb(kActiveTitleColor));
     EXPECT_EQ(CachePixel(*p, leftmost.Left - 1, y), kTitleBarActiveColor);
+    const TImageView32 image = p->SkinData->CacheImage->View();
+    painttest::SaveImageShot(image.Row0, image.Distance, image.Width, image.Height, "TitleBarStrip.bmp");
     // The window shows what the image holds.
     ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(ad::test::ShownWindowPixel(form->Handle(), start, y), COLORREF(Rgb(TColor(kTitleBarActiveColor))));
