@@ -9,7 +9,9 @@
 
 #include "framework/Forms.h"
 #include "skin/engine/image/SkinBitmaps.h"
+#include "skin/engine/paint/SkinDataRules.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
+#include "skin/engine/paint/SkinSmallPaint.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinManager.h"
@@ -407,9 +409,7 @@ OwnedRegion TSkBorderForm::UpdateRegion(int width, int height) {
         if (!owner_.IsZoomed()) return OwnedRegion(::CreateRectRgn(0, 0, w, h));
         return OwnedRegion(::CreateRectRgn(b + shadow.Left, shadow.Top + 4, w - b - shadow.Right, h - b - shadow.Bottom));
     }
-    // Where layered alpha does not blend, the shadow would be an opaque band: left out.
-    const TRect shown = LayeredAlphaShows() ? TRect{0, 0, w, h} : InnerRect(w, h);
-    OwnedRegion region(::CreateRectRgn(shown.Left, shown.Top, shown.Right, shown.Bottom));
+    OwnedRegion region(::CreateRectRgn(0, 0, w, h));
     if (state & (kFsBlendMoving | kFsMinimizing | kFsHideImage)) {
         const TRect work = GetWindowWorkArea(ownerWnd);
         if (r.top < work.Top) {
@@ -464,11 +464,50 @@ void TSkBorderForm::PunchHole(TPoint point) {
 
 // ---- Painting ----
 
+void TSkBorderForm::KeyFrameCorners(const TImageView32& image, const TRect& inner, int state) {
+    const TSkinTables* skin = Skin();
+    const TSkinCommonData* data = owner_.SkinData.get();
+    if (!skin || !data || !skin->IsValidSectionIndex(data->SkinIndex)) return;
+    const int formSection = data->SkinIndex;
+    const TSkinGeneralData& section = skin->Section(formSection);
+    if (skin->IsValidMaskIndex(section.ImgTopLeft) || skin->IsValidMaskIndex(section.ImgTopRight) ||
+        skin->IsValidMaskIndex(section.ImgBottomLeft) || skin->IsValidMaskIndex(section.ImgBottomRight)) {
+        DrawSectionCorners(image, inner, formSection, ClampSectionState(*skin, formSection, state), *skin);
+        return;
+    }
+    // Without corner masks, the corners of the frame's border mask, at most
+    // kCornerLimit pixels square.
+    constexpr int kCornerLimit = 8;
+    if (!skin->IsValidMaskIndex(section.BorderIndex)) return;
+    const TSkinMaskData& mask = skin->Mask(section.BorderIndex);
+    TBitmap32* bitmap = skin->MaskImage(mask);
+    const TPoint frame = MaskFrameSize(mask);
+    if (!bitmap || frame.X <= 0 || frame.Y <= 0) return;
+    const int frameLeft = mask.R.Left + std::clamp(state, 0, std::max(1, int(mask.ImageCount)) - 1) * frame.X;
+    const int left = std::min<int>(mask.WL, kCornerLimit), right = std::min<int>(mask.WR, kCornerLimit);
+    const int top = std::min<int>(mask.WT, kCornerLimit), bottom = std::min<int>(mask.WB, kCornerLimit);
+    const struct {
+        int width, height;
+        bool right, bottom;
+    } corners[] = {{left, top, false, false}, {right, top, true, false}, {left, bottom, false, true},
+                   {right, bottom, true, true}};
+    for (const auto& c : corners) {
+        if (c.width <= 0 || c.height <= 0) continue;
+        const int sx = c.right ? frameLeft + frame.X - c.width : frameLeft;
+        const int sy = c.bottom ? mask.R.Top + frame.Y - c.height : mask.R.Top;
+        CopyKeyedRect(image, bitmap->View(), c.right ? inner.Right - c.width : inner.Left, skNoBackground, clFuchsia,
+                      {sx, sy, sx + c.width - 1, sy + c.height - 1}, c.bottom ? inner.Bottom - c.height : inner.Top);
+    }
+}
+
 void TSkBorderForm::PaintBorderImage(const TImageView32& image, int state) {
     const TSkinTables* skin = Skin();
     if (!skin || image.Empty()) return;
     const TSkShadowMargins shadow = owner_.ShadowMargins();
     const TRect inner{shadow.Left, shadow.Top, image.Width - shadow.Right, image.Height - shadow.Bottom};
+    // The frame's corners over the title band are the form's (soft borders
+    // lay a frame of their own round the image).
+    if (!(skin->GlobalInfo.BorderMode == 1 && LayeredAlphaShows())) KeyFrameCorners(image, inner, state);
     TBitmap32* source = state > 0 ? skin->ExtBorderActive.get() : skin->ExtBorderInactive.get();
     if (!source) source = skin->ExtBorderActive ? skin->ExtBorderActive.get() : skin->ExtBorderInactive.get();
     TImageView32 from = source ? source->View() : TImageView32{};

@@ -55,10 +55,9 @@ public:
     OwnedRegion UpdateRegion(int width = 0, int height = 0);
     void ApplyRegion(int width = 0, int height = 0);
     // The form's image handed to the layered window, transparent wherever
-    // the window's region leaves out (the client, and the shadow where the
-    // display does not blend it): some displays shape a layered window after
-    // its image's alpha whenever the image reaches the screen, whatever its
-    // region says.
+    // the window's region leaves out (the client): some displays shape a
+    // layered window after its image's alpha whenever the image reaches the
+    // screen, whatever its region says.
     void ShowImage(uint8_t alpha);
     // Image coordinates of the form's window origin.
     int TopOffset();
@@ -103,15 +102,20 @@ public:
     static int LiveWindows();
     // Tests and the benchmark see the system move loop start instead.
     static inline std::function<void(HWND owner)> MoveLoopSeam;
-    // Whether the display blends a layered window's per-pixel alpha. Where it
-    // does not (Wine without a compositor paints the soft shadow as an opaque
-    // black band) the border has no shadow margins and the frame's own border
-    // is the sizing zone. Tests put either answer in.
+    // Whether the display blends a layered window's per-pixel alpha. The
+    // image keeps its shadow either way; where the display does not blend
+    // (Wine without a compositor) the frame's own border is the sizing zone,
+    // the frame's cut corners stay empty and soft borders are not drawn.
+    // Tests put either answer in.
     static bool LayeredAlphaShows();
     static inline bool (*AlphaShowsSeam)() = nullptr;
 
 private:
     bool HandleMessage(TMessage& m);
+    // The form section's corner masks, else the corners of its border mask
+    // (at most 8 pixels square), keyed onto the frame's four corners in inner
+    // (the title band painted over the frame's top ones).
+    void KeyFrameCorners(const TImageView32& image, const TRect& inner, int state);
     int SizingCode(TPoint p, int width, int height);
     // The frame inside the shadow margins, in border-window coordinates.
     TRect InnerRect(int width, int height) const;

@@ -481,39 +481,45 @@ TEST(SkBorderForm, HitTestOfTheSizingZoneAndTheTitle) {
     EXPECT_EQ(f.border->HitTest({GET_X_LPARAM(at), GET_Y_LPARAM(at)}), HTCLOSE);
 }
 
-TEST(SkBorderForm, WithoutBlendingThereIsNoShadowAndTheFrameSizes) {
+// Where the display does not blend the shadow the frame's own border sizes:
+// the shadow around it, which such a display cannot show as a soft edge,
+// belongs to the windows below.
+TEST(SkBorderForm, WithoutBlendingTheFrameItselfSizes) {
     TBorderedForm f(TFormStyle::fsNormal, false);
     ASSERT_NE(f.bwnd, nullptr);
     const TSkShadowMargins s = f.Shadow();
-    EXPECT_EQ(s.Left + s.Top + s.Right + s.Bottom, 0);  // no opaque band where the shadow would be
     RECT form{};
     ::GetWindowRect(f.wnd, &form);
     const RECT r = f.BorderRect();
     const int extraSide = ExtraBorderWidth(f.border);
-    EXPECT_EQ(r.left, form.left - extraSide);
-    EXPECT_EQ(r.right, form.right + extraSide);
+    EXPECT_EQ(r.left, form.left - s.Left - extraSide);
+    EXPECT_EQ(r.right, form.right + s.Right + extraSide);
     const int w = r.right - r.left, h = r.bottom - r.top;
     const int depth = std::max(4, int(f.skin.Manager->Skin()->GlobalInfo.BorderWidth));
+    const int left = s.Left, top = s.Top, right = w - s.Right - 1, bottom = h - s.Bottom - 1;
     struct Case {
         int x, y, code;
     } cases[] = {
-        {0, h / 2, HTLEFT},
-        {depth - 1, h / 2, HTLEFT},
-        {w - 1, h / 2, HTRIGHT},
-        {w / 2, h - 1, HTBOTTOM},
-        {0, h - 1, HTBOTTOMLEFT},
-        {w / 2, 0, HTTOP},
-        {w / 2, 8, HTCAPTION},
+        {left, h / 2, HTLEFT},
+        {left + depth - 1, h / 2, HTLEFT},
+        {right, h / 2, HTRIGHT},
+        {w / 2, bottom, HTBOTTOM},
+        {left, bottom, HTBOTTOMLEFT},
+        {w / 2, top, HTTOP},
+        {w / 2, top + 8, HTCAPTION},
+        {left - 1, h / 2, -1},  // the shadow
+        {w / 2, bottom + 1, -1},
     };
     for (const Case& c : cases) {
         const LPARAM at = f.At(c.x, c.y);
         EXPECT_EQ(f.border->HitTest({GET_X_LPARAM(at), GET_Y_LPARAM(at)}), c.code) << c.x << "," << c.y;
-        EXPECT_EQ(::SendMessageW(f.bwnd, WM_NCHITTEST, 0, at), LRESULT(kHitBorder)) << c.x << "," << c.y;
+        EXPECT_EQ(::SendMessageW(f.bwnd, WM_NCHITTEST, 0, at), LRESULT(c.code == -1 ? HTTRANSPARENT : kHitBorder))
+            << c.x << "," << c.y;
     }
-    // Every pixel handed over is opaque.
+    // The frame handed over is opaque.
     const TImageView32 image = f.provider->SkinData->CacheImage->View();
-    EXPECT_EQ(image.Pixel(0, h / 2)[3], 255);
-    EXPECT_EQ(image.Pixel(w / 2, 0)[3], 255);
+    EXPECT_EQ(image.Pixel(left, h / 2)[3], 255);
+    EXPECT_EQ(image.Pixel(w / 2, top)[3], 255);
 }
 
 TEST(SkBorderForm, ClicksGoToTheFormWhichAsksTheBorder) {
@@ -593,6 +599,103 @@ TEST(SkBorderForm, TheImageHandedOverIsOpaqueFrameAndShadowAround) {
     EXPECT_EQ(image.Pixel(s.Left + 1, image.Height / 2)[3], 255);
     for (int x = 0; x < s.Left; ++x) EXPECT_LT(image.Pixel(x, image.Height / 2)[3], 255) << x;
     for (int y = 0; y < s.Top; ++y) EXPECT_LT(image.Pixel(image.Width / 2, y)[3], 255) << y;
+}
+
+// Without a frame of its own (EXBORDER) the skin takes the program's shadow
+// images: their margins around the form's frame, the shadow in the active
+// and in the inactive image, fading outwards on every side, whether or not
+// the display blends it (under Wine it does not, and the image handed over
+// is all there is to look at).
+TEST(SkBorderForm, TheBuiltInShadowFadesOutwardsRoundTheFrameActiveAndInactive) {
+    for (const bool alphaShows : {true, false}) {
+        SCOPED_TRACE(alphaShows ? "blending display" : "no blending");
+        THandedImages handed;
+        TBorderedForm f(TFormStyle::fsNormal, alphaShows);
+        ASSERT_NE(f.bwnd, nullptr);
+        const TSkinTables* skin = f.skin.Manager->Skin();
+        ASSERT_FALSE(skin->IsValidMaskIndex(skin->CommonMasks.ExBorder));
+        ASSERT_TRUE(skin->ExtBorderActive && skin->ExtBorderInactive);
+        const TSkShadowMargins s = f.Shadow();
+        EXPECT_EQ(s.Left, skin->ExtBorderInsets.Left);
+        EXPECT_EQ(s.Top, skin->ExtBorderInsets.Top);
+        EXPECT_EQ(s.Right, skin->ExtBorderInsets.Right);
+        EXPECT_EQ(s.Bottom, skin->ExtBorderInsets.Bottom);
+        ASSERT_GT(s.Left, 1);
+        ASSERT_GT(s.Top, 1);
+        // The alpha of the margin's pixels from the frame outwards, on each side.
+        auto outwards = [&](const THandedImages::TImage& image, int side) {
+            std::vector<int> alpha;
+            const int w = image.Width, h = image.Height;
+            switch (side) {
+            case 0: for (int x = s.Left - 1; x >= 0; --x) alpha.push_back(image.Alpha(x, h / 2)); break;
+            case 1: for (int y = s.Top - 1; y >= 0; --y) alpha.push_back(image.Alpha(w / 2, y)); break;
+            case 2: for (int x = w - s.Right; x < w; ++x) alpha.push_back(image.Alpha(x, h / 2)); break;
+            default: for (int y = h - s.Bottom; y < h; ++y) alpha.push_back(image.Alpha(w / 2, y)); break;
+            }
+            return alpha;
+        };
+        int innermost[2] = {0, 0};  // inactive, active: the left margin's pixel next to the frame
+        for (const BOOL active : {FALSE, TRUE}) {
+            SCOPED_TRACE(active ? "active" : "inactive");
+            THandedImages::images.clear();
+            ::SendMessageW(f.wnd, WM_NCACTIVATE, active, 0);
+            ad::test::PumpPending();
+            const std::vector<THandedImages::TImage> images = handed.To(f.bwnd);
+            ASSERT_FALSE(images.empty());
+            const THandedImages::TImage& image = images.back();
+            EXPECT_EQ(image.Alpha(s.Left, image.Height / 2), 255);  // the frame
+            for (int side = 0; side < 4; ++side) {
+                const std::vector<int> alpha = outwards(image, side);
+                EXPECT_GT(alpha.front(), 0) << "side " << side;
+                EXPECT_LT(alpha.front(), 255) << "side " << side;
+                EXPECT_LT(alpha.back(), alpha.front()) << "side " << side;
+                for (size_t i = 1; i < alpha.size(); ++i) EXPECT_LE(alpha[i], alpha[i - 1]) << "side " << side << " " << i;
+            }
+            innermost[active ? 1 : 0] = outwards(image, 0).front();
+        }
+        EXPECT_GT(innermost[1], innermost[0]) << "the active shadow is the darker";
+    }
+}
+
+// A colour (0x00BBGGRR) as an image pixel (0xRRGGBB).
+uint32_t ColorToPixel(TColor c) { return (c & 0xFF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16; }
+
+// Over the title band the frame's corners are the form's frame, as they are
+// at the bottom: the corners of its border mask (at most 8 pixels square)
+// keyed onto the image; what the mask cuts is left to the shadow.
+TEST(SkBorderForm, TheFramesCornersOverTheTitleAreTheForms) {
+    TBorderedForm f;
+    ASSERT_NE(f.bwnd, nullptr);
+    ASSERT_EQ(f.provider->FormActive(), 1);
+    const TSkinTables& skin = *f.skin.Manager->Skin();
+    const int maskIndex = skin.Section(f.provider->SkinData->SkinIndex).BorderIndex;
+    ASSERT_TRUE(skin.IsValidMaskIndex(maskIndex));
+    const TSkinMaskData& mask = skin.Mask(maskIndex);
+    const TPoint frame = MaskFrameSize(mask);
+    const TImageView32 maskImage = skin.MaskImage(mask)->View();
+    const TImageView32 image = f.provider->SkinData->CacheImage->View();
+    painttest::SaveImageShot(image.Row0, image.Distance, image.Width, image.Height, "BorderFrameCorners.bmp");
+    const TSkShadowMargins s = f.Shadow();
+    const TRect inner{s.Left, s.Top, image.Width - s.Right, image.Height - s.Bottom};
+    const int cw = std::min(int(mask.WL), 8), ch = std::min(int(mask.WT), 8);
+    int compared = 0;
+    for (const bool right : {false, true})
+        for (const bool bottom : {false, true})
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x) {
+                    // The active frame of the mask, its corner at the image's corner.
+                    const int mx = mask.R.Left + frame.X + (right ? frame.X - cw + x : x);
+                    const int my = mask.R.Top + (bottom ? frame.Y - ch + y : y);
+                    const uint32_t want = GetPixel32(maskImage, mx, my) & 0xFFFFFFu;
+                    if (want == kKey) continue;
+                    ASSERT_NE(want, ColorToPixel(kActiveTitleColor));
+                    const int ix = right ? inner.Right - cw + x : inner.Left + x;
+                    const int iy = bottom ? inner.Bottom - ch + y : inner.Top + y;
+                    EXPECT_EQ(GetPixel32(image, ix, iy) & 0xFFFFFFu, want)
+                        << (right ? "right " : "left ") << (bottom ? "bottom " : "top ") << x << "," << y;
+                    ++compared;
+                }
+    EXPECT_GT(compared, 8);
 }
 
 TEST(SkBorderForm, TheHoleUnderTheMouseChangesOnlyWithThePixel) {
@@ -753,11 +856,13 @@ TEST(SkBorderForm, SoftBordersAreTheSkinsFrameRoundTheImageUnderItsTitle) {
         const char* name;
         const char* skin;
         bool alphaShows;
-        bool soft;
+        bool soft;    // the frame lies over the form's own edge
+        bool margin;  // the frame's outer part fills the margin round the form
     } cases[] = {
-        {"soft skin", "Soft", true, true},
-        {"ordinary skin", "Forms", true, false},
-        {"soft skin where alpha does not blend", "Soft", false, false},
+        {"soft skin", "Soft", true, true, true},
+        {"ordinary skin", "Forms", true, false, false},
+        // The image keeps its margin as a shadow's; the form keeps its edge.
+        {"soft skin where alpha does not blend", "Soft", false, false, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -777,10 +882,10 @@ TEST(SkBorderForm, SoftBordersAreTheSkinsFrameRoundTheImageUnderItsTitle) {
         const int midY = image.Height / 2;
         // The frame's strips cover the shadow margin and the form's own edge
         // below them; the title lies over the top strip.
-        EXPECT_EQ(rgb(1, midY) == frame, c.soft);
+        EXPECT_EQ(rgb(1, midY) == frame, c.margin);
         EXPECT_EQ(rgb(m.Left + 2, midY) == frame, c.soft);
         EXPECT_EQ(rgb(image.Width - m.Right - 2, midY) == frame, c.soft);
-        EXPECT_EQ(rgb(image.Width / 2, image.Height - 2) == frame, c.soft);
+        EXPECT_EQ(rgb(image.Width / 2, image.Height - 2) == frame, c.margin);
         EXPECT_NE(rgb(m.Left + 1, m.Top + 1), frame);
     }
 }

@@ -55,24 +55,46 @@ inline std::vector<uint32_t> FramePixels(int states) {
 // (its second state; inactive it is a little lighter or darker).
 // The soft frame of extended borders: two 24 x 24 frames (inactive, active)
 // whose outer 8 pixels are the frame's colour, the rest key.
-constexpr uint32_t kSoftFrameColor = 0x2080C0, kSoftFrameActiveColor = 0x30A0E0;
-constexpr int kSoftFrameSide = 24, kSoftFrameBorder = 8;
-inline std::vector<uint32_t> SoftFramePixels() {
-    const int w = 2 * kSoftFrameSide;
-    std::vector<uint32_t> px(size_t(w * kSoftFrameSide));
-    for (int y = 0; y < kSoftFrameSide; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int fx = x % kSoftFrameSide;
-            const bool edge = fx < kSoftFrameBorder || fx >= kSoftFrameSide - kSoftFrameBorder || y < kSoftFrameBorder ||
-                              y >= kSoftFrameSide - kSoftFrameBorder;
-            px[size_t(y * w + x)] = !edge ? kKey : x < kSoftFrameSide ? kSoftFrameColor : kSoftFrameActiveColor;
-        }
+// Two frames of side x side side by side, inactive then active, each of its
+// colour but where isKey(x in the frame, y) gives the key colour.
+template <class TIsKey>
+std::vector<uint32_t> TwoFramePixels(int side, uint32_t inactive, uint32_t active, TIsKey isKey) {
+    const int w = 2 * side;
+    std::vector<uint32_t> px(size_t(w * side));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < w; ++x)
+            px[size_t(y * w + x)] = isKey(x % side, y) ? kKey : x < side ? inactive : active;
     return px;
 }
 
+constexpr uint32_t kSoftFrameColor = 0x2080C0, kSoftFrameActiveColor = 0x30A0E0;
+constexpr int kSoftFrameSide = 24, kSoftFrameBorder = 8;
+inline std::vector<uint32_t> SoftFramePixels() {
+    return TwoFramePixels(kSoftFrameSide, kSoftFrameColor, kSoftFrameActiveColor, [](int x, int y) {
+        return x >= kSoftFrameBorder && x < kSoftFrameSide - kSoftFrameBorder && y >= kSoftFrameBorder &&
+               y < kSoftFrameSide - kSoftFrameBorder;
+    });
+}
+
+// The strip behind the caption buttons (FORM's "TITLEBAR" mask, when a skin
+// names it): two 10 x 10 frames of one colour each, fuchsia-cornered.
+constexpr uint32_t kTitleBarColor = 0x5A2D87, kTitleBarActiveColor = 0x3C7896;
+constexpr int kTitleBarSide = 10;
+inline std::vector<uint32_t> TitleBarPixels() {
+    return TwoFramePixels(kTitleBarSide, kTitleBarColor, kTitleBarActiveColor, [](int x, int y) {
+        return (x == 0 || x == kTitleBarSide - 1) && (y == 0 || y == kTitleBarSide - 1);
+    });
+}
+constexpr const char* kTitleBarKey = "TITLEBAR=!TB.BMP!2!0!0!3!3!3!3!4\r\n";  // its centre drawn too
+// A solid texture for FORM's PATTERN keys.
+constexpr uint32_t kTextureColor = 0x10C020;
+constexpr const char* kTextureKeys = "PATTERN=!TX.BMP!1!0!1\r\nHOTPATTERN=!TX.BMP!1!0!1\r\n";
+
 // soft: the skin draws its frame as soft borders of the border window
-// (BORDERMODE 1 with an EXBORDER frame and FORMOFFSET 4).
-inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormColor, bool soft = false) {
+// (BORDERMODE 1 with an EXBORDER frame and FORMOFFSET 4). formKeys: more
+// keys of the FORM section (a gradient, a texture, a title bar strip).
+inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormColor, bool soft = false,
+                                     const std::string& formKeys = "") {
     std::string ini =
         "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\nTITLEHEIGHT=30\r\nMAXHEIGHT=0\r\n"
         "BORDERWIDTH=6\r\n" +
@@ -84,6 +106,7 @@ inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormCol
         "[FORM]\r\nSTATES=2\r\nCOLOR=" + std::to_string(formColor ^ 0x202020) + "\r\nHOTCOLOR=" +
         std::to_string(formColor) + "\r\n";
     if (withMasks) ini += "BORDERSMASK=!FB.BMP!2!0!0!4!4!4!4\r\n";
+    ini += formKeys;
     // The title's inactive (normal) and active (hot) states differ.
     ini += "[FORMTITLE]\r\nSTATES=2\r\nCOLOR=8421504\r\nHOTCOLOR=" + std::to_string(kActiveTitleColor) + "\r\n";
     // The title bar component's buttons.
@@ -104,7 +127,9 @@ inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormCol
                           {"NM.BMP", button(0x808000)},
                           {"GR.BMP", bmptest::SolidBmp(kGrip, kGrip, 0x404040)},
                           {"FB.BMP", bmptest::Bmp(2 * kFrameSide, kFrameSide, FramePixels(2))},
-                          {"EX.BMP", bmptest::Bmp(2 * kSoftFrameSide, kSoftFrameSide, SoftFramePixels())}});
+                          {"EX.BMP", bmptest::Bmp(2 * kSoftFrameSide, kSoftFrameSide, SoftFramePixels())},
+                          {"TB.BMP", bmptest::Bmp(2 * kTitleBarSide, kTitleBarSide, TitleBarPixels())},
+                          {"TX.BMP", bmptest::SolidBmp(8, 8, kTextureColor)}});
 }
 
 // The default manager with a fixture skin and the form skinning's links: every
@@ -133,11 +158,13 @@ public:
 
     std::unique_ptr<TSkinManager> Manager;
 
-private:
+    // Another skin beside the fixture's, for the manager's SkinName.
     void Write(const std::string& name, const std::vector<uint8_t>& skin) {
         std::ofstream(dir_.Path() + name + ".asz", std::ios::binary)
             .write(reinterpret_cast<const char*>(skin.data()), std::streamsize(skin.size()));
     }
+
+private:
     ad::test::TempDir dir_;
 };
 

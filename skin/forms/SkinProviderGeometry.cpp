@@ -102,8 +102,9 @@ bool TSkinProvider::ExtBordersAllowed() {
 }
 
 TSkShadowMargins TSkinProvider::ShadowMargins() {
-    // Where layered alpha does not blend a shadow would show as an opaque band: none.
-    if (!borderForm_ || !TSkBorderForm::LayeredAlphaShows()) return {};
+    // The shadow's margins, whatever the display makes of their alpha: the
+    // image is the same everywhere, only the sizing zone differs.
+    if (!borderForm_) return {};
     const TSkinTables* skin = Skin();
     if (!skin) return {};
     const TRect& insets = skin->ExtBorderInsets;

@@ -203,8 +203,9 @@ bool TSkinProvider::PrepareCache() {
             PaintTitleIcon();
             if (SysButtonCount() > 0)
                 if (const int bar = skin->FindMaskInSection(formSection, "TITLEBAR"); skin->IsValidMaskIndex(bar)) {
+                    // Behind the buttons, reaching two of the strip's frames further left.
                     const TSkinMaskData& mask = skin->Mask(bar);
-                    DrawMaskNineGrid(image, {w - (mask.WL + mask.WR + ButtonsWidth()), 0, w, top + caption},
+                    DrawMaskNineGrid(image, {w - (2 * MaskFrameSize(mask).X + ButtonsWidth()), 0, w, top + caption},
                                      skNoBackground, false, state, mask, *skin);
                 }
         }

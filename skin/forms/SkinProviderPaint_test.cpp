@@ -9,12 +9,16 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/Menus.h"
+#include "framework/PrintTestKit.h"
 #include "framework/WindowSubclass.h"
 #include "skin/engine/skinfile/SkinEditorData.h"
 #include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/engine/testkit/PaintWindowTestWriter.h"
 #include "skin/engine/win/SkinMessaging.h"
+#include "skin/adapters/SkMainWnd.h"
 #include "skin/forms/SkinFormsTestKit.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
@@ -228,6 +232,130 @@ TEST_F(SkinProviderPaint, NcActivateSwitchesTheTitleState) {
     EXPECT_EQ(p->FormActive(), 1);
     EXPECT_FALSE(p->SkinData->BgChanged);
     p->SetFormState(p->FormState() & ~kFsRestoring);
+}
+
+// FORM keys of a gradient from red to blue in both states (mode 0 vertical,
+// 1 horizontal) taking percent of the fill.
+std::string GradientKeys(int mode, int percent) {
+    const std::string data = std::to_string(0x0000FF) + ";" + std::to_string(0xFF0000) + ";100;" +
+                             std::to_string(mode) + ";0";
+    return "GRADIENTPERCENT=" + std::to_string(percent) + "\r\nHOTGRADIENTPERCENT=" + std::to_string(percent) +
+           "\r\nGRADIENTDATA=" + data + "\r\nHOTGRADIENTDATA=" + data + "\r\n";
+}
+
+// A form whose section is a gradient, alone or mixed with a texture, shows
+// it in its client: the form's own DC holds the gradient's colours from the
+// client's start to its end, not the section's plain colour. The gradient
+// runs from red to blue across the whole image (rows, or columns for a
+// horizontal one).
+TEST_F(SkinProviderPaint, AGradientFormShowsItsGradientInItsClient) {
+    const struct {
+        const char* name;
+        std::string keys;
+        bool vertical;
+        bool exact;  // the gradient alone: each pixel where its row or column puts it
+    } cases[] = {
+        {"vertical", GradientKeys(0, 100), true, true},
+        {"horizontal", GradientKeys(1, 100), false, true},
+        {"with a texture and the colour",
+         GradientKeys(0, 40) + "IMAGEPERCENT=30\r\nHOTIMAGEPERCENT=30\r\n" + kTextureKeys, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Skin.Write(c.name, FormSkin(true, kFormColor, false, c.keys));
+        Skin.Manager->SetSkinName(c.name);
+        auto form = ShownForm();
+        TSkinProvider* p = ProviderOf(*form);
+        ASSERT_NE(p, nullptr);
+        HWND wnd = form->Handle();
+        ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        const int cw = form->ClientWidth(), ch = form->ClientHeight();
+        const int w = p->SkinData->CacheImage->Width(), h = p->SkinData->CacheImage->Height();
+        const TImageView32 image = p->SkinData->CacheImage->View();
+        painttest::SaveImageShot(image.Row0, image.Distance, w, h, std::string("GradientForm ") + c.name + ".bmp");
+        // The client's first and last pixel along the gradient, in the image.
+        const int along = c.vertical ? p->ClientOffsetY() : p->ClientOffsetX();
+        const int span = c.vertical ? h : w;
+        const TPoint first = c.vertical ? TPoint{cw / 2, 0} : TPoint{0, ch / 2};
+        const TPoint last = c.vertical ? TPoint{cw / 2, ch - 1} : TPoint{cw - 1, ch / 2};
+        const COLORREF start = ad::test::ShownPixel(wnd, first.X, first.Y);
+        const COLORREF end = ad::test::ShownPixel(wnd, last.X, last.Y);
+        EXPECT_NE(start, ColorToRGB(kFormColor));
+        EXPECT_GT(int(GetRValue(start)), int(GetRValue(end)) + 40) << std::hex << start << " " << end;
+        EXPECT_LT(int(GetBValue(start)) + 40, int(GetBValue(end))) << std::hex << start << " " << end;
+        if (c.exact) {
+            const int lastAlong = along + (c.vertical ? ch : cw) - 1;
+            for (const auto& [pixel, at] : {std::pair<COLORREF, int>{start, along}, std::pair<COLORREF, int>{end, lastAlong}}) {
+                const int blueWanted = 255 * at / (span - 1);
+                EXPECT_NEAR(int(GetBValue(pixel)), blueWanted, 3) << at;
+                EXPECT_NEAR(int(GetRValue(pixel)), 255 - blueWanted, 3) << at;
+                EXPECT_EQ(int(GetGValue(pixel)), 0) << at;
+            }
+        }
+        form->Hide();
+    }
+}
+
+// A panel that shows what lies under it shows the form's gradient, row for
+// row as the form's client beside it.
+TEST_F(SkinProviderPaint, APanelOnAGradientFormShowsTheGradientThroughIt) {
+    Skin.Write("Gradient", FormSkin(true, kFormColor, false, GradientKeys(0, 100)));
+    Skin.Manager->SetSkinName("Gradient");
+    Skin.Manager->ThirdParty.SetText(akPanel, "TPanel");
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(60, 60, 320, 220);
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(40, 20, 120, 140);
+    form->Show();
+    ad::test::PumpPending();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    p->OnSkinItem = [&](TWinControl* item, bool&, std::string& section) {
+        if (item == panel) section = "TRANSPARENT";
+    };
+    p->RemoveAdapter();
+    p->CreateAdapter();
+    ASSERT_NE(adapters::TSkMainWnd::GetAdapter(panel->Handle()), nullptr);
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ad::test::PumpPending();
+    const COLORREF top = ad::test::ShownPixel(panel->Handle(), 60, 1);
+    const COLORREF bottom = ad::test::ShownPixel(panel->Handle(), 60, 138);
+    EXPECT_GT(int(GetRValue(top)), int(GetRValue(bottom)) + 40) << std::hex << top << " " << bottom;
+    EXPECT_LT(int(GetBValue(top)) + 40, int(GetBValue(bottom))) << std::hex << top << " " << bottom;
+    for (const int y : {1, 138})
+        EXPECT_EQ(ad::test::ShownPixel(panel->Handle(), 60, y), ad::test::ShownPixel(form->Handle(), 30, 20 + y)) << y;
+    form->Hide();
+}
+
+// The skin's title bar strip lies behind the caption buttons, from the
+// image's right end leftwards as wide as the buttons and two of the strip's
+// frames, from the top to the caption's bottom.
+TEST_F(SkinProviderPaint, TheTitleBarStripReachesTwoOfItsFramesLeftOfTheButtons) {
+    Skin.Write("TitleBar", FormSkin(true, kFormColor, false, kTitleBarKey));
+    Skin.Manager->SetSkinName("TitleBar");
+    auto form = ShownForm();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    Compose(*p);
+    ASSERT_EQ(p->FormActive(), 1);
+    const TSkinTables& skin = *p->Skin();
+    const int bar = skin.FindMaskInSection(p->SkinData->SkinIndex, "TITLEBAR");
+    ASSERT_TRUE(skin.IsValidMaskIndex(bar));
+    const int w = p->SkinData->CacheImage->Width();
+    const int start = w - (2 * MaskFrameSize(skin.Mask(bar)).X + p->ButtonsWidth());
+    const TRect& leftmost = p->Element(ceMin).Rect;
+    ASSERT_LT(start, leftmost.Left);
+    const int y = leftmost.Top + 2;
+    EXPECT_EQ(CachePixel(*p, start, y), kTitleBarActiveColor);
+    EXPECT_EQ(CachePixel(*p, start - 1, y), Rgb(kActiveTitleColor));
+    EXPECT_EQ(CachePixel(*p, leftmost.Left - 1, y), kTitleBarActiveColor);
+    const TImageView32 image = p->SkinData->CacheImage->View();
+    painttest::SaveImageShot(image.Row0, image.Distance, image.Width, image.Height, "TitleBarStrip.bmp");
+    // The window shows what the image holds.
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(ad::test::ShownWindowPixel(form->Handle(), start, y), COLORREF(Rgb(TColor(kTitleBarActiveColor))));
+    EXPECT_EQ(ad::test::ShownWindowPixel(form->Handle(), start - 1, y), COLORREF(kActiveTitleColor));
 }
 
 TEST_F(SkinProviderPaint, PrintIntoADibEqualsTheCache) {

@@ -155,7 +155,10 @@ int SeeThroughKindOf(const TSkinTables* skin, int sectionIndex, const TSeeThroug
         if (context.ParentSkinned) return context.ParentState ? context.ParentState() : 1;
         return 1;
     }
-    if (normal.Transparency != 0 || normal.GlowSize != 0 || normal.ImagePercent != 0) return 0;
+    // A gradient or a texture in the fill is no plain colour: the section's
+    // image holds it, and the client and the children's backgrounds come from there.
+    if (normal.Transparency != 0 || normal.GlowSize != 0 || normal.ImagePercent != 0 || normal.GradientPercent != 0)
+        return 0;
     const bool corners = section.ImgTopLeft >= 0 || section.ImgTopRight >= 0 || section.ImgBottomLeft >= 0 ||
                          section.ImgBottomRight >= 0;
     return !context.ProviderWithTitleBar && !corners ? 1 : 0;

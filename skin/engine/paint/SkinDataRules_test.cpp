@@ -182,6 +182,9 @@ TEST(SkinDataRules, SeeThroughKind) {
     f.S().Props[0].ImagePercent = 20;
     EXPECT_EQ(SeeThroughKindOf(&f.Skin, f.Section, none), 0);
     f.S().Props[0].ImagePercent = 0;
+    f.S().Props[0].GradientPercent = 100;  // a gradient is no plain colour either
+    EXPECT_EQ(SeeThroughKindOf(&f.Skin, f.Section, none), 0);
+    f.S().Props[0].GradientPercent = 0;
     TSeeThroughContext outer;
     outer.OuterEffectsOn = true;
     EXPECT_EQ(SeeThroughKindOf(&f.Skin, f.Section, outer), 0);

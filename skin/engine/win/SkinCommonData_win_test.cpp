@@ -169,28 +169,32 @@ TEST(SkinCommonData, TheWindowPropertyGoesWithTheWindowAndWithTheData) {
     EXPECT_EQ(GetPropW(made, kSkinDataProp), &panel->Data);
 }
 
-TEST(SkinCommonData, ASeeThroughPanelHandsOnItsParentsImageWithOffsetsMoved) {
+// A panel that shows its parent, on a panel of a gradient (no plain colour:
+// the gradient panel shows nothing through), answers with an image that
+// holds the gradient where the see-through panel lies.
+TEST(SkinCommonData, ASeeThroughPanelOnAGradientHandsOnTheGradient) {
     TFormFixture f;
     auto* outer = f.Add(&f.Form, 10, 10, 200, 150, "GRADPANEL");
     auto* glass = f.Add(outer, 30, 20, 120, 100, "SEETHRU");
     auto* child = f.Add(glass, 5, 5, 40, 30, "PANEL");
     (void)child;
+    EXPECT_FALSE(outer->Data.StateFlags & kSeeThrough);
     TSkParentBgRequest r;
     SendControlCommand(glass, SKC_GETPARENTBG, reinterpret_cast<LPARAM>(&r));
     ASSERT_EQ(r.Kind, pbImage);
-    ASSERT_TRUE(outer->Data.CacheImage);
-    EXPECT_EQ(r.Bmp.Row0, outer->Data.CacheImage->View().Row0);
-    EXPECT_EQ(r.OffsetX, 30);
-    EXPECT_EQ(r.OffsetY, 20);
-    EXPECT_TRUE(glass->Data.StateFlags & kSeeThrough);
 
-    // The image holds the gradient: blue at the top, white at the bottom.
+    // Blue at the top, white at the bottom: green grows from the glass's
+    // first row to its last.
     const TSkBgCacheRef ref = MakeBgCacheRef(r);
     EXPECT_TRUE(ref.Ready);
     uint32_t top = 0, bottom = 0;
-    ASSERT_TRUE(BackgroundPixel(ref, 0, -20, top));
-    ASSERT_TRUE(BackgroundPixel(ref, 0, 120, bottom));
-    EXPECT_LT((top >> 8) & 0xFF, (bottom >> 8) & 0xFF);  // green grows toward white
+    ASSERT_TRUE(BackgroundPixel(ref, 0, 0, top));
+    ASSERT_TRUE(BackgroundPixel(ref, 0, 99, bottom));
+    EXPECT_LT((top >> 8) & 0xFF, (bottom >> 8) & 0xFF);
+    // The same pixels as the gradient panel's own image at the glass's place.
+    ASSERT_TRUE(outer->Data.CacheImage);
+    EXPECT_EQ(top & 0xFFFFFF, GetPixel32(outer->Data.CacheImage->View(), 30, 20) & 0xFFFFFF);
+    EXPECT_EQ(bottom & 0xFFFFFF, GetPixel32(outer->Data.CacheImage->View(), 30, 119) & 0xFFFFFF);
 }
 
 TEST(SkinCommonData, BackgroundColourBlendsWithTheParentByTransparency) {
