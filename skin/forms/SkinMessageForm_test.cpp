@@ -82,7 +82,9 @@ TEST(SkinnedMessageForms, AMessageFormIsSkinnedAsAFormUnderTheStandardDialogsRul
         const TMessageFormSeen seen = RunMessageForm(MB_OKCANCEL | MB_ICONWARNING);
         ASSERT_TRUE(seen.Seen);
         EXPECT_EQ(seen.Skinned, c.skinned);
-        if (c.skinned) EXPECT_EQ(seen.Title, Rgb(kActiveTitleColor)) << "the title painted from the skin";
+        if (c.skinned) {
+            EXPECT_EQ(seen.Title, Rgb(kActiveTitleColor)) << "the title painted from the skin";
+        }
         // Its buttons are standard controls: in the skin with the third-party rule.
         EXPECT_EQ(seen.AdaptedButtons, c.skinned && (c.rules & srThirdParty) ? seen.Buttons : 0);
     }
