@@ -89,7 +89,9 @@ TEST(MessageForm, EachIconTypeHasTheSystemsIconAndBeep) {
         EXPECT_EQ(TMessageForm::BeepSound(MB_YESNO | c.icon), c.beep);
         TMessageForm form(nullptr, "Text", "Caption", MB_OK | c.icon);
         ASSERT_EQ(form.Image != nullptr, c.name != nullptr);
-        if (form.Image) EXPECT_EQ(form.Image->Picture().Icon(), ::LoadIconW(nullptr, c.name));
+        if (form.Image) {
+            EXPECT_EQ(form.Image->Picture().Icon(), ::LoadIconW(nullptr, c.name));
+        }
     }
 }
 
@@ -117,7 +119,9 @@ void ExpectLaidOut(TMessageForm& form) {
         EXPECT_EQ(b->Top(), first->Top()) << i;
         EXPECT_EQ(b->Width(), first->Width()) << i;
         EXPECT_EQ(b->Height(), first->Height()) << i;
-        if (i > 0) EXPECT_GT(b->Left(), form.Buttons[i - 1]->Left() + form.Buttons[i - 1]->Width()) << i;
+        if (i > 0) {
+            EXPECT_GT(b->Left(), form.Buttons[i - 1]->Left() + form.Buttons[i - 1]->Width()) << i;
+        }
     }
     EXPECT_GT(first->Top(), bodyBottom) << "the buttons under the body";
     EXPECT_LT(first->Top() + first->Height(), client.bottom);

@@ -484,42 +484,39 @@ TEST(SkBorderForm, HitTestOfTheSizingZoneAndTheTitle) {
 // Where the display does not blend the shadow the frame's own border sizes:
 // the shadow around it, which such a display cannot show as a soft edge,
 // belongs to the windows below.
-TEST(SkBorderForm, WithoutBlendingTheFrameItselfSizes) {
+TEST(SkBorderForm, WithoutBlendingThereIsNoShadowAndTheFrameSizes) {
     TBorderedForm f(TFormStyle::fsNormal, false);
     ASSERT_NE(f.bwnd, nullptr);
     const TSkShadowMargins s = f.Shadow();
+    EXPECT_EQ(s.Left + s.Top + s.Right + s.Bottom, 0);  // no opaque band where the shadow would be
     RECT form{};
     ::GetWindowRect(f.wnd, &form);
     const RECT r = f.BorderRect();
     const int extraSide = ExtraBorderWidth(f.border);
-    EXPECT_EQ(r.left, form.left - s.Left - extraSide);
-    EXPECT_EQ(r.right, form.right + s.Right + extraSide);
+    EXPECT_EQ(r.left, form.left - extraSide);
+    EXPECT_EQ(r.right, form.right + extraSide);
     const int w = r.right - r.left, h = r.bottom - r.top;
     const int depth = std::max(4, int(f.skin.Manager->Skin()->GlobalInfo.BorderWidth));
-    const int left = s.Left, top = s.Top, right = w - s.Right - 1, bottom = h - s.Bottom - 1;
     struct Case {
         int x, y, code;
     } cases[] = {
-        {left, h / 2, HTLEFT},
-        {left + depth - 1, h / 2, HTLEFT},
-        {right, h / 2, HTRIGHT},
-        {w / 2, bottom, HTBOTTOM},
-        {left, bottom, HTBOTTOMLEFT},
-        {w / 2, top, HTTOP},
-        {w / 2, top + 8, HTCAPTION},
-        {left - 1, h / 2, -1},  // the shadow
-        {w / 2, bottom + 1, -1},
+        {0, h / 2, HTLEFT},
+        {depth - 1, h / 2, HTLEFT},
+        {w - 1, h / 2, HTRIGHT},
+        {w / 2, h - 1, HTBOTTOM},
+        {0, h - 1, HTBOTTOMLEFT},
+        {w / 2, 0, HTTOP},
+        {w / 2, 8, HTCAPTION},
     };
     for (const Case& c : cases) {
         const LPARAM at = f.At(c.x, c.y);
         EXPECT_EQ(f.border->HitTest({GET_X_LPARAM(at), GET_Y_LPARAM(at)}), c.code) << c.x << "," << c.y;
-        EXPECT_EQ(::SendMessageW(f.bwnd, WM_NCHITTEST, 0, at), LRESULT(c.code == -1 ? HTTRANSPARENT : kHitBorder))
-            << c.x << "," << c.y;
+        EXPECT_EQ(::SendMessageW(f.bwnd, WM_NCHITTEST, 0, at), LRESULT(kHitBorder)) << c.x << "," << c.y;
     }
-    // The frame handed over is opaque.
+    // Every pixel handed over is opaque.
     const TImageView32 image = f.provider->SkinData->CacheImage->View();
-    EXPECT_EQ(image.Pixel(left, h / 2)[3], 255);
-    EXPECT_EQ(image.Pixel(w / 2, top)[3], 255);
+    EXPECT_EQ(image.Pixel(0, h / 2)[3], 255);
+    EXPECT_EQ(image.Pixel(w / 2, 0)[3], 255);
 }
 
 TEST(SkBorderForm, ClicksGoToTheFormWhichAsksTheBorder) {
@@ -602,15 +599,14 @@ TEST(SkBorderForm, TheImageHandedOverIsOpaqueFrameAndShadowAround) {
 }
 
 // Without a frame of its own (EXBORDER) the skin takes the program's shadow
-// images: their margins around the form's frame, the shadow in the active
-// and in the inactive image, fading outwards on every side, whether or not
-// the display blends it (under Wine it does not, and the image handed over
-// is all there is to look at).
+// images: on a display that blends layered alpha, their margins around the
+// form's frame, the shadow in the active and in the inactive image, fading
+// outwards on every side. (Where it does not blend, as under Wine, there is
+// no shadow: see WithoutBlendingThereIsNoShadowAndTheFrameSizes.)
 TEST(SkBorderForm, TheBuiltInShadowFadesOutwardsRoundTheFrameActiveAndInactive) {
-    for (const bool alphaShows : {true, false}) {
-        SCOPED_TRACE(alphaShows ? "blending display" : "no blending");
+    {
         THandedImages handed;
-        TBorderedForm f(TFormStyle::fsNormal, alphaShows);
+        TBorderedForm f(TFormStyle::fsNormal, true);
         ASSERT_NE(f.bwnd, nullptr);
         const TSkinTables* skin = f.skin.Manager->Skin();
         ASSERT_FALSE(skin->IsValidMaskIndex(skin->CommonMasks.ExBorder));
@@ -861,8 +857,8 @@ TEST(SkBorderForm, SoftBordersAreTheSkinsFrameRoundTheImageUnderItsTitle) {
     } cases[] = {
         {"soft skin", "Soft", true, true, true},
         {"ordinary skin", "Forms", true, false, false},
-        // The image keeps its margin as a shadow's; the form keeps its edge.
-        {"soft skin where alpha does not blend", "Soft", false, false, true},
+        // No margin where alpha does not blend; the form keeps its edge.
+        {"soft skin where alpha does not blend", "Soft", false, false, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -102,9 +102,10 @@ bool TSkinProvider::ExtBordersAllowed() {
 }
 
 TSkShadowMargins TSkinProvider::ShadowMargins() {
-    // The shadow's margins, whatever the display makes of their alpha: the
-    // image is the same everywhere, only the sizing zone differs.
-    if (!borderForm_) return {};
+    // Where layered alpha does not blend (Wine without a compositor), the
+    // shadow's pixels would show as an opaque dark band round the window: the
+    // border window is then the frame alone.
+    if (!borderForm_ || !TSkBorderForm::LayeredAlphaShows()) return {};
     const TSkinTables* skin = Skin();
     if (!skin) return {};
     const TRect& insets = skin->ExtBorderInsets;
