@@ -82,15 +82,21 @@ bool ShowsEveryFrame(TGifPicture& pic, HWND wnd, int x, int y) {
     }, 3000);
 }
 
+// A stretched 40 x 40 image control at 10,10 on a 120 x 90 form.
+TImage* StretchedImageOn(TForm& form) {
+    form.SetClientSize(120, 90);
+    auto* image = new TImage(&form);
+    image->SetParent(&form);
+    image->SetBounds(10, 10, 40, 40);
+    image->SetStretch(true);
+    return image;
+}
+
 TEST(GIFDrawPicture, AnImageControlRepaintedAHundredTimesHasOnePainterThatGoesWithIt) {
     GIFRegister();
     const int threadsBefore = ThreadCount();
     auto form = std::make_unique<TForm>(nullptr);
-    form->SetClientSize(120, 90);
-    auto* image = new TImage(form.get());
-    image->SetParent(form.get());
-    image->SetBounds(10, 10, 40, 40);
-    image->SetStretch(true);
+    TImage* image = StretchedImageOn(*form);
     auto graphic = std::make_unique<TGIFGraphic>();
     TGifPicture& pic = graphic->Picture;
     Animation(pic);
@@ -134,11 +140,7 @@ TEST(GIFDrawPicture, AnImageControlRepaintedAHundredTimesHasOnePainterThatGoesWi
 TEST(GIFDrawPicture, AnImageControlFirstPrintedIntoAMemoryDCAnimatesInItsWindow) {
     int starts = 0;
     auto form = std::make_unique<TForm>(nullptr);
-    form->SetClientSize(120, 90);
-    auto* image = new TImage(form.get());
-    image->SetParent(form.get());
-    image->SetBounds(10, 10, 40, 40);
-    image->SetStretch(true);
+    TImage* image = StretchedImageOn(*form);
     form->Show();
     test::PumpPending();
     const HWND wnd = image->Handle();
@@ -174,6 +176,7 @@ TEST(GIFDrawPicture, AnImageControlFirstPrintedIntoAMemoryDCAnimatesInItsWindow)
     EXPECT_EQ(starts, 2);
     EXPECT_TRUE(ShowsEveryFrame(pic, wnd, 62, 52));
     EXPECT_EQ(PainterCount(pic), 1u);
+    test::SaveClientScreenshot(form->Handle(), "GIFImageControlPrinted.bmp");
 
     // The painter goes with the control's window, before the picture goes.
     image->DestroyHandle();
