@@ -258,7 +258,10 @@ void TCustomBrowserHost::ApplyDropTarget() {
     ComPtr<IDropTarget> target;
     switch (dropHandling_) {
         case TDragDropHandlingType::ddtMS: SetBrowserDropTarget(true); break;
-        case TDragDropHandlingType::ddtMy: target = ComPtr<IDropTarget>(static_cast<IDropTarget*>(site_.Get())).Copy(); break;
+        case TDragDropHandlingType::ddtMy:
+            site_->AddRef();  // the reference target gives back
+            target.Reset(static_cast<IDropTarget*>(site_.Get()));
+            break;
         case TDragDropHandlingType::ddtCustom:
             if (!server) break;
             site_->AddRef();

@@ -19,6 +19,8 @@
 
 #include <atomic>
 
+#include "framework/Handles.h"
+
 namespace ad::browser {
 
 class TCustomBrowserHost;
@@ -33,7 +35,7 @@ struct IHostBehaviorInit : public IUnknown {
 extern const IID IID_BhAuthenticate, IID_BhZoomEvents, IID_BhHostBehaviorInit, IID_BhOMWindowServices,
     IID_BhDownloadManager, IID_BhProtectFocus, IID_BhNewWindowManager, IID_BhServiceProvider,
     IID_BhOleCommandTarget, IID_BhDropTarget, IID_BhDocHostUIHandler2, IID_BhDocHostUIHandler,
-    IID_BhDocHostShowUI, IID_BhDispatch;
+    IID_BhDocHostShowUI, IID_BhDispatch, IID_BhInternetProtocolRoot, IID_BhInternetProtocol;
 // The command groups Exec knows.
 extern const GUID CGID_BhShellDocView, CGID_BhDocHostCommandHandler;
 
@@ -52,11 +54,19 @@ class TBhSite final : public IOleClientSite,
                       public IDownloadManager,
                       public IProtectFocus,
                       public INewWindowManager,
-                      public IDispatch {
+                      public IDispatch,
+                      public IInternetProtocol {
 public:
     // Made with one reference, held by the caller.
     explicit TBhSite(TCustomBrowserHost* host);
-    void Detach() { host_ = nullptr; }
+    void Detach() {
+        host_ = nullptr;
+        protocolSink_.Reset();
+        bindInfo_.Reset();
+    }
+    // Answers IInternetProtocolRoot and IInternetProtocol from now on (the
+    // browser host's pluggable protocol, BhProtocol.h).
+    void OfferProtocol() { protocol_ = true; }
     TCustomBrowserHost* Host() const { return host_; }
     ULONG RefCount() const { return refs_; }
 
@@ -177,6 +187,19 @@ public:
                                      DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                                      UINT* puArgErr) override;
 
+    // IInternetProtocolRoot / IInternetProtocol (BhProtocol.cpp)
+    HRESULT STDMETHODCALLTYPE Start(LPCWSTR szUrl, IInternetProtocolSink* pOIProtSink, IInternetBindInfo* pOIBindInfo,
+                                    DWORD grfPI, HANDLE_PTR dwReserved) override;
+    HRESULT STDMETHODCALLTYPE Continue(PROTOCOLDATA* pProtocolData) override;
+    HRESULT STDMETHODCALLTYPE Abort(HRESULT hrReason, DWORD dwOptions) override;
+    HRESULT STDMETHODCALLTYPE Terminate(DWORD dwOptions) override;
+    HRESULT STDMETHODCALLTYPE Suspend() override;
+    HRESULT STDMETHODCALLTYPE Resume() override;
+    HRESULT STDMETHODCALLTYPE Read(void* pv, ULONG cb, ULONG* pcbRead) override;
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) override;
+    HRESULT STDMETHODCALLTYPE LockRequest(DWORD dwOptions) override;
+    HRESULT STDMETHODCALLTYPE UnlockRequest() override;
+
 private:
     ~TBhSite() = default;
     HRESULT InvokeAmbient(DISPID dispIdMember, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult);
@@ -185,6 +208,10 @@ private:
 
     std::atomic<ULONG> refs_{1};
     TCustomBrowserHost* host_;
+    bool protocol_ = false;
+    // What the protocol's Start was given (kept until Terminate).
+    ComPtr<IInternetProtocolSink> protocolSink_;
+    ComPtr<IInternetBindInfo> bindInfo_;
 };
 
 }  // namespace ad::browser

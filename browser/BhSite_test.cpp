@@ -460,6 +460,20 @@ TEST_F(BhSiteTest, SmallerServicesAnswerTheirDefaultsAndEvents) {
     target->Release();
 }
 
+TEST_F(BhSiteTest, ChoosingTheDropHandlingKeepsTheSitesReferences) {
+    // An extra reference keeps the site alive even if a choice gave one back
+    // too many, so that the count shows it.
+    Site()->AddRef();
+    const ULONG held = Site()->RefCount();
+    for (TDragDropHandlingType type : {TDragDropHandlingType::ddtMy, TDragDropHandlingType::ddtCustom,
+                                       TDragDropHandlingType::ddtNo, TDragDropHandlingType::ddtMS,
+                                       TDragDropHandlingType::ddtMy}) {
+        host_->SetDropHandlingType(type);
+        EXPECT_EQ(Site()->RefCount(), held) << static_cast<int>(type);
+    }
+    Site()->Release();
+}
+
 TEST(BhSiteLifetime, ASiteThatOutlivesItsHostAnswersNeutrally) {
     auto host = std::make_unique<TCustomBrowserHost>(nullptr);
     TBhSite* site = host->Site();

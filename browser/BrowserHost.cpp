@@ -70,12 +70,14 @@ TBrowserHost::TBrowserHost(TComponent* AOwner) : TCustomBrowserHost(AOwner) {
         return userAgentMode_ == TUserAgentMode::uaInternal ? userAgent_ : std::string();
     };
     RefreshCallback = [this] { InstallChildHooks(); };
+    Site()->OfferProtocol();
     if (TBHFocusControl* focus = TBHFocusControl::Instance()) focus->Register(this);
 }
 
 TBrowserHost::~TBrowserHost() {
     stopRequested_ = true;
     *alive_ = false;
+    protocol_.reset();
     if (VisualEffects.TextSize != 2) {
         try {
             SetTextSize(2);
@@ -99,6 +101,7 @@ void TBrowserHost::Loaded() {
     HookParentForm();
     if (ProxySettings.AutoLoadProxy) ApplyProxy(ProxySettings);
     if (VisualEffects.DisableSounds) DisableNavigationSound();
+    if (!protocol_) protocol_ = std::make_unique<TBhProtocolRegistration>(Site());
     loaded_ = true;
     LoadHTMLCode();
 }

@@ -1,8 +1,8 @@
 // TBrowserHost: the browser host control a form places. Over TCustomBrowserHost
 // it adds HTML given as a string list (HTMLCode), navigation with a busy wait,
 // the user agent, the option objects, the rules for the browser's own dialog
-// boxes, arrow keys in folder views, and the focus hand-back through the focus
-// control. Under Wine without its HTML engine, pages do not render: the
+// boxes, arrow keys in folder views, the focus hand-back through the focus
+// control, and the pluggable protocol (BhProtocol.h). Under Wine without its HTML engine, pages do not render: the
 // control is made and embedded, but navigation has no document to show.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "browser/BhCore.h"
 #include "browser/BhHooks.h"
 #include "browser/BhOptions.h"
+#include "browser/BhProtocol.h"
 #include "framework/Forms.h"
 #include "framework/StringList.h"
 #include "framework/WindowSubclass.h"
@@ -94,6 +95,10 @@ public:
     // Applies the dialog-box rules to a window that is becoming active.
     void ApplyDialogRules(HWND dialog);
 
+    // The pluggable protocol's registration with the internet session, made
+    // by Loaded and undone when the control goes; null before Loaded.
+    const TBhProtocolRegistration* ProtocolRegistration() const { return protocol_.get(); }
+
     // --- events ---
     TCloseQueryEvent OnCloseQuery;
     std::function<void(TObject*, TMessage& Msg, bool& Handled)> OnMessage;
@@ -151,6 +156,7 @@ private:
     bool activeControl_ = false;
     std::vector<std::unique_ptr<TWindowSubclass>> childHooks_;
     std::unique_ptr<TWindowSubclass> formHook_;
+    std::unique_ptr<TBhProtocolRegistration> protocol_;
 };
 
 }  // namespace ad::browser

@@ -28,6 +28,21 @@ thread_local TWinControl* t_creating = nullptr;
 // so that the parent hands it to its own previous procedure.
 thread_local bool t_reflectedNotTaken = false;
 
+// The window whose paint runs on this thread (PaintingWindow).
+thread_local HWND t_painting = nullptr;
+
+// Names the window as the one painting for the scope of its paint.
+class PaintingScope {
+public:
+    explicit PaintingScope(HWND wnd) : saved_(t_painting) { t_painting = wnd; }
+    ~PaintingScope() { t_painting = saved_; }
+    PaintingScope(const PaintingScope&) = delete;
+    PaintingScope& operator=(const PaintingScope&) = delete;
+
+private:
+    HWND saved_;
+};
+
 bool IsReflected(UINT msg) { return msg >= CN_BASE && msg < CN_BASE + WM_USER; }
 
 // One of our window classes: the window procedure it superclasses, and
@@ -109,6 +124,8 @@ static TShiftState MouseShiftState(WPARAM keys) {
     if (::GetKeyState(VK_MENU) < 0) s |= ssAlt;
     return s;
 }
+
+HWND PaintingWindow() { return t_painting; }
 
 bool HasFrameArea(HWND wnd) {
     if (!(::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD)) return true;
@@ -870,6 +887,7 @@ void TWinControl::WMPaint(TMessage& m) {
         DefaultHandler(m);
         return;
     }
+    const PaintingScope painting(handle_);
     if (const HDC given = reinterpret_cast<HDC>(m.WParam)) {
         RECT clip = ClientRect(), box;
         if (::GetClipBox(given, &box) > NULLREGION) ::IntersectRect(&clip, &clip, &box);

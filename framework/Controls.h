@@ -41,6 +41,10 @@ TShiftState KeyboardShiftState();
 // scroll bars); a top-level window always counts. A control without one
 // leaves its frame paint to nobody: the system's would draw nothing.
 bool HasFrameArea(HWND wnd);
+// The window of ours whose WM_PAINT this thread is handling now (the innermost
+// when paints nest), also while it paints into a DC it was given, as printing
+// does: where a picture drawn into such a memory DC shows. Null outside.
+HWND PaintingWindow();
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };

@@ -186,6 +186,48 @@ TEST(PaintIntoADC, ControlsThatPaintThemselvesAnswerPrintClientAndPaintWithADC) 
     EXPECT_EQ(hidden.At(40, 30), test::kUnpainted);
 }
 
+// Notes which window PaintingWindow names while it paints; it may print
+// another control from inside its own paint.
+class TPaintProbe : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    TWinControl* PrintsInside = nullptr;
+    std::vector<HWND> Seen;
+
+protected:
+    bool PaintsItself() const override { return true; }
+    void Paint(HDC, const RECT&) override {
+        Seen.push_back(PaintingWindow());
+        if (PrintsInside) test::PrintInto(PrintsInside->Handle(), WM_PRINT, PRF_CLIENT, 10, 10);
+        Seen.push_back(PaintingWindow());
+    }
+};
+
+TEST(Painting, PaintingWindowNamesTheWindowWhosePaintOrPrintRuns) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 120);
+    auto* outer = MakeControl<TPaintProbe>(&form, &form, "Outer", 10, 10, 80, 60);
+    auto* inner = MakeControl<TPaintProbe>(&form, &form, "Inner", 100, 10, 40, 40);
+    outer->PrintsInside = inner;
+    form.Show();
+    test::PumpPending();
+    EXPECT_EQ(PaintingWindow(), nullptr);
+    outer->Seen.clear();
+    inner->Seen.clear();
+    // Printed into a memory DC: the window is known all the same, and a
+    // print inside the paint names the inner window only while it runs.
+    test::PrintInto(outer->Handle(), WM_PRINT, PRF_CLIENT | PRF_ERASEBKGND, 80, 60);
+    EXPECT_EQ(outer->Seen, (std::vector<HWND>{outer->Handle(), outer->Handle()}));
+    EXPECT_EQ(inner->Seen, (std::vector<HWND>{inner->Handle(), inner->Handle()}));
+    EXPECT_EQ(PaintingWindow(), nullptr);
+    // A paint of its own names it too.
+    outer->Seen.clear();
+    ::RedrawWindow(outer->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_FALSE(outer->Seen.empty());
+    EXPECT_EQ(outer->Seen.front(), outer->Handle());
+    EXPECT_EQ(PaintingWindow(), nullptr);
+}
+
 }  // namespace
 }  // namespace ad
 

@@ -11,6 +11,8 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/PrintTestKit.h"
+#include "framework/WindowSubclass.h"
 #include "gif/GIFWinTestSupport.h"
 #include "testsupport/GuiTest.h"
 
@@ -55,18 +57,51 @@ uint32_t ImagePixel(TGifPicture& pic) {
     return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
 }
 
+TGIFPainter* MainPainterOf(TGifPicture& pic) {
+    std::lock_guard<std::recursive_mutex> lock(pic.CacheLock);
+    return pic.MainPainter;
+}
+
+// Counts the painters the picture starts (each begins painting once; a new
+// one may sit where the last one was freed, so addresses do not tell).
+void CountStarts(TGifPicture& pic, int& starts) {
+    pic.OnBeginPaint = [&starts](TGIFPainter*) { ++starts; };
+}
+
+COLORREF Ref(const TGIFColor& c) { return RGB(c.Red, c.Green, c.Blue); }
+
+// Reads the window's point (its own DC) while the frames go by, until it has
+// shown each of the animation's three colours or the time is up.
+bool ShowsEveryFrame(TGifPicture& pic, HWND wnd, int x, int y) {
+    std::set<COLORREF> seen;
+    return test::PumpUntil([&] {
+        seen.insert(test::ShownPixel(wnd, x, y));
+        for (uint8_t c : {1, 2, 3})
+            if (!seen.count(Ref(pic.Header.ColorMap.Entry(c)))) return false;
+        return true;
+    }, 3000);
+}
+
+// A stretched 40 x 40 image control at 10,10 on a 120 x 90 form.
+TImage* StretchedImageOn(TForm& form) {
+    form.SetClientSize(120, 90);
+    auto* image = new TImage(&form);
+    image->SetParent(&form);
+    image->SetBounds(10, 10, 40, 40);
+    image->SetStretch(true);
+    return image;
+}
+
 TEST(GIFDrawPicture, AnImageControlRepaintedAHundredTimesHasOnePainterThatGoesWithIt) {
     GIFRegister();
     const int threadsBefore = ThreadCount();
     auto form = std::make_unique<TForm>(nullptr);
-    form->SetClientSize(120, 90);
-    auto* image = new TImage(form.get());
-    image->SetParent(form.get());
-    image->SetBounds(10, 10, 40, 40);
-    image->SetStretch(true);
+    TImage* image = StretchedImageOn(*form);
     auto graphic = std::make_unique<TGIFGraphic>();
     TGifPicture& pic = graphic->Picture;
     Animation(pic);
+    int starts = 0;
+    CountStarts(pic, starts);
     image->Picture().SetGraphic(std::move(graphic));
     form->Show();
     ASSERT_TRUE(test::PumpUntil([&] { return ImagePixel(pic) != 0xFFFFFFFF; }));
@@ -84,17 +119,68 @@ TEST(GIFDrawPicture, AnImageControlRepaintedAHundredTimesHasOnePainterThatGoesWi
     for (uint8_t c : {1, 2, 3}) EXPECT_TRUE(seen.count(Rgb(pic.Header.ColorMap.Entry(c)))) << int(c);
     test::SaveClientScreenshot(form->Handle(), "GIFImageControl.bmp");
 
-    // A Draw onto a memory DC copies the frame the bitmap holds now.
+    // A Draw onto a memory DC, outside any paint, is elsewhere: the painter
+    // moves there, and the DC gets the frame it painted first.
     Surface s(8, 8, RGB(0, 0, 0));
     TGraphic* shownGraphic = image->Picture().Graphic();
+    const int startsBefore = starts;
     shownGraphic->Draw(s.DC.Get(), RECT{0, 0, 8, 8});
     EXPECT_EQ(s.At(3, 3), ImagePixel(pic));
     EXPECT_EQ(PainterCount(pic), 1u);
+    EXPECT_EQ(starts, startsBefore + 1);
 
     // The control goes with its picture: its painter ends, no thread is left.
     delete image;
     EXPECT_TRUE(test::PumpUntil([&] { return ThreadCount() <= threadsBefore + 1; }, 3000))
         << ThreadCount() << " threads, " << threadsBefore << " before";
+}
+
+// The skin prints a form's controls into a memory DC: a control whose first
+// paint is such a print still gets a painter that follows its window.
+TEST(GIFDrawPicture, AnImageControlFirstPrintedIntoAMemoryDCAnimatesInItsWindow) {
+    int starts = 0;
+    auto form = std::make_unique<TForm>(nullptr);
+    TImage* image = StretchedImageOn(*form);
+    form->Show();
+    test::PumpPending();
+    const HWND wnd = image->Handle();
+    int paints = 0;
+    TWindowSubclass counter(wnd, [&](TMessage& m) {
+        if (m.Msg == WM_PAINT && !m.WParam) ++paints;
+        return false;
+    });
+    auto graphic = std::make_unique<TGIFGraphic>();
+    TGifPicture& pic = graphic->Picture;
+    Animation(pic);
+    CountStarts(pic, starts);
+    image->Picture().SetGraphic(std::move(graphic));
+    ::ValidateRect(wnd, nullptr);  // the print comes before any paint
+    const test::TPrintedImage printed =
+        test::PrintInto(wnd, WM_PRINT, PRF_CLIENT | PRF_ERASEBKGND | PRF_NONCLIENT, 40, 40);
+    EXPECT_EQ(printed.At(20, 20), Ref(pic.Header.ColorMap.Entry(1)));  // the first frame
+    ASSERT_NE(MainPainterOf(pic), nullptr);
+    EXPECT_EQ(starts, 1);
+
+    // As the frames go by the painter invalidates the control, whose paints
+    // show them; those paints, and the skin's next print, keep the painter.
+    EXPECT_TRUE(ShowsEveryFrame(pic, wnd, 20, 20));
+    EXPECT_GE(paints, 2);
+    test::PrintInto(wnd, WM_PRINT, PRF_CLIENT | PRF_ERASEBKGND | PRF_NONCLIENT, 40, 40);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(PainterCount(pic), 1u);
+
+    // The stretched control grows: its paint into the larger rectangle starts
+    // the painter again there, and the new part shows the frames too.
+    image->SetBounds(10, 10, 70, 60);
+    ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(starts, 2);
+    EXPECT_TRUE(ShowsEveryFrame(pic, wnd, 62, 52));
+    EXPECT_EQ(PainterCount(pic), 1u);
+    test::SaveClientScreenshot(form->Handle(), "GIFImageControlPrinted.bmp");
+
+    // The painter goes with the control's window, before the picture goes.
+    image->DestroyHandle();
+    EXPECT_TRUE(test::PumpUntil([&] { return PainterCount(pic) == 0; }, 3000));
 }
 
 // A window that draws a picture it does not own.
@@ -110,18 +196,26 @@ LRESULT CALLBACK ShowPictureProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lPara
     return ::DefWindowProcA(wnd, msg, wParam, lParam);
 }
 
+// A visible 30 x 30 window that draws g_shownPicture at 0,0 - 20,20.
+HWND ShowPictureWindow() {
+    static const ATOM registered = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &ShowPictureProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "GifShowPictureTest";
+        return ::RegisterClassA(&wc);
+    }();
+    return ::CreateWindowExA(0, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(registered)), "",
+                             WS_POPUP | WS_VISIBLE, 0, 0, 30, 30, nullptr, nullptr, ::GetModuleHandleA(nullptr),
+                             nullptr);
+}
+
 TEST(GIFDrawPicture, APainterStopsWhenItsWindowGoesAndTheNextDrawStartsAgain) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &ShowPictureProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "GifShowPictureTest";
-    ::RegisterClassA(&wc);
     TGifPicture pic;
     Animation(pic);
     g_shownPicture = &pic;
     for (int round = 0; round < 2; ++round) {
-        HWND wnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 30, 30, nullptr, nullptr,
-                                     wc.hInstance, nullptr);
+        HWND wnd = ShowPictureWindow();
         ::UpdateWindow(wnd);
         ASSERT_TRUE(test::PumpUntil([&] { return PainterCount(pic) == 1; })) << round;
         ::DestroyWindow(wnd);
@@ -131,6 +225,28 @@ TEST(GIFDrawPicture, APainterStopsWhenItsWindowGoesAndTheNextDrawStartsAgain) {
         test::PumpUntil([] { return false; }, 150);  // four frames' time: nothing paints
         EXPECT_EQ(ImagePixel(pic), last);
     }
+    g_shownPicture = nullptr;
+}
+
+TEST(GIFDrawPicture, DirectDrawingIntoAWindowPaintsOnItAfterEachPaintHasEnded) {
+    TGifPicture pic;
+    Animation(pic);
+    pic.DrawFlags = TGIFDrawFlags(pic.DrawFlags | gdDirectDraw);
+    int starts = 0;
+    CountStarts(pic, starts);
+    g_shownPicture = &pic;
+    HWND wnd = ShowPictureWindow();
+    ::UpdateWindow(wnd);
+    ASSERT_NE(MainPainterOf(pic), nullptr);
+    // The paint that started the painter has given its DC back: the frames
+    // still reach the window.
+    EXPECT_TRUE(ShowsEveryFrame(pic, wnd, 10, 10));
+    // Later paints of the same place keep the painter, which goes on painting.
+    for (int i = 0; i < 3; ++i) ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(ShowsEveryFrame(pic, wnd, 10, 10));
+    ::DestroyWindow(wnd);
+    EXPECT_TRUE(test::PumpUntil([&] { return PainterCount(pic) == 0; }, 3000));
     g_shownPicture = nullptr;
 }
 

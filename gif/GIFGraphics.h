@@ -69,8 +69,8 @@ void GIFTransparentBlt(HDC dst, const RECT& dstRect, HDC src, const RECT& srcRec
 void GIFDrawFrame(TGIFSubImage& frame, HDC dc, const RECT& target, bool tile, bool transparent);
 
 // The picture's image bitmap (the logical screen as shown) with a memory DC
-// that holds it, and where the painter filling it shows it: the window of the
-// DC that Draw was given (or that DC when it has no window) and the rectangle.
+// that holds it, and where the painter filling it shows it: the window that
+// Draw drew in (or its DC when there is no window) and the rectangle.
 struct TGIFImageBitmap : TGIFFrameCache {
     TGIFImageBitmap() = default;
     ~TGIFImageBitmap() override {
@@ -90,11 +90,14 @@ struct TGIFImageBitmap : TGIFFrameCache {
 // Draws the picture: a still frame, or with gdAnimate and several frames an
 // animation. With gdAsync one painter per picture (MainPainter) paints on a
 // thread of its own into the picture's image bitmap and invalidates the window
-// it shows in; Draw starts it when there is no image bitmap yet (or it was
-// drawn for another window or rectangle), waits for its first frame, and
-// otherwise only copies the bitmap (stretched, or tiled with gdTile). With
-// gdDirectDraw that painter paints straight onto dc (which must stay valid
-// until it is stopped). Without gdAsync the animation runs here, until it ends.
+// it shows in (the DC's window, or for a memory DC the window whose paint or
+// print draws into it); Draw starts it when there is no image bitmap yet or
+// the Draw is elsewhere (another window or DC, another rectangle), waits for
+// its first frame, and otherwise only copies the bitmap (stretched, or tiled
+// with gdTile). With gdDirectDraw that painter paints straight onto that
+// window through its own DC, or onto dc when there is no window (dc must then
+// stay valid until it is stopped). Without gdAsync the animation runs here,
+// until it ends.
 void GIFDrawPicture(TGifPicture& picture, HDC dc, const RECT& target);
 
 // Palettes of colour maps: a logical palette (version 0x300, entries marked
@@ -162,6 +165,10 @@ public:
     void PrepareFrame(TGIFSubImage& frame) override;
     void PaintFrame(TGIFPainter& painter, TGIFSubImage& frame, bool clearFirst) override;
 
+    // Paints on the window's own DC, taken for each frame, at rect (client
+    // coordinates) instead of on the target DC, whose work bitmaps were made.
+    void DrawOnWindow(HWND wnd, const RECT& rect);
+
     TColor Background;  // RGB
 
     // Where the painted frames show when the target is an image bitmap: its
@@ -189,8 +196,9 @@ private:
 
     TGifPicture& picture_;
     TGIFDrawFlags options_;
-    HDC target_;
+    HDC target_;  // none between the frames while painting on a window
     RECT rect_;
+    HWND window_ = nullptr;  // DrawOnWindow
     Buffer saved_, compose_, scratch_;
     OwnedKernelHandle wake_;
     HWND syncWindow_ = nullptr;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "framework/Controls.h"
 #include "framework/ExceptionBarrier.h"
 #include "framework/WinGeometry.h"
 #include "gif/GIFColorReduction.h"
@@ -216,14 +217,22 @@ void GIFDrawFrame(TGIFSubImage& frame, HDC dc, const RECT& target, bool tile, bo
 
 namespace {
 
-// Where a Draw shows: the window of its DC (the same across the DCs of
-// successive paints), else the DC itself; the rectangle also in the window's
-// client coordinates.
+// The window a Draw into dc shows in: the DC's own, else (a memory DC, as
+// when a control is printed) the window whose paint draws into it.
+HWND ShownWindow(HDC dc) {
+    const HWND own = ::WindowFromDC(dc);
+    return own ? own : PaintingWindow();
+}
+
+// Where a Draw shows: its window (the same across the DCs of successive paints
+// and prints), else the DC itself; the rectangle also in the window's client
+// coordinates (a window paints and prints in those).
 void ShownWhere(TGIFImageBitmap& shown, HDC dc, const RECT& target) {
     shown.Target = target;
-    shown.Window = ::WindowFromDC(dc);
+    shown.Window = ShownWindow(dc);
     shown.KeyDC = shown.Window ? nullptr : dc;
-    if (!shown.Window) return;
+    shown.WindowRect = target;
+    if (!shown.Window || shown.Window != ::WindowFromDC(dc)) return;
     RECT r = target;
     ::LPtoDP(dc, reinterpret_cast<POINT*>(&r), 2);
     POINT origin{};
@@ -234,7 +243,7 @@ void ShownWhere(TGIFImageBitmap& shown, HDC dc, const RECT& target) {
 }
 
 bool SameTarget(const TGIFImageBitmap& shown, HDC dc, const RECT& target) {
-    HWND wnd = ::WindowFromDC(dc);
+    const HWND wnd = ShownWindow(dc);
     return !shown.TargetGone && ::EqualRect(&shown.Target, &target) &&
            (wnd ? wnd == shown.Window : dc == shown.KeyDC);
 }
@@ -326,7 +335,9 @@ void GIFDrawPicture(TGifPicture& picture, HDC dc, const RECT& target) {
             GIFStartBackgroundPainter(picture, flags, dc, target, true, shown);
             return;
         }
-        if (!shown || !shown->Bitmap || shown->TargetGone) {
+        // Drawn elsewhere (another window or DC, another rectangle): the
+        // painter moves there.
+        if (!shown || !shown->Bitmap || !SameTarget(*shown, dc, target)) {
             picture.StopDrawing();
             shown = StartImageBitmapPainter(picture, flags, dc, target);
         }
@@ -770,12 +781,28 @@ void TGIFGdiPainterHost::RestoreBackground(TGIFSubImage& frame, HDC dc) {
     }
 }
 
+void TGIFGdiPainterHost::DrawOnWindow(HWND wnd, const RECT& rect) {
+    window_ = wnd;
+    rect_ = rect;
+    target_ = nullptr;
+}
+
 void TGIFGdiPainterHost::PaintFrame(TGIFPainter& painter, TGIFSubImage& frame, bool clearFirst) {
     if ((Shown && Shown->Window && !::IsWindow(Shown->Window)) ||
-        ((options_ & gdCheckCanvas) && ::GetObjectType(target_) == 0)) {
+        (!window_ && (options_ & gdCheckCanvas) && ::GetObjectType(target_) == 0)) {
         // Nothing shows what it would paint any more.
         if (Shown) Shown->TargetGone = true;
         painter.Stop();
+        return;
+    }
+    if (window_) {
+        // The window's own DC for this frame only: the DC of the paint that
+        // started the painter was given back when that paint ended.
+        const WindowDC own(window_);
+        if (!own.Get()) return;
+        target_ = own.Get();
+        PaintFrameOnTarget(painter, frame, clearFirst);
+        target_ = nullptr;
         return;
     }
     PaintFrameOnTarget(painter, frame, clearFirst);
@@ -818,6 +845,9 @@ void TGIFGdiPainterHost::PaintFrameOnTarget(TGIFPainter& painter, TGIFSubImage& 
 TGIFPainter* GIFStartBackgroundPainter(TGifPicture& picture, TGIFDrawFlags options, HDC target, const RECT& rect,
                                        bool main, std::shared_ptr<TGIFImageBitmap> shown) {
     auto host = std::make_unique<TGIFGdiPainterHost>(picture, options | gdAsync, target, rect);
+    // Drawing straight into a window (not into an image bitmap): on that
+    // window's own DC, whatever DC the Draw was given.
+    if (shown && shown->Window && !shown->Bitmap) host->DrawOnWindow(shown->Window, shown->WindowRect);
     host->Shown = std::move(shown);
     std::lock_guard<std::recursive_mutex> lock(picture.CacheLock);
     auto painter = std::make_unique<TGIFPainter>(&picture, options | gdAsync, *host);

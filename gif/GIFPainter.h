@@ -82,7 +82,9 @@ public:
     TGIFDrawFlags DrawOptions;
     int SpeedPercent;
     std::atomic<int> ActiveFrame{-1};
-    bool HasPainted = false;
+    // Set in the main thread's step, cleared by the loop's own thread, read
+    // by the thread that waits for the first frame.
+    std::atomic<bool> HasPainted{false};
     std::atomic<bool> RestartPending{false};
     int CurDisposal = 1;
     int PrevDisposal = 1;

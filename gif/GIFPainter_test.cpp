@@ -348,5 +348,24 @@ TEST(GIFPainter, FramesAddedAndDeletedWhileABackgroundPainterRuns) {
     EXPECT_GE(host.painted.load(), 5);
 }
 
+TEST(GIFPainter, AnotherThreadWaitsForTheFirstFrameOfEachRun) {
+    // What Draw does: wait, in its own thread, until a background painter has
+    // painted once, while the painter's thread clears the flag at each new run
+    // (the thread sanitizer reports it unless the flag is atomic).
+    TGifPicture pic;
+    for (int i = 0; i < 3; ++i) AddFrame(pic, 1);
+    ThreadHost host;
+    TGIFPainter painter(&pic, Async | gdLoopForever, host);
+    std::thread thread([&] { painter.Execute(); });
+    for (int run = 0; run < 50; ++run) {
+        while (!painter.HasPainted) std::this_thread::yield();
+        painter.RestartPending = true;
+        while (painter.RestartPending) std::this_thread::yield();
+    }
+    painter.Stop();
+    thread.join();
+    EXPECT_TRUE(painter.ErrorMessage.empty()) << painter.ErrorMessage;
+}
+
 }  // namespace
 }  // namespace ad::gif

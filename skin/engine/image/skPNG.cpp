@@ -45,6 +45,14 @@ struct ChunkInfo {
     bool Is(const char* t) const { return std::memcmp(Type, t, 4) == 0; }
 };
 
+// A chunk's four type letters in upper case (types compare without case).
+void UpperType(const uint8_t* letters, char* type) {
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t ch = letters[i];
+        type[i] = char(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+    }
+}
+
 // Walks the chunks of a buffer; every length is checked against what is left.
 class ChunkReader {
 public:
@@ -56,14 +64,21 @@ public:
         const uint8_t* p = data_ + pos_;
         c.Length = BE32(p);
         if (c.Length > 0x7FFFFFFFu || c.Length > size_ - pos_ - 12) return false;
-        for (int i = 0; i < 4; ++i) {
-            uint8_t ch = p[4 + i];
-            c.Type[i] = char(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-        }
+        UpperType(p + 4, c.Type);
         c.Critical = (p[4] & 0x20) == 0;
         c.Type4 = p + 4;
         c.Data = p + 8;
         return true;
+    }
+    // The bytes of image data that a chunk Peek refuses still holds: an IDAT
+    // chunk cut short by the end of the data, or with a damaged length, holds
+    // what lies between its header and the end. 0 for any other chunk.
+    size_t CutImageData() const {
+        if (size_ - pos_ < 8) return 0;
+        const uint8_t* p = data_ + pos_;
+        char type[5] = {};
+        UpperType(p + 4, type);
+        return std::memcmp(type, "IDAT", 4) == 0 ? std::min<size_t>(BE32(p), size_ - pos_ - 8) : 0;
     }
     // The next chunk, moved past; the format error when it is cut short.
     ChunkInfo Next() {
@@ -207,7 +222,10 @@ void PngLoader::Run() {
     scanHeaderValid_ = ValidFormat(headerColorType_, headerDepth_) && headerInterlace_ <= 1;
     uint64_t imageData = 0;  // bytes of all IDAT chunks
     for (;;) {
-        if (!scan.Peek(c)) break;
+        if (!scan.Peek(c)) {
+            imageData += scan.CutImageData();  // a damaged file: what its data still holds
+            break;
+        }
         scan.Next();
         if (c.Is("GAMA")) g_.HasGamma = true;
         if (c.Is("IDAT")) imageData += c.Length;

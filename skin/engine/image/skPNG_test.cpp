@@ -256,6 +256,45 @@ TEST(skPNG, TinyFileClaimingAHugeImageIsRefusedBeforeAllocating) {
     EXPECT_EQ(LoadError(tight), "") << tight.size() << " bytes";
 }
 
+TEST(skPNG, DamagedFileRefusedForItsSizeSaysHowMuchImageDataItHolds) {
+    // A 4096 x 4096 RGB header over a few hundred bytes of image data: far too
+    // little to fill it, so the size check refuses it and names the bytes of
+    // image data the file really holds, also when its last chunk is damaged.
+    pngtest::Image huge;
+    huge.Width = huge.Height = 4096;
+    huge.ColorType = 2;
+    auto idat = [](size_t n, uint32_t length) {
+        Bytes data(n);
+        for (size_t i = 0; i < n; ++i) data[i] = uint8_t(i * 37 + 11);
+        Bytes c = pngtest::Chunk("IDAT", data);
+        for (int i = 0; i < 4; ++i) c[size_t(i)] = uint8_t(length >> (24 - 8 * i));
+        return c;
+    };
+    const struct {
+        const char* What;
+        std::vector<Bytes> Chunks;
+        size_t Cut;  // bytes taken off the end of the file
+        uint64_t Found;
+    } cases[] = {
+        {"the only chunk cut inside its data", {idat(200, 200)}, 80 + 4, 120},
+        {"two whole chunks and a third cut", {idat(40, 40), idat(40, 40), idat(60, 60)}, 35 + 4, 105},
+        {"the chunk's CRC cut", {idat(200, 200)}, 2, 200},
+        {"a damaged length: the rest of the file", {idat(200, 0xFFFFFFF0u), pngtest::Chunk("IEND", {})}, 0, 216},
+        {"cut in the chunk's header", {idat(40, 40), idat(60, 60)}, 64 + 4 + 1, 40},
+    };
+    for (const auto& c : cases) {
+        Bytes file = pngtest::Signature();
+        const Bytes header = pngtest::Header(huge);
+        file.insert(file.end(), header.begin(), header.end());
+        for (const Bytes& part : c.Chunks) file.insert(file.end(), part.begin(), part.end());
+        file.resize(file.size() - c.Cut);
+        const std::string message = LoadError(file);
+        EXPECT_NE(message.find("The PNG image data of " + std::to_string(c.Found) + " bytes cannot fill a 4096 x 4096"),
+                  std::string::npos)
+            << c.What << ": " << message;
+    }
+}
+
 TEST(skPNG, Transparency) {
     // Indexed with three alphas: the rest opaque, read at the image's depth.
     for (int depth : {8, 4, 2}) {
