@@ -1,64 +1,26 @@
-// The title's look follows the form's activation on real windows, also when
-// the system activates the form while another program's window is the
-// foreground one: at the first show of a form that focuses a control while
-// it is still hidden, after a hide and show, and on a return from the
-// minimised state while hidden (the way a program comes back from the tray).
-// Read from the form's own painting and from the image its border window holds.
+// A form activated while another program's window is the foreground one
+// comes with the active title: at its first show (it focuses a control while
+// still hidden), after a hide and show, and back from the minimised state
+// while hidden (the tray's way); its client is painted, its controls' frames
+// too, and clicks reach them. Read from the windows' own painting and from the
+// image the border window holds.
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 
 #include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinFormsTestKit.h"
+#include "testsupport/ForeignForeground.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::forms::test {
 namespace {
 
+using ad::test::TForeignForeground;
+
 uint32_t Rgb(TColor c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
-
-// A window of another thread, made the foreground window, as another
-// program's window is when the form comes.
-class TForeignForeground {
-public:
-    TForeignForeground() {
-        HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        thread_ = std::thread([this, ready] {
-            wnd_ = ::CreateWindowExW(0, L"STATIC", L"Other program", WS_POPUP | WS_VISIBLE, 700, 500, 80, 60, nullptr,
-                                     nullptr, nullptr, nullptr);
-            ::SetForegroundWindow(wnd_);
-            threadId_ = ::GetCurrentThreadId();
-            ::SetEvent(ready);
-            MSG msg;
-            while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
-            ::DestroyWindow(wnd_);
-        });
-        ::WaitForSingleObject(ready, 5000);
-        ::CloseHandle(ready);
-        ad::test::PumpUntil([] { return false; }, 50);
-    }
-    ~TForeignForeground() {
-        ::PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-    }
-    TForeignForeground(const TForeignForeground&) = delete;
-    TForeignForeground& operator=(const TForeignForeground&) = delete;
-    // The other window takes the foreground again, and the display's focus
-    // events that follow are taken before the test goes on.
-    void TakeForeground() const {
-        ::SetForegroundWindow(wnd_);
-        ad::test::PumpUntil([] { return false; }, 50);
-    }
-    bool HasForeground() const { return ::GetForegroundWindow() == wnd_; }
-
-private:
-    std::thread thread_;
-    HWND wnd_ = nullptr;
-    DWORD threadId_ = 0;
-};
 
 // A point of plain title background (image coordinates): left of the
 // minimise button, clear of the caption text.
