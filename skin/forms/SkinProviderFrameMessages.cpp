@@ -87,7 +87,7 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
 // activation. The activation itself gives the title its active look.
 void TSkinProvider::TakeActivation() {
     HWND wnd = Wnd();
-    if (formActive_ || !wnd || ::GetActiveWindow() != wnd || (formState_ & kFsBlendMoving) || !HasBorder()) return;
+    if (formActive_ || !wnd || ::GetActiveWindow() != wnd || (formState_ & kFsBlendMoving)) return;
     HandleMessage(WM_NCACTIVATE, TRUE, 0);
 }
 
