@@ -24,12 +24,15 @@
 #include "app/forms/TfrmGHash.h"
 #include "app/forms/ViewEntries.h"
 #include "framework/Graphics.h"
+#include "framework/PrintTestKit.h"
 #include "framework/ListViewTestKit.h"
 #include "framework/Registry.h"
 #include "framework/ShellIcon.h"
 #include "framework/SysUtils.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinProvider.h"
 #include "app/forms/MainWindowTestSupport.h"
+#include "testsupport/ForeignForeground.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TestUtils.h"
 
@@ -742,10 +745,60 @@ TEST_F(MainWindowTest, StartedInViewThreeThePageLiesInsideTheTabFrame) {
     EXPECT_EQ(after.bottom, expected.bottom);
 }
 
-// A real minimise with "Min2TrayMode" on hides a window that is still
-// minimised; the tray icon and the hot key each bring it back restored and in
-// front, and the hot key then toggles between the tray and the restored window.
-TEST_F(MainWindowTest, MinimisedToTheTrayTheWindowComesBackRestored) {
+// The main window as a person finds it, active: its title in the active
+// state, its client painted as it paints when asked (no part left black), the
+// form's own colour on its bare background, clicks on the client reaching
+// the controls and clicks on the title reaching the border window.
+void ExpectShownWholeAndActive(TfrmAppdeck& f) {
+    HWND wnd = f.Handle();
+    ASSERT_EQ(::GetActiveWindow(), wnd);
+    ASSERT_FALSE(::IsIconic(wnd));
+    skin::forms::TSkinProvider* p = skin::forms::TSkinProvider::OfWindow(wnd);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->FormActive(), 1);
+
+    const test::TPrintedImage shown = test::ClientPixels(wnd);
+    ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const test::TPrintedImage painted = test::ClientPixels(wnd);
+    ASSERT_EQ(shown.Pixels.size(), painted.Pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.Pixels.size(); ++i) differing += shown.Pixels[i] != painted.Pixels[i];
+    EXPECT_EQ(differing, 0u);
+    // A bare point of the client: the form's own background.
+    POINT bare{-1, -1};
+    for (int y = 4; y < shown.Height && bare.x < 0; y += 9)
+        for (int x = 4; x < shown.Width && bare.x < 0; x += 9)
+            if (::ChildWindowFromPointEx(wnd, POINT{x, y}, CWP_SKIPINVISIBLE) == wnd) bare = {x, y};
+    ASSERT_GE(bare.x, 0);
+    EXPECT_EQ(painted.At(bare.x, bare.y), COLORREF(p->FormColor() & 0xFFFFFF));
+
+    POINT list{f.lstCat->Width() / 2, f.lstCat->Height() / 2};
+    ::ClientToScreen(f.lstCat->Handle(), &list);
+    EXPECT_EQ(::WindowFromPoint(list), f.lstCat->Handle());
+    skin::forms::TSkBorderForm* border = p->BorderForm();
+    ASSERT_TRUE(border && border->Handle());
+    RECT image{};
+    ::GetWindowRect(border->Handle(), &image);
+    const TRect& min = p->Element(skin::forms::ceMin).Rect;  // left of it lies plain title
+    EXPECT_EQ(::WindowFromPoint(POINT{image.left + min.Left - 3, image.top + min.Top + 2}), border->Handle());
+}
+
+// The system activates the window while another program has the foreground
+// (its OnShow focuses the category list while it is still hidden): the title
+// is active from the first show on.
+TEST_F(MainWindowTest, TheWindowShowsActiveFromItsFirstShow) {
+    test::TForeignForeground other;
+    TfrmAppdeck& f = Open();
+    ExpectShownWholeAndActive(f);
+}
+
+// With "Min2TrayMode" on a real minimise hides a window that is still
+// minimised; the tray icon and the hot key each bring it back restored, in
+// front, active, painted and taking clicks, as they do after the Tray Mode
+// button. Another program has the foreground meanwhile, as it has while the
+// window is in the tray. The hot key then toggles between the tray and the
+// restored window.
+TEST_F(MainWindowTest, BackFromTheTrayTheWindowIsRestoredActivePaintedAndTakesClicks) {
     Settings("RAMOptimizer=0\r\nMin2TrayMode=1\r\n");
     TfrmAppdeck& f = Open();
     struct MainFormScope {  // the minimise event is the main form's
@@ -753,29 +806,38 @@ TEST_F(MainWindowTest, MinimisedToTheTrayTheWindowComesBackRestored) {
         ~MainFormScope() { Application->MainForm = saved; }
     } mainForm;
     Application->MainForm = &f;
+    test::TForeignForeground other;
     auto restoredInFront = [&] {
         return ::IsWindowVisible(f.Handle()) && !::IsIconic(f.Handle()) && ::GetForegroundWindow() == f.Handle();
     };
+    auto minimise = [&] { ::ShowWindow(f.Handle(), SW_MINIMIZE); };
+    auto trayMode = [&] { f.Button6->Click(); };
+    auto trayIcon = [&] { ::SendMessageW(f.Handle(), f.trayAD->CallbackMessage(), 0, WM_LBUTTONDOWN); };
+    auto hotKey = [&] { ::SendMessageW(f.Handle(), WM_HOTKEY, 212, 0); };
     const struct {
         const char* how;
-        std::function<void()> back;
+        std::function<void()> toTray, back;
     } ways[] = {
-        {"tray icon", [&] { ::SendMessageW(f.Handle(), f.trayAD->CallbackMessage(), 0, WM_LBUTTONDOWN); }},
-        {"hot key", [&] { ::SendMessageW(f.Handle(), WM_HOTKEY, 212, 0); }},
+        {"minimised, back by the tray icon", minimise, trayIcon},
+        {"minimised, back by the hot key", minimise, hotKey},
+        {"Tray Mode button, back by the tray icon", trayMode, trayIcon},
+        {"Tray Mode button, back by the hot key", trayMode, hotKey},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
-        ::ShowWindow(f.Handle(), SW_MINIMIZE);
+        way.toTray();
         test::PumpPending();
         ASSERT_FALSE(::IsWindowVisible(f.Handle()));  // in the tray
+        other.TakeForeground();
         way.back();
         test::PumpPending();
         EXPECT_TRUE(restoredInFront());
         EXPECT_EQ(f.WindowState(), TWindowState::wsNormal);
+        ExpectShownWholeAndActive(f);
     }
-    ::SendMessageW(f.Handle(), WM_HOTKEY, 212, 0);
+    hotKey();
     EXPECT_FALSE(::IsWindowVisible(f.Handle()));
-    ::SendMessageW(f.Handle(), WM_HOTKEY, 212, 0);
+    hotKey();
     test::PumpPending();
     EXPECT_TRUE(::IsWindowVisible(f.Handle()));
     EXPECT_FALSE(::IsIconic(f.Handle()));

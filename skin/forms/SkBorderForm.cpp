@@ -326,6 +326,7 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
         ::SetWindowPos(wnd, nullptr, left, top, 0, 0, kPlaceFlags | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
         if (target == ownerWnd) KeepAboveOwner();
         else BringOwnerUp();
+        Hidden = false;  // shown, and showing the image it has
         Suspended = false;
         return;
     }

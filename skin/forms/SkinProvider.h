@@ -412,6 +412,12 @@ public:
     OwnedRegion RegionUnderBorder();
     // Returns whether the region was applied (or none was wanted).
     bool UpdateFormRegion(bool redraw, bool direct);
+    // The region in place was made for the window's present size, or the
+    // form wears none.
+    bool RegionFitsWindow();
+    // The part of a shown window that the region would show and the one in
+    // place hides (client coordinates); null when nothing.
+    OwnedRegion UncoveredByRegion(HRGN region);
     // The frame image, its mask rectangles and the region, made again.
     void RebuildFrame();
     bool RegionPending() const { return regionPending_; }
@@ -465,6 +471,8 @@ public:
     void WMMouseLeave(TMessage& m);
     // Frame handlers (SkinProviderFrameMessages.cpp).
     void WMNCActivate(TMessage& m);
+    // An activation (WM_ACTIVATE) of a form whose title still looks inactive.
+    void TakeActivation();
     void WMWindowPosChanging(TMessage& m);
     void WMWindowPosChanged(TMessage& m);
     void WMSize(TMessage& m);
@@ -502,6 +510,8 @@ protected:
     void Unhook();
     // The form's alignment held while a minimise or restore animation runs.
     void HoldFormAlign(bool hold);
+    // The form is shaped by the skin (not a frameless fixed one, not frozen).
+    bool WearsRegion();
     // One caption element placed right-aligned at x; x moves left past it.
     void PlaceElement(TRect& rect, int width, bool large, int& x);
 
@@ -542,6 +552,8 @@ protected:
     bool mdiBusy_ = false;
     int redrawLocks_ = 0;
     TRect lastClientRect_;
+    // The window size the region in place was made for (-1: none made yet).
+    TPoint regionSize_{-1, -1};
     int savedRestoreState_ = 0;  // 0 none, 1 normal, 2 iconic, 3 zoomed
     TRect iconRect_;
     int titleCentreY_ = 0;

@@ -78,6 +78,19 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
     m.Result = 1;
 }
 
+// The system tells the title's state with WM_NCACTIVATE, as "inactive"
+// when it activates the window while another program's window is the
+// foreground one: a form activated while still hidden (its OnShow focuses a
+// control) or brought back from the tray. When the window then becomes the
+// foreground window nothing more comes (under Wine; it already is its
+// thread's active window), and the title would stay inactive until the next
+// activation. The activation itself gives the title its active look.
+void TSkinProvider::TakeActivation() {
+    HWND wnd = Wnd();
+    if (formActive_ || !wnd || ::GetActiveWindow() != wnd || (formState_ & kFsBlendMoving)) return;
+    HandleMessage(WM_NCACTIVATE, TRUE, 0);
+}
+
 // ---- Position and size ----
 
 void TSkinProvider::WMWindowPosChanging(TMessage& m) {
@@ -167,10 +180,12 @@ void TSkinProvider::WMSize(TMessage& m) {
     const int oldHeight = lastClientRect_.Bottom - lastClientRect_.Top;
     // The first show sends a size that changes nothing: the frame image and
     // region made for this window size stay (rebuilding them cost a second
-    // region and a second frame paint on every form's first show).
+    // region and a second frame paint on every form's first show). A restore
+    // from the minimised state looks alike (its client was empty), but the
+    // region may have been made for the minimised window meanwhile.
     const bool frameCurrent = (IsEmpty(lastClientRect_) || (newWidth == oldWidth && newHeight == oldHeight)) &&
                               m.WParam == SIZE_RESTORED && CacheUsable() && !SkinData->BgChanged &&
-                              !regionPending_ && !CacheSizeChanged();
+                              !regionPending_ && !CacheSizeChanged() && RegionFitsWindow();
     if (!frameCurrent) {
         captionGlowMasks_ = {};
         menuLineCount_ = -1;

@@ -481,6 +481,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_SIZE: WMSize(m); return;
         case WM_ACTIVATE:
             CallPrevious(m);
+            if (LOWORD(m.WParam) != WA_INACTIVE) TakeActivation();
             UpdateGluedForms();
             if (form_->Showing()) {
                 menuLineCount_ = -1;

@@ -74,10 +74,37 @@ void TSkinProvider::RebuildFrame() {
     UpdateFormRegion(false, true);
 }
 
-bool TSkinProvider::UpdateFormRegion(bool redraw, bool direct) {
+bool TSkinProvider::WearsRegion() {
+    return drawNonClientArea_ && Wnd() && !RegionFrozen && (HasBorder() || IsIconic() || IsSizeable());
+}
+
+bool TSkinProvider::RegionFitsWindow() {
+    if (!WearsRegion()) return true;
+    RECT window{};
+    ::GetWindowRect(Wnd(), &window);
+    return regionSize_.X == window.right - window.left && regionSize_.Y == window.bottom - window.top;
+}
+
+OwnedRegion TSkinProvider::UncoveredByRegion(HRGN region) {
     HWND wnd = Wnd();
-    if (!drawNonClientArea_ || !wnd || RegionFrozen) return true;
-    if (!HasBorder() && !IsIconic() && !IsSizeable()) return true;
+    if (!wnd || !region || !::IsWindowVisible(wnd)) return OwnedRegion();
+    OwnedRegion current(::CreateRectRgn(0, 0, 0, 0));
+    // Without a region the whole window shows already.
+    if (::GetWindowRgn(wnd, current.Get()) == ERROR) return OwnedRegion();
+    OwnedRegion uncovered(::CreateRectRgn(0, 0, 0, 0));
+    if (::CombineRgn(uncovered.Get(), region, current.Get(), RGN_DIFF) <= NULLREGION) return OwnedRegion();
+    // From window to client coordinates, as RedrawWindow takes them.
+    RECT window{};
+    ::GetWindowRect(wnd, &window);
+    POINT client{0, 0};
+    ::ClientToScreen(wnd, &client);
+    ::OffsetRgn(uncovered.Get(), window.left - client.x, window.top - client.y);
+    return uncovered;
+}
+
+bool TSkinProvider::UpdateFormRegion(bool redraw, bool direct) {
+    if (!WearsRegion()) return true;
+    HWND wnd = Wnd();
     if (!imageReady_ && ::SendMessageW(wnd, kRegionQuery, kRegionOptOut, 0) == LRESULT(kRegionOptOut)) return true;
     regionBusy_ = true;
     RECT window{};
@@ -96,6 +123,7 @@ bool TSkinProvider::UpdateFormRegion(bool redraw, bool direct) {
     // Setting a region reshapes and repaints the window (under Wine all of
     // it): the same one again (a colour change, a show) only repaints.
     if (WindowHasRegion(wnd, region.Get())) {
+        regionSize_ = {width, height};
         if (redraw) {
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
             if (!direct) HandleMessage(WM_NCPAINT);
@@ -103,12 +131,19 @@ bool TSkinProvider::UpdateFormRegion(bool redraw, bool direct) {
         regionBusy_ = false;
         return true;
     }
+    // What a larger region uncovers of a shown window (one restored from
+    // its minimised shape) has not been painted: the system repaints it only
+    // when told to redraw, and then not the children's frames.
+    OwnedRegion uncovered = UncoveredByRegion(region.Get());
     bool applied = false;
     for (int i = 0; i < kRegionTries && !applied; ++i) {
         applied = SetWindowRegion(wnd, region.Get(), direct && redraw) != 0;
     }
     if (applied) {
         region.Release();  // the system owns it now
+        regionSize_ = {width, height};
+        if (uncovered.Get())
+            ::RedrawWindow(wnd, nullptr, uncovered.Get(), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     } else {
         regionPending_ = true;  // the region (deleted with its owner) is tried again at the next paint
     }
