@@ -1,15 +1,22 @@
-// A message box of the program (no owner) in the program's own skin: the
-// dialog and its button and text are adapted, the system's buttons are off,
-// and the box is saved for people to look at (AD_SCREENSHOT_DIR).
+// Message boxes in the program's own skin. The program's own box (the
+// library's message form, as the launcher shows it) wears the skin as a form:
+// it has its provider, its buttons are adapted, and its title and client are
+// the skin's; it is saved for people to look at (AD_SCREENSHOT_DIR). A
+// system's message box without owner (a standard dialog) is dressed too: the
+// dialog and its button and text are adapted and the system's buttons are off.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include "app/StartUp.h"
+#include "app/ProgramSkinTestKit.h"
+#include "framework/ExtCtrls.h"
+#include "framework/MessageFormTestKit.h"
+#include "framework/StdCtrls.h"
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkinHook.h"
+#include "skin/forms/SkinProvider.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad {
@@ -20,6 +27,45 @@ struct TBoxSeen {
     bool SysMenu = true;
     int Children = 0, AdaptedChildren = 0;
 };
+
+TEST(SkinnedMessageBox, TheProgramsMessageBoxWearsTheProgramsSkin) {
+    test::TProgramSkin skin;
+    TForm main(nullptr);
+    main.SetCaption("Appdeck");
+    main.SetBounds(80, 80, 520, 360);
+    main.Show();
+    test::PumpPending();
+    struct {
+        bool skinned = false;
+        int buttons = 0, adaptedButtons = 0;
+        bool ownedByMain = false;
+        COLORREF client = CLR_INVALID;
+    } seen;
+    test::TMessageFormAnswerer answerer([&](TMessageForm& form) {
+        test::PumpPending();  // painted
+        seen.skinned = skin::forms::TSkinProvider::OfWindow(form.Handle()) != nullptr;
+        seen.ownedByMain = ::GetWindow(form.Handle(), GW_OWNER) == main.Handle();
+        for (TButton* b : form.Buttons) {
+            ++seen.buttons;
+            if (skin::adapters::TSkMainWnd::GetAdapter(b->Handle())) ++seen.adaptedButtons;
+        }
+        seen.client = ::GetPixel(WindowDC(form.Handle()).Get(), 2, form.ClientHeight() - 2);
+        test::SaveScreenshot(form.Handle(), "skinned_message_box.bmp");
+        test::TMessageFormAnswerer::PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(Application->MessageBox("Are you sure you want to remove \"Notes\" ?", "Appdeck",
+                                      MB_YESNOCANCEL | MB_ICONQUESTION),
+              IDCANCEL);
+    EXPECT_EQ(answerer.Seen(), 1);
+    EXPECT_TRUE(seen.skinned);
+    EXPECT_TRUE(seen.ownedByMain);
+    EXPECT_EQ(seen.buttons, 3);
+    EXPECT_EQ(seen.adaptedButtons, seen.buttons);
+    EXPECT_EQ(seen.client, ColorToRGB(skin.manager.FormColor())) << "the client in the skin's form colour";
+    main.Hide();
+    skin::forms::PurgeProviderList();
+    EXPECT_EQ(skin::forms::ProviderListCount(), 0);
+}
 
 TBoxSeen* g_seen = nullptr;
 
@@ -32,7 +78,6 @@ BOOL CALLBACK LookAtBox(HWND wnd, LPARAM) {
         ++g_seen->Children;
         if (skin::adapters::TSkMainWnd::GetAdapter(child)) ++g_seen->AdaptedChildren;
     }
-    test::SaveScreenshot(wnd, "skinned_message_box");
     ::PostMessageW(wnd, WM_COMMAND, IDOK, 0);
     return FALSE;
 }
@@ -41,12 +86,8 @@ void CALLBACK LookAtBoxLater(HWND, UINT, UINT_PTR, DWORD) {
     ::EnumThreadWindows(::GetCurrentThreadId(), &LookAtBox, 0);
 }
 
-TEST(SkinnedMessageBox, AnOwnerlessBoxWearsTheProgramsSkin) {
-    StartUpProgram();
-    skin::TSkinManager manager(nullptr);
-    manager.Effects.AllowAnimation = false;
-    skin::RegisterBuiltInSkin(manager);
-    manager.SetSkinName(skin::kBuiltInSkinName);
+TEST(SkinnedMessageBox, AnOwnerlessSystemBoxWearsTheProgramsSkin) {
+    test::TProgramSkin skin;
     TBoxSeen seen;
     g_seen = &seen;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 400, &LookAtBoxLater);

@@ -1,7 +1,7 @@
-// The system menus of a form and of an ownerless message box in the program's
-// own skin: each opens as a skinned popup (the popup window is adapted and
-// its items are the skin's), and both are saved for people to look at
-// (AD_SCREENSHOT_DIR) while open.
+// The system menus of a form, of the program's message box and of an
+// ownerless system message box in the program's own skin: each opens as a
+// skinned popup (the popup window is adapted and its items are the skin's),
+// and each is saved for people to look at (AD_SCREENSHOT_DIR) while open.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,10 +10,12 @@
 #include <functional>
 #include <string>
 
-#include "app/StartUp.h"
+#include "app/ProgramSkinTestKit.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/MessageFormTestKit.h"
 #include "framework/PrintTestKit.h"
+#include "framework/StdCtrls.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
@@ -69,18 +71,8 @@ bool SkinnedMenuSeen(HWND window, const std::string& name, const std::function<v
     return adapted;
 }
 
-struct TProgramSkin {
-    TProgramSkin() {
-        StartUpProgram();
-        manager.Effects.AllowAnimation = false;
-        skin::RegisterBuiltInSkin(manager);
-        manager.SetSkinName(skin::kBuiltInSkinName);
-    }
-    skin::TSkinManager manager{nullptr};
-};
-
 TEST(SkinnedSystemMenus, AFormsSystemMenuIsTheSkinsPopup) {
-    TProgramSkin skin;
+    test::TProgramSkin skin;
     TForm form(nullptr);
     form.SetBounds(80, 80, 360, 240);
     form.SetCaption("Appdeck");
@@ -113,6 +105,22 @@ TEST(SkinnedSystemMenus, AFormsSystemMenuIsTheSkinsPopup) {
     form.Hide();
 }
 
+TEST(SkinnedSystemMenus, TheProgramsMessageBoxsSystemMenuIsTheSkinsPopup) {
+    test::TProgramSkin skin;
+    bool adapted = false;
+    test::TMessageFormAnswerer answerer([&](TMessageForm& form) {
+        HWND wnd = form.Handle();
+        adapted = SkinnedMenuSeen(wnd, "skinned_system_menu_message_form",
+                                  [&] { ::SendMessageW(wnd, WM_SYSCOMMAND, SC_KEYMENU, ' '); });
+        ::PostMessageW(form.Buttons[0]->Handle(), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(Application->MessageBox("Appdeck could not find the program \"Notes\".", "Appdeck",
+                                      MB_OKCANCEL | MB_ICONWARNING),
+              IDOK);
+    EXPECT_EQ(answerer.Seen(), 1);
+    EXPECT_TRUE(adapted);
+}
+
 struct TBoxMenu {
     bool Adapted = false;
     bool Seen = false;
@@ -139,7 +147,7 @@ void CALLBACK OpenBoxMenuLater(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 TEST(SkinnedSystemMenus, AMessageBoxsSystemMenuIsTheSkinsPopup) {
-    TProgramSkin skin;
+    test::TProgramSkin skin;
     TBoxMenu seen;
     g_boxMenu = &seen;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 400, &OpenBoxMenuLater);

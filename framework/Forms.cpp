@@ -10,6 +10,7 @@
 
 #include "framework/ExceptionBarrier.h"
 #include "framework/Menus.h"
+#include "framework/MessageForm.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
 #include "framework/WindowEnum.h"
@@ -766,9 +767,10 @@ void TApplication::ShowException(const std::exception_ptr& e) {
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
     if (OnMessageBox) return OnMessageBox(text, caption, flags);
-    HWND owner = ::GetActiveWindow();
-    if (!owner && MainForm && MainForm->HandleAllocated()) owner = MainForm->Handle();
-    return ::MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), flags);
+    // Forms live on the GUI thread: another thread gets the system's box.
+    if (::GetCurrentThreadId() != mainThreadId_)
+        return ::MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), flags);
+    return ShowMessageForm(text, caption, flags);
 }
 
 bool OpenURL(const std::string& url) {

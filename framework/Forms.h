@@ -211,6 +211,9 @@ public:
     void HandleException(std::exception_ptr e);
     void ShowException(const std::exception_ptr& e);
     static std::string ExceptionMessage(const std::exception_ptr& e);
+    // The library's message box (a TMessageForm, see framework/MessageForm.h;
+    // on a thread other than the GUI thread the system's box), or
+    // OnMessageBox when set; answers IDOK, IDYES, ... as MessageBox does.
     int MessageBox(const std::string& text, const std::string& caption, UINT flags);
 
     HWND Handle() const { return utility_ ? utility_->Handle() : nullptr; }

@@ -15,6 +15,7 @@
 #include "app/forms/LauncherWindows.h"
 #include "app/forms/MainWindowTestSupport.h"
 #include "framework/Handles.h"
+#include "framework/MessageFormTestKit.h"
 #include "framework/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
 #include "skin/adapters/SkMainWnd.h"
@@ -301,6 +302,15 @@ TEST_F(LauncherWindowsSkin, Screenshots) {
         SaveFormImage(*form, std::string(kind.name) + ".bmp");
         form->Hide();
     }
+    // The program's message box, as the removal of an entry asks.
+    test::TMessageFormAnswerer answerer([&](TMessageForm& form) {
+        test::PumpPending();
+        SaveFormImage(form, "message_box.bmp");
+        ::PostMessageW(form.Buttons.back()->Handle(), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(Application->MessageBox("Are you sure you want to remove \"Notes\" ?", Application->Title,
+                                      MB_YESNO | MB_ICONQUESTION),
+              IDNO);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinText.h"
 #include "skin/forms/SkDialogAnimation.h"
 #include "skin/forms/SkinFormMetrics.h"
@@ -34,7 +35,7 @@ TSkDialogWnd::TSkDialogWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* ma
                            const adapters::TSkSkinParams& params)
     : TSkScrollWnd(wnd, skinData, manager, params) {}
 
-TSkDialogWnd::~TSkDialogWnd() = default;
+TSkDialogWnd::~TSkDialogWnd() { RemoveSkinnedDialog(WindowHandle()); }
 
 void TSkDialogWnd::InitAdapter() {
     TSkScrollWnd::InitAdapter();
@@ -44,6 +45,8 @@ void TSkDialogWnd::InitAdapter() {
     cacheValid_ = false;
     systemMenu_ = std::make_unique<TSkSystemMenu>(nullptr);
     systemMenu_->Dialog = this;
+    // The manager's broadcasts reach the dialog from now on.
+    AddSkinnedDialog(WindowHandle());
 }
 
 void TSkDialogWnd::UpdateFromWindow() {
@@ -71,6 +74,7 @@ void TSkDialogWnd::UpdateFromWindow() {
 
 void TSkDialogWnd::RestoreWindow() {
     HWND wnd = WindowHandle();
+    RemoveSkinnedDialog(wnd);
     if (regionSet_ && ::IsWindow(wnd)) ::SetWindowRgn(wnd, nullptr, FALSE);
     if (hadSysMenu_ && ::IsWindow(wnd))
         ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_SYSMENU);

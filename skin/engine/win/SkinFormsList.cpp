@@ -17,6 +17,24 @@ std::vector<TForm*>& List() {
     return forms;
 }
 
+std::vector<HWND>& Dialogs() {
+    static std::vector<HWND> dialogs;
+    return dialogs;
+}
+
+bool DialogListed(HWND wnd) { return std::find(Dialogs().begin(), Dialogs().end(), wnd) != Dialogs().end(); }
+
+// The shown listed dialogs whose skin data takes its skin from manager.
+std::vector<HWND> ShownDialogsOf(TSkinManager& manager) {
+    std::vector<HWND> shown;
+    for (HWND wnd : Dialogs()) {
+        if (!::IsWindow(wnd) || !::IsWindowVisible(wnd)) continue;
+        const auto* data = reinterpret_cast<const TSkinCommonData*>(SendSkinCommand(wnd, SKC_GETSKINDATA));
+        if (data && data->SkinManager() == &manager) shown.push_back(wnd);
+    }
+    return shown;
+}
+
 bool Listed(TForm* form) { return std::find(List().begin(), List().end(), form) != List().end(); }
 
 // Whether the form is still known: among the application's components or listed.
@@ -87,6 +105,14 @@ void RemoveSkinnedForm(TForm* form) {
 
 const std::vector<TForm*>& SkinnedForms() { return List(); }
 
+void AddSkinnedDialog(HWND wnd) {
+    if (wnd && !DialogListed(wnd)) Dialogs().push_back(wnd);
+}
+
+void RemoveSkinnedDialog(HWND wnd) { std::erase(Dialogs(), wnd); }
+
+const std::vector<HWND>& SkinnedDialogs() { return Dialogs(); }
+
 void ForEachSkinnedForm(const std::function<void(TForm* form, LRESULT provider)>& proc) {
     const std::vector<TForm*> forms = List();  // handlers may change the list
     for (TForm* form : forms) {
@@ -114,6 +140,9 @@ void BroadcastToForms(TMessage& m) {
         }
     }
     BroadcastToSkinnedForms(m);
+    const std::vector<HWND> dialogs = Dialogs();  // handlers may change the list
+    for (HWND wnd : dialogs)
+        if (DialogListed(wnd) && ::IsWindow(wnd)) ::SendMessageW(wnd, m.Msg, m.WParam, m.LParam);
 }
 
 void BroadcastToSkinnedForms(TMessage& m) {
@@ -170,6 +199,9 @@ void FinishSkinChangeAnimation(TSkinManager& manager, bool animate) {
         if (TSkinProviderLink* link = ProviderOf(form, manager))
             link->FinishSkinChange(animate && !ApplicationMinimized() &&
                                    std::find(frozen.begin(), frozen.end(), form) != frozen.end());
+    // The dialogs are not frozen, but the change held their repaint back too.
+    for (HWND wnd : ShownDialogsOf(manager))
+        ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 TSkinChangeFreeze::TSkinChangeFreeze(bool animated) {

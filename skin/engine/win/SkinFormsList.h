@@ -19,13 +19,22 @@ void AddSkinnedForm(TForm* form);
 void RemoveSkinnedForm(TForm* form);
 const std::vector<TForm*>& SkinnedForms();
 
+// The standard dialogs the form skinning adapted (windows that are not the
+// program's forms): listed while their adapter is attached, so that the
+// broadcasts and the repaint after a skin change reach them too.
+void AddSkinnedDialog(HWND wnd);
+void RemoveSkinnedDialog(HWND wnd);
+const std::vector<HWND>& SkinnedDialogs();
+
 // For every listed form that is visible, top-level, not minimised and has a
 // window, and whose provider answers SKC_GETPROVIDER: proc(form, provider).
 void ForEachSkinnedForm(const std::function<void(TForm* form, LRESULT provider)>& proc);
 
 // The message to the application's forms from the last to the first (those
 // not being destroyed and not skinned themselves) and their children, then
-// to the listed forms. Forms freed by a handler on the way are not visited.
+// to the listed forms, then to the listed dialogs (which pass it on to their
+// children themselves). Forms freed and dialogs let go by a handler on the
+// way are not visited.
 void BroadcastToForms(TMessage& m);
 // The message to every listed form not being destroyed and its children.
 void BroadcastToSkinnedForms(TMessage& m);
@@ -66,8 +75,9 @@ void FreezeFormsForSkinChange(TSkinManager& manager);
 // left to FreezeFormsForSkinChange.
 void FreezeFormsForColorChange(TSkinManager& manager);
 // After the skin is applied: the flag goes, every frozen form draws again and
-// changes into its new look (animated when asked). Also ends a change whose
-// skin never came: every kept image is dropped and nothing stays frozen.
+// changes into its new look (animated when asked), and every shown listed
+// dialog of the manager draws again, frame and children. Also ends a change
+// whose skin never came: every kept image is dropped and nothing stays frozen.
 void FinishSkinChangeAnimation(TSkinManager& manager, bool animate);
 
 }  // namespace ad::skin

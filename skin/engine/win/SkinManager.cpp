@@ -196,6 +196,21 @@ void TSkinManager::SetCommonSections(const std::string& text) {
     SetSkinName(skinName_);
 }
 
+// The warning box about a skin newer than the engine is not skinned (by the
+// skin it warns of): the standard dialogs' rule is off while it shows and
+// back afterwards when it was on.
+void TSkinManager::WarnOfSkinVersion() {
+    struct TRulesBack {
+        TSkinManager& manager;
+        const bool had = (manager.SkinningRules & srStdDialogs) != 0;
+        ~TRulesBack() {
+            if (had) manager.SkinningRules |= srStdDialogs;
+        }
+    } back{*this};
+    SkinningRules &= ~TSkSkinningRules(srStdDialogs);
+    ShowWarning(kSkinVersionWarning);
+}
+
 // Loads the skin aside and swaps it in; the previous skin stays when the load raises.
 bool TSkinManager::LoadInto(bool keepCache) {
     if (!keepCache) cache_.Clear();
@@ -214,7 +229,7 @@ bool TSkinManager::LoadInto(bool keepCache) {
     o.Cache = &cache_;
     TLoadedSkin loaded = LoadSkinByName(o, SkinFilesForLoading());
     if (loaded.Source == TSkinSource::None) return false;
-    if (loaded.VersionWarning) ShowWarning(kSkinVersionWarning);
+    if (loaded.VersionWarning) WarnOfSkinVersion();
     loaded.Tables->PrepareExtendedBorders(active_ && extendedBorders_, BuiltInActiveShadow(), BuiltInInactiveShadow());
     skin_ = std::move(loaded.Tables);
     skinName_ = loaded.SkinName;

@@ -189,6 +189,7 @@ private:
     friend class TSkScrollBarsSupport;
     void LoadByName(const std::string& oldName);  // the SkinName sequence
     bool LoadInto(bool keepCache);  // builds the skin aside and swaps it in; false when none exists
+    void WarnOfSkinVersion();  // the warning box for a skin newer than the engine
     void FreeSkin();
     void SendToForms(int command);
 

@@ -258,6 +258,38 @@ TEST(SkinManager, LoadsByNameFromAFolderBeyondAsciiAndKeepsTheSkinOnAFailedLoad)
     EXPECT_EQ(m.SkinName(), "Blue");
 }
 
+// A skin newer than the engine is loaded with a warning box, which the skin
+// must not dress: the standard dialogs' rule is off while the box shows and
+// comes back afterwards only when it was on.
+TEST(SkinManager, TheWarningOfANewerSkinShowsWithoutTheStandardDialogsRule) {
+    test::TempDir dir;
+    WriteWide(dir.File("Newer.asz"), PackedSkin("12", 0x808080));
+    struct Case {
+        const char* name;
+        TSkSkinningRules rules;
+    } cases[] = {{"all rules", kAllSkinningRules}, {"without the standard dialogs", srStdForms | srThirdParty}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSkinManager m(nullptr);
+        m.SkinningRules = c.rules;
+        std::vector<TSkSkinningRules> during;
+        std::vector<std::string> texts;
+        Application->OnMessageBox = [&](const std::string& text, const std::string&, UINT) {
+            texts.push_back(text);
+            during.push_back(m.SkinningRules);
+            return IDOK;
+        };
+        m.SetSkinDirectory(dir.Folder());
+        m.SetSkinName("Newer");
+        Application->OnMessageBox = nullptr;
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], kSkinVersionWarning);
+        EXPECT_EQ(during[0], c.rules & ~TSkSkinningRules(srStdDialogs));
+        EXPECT_EQ(m.SkinningRules, c.rules);
+        EXPECT_TRUE(m.Skin());
+    }
+}
+
 TEST(SkinManager, NoSkinAnywhereTurnsTheManagerOff) {
     test::TempDir dir;
     TBoxes boxes;
