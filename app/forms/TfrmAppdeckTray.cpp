@@ -9,7 +9,6 @@
 #include "app/forms/MenuIcons.h"
 #include "app/forms/RamOptimizer.h"
 #include "app/forms/TfrmAppdeckText.h"
-#include "app/forms/TrayMenuEntries.h"
 #include "framework/ComThreadPool.h"
 #include "framework/ShellIcon.h"
 #include "framework/SysUtils.h"
@@ -100,20 +99,27 @@ void TfrmAppdeck::CreateMenu() {
     menuIconFiles_.clear();
     TMPop->Items().Clear();
     OwnedIcon folderIcon = ShellIcon(ExcludeTrailingPathDelimiter(BaseDir), TShellIconSize::Small);
-    // The files are read side by side; this thread only builds the menu.
-    TComThreadPool pool(TComThreadPool::DefaultThreads());
-    for (TTrayCategory& category : ReadTrayCategories(BaseDir, CategoryNames(), pool)) {
-        TMenuItem* categoryItem = TMPop->Items().Add(mainwindow::DoubleAmpersands(category.Name));
+    for (int c = 0; c < lstCat->Count(); ++c) {
+        std::string category = lstCat->Items()[c];
+        // Name, "Loc" and "Param" of every entry from one read of the file.
+        std::vector<std::vector<std::string>> entries =
+            TIniFile(CategoryFileName(BaseDir, category)).ReadKeysOfAllSections({"Loc", "Param"});
+        SortByName(entries);
+        TMenuItem* categoryItem = TMPop->Items().Add(mainwindow::DoubleAmpersands(category));
         categoryItem->Bitmap = IconToBitmap(folderIcon, 16);
         int available = 0;
-        for (TTrayProgram& program : category.Programs) {
+        int all = static_cast<int>(entries.size());
+        for (const std::vector<std::string>& e : entries) {
+            if (e[0].empty()) continue;
+            std::string loc = ResolveLocation(e[1], BaseDir);
+            if (!FileExists(loc)) continue;
             ++available;
-            auto* item = categoryItem->AddItem<TLaunchMenuItem>(program.Name);  // ampersands as stored
-            item->Loc = program.Loc + "|" + program.Params;
+            auto* item = categoryItem->AddItem<TLaunchMenuItem>(e[0]);  // ampersands as stored
+            item->Loc = loc + "|" + ExpandEnvPath(e[2]);
             item->OnClick = [this](TObject* s) { ExecMenu(s); };
             menuIconItems_.push_back(item);
-            menuIconFiles_.push_back(std::move(program.Loc));
-            if (available % 25 == 0 && category.All <= 175) item->Break = TMenuBreak::mbBarBreak;
+            menuIconFiles_.push_back(loc);
+            if (available % 25 == 0 && all <= 175) item->Break = TMenuBreak::mbBarBreak;
         }
     }
     if (!menuIconFiles_.empty()) trdMenuIcons->Start();
