@@ -1053,8 +1053,12 @@ TEST_F(MainWindowTest, RowsShowInBatchesWhileTheScanRuns) {
                                     "C:\\windows\\notepad.exe",
                                     "C:\\windows\\regedit.exe", "C:\\windows\\system32\\cmd.exe",
                                     "C:\\windows\\system32\\winecfg.exe"};
+    // Enough rows that the scan outlasts a GUI thread slowed by a busy machine:
+    // with few, the worker could end before the first batch is taken, and all
+    // rows would rightly arrive as one.
+    constexpr int kRows = 2000;
     std::string big;
-    for (int i = 0; i < 400; ++i) big += "[P" + std::to_string(1000 + i) + "]\r\nLoc=" + programs[i % 5] + "\r\n";
+    for (int i = 0; i < kRows; ++i) big += "[P" + std::to_string(10000 + i) + "]\r\nLoc=" + programs[i % 5] + "\r\n";
     Category("Big", big);
     Settings("ViewStyle=3\r\n");
     TfrmAppdeck& f = Open();
@@ -1066,16 +1070,16 @@ TEST_F(MainWindowTest, RowsShowInBatchesWhileTheScanRuns) {
         if (f.Worker->IsWorking() && (countsWhileWorking.empty() || countsWhileWorking.back() != f.lv2->ItemCount()))
             countsWhileWorking.push_back(f.lv2->ItemCount());
     });
-    ASSERT_EQ(f.lv2->ItemCount(), 400);
-    EXPECT_TRUE(std::any_of(countsWhileWorking.begin(), countsWhileWorking.end(), [](int n) { return n > 0 && n < 400; }));
+    ASSERT_EQ(f.lv2->ItemCount(), kRows);
+    EXPECT_TRUE(std::any_of(countsWhileWorking.begin(), countsWhileWorking.end(), [](int n) { return n > 0 && n < kRows; }));
     EXPECT_TRUE(std::is_sorted(countsWhileWorking.begin(), countsWhileWorking.end()));
-    for (int i = 0; i < 400; i += 57) EXPECT_EQ(CellText(f.lv2, i, 0), "P" + std::to_string(1000 + i)) << i;
+    for (int i = 0; i < kRows; i += 257) EXPECT_EQ(CellText(f.lv2, i, 0), "P" + std::to_string(10000 + i)) << i;
     EXPECT_EQ(f.lv2->SelectedIndex(), 0);  // the end of the scan selects the first row
-    EXPECT_EQ(f.totava->Caption(), "400");
+    EXPECT_EQ(f.totava->Caption(), std::to_string(kRows));
     test::SaveScreenshot(f.Handle(), "frmAppdeck-view3.bmp");
     f.vs2->Click();  // the view's scan runs on the worker too
     EXPECT_EQ(f.lv2->ItemCount(), 0);
-    ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->ItemCount() == 400 && !f.Worker->IsWorking(); }, 20000));
+    ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->ItemCount() == kRows && !f.Worker->IsWorking(); }, 20000));
     test::SaveScreenshot(f.Handle(), "frmAppdeck-view2.bmp");
 }
 
