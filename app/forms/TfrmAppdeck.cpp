@@ -6,6 +6,7 @@
 
 #include "app/Launch.h"
 #include "app/StartUp.h"
+#include "app/forms/ImportSources.h"
 #include "app/forms/StatusInfo.h"
 #include "app/forms/TfrmAppdeckText.h"
 #include "framework/Registry.h"
@@ -183,9 +184,23 @@ void TfrmAppdeck::FormShow(TObject*) {
         Timer1->SetEnabled(true);
         return;
     }
-    // Files named on the command line go to the selected category; at start-up
-    // none is selected, so they are not added.
-    for (const std::string& file : Arguments) PerformDD(file);
+    AddCommandLineFiles();
+}
+
+// Files named on the command line go to the category selected at the first
+// show; with none selected (as after start-up) to the import's own category,
+// listed and selected as the import does it. The first paint has not read the
+// settings yet: Read Only mode is read here, and then nothing is added.
+void TfrmAppdeck::AddCommandLineFiles() {
+    if (viewOptionsWatch_.MayHaveChanged()) LoadViewOptions();
+    if (!CanEdit()) return;
+    if (SelectedCategory().empty()) ListAndSelectCategory(ImportCategory);
+    const size_t added = AddProgramFiles(Arguments);
+    lstCatClick(this);
+    if (added == 0)
+        Application->MessageBox("Nothing was added to \"" + SelectedCategory() +
+                                    "\": only programs (.exe, .ex) and shortcuts (.lnk) can be added.",
+                                Application->Title, MB_OK | MB_ICONWARNING);
 }
 
 void TfrmAppdeck::FormActivate(TObject*) {

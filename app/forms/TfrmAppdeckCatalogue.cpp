@@ -67,13 +67,18 @@ bool TfrmAppdeck::AddProgram(const std::string& file, TIniFile& category, TShort
 
 void TfrmAppdeck::PerformDD(const std::string& file) { AddPrograms({file}); }
 
-void TfrmAppdeck::AddPrograms(const std::vector<std::string>& files) {
+void TfrmAppdeck::AddPrograms(const std::vector<std::string>& files) { AddProgramFiles(files); }
+
+size_t TfrmAppdeck::AddProgramFiles(const std::vector<std::string>& files) {
     std::string category = SelectedCategory();
-    if (!CanEdit() || category.empty() || files.empty()) return;
+    if (!CanEdit() || category.empty() || files.empty()) return 0;
     TIniFile ini(CategoryFileName(BaseDir, category));
     UpdateScope update(ini);  // one save for all of them
     TShortcutResolver resolver;
-    for (const std::string& file : files) AddProgram(file, ini, resolver);
+    size_t added = 0;
+    for (const std::string& file : files)
+        if (AddProgram(file, ini, resolver)) ++added;
+    return added;
 }
 
 void TfrmAppdeck::ListAndSelectCategory(const std::string& name) {

@@ -778,27 +778,79 @@ TEST_F(MainWindowTest, MinimisedToTheTrayTheWindowComesBackRestored) {
     EXPECT_FALSE(::IsIconic(f.Handle()));
 }
 
-// Files named on the command line are handled at the first show only: a return
-// from the tray shows the window again and must not add them to the category
-// selected by then.
-TEST_F(MainWindowTest, CommandLineFilesAreTakenAtTheFirstShowOnly) {
-    std::string exe = base.File("tool.exe");
-    ASSERT_TRUE(::CopyFileW(Widen(test::FixturePath("echoargs.exe")).c_str(), Widen(exe).c_str(), FALSE));
-    Category("Tools", "");
-    Settings("RAMOptimizer=0\r\n");
-    form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
-    form->Arguments = {exe};
-    TfrmAppdeck& f = *form;
-    f.Show();
-    test::PumpPending();
-    EXPECT_EQ(FileSize(base.File("ADCat\\Tools.dat")), 0);  // no category selected at start
-    Select("Tools");
-    f.SendToTray();
-    f.trayADClick(f.trayAD);
-    test::PumpPending();
-    EXPECT_TRUE(::IsWindowVisible(f.Handle()));
-    EXPECT_EQ(FileSize(base.File("ADCat\\Tools.dat")), 0);
-    EXPECT_TRUE(TIniFile(base.File("ADCat\\Tools.dat")).ReadSections().empty());
+// Files named on the command line go at the first show to the category
+// selected then, or, with none selected (as after start-up), to the import's
+// category, made and selected as the import makes it, with or without a
+// catalogue. Only when none of them could be added is the user told so. In
+// Read Only mode nothing is added and nothing is said. A return from the tray
+// shows the window again and adds nothing more.
+TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFirstShow) {
+    const struct {
+        const char* name;
+        bool catalogue;
+        bool readOnly;
+        const char* selected;            // chosen before the first show
+        std::vector<std::string> files;  // in the program's folder
+        const char* category;            // where they go; "" when nothing may be added
+        std::vector<std::string> sections;
+        bool told;
+    } cases[] = {
+        {"with a catalogue", true, false, "", {"tool.exe", "notes.txt"}, "( IMPORTED )", {"tool"}, false},
+        {"without a catalogue", false, false, "", {"tool.exe"}, "( IMPORTED )", {"tool"}, false},
+        {"a category selected", true, false, "Tools", {"tool.exe"}, "Tools", {"tool"}, false},
+        {"no program among them", true, false, "", {"notes.txt", "run.bat"}, "( IMPORTED )", {}, true},
+        {"read only", true, true, "", {"tool.exe"}, "", {}, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = base.File("case" + std::to_string(++n) + "\\");
+        ForceDirectories(dir);
+        for (const char* file : {"tool.exe", "notes.txt", "run.bat"})
+            ASSERT_TRUE(::CopyFileW(Widen(test::FixturePath("echoargs.exe")).c_str(), Widen(dir + file).c_str(), FALSE));
+        if (c.catalogue) {
+            ForceDirectories(dir + "ADCat");
+            test::WriteFileBytes(dir + "ADCat\\Tools.dat", "");
+        }
+        test::WriteFileBytes(dir + "Appdeck.ini",
+                             std::string("[Settings]\r\nRAMOptimizer=0\r\n") + (c.readOnly ? "ReadOnlyMode=1\r\n" : ""));
+        boxes.clear();
+        form.reset(CreateForm<TfrmAppdeck>(nullptr, dir));
+        TfrmAppdeck& f = *form;
+        for (const std::string& file : c.files) f.Arguments.push_back(dir + file);
+        if (*c.selected) f.lstCat->SetItemIndex(f.lstCat->Items().IndexOf(c.selected));
+        f.Show();
+        test::PumpPending();
+        WaitForScan();
+
+        EXPECT_EQ(boxes.size(), c.told ? 1u : 0u);
+        EXPECT_EQ(f.SelectedCategory(), c.category);
+        const std::string tools = dir + "ADCat\\Tools.dat";
+        const bool toTools = std::string(c.category) == "Tools";
+        if (c.catalogue && !toTools) {
+            EXPECT_EQ(FileSize(tools), 0);
+        }
+        if (!*c.category) {
+            EXPECT_FALSE(FileExists(dir + "ADCat\\( IMPORTED ).dat"));
+            continue;
+        }
+        const std::string file = dir + "ADCat\\" + c.category + ".dat";
+        EXPECT_EQ(TIniFile(file).ReadSections(), c.sections);
+        if (!c.sections.empty()) {
+            EXPECT_EQ(TIniFile(file).ReadString("tool", "Loc", ""), "tool.exe");
+        }
+
+        // Back from the tray with another category chosen, nothing more is added.
+        if (c.catalogue) {
+            Select(toTools ? "( IMPORTED )" : "Tools");
+            f.SendToTray();
+            f.trayADClick(f.trayAD);
+            test::PumpPending();
+            EXPECT_TRUE(::IsWindowVisible(f.Handle()));
+            EXPECT_EQ(TIniFile(tools).ReadSections().size(), toTools ? 1u : 0u);
+            EXPECT_EQ(TIniFile(file).ReadSections(), c.sections);
+        }
+    }
 }
 
 // In Read Only mode the editing buttons are hidden and their keys do nothing:
