@@ -39,7 +39,8 @@ TfrmAppdeck::TfrmAppdeck(TComponent* AOwner, const std::string& baseDir) : TForm
     const int dpi = ScreenPixelsPerInch();
     SetClientSize(AtScreenDpi(kDesignClientW, dpi), AtScreenDpi(kDesignClientH, dpi));
     BaseDir = baseDir.empty() ? ExtractFilePath(ModuleFileName()) : IncludeTrailingPathDelimiter(baseDir);
-    for (int i = 1; i <= ParamCount(); ++i) Arguments.push_back(ParamStr(i));
+    if (baseDir.empty())
+        for (int i = 1; i <= ParamCount(); ++i) Arguments.push_back(ParamStr(i));
     baseDirAtStart_ = BaseDir;
     viewOptionsWatch_ = TFileChangeWatch(SettingsFileName());
 

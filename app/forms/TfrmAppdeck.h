@@ -35,7 +35,10 @@ namespace ad {
 
 class TfrmAppdeck : public TForm, public ILauncherHost {
 public:
-    // baseDir: the program's folder with "\"; empty means the executable's folder.
+    // baseDir: the program's folder with "\"; empty means the executable's
+    // folder and the program's own command line. A window given a folder (by a
+    // test or a benchmark) takes no arguments from the command line of the
+    // process that hosts it.
     explicit TfrmAppdeck(TComponent* AOwner, const std::string& baseDir = std::string());
     ~TfrmAppdeck() override;
 
@@ -52,7 +55,8 @@ public:
     int EntryCount = 0;
     std::vector<ViewEntry> ViewEntries;  // the rows of views 2/3
     bool KeepShortcutFiles = false;
-    // The command line's arguments after the program's name, read at creation.
+    // The command line's arguments after the program's name, read at creation
+    // (see the constructor).
     std::vector<std::string> Arguments;
 
     // --- what the secondary windows ask of the main window ---
@@ -229,9 +233,9 @@ private:
     void WorkerWorkComplete(TBackgroundWorker* Sender, bool Cancelled);
     // Scans the selected category on the worker for the view shown, after
     // stopping the scan that runs. selectRow: the end of the scan selects a
-    // row of the list (the first, or after a removal the one at the removed
-    // row's place).
-    void StartScan(bool afterRemoval, bool selectRow = true);
+    // row of the list: the first, or after the removal of the row removedRow
+    // (-1: none removed) the one at its place.
+    void StartScan(int removedRow, bool selectRow = true);
     // The pager for that many available entries (its position is left alone).
     void SetPageCount(size_t entries);
     void ShowCounters(int available, int all);
@@ -252,7 +256,7 @@ private:
     struct ScanJob {
         TScanRequest request;
         bool listView = false;
-        bool afterRemoval = false;
+        int removedRow = -1;
         bool selectRow = true;
     } scan_;
     THandOver<TScannedEntry> scanRows_;  // found by the worker, not yet in the views

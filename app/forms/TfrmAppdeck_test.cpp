@@ -1168,13 +1168,16 @@ TEST_F(MainWindowTest, RemovingAnEntryAsksFirstAndKeysActOnTheSelectedRow) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Are you sure you want to remove \"Second\" ?");
     EXPECT_TRUE(TIniFile(base.File("ADCat\\Keys.dat")).SectionExists("Second"));
-    // Yes removes it; the list is filled again.
+    // Yes removes it; the list is filled again with the removed row's
+    // neighbour, now in its place, selected.
     boxAnswer = IDYES;
     f.btnremove->Click();
     EXPECT_FALSE(TIniFile(base.File("ADCat\\Keys.dat")).SectionExists("Second"));
     ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->ItemCount() == 2 && !f.Worker->IsWorking(); }));
+    test::PumpPending();
     EXPECT_EQ(f.ViewEntries[1].Name, "Third");
-    EXPECT_GE(f.lv2->SelectedIndex(), 0);
+    EXPECT_EQ(f.lv2->SelectedIndex(), 1);
+    EXPECT_EQ(f.Label1->Caption(), "Third");
 
     // Without confirmation (the setting off) Del removes at once.
     Settings("ViewStyle=3\r\nVS23DConfirm=0\r\n");
@@ -1186,7 +1189,9 @@ TEST_F(MainWindowTest, RemovingAnEntryAsksFirstAndKeysActOnTheSelectedRow) {
     EXPECT_FALSE(TIniFile(base.File("ADCat\\Keys.dat")).SectionExists("First"));
 }
 
-TEST_F(MainWindowTest, ButtonsWhoseWindowsDoNotExistYetAreDisabledAndStaySo) {
+// Every button has its action: with a row selected all of them are enabled,
+// none is left disabled for want of a handler.
+TEST_F(MainWindowTest, EveryButtonHasItsActionAndIsEnabledWithARowSelected) {
     std::string exe = test::FixturePath("echoargs.exe");
     TfrmAppdeck& f = OpenOneProgramInReportView(exe);
     ASSERT_EQ(f.lv2->SelectedIndex(), 0);  // a selected row enables the row actions that exist
