@@ -241,8 +241,8 @@ void TfrmAppdeck::LoadViewOptions() {
 void TfrmAppdeck::SetReadOnlyView(bool readOnly) {
     // Only what changed is touched, so a paint never causes another paint.
     for (TWinControl* c : std::initializer_list<TWinControl*>{BitBtn1, btnAdd, btnDel, btnRen, Button4, button7,
-                                                              button9, ewn, btnHash, btnedit, btnremove, btnAppPath,
-                                                              btnCS})
+                                                              button9, Bevel4, Bevel2, Bevel7, ewn, btnHash, btnedit,
+                                                              btnremove, btnAppPath, btnCS})
         if (c->Visible() == readOnly) c->SetVisible(!readOnly);
     for (int k = 0; k < 5; ++k) {
         bool show = !readOnly && run[k]->Visible();
@@ -282,6 +282,15 @@ void TfrmAppdeck::WndProc(TMessage& m) {
         case WM_HOTKEY:
             WMHotKey(static_cast<int>(m.WParam));
             m.Result = 0;
+            return;
+        case WM_SETCURSOR:
+            // The header's link shows the hand (its window asks its parents first).
+            if (img1->HandleAllocated() && reinterpret_cast<HWND>(m.WParam) == img1->Handle()) {
+                ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+                m.Result = TRUE;
+                return;
+            }
+            TForm::WndProc(m);
             return;
         default: TForm::WndProc(m);
     }

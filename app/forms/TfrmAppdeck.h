@@ -105,9 +105,13 @@ public:
     TSkinPanel *Shape2, *Shape3, *Shape4, *Shape5;
     TSkinLabel* Label8;
     TSkinLabel* Label4;
-    TSkinBitBtn *btnSettings, *btnAbout, *btnUpdate, *btnHome, *btnMore;
+    TImage* img1;  // the header's link to the product's web page
+    TImage* Icon;  // the donation mark beside btnDonate
+    TSkinBitBtn *btnSettings, *btnAbout, *btnUpdate, *btnHome, *btnMore, *btnDonate;
     TSpeedButton* SpeedButton1;
     TSkinBitBtn *BitBtn1, *btnAdd, *btnDel, *btnRen, *ewn;
+    // Separators that show with the editing controls.
+    TSkinPanel *Bevel2, *Bevel4, *Bevel7;
     TListBox* lstCat;
     TListBox* Temp;
     TSkinBitBtn *Button20, *Button4, *BitBtn8, *Button6;
@@ -215,6 +219,7 @@ private:
 
     template <class T>
     T* Make(TWinControl* parent, const char* name, int x, int y, int w, int h, const std::string& caption = "");
+    TSkinPanel* Separator(TWinControl* parent, const char* name, int x, int y, int w, int h);
     void BuildHeader();
     void BuildCategoryColumn();
     void BuildViewOne();

@@ -211,18 +211,52 @@ TEST_F(MainWindowTest, ReadOnlyModeFollowsTheSettingAtTheNextPaint) {
     EXPECT_EQ(f.lstCat->Top(), 92);
     Settings("ReadOnlyMode=1\r\n");
     ::RedrawWindow(f.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    for (TWinControl* c : std::initializer_list<TWinControl*>{f.BitBtn1, f.btnAdd, f.btnDel, f.btnRen, f.ewn, f.Button4,
-                                                              f.button7, f.button9, f.btnHash, f.btnedit, f.btnremove,
-                                                              f.btnAppPath, f.btnCS})
-        EXPECT_FALSE(c->Visible()) << c->Name;
+    const std::initializer_list<TWinControl*> editing{f.BitBtn1, f.btnAdd,    f.btnDel,  f.btnRen,  f.ewn,
+                                                       f.Button4, f.button7,   f.button9, f.Bevel2,  f.Bevel4,
+                                                       f.Bevel7,  f.btnHash,   f.btnedit, f.btnremove, f.btnAppPath,
+                                                       f.btnCS};
+    for (TWinControl* c : editing) EXPECT_FALSE(c->Visible()) << c->Name;
     EXPECT_TRUE(f.button5->Visible());
     EXPECT_EQ(f.lstCat->Top(), 40);
     EXPECT_EQ(f.lstCat->Height(), f.Button20->Top() - 40 - 5);
     EXPECT_TRUE(f.ReadOnlyView);
     Settings("ReadOnlyMode=0\r\n");
     ::RedrawWindow(f.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_TRUE(f.btnAdd->Visible());
+    for (TWinControl* c : editing) EXPECT_TRUE(c->Visible()) << c->Name;
     EXPECT_EQ(f.lstCat->Top(), 92);
+}
+
+// The header's image links to the product's web page, as the Home button
+// does, and shows the hand; the donation button and its mark are drawn and do
+// nothing, clicked or double-clicked.
+TEST_F(MainWindowTest, TheHeaderImageLinksToTheWebPageAndTheDonationControlsDoNothing) {
+    TfrmAppdeck& f = Open();
+    std::vector<std::string> opened;
+    auto saved = Application->OnOpenURL;
+    Application->OnOpenURL = [&](const std::string& url) { opened.push_back(url); };
+    for (TImage* image : {f.img1, f.Icon}) {
+        EXPECT_TRUE(image->Showing()) << image->Name;
+        EXPECT_FALSE(image->Picture().Empty()) << image->Name;
+    }
+    test::SendClick(f.img1->Handle(), 8, 8);
+    f.btnHome->Click();
+    ::SendMessageW(f.img1->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(f.img1->Handle()),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], f.img1->HelpKeyword);
+    EXPECT_EQ(opened[0], opened[1]);
+
+    opened.clear();
+    EXPECT_TRUE(f.btnDonate->Showing());
+    EXPECT_TRUE(f.btnDonate->Enabled());
+    test::SendClick(f.btnDonate->Handle(), 5, 5);
+    for (TWinControl* c : std::initializer_list<TWinControl*>{f.btnDonate, f.Icon})
+        ::SendMessageW(c->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    test::PumpPending();
+    Application->OnOpenURL = saved;
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(MainWindowTest, CategoriesAreAddedRenamedAndDeletedSafely) {
@@ -1205,6 +1239,7 @@ TEST_F(MainWindowTest, EveryButtonHasItsActionAndIsEnabledWithARowSelected) {
         {"BitBtn8", true},     {"btnedit", true},    {"btnAppPath", true}, {"btnCS", true},
         {"btnHash", true},      {"btnHome", true},     {"btnAdd", true},     {"btnDel", true},
         {"btnRen", true},       {"ewn", true},         {"Button6", true},    {"button5", true},
+        {"btnDonate", true},
         {"btnft", true},        {"button7", true},     {"button9", true},    {"btnProp", true},
         {"btnremove", true},    {"btnCLoc", true},     {"btnVirTot", true},  {"vs1", true},
     };
@@ -1757,7 +1792,7 @@ TEST_F(MainWindowTest, TheLayoutIsTheDesignAtTheScreensResolution) {
         int left, top, width, height;
     };
     for (const Designed& d : {Designed{f.BitBtn1, 8, 44, 200, 24}, Designed{f.lstCat, 8, 92, 200, 355},
-                              Designed{f.Button20, 8, 452, 200, 24}, Designed{f.btnSettings, 668, 6, 70, 24},
+                              Designed{f.Button20, 8, 452, 200, 24}, Designed{f.btnSettings, 680, 6, 70, 24},
                               Designed{f.back, 0, 0, 850, 36}}) {
         SCOPED_TRACE(d.control->Name);
         const int tolerance = dpi == 96 ? 0 : 1;
