@@ -22,6 +22,13 @@ constexpr ULONGLONG kScanBatchMs = 30;
 const char* const kQuickLinkCaptions[] = {"Control Panel", "Computer Mgmt", "Mobility Center",
                                           "Folder Options", "Network", "System"};
 
+// The program's own icon: the application's, else the shell's for the program file.
+void ShowProgramIcon(TImage* image, TShellIconSize size) {
+    image->SetCenter(true);
+    if (Application && Application->Icon) image->Picture().SetIcon(Application->Icon);
+    else if (OwnedIcon icon = ShellIcon(ModuleFileName(), size)) image->Picture().SetIcon(std::move(icon));
+}
+
 }  // namespace
 
 // A sunken line that separates groups of controls.
@@ -48,9 +55,7 @@ void TfrmAppdeck::BuildHeader() {
     back->ShowCaption = false;
     // The program's icon leads the header and links to the product's web page.
     img1 = Make<TImage>(back, "img1", 6, 2, 32, 32);
-    img1->SetCenter(true);
-    if (Application && Application->Icon) img1->Picture().SetIcon(Application->Icon);
-    else if (OwnedIcon icon = ShellIcon(ModuleFileName(), TShellIconSize::Large)) img1->Picture().SetIcon(std::move(icon));
+    ShowProgramIcon(img1, TShellIconSize::Large);
     img1->HelpKeyword = mainwindow::kWebAddresses[0];
     img1->Hint = mainwindow::kWebAddresses[0];
     img1->OnClick = [this](TObject* s) { OpenHelpKeyword(s); };
@@ -80,12 +85,9 @@ void TfrmAppdeck::BuildHeader() {
         *l.field = p;
     }
 
-    // The donation mark and button are shown and do nothing, not even on a double-click.
+    // The donation mark and button are shown and do nothing, clicked or double-clicked.
     Icon = Make<TImage>(back, "Icon", 300, 10, 16, 16);
-    Icon->SetCenter(true);
-    if (Application && Application->Icon) Icon->Picture().SetIcon(Application->Icon);
-    else if (OwnedIcon icon = ShellIcon(ModuleFileName(), TShellIconSize::Small)) Icon->Picture().SetIcon(std::move(icon));
-    Icon->OnDblClick = [](TObject*) {};
+    ShowProgramIcon(Icon, TShellIconSize::Small);
     int x = 320;
     auto headerButton = [&](const char* name, const char* caption, int width) {
         TSkinBitBtn* b = Make<TSkinBitBtn>(back, name, x, 6, width, 24, caption);
@@ -93,8 +95,7 @@ void TfrmAppdeck::BuildHeader() {
         return b;
     };
     btnDonate = headerButton("btnDonate", "Donate", 64);
-    btnDonate->OnClick = [](TObject*) {};
-    btnDonate->OnDblClick = [](TObject*) {};
+    btnDonate->OnClick = [](TObject*) {};  // enabled, as a button with an action
     btnHome = headerButton("btnHome", "Home", 64);
     btnHome->HelpKeyword = mainwindow::kWebAddresses[0];
     btnHome->OnClick = [this](TObject* s) { OpenHelpKeyword(s); };
