@@ -1,14 +1,24 @@
 // The program's start-up before its main form.
 #include "app/StartUp.h"
 
+#include "framework/Forms.h"
 #include "framework/ParentBackground.h"
+#include "gif/GIFGraphics.h"
 #include "skin/controls/skAlphaImageList.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinManager.h"
+#include "skin/engine/win/skPNGGraphic.h"
 #include "skin/forms/SkinFormServices.h"
 #include "skin/forms/SkinHook.h"
+#include "unicode/UniForms.h"
 
 namespace ad {
+
+void StartUpUnits(TApplication& application) {
+    skin::PNGRegister();
+    new uni::TUniApplication(&application);
+    gif::GIFRegister();
+}
 
 void StartUpProgram() {
     skin::TSkinEngineLinks links;

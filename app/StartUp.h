@@ -5,9 +5,17 @@
 
 namespace ad {
 
+class TApplication;
+
 namespace skin {
 class TSkinManager;
 }
+
+// What the program's units set up before the application starts, in their
+// order: the skin engine's ".png" pictures, the Unicode layer's application
+// object (owned by the application: wide title and hints), and last the GIF
+// codec's picture format.
+void StartUpUnits(TApplication& application);
 
 void StartUpProgram();
 

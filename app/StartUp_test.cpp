@@ -1,6 +1,8 @@
-// The program's own start-up gives the skin engine the system's colours,
-// gradients and metrics before any skin is loaded, and the form skinning its
-// hook, so that forms made later wear the skin.
+// The units' start-up registers the picture formats and gives the application
+// its Unicode application object before any window is made; the program's own
+// start-up gives the skin engine the system's colours, gradients and metrics
+// before any skin is loaded, and the form skinning its hook, so that forms
+// made later wear the skin.
 #include "app/StartUp.h"
 
 #include <windows.h>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Forms.h"
+#include "framework/Graphics.h"
 #include "framework/ParentBackground.h"
 #include "skin/engine/image/SkinGradients.h"
 #include "skin/engine/image/SkinTypes.h"
@@ -17,9 +20,30 @@
 #include "skin/engine/win/SkinManager.h"
 #include "skin/forms/SkinProvider.h"
 #include "testsupport/GuiTest.h"
+#include "unicode/UniForms.h"
 
 namespace ad {
 namespace {
+
+TEST(StartUp, TheUnitsRegisterThePictureFormatsAndTheUnicodeApplicationObject) {
+    auto uniApplication = [] {
+        uni::TUniApplication* found = nullptr;
+        for (int i = 0; i < Application->ComponentCount(); ++i)
+            if (auto* u = dynamic_cast<uni::TUniApplication*>(Application->Components(i))) found = u;
+        return found;
+    };
+    ASSERT_EQ(uniApplication(), nullptr);
+    ASSERT_FALSE(Application->HintWindowClass);
+    StartUpUnits(*Application);
+    uni::TUniApplication* made = uniApplication();
+    ASSERT_NE(made, nullptr);  // owned by the application
+    EXPECT_TRUE(Application->HintWindowClass);  // hints show from the first window on
+    EXPECT_TRUE(TPicture::FindFileFormat("png").has_value());
+    EXPECT_TRUE(TPicture::FindFileFormat("gif").has_value());
+    delete made;  // the tests after this one run without it, as before
+    EXPECT_EQ(uniApplication(), nullptr);
+    EXPECT_FALSE(Application->HintWindowClass);
+}
 
 TEST(StartUp, WithoutASkinTheEngineUsesTheSystemsColoursGradientsAndFrameWidth) {
     StartUpProgram();

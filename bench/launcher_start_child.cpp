@@ -19,13 +19,11 @@
 #include "base/StrUtils.h"
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
-#include "gif/GIFGraphics.h"
 #include "skin/controls/skBitBtn.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinCommonData.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
-#include "skin/engine/win/skPNGGraphic.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinProvider.h"
 #include "testsupport/PaintHooks.h"
@@ -73,8 +71,7 @@ BOOL CALLBACK AddChildCache(HWND wnd, LPARAM lp) {
 int Run(const std::string& mode, const std::string& folder, const std::string& report) {
     TApplication application;
     application.Initialize();
-    skin::PNGRegister();
-    gif::GIFRegister();
+    StartUpUnits(application);
     application.Title = "Appdeck";
     StartUpProgram();
     auto* form = ad::CreateForm<TfrmAppdeck>(&application, folder);

@@ -171,8 +171,8 @@ bool TRegistry::DeleteValue(const std::string& name) {
 // Names enumerated one index at a time; the buffer grows until a name fits
 // (value names go up to 16383 characters).
 template <class Enumerate>
-static std::vector<std::string> EnumNames(Enumerate enumerate) {
-    std::vector<std::string> names;
+static std::vector<std::wstring> EnumNames(Enumerate enumerate) {
+    std::vector<std::wstring> names;
     std::vector<wchar_t> buf(256);
     for (DWORD i = 0;;) {
         DWORD len = static_cast<DWORD>(buf.size());
@@ -182,24 +182,35 @@ static std::vector<std::string> EnumNames(Enumerate enumerate) {
             continue;
         }
         if (err != ERROR_SUCCESS) break;
-        names.push_back(Narrow(std::wstring_view(buf.data(), len)));
+        names.emplace_back(buf.data(), len);
         ++i;
     }
     return names;
 }
 
+static std::vector<std::wstring> EnumKeyNames(HKEY key) {
+    return EnumNames([key](DWORD i, wchar_t* name, DWORD* len) {
+        return ::RegEnumKeyExW(key, i, name, len, nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
+static std::vector<std::string> NarrowAll(const std::vector<std::wstring>& wide) {
+    std::vector<std::string> names;
+    names.reserve(wide.size());
+    for (const std::wstring& name : wide) names.push_back(Narrow(name));
+    return names;
+}
+
 std::vector<std::string> TRegistry::GetKeyNames() {
     if (!currentKey_) return {};
-    return EnumNames([this](DWORD i, wchar_t* name, DWORD* len) {
-        return ::RegEnumKeyExW(currentKey_.Get(), i, name, len, nullptr, nullptr, nullptr, nullptr);
-    });
+    return NarrowAll(EnumKeyNames(currentKey_.Get()));
 }
 
 std::vector<std::string> TRegistry::GetValueNames() {
     if (!currentKey_) return {};
-    return EnumNames([this](DWORD i, wchar_t* name, DWORD* len) {
+    return NarrowAll(EnumNames([this](DWORD i, wchar_t* name, DWORD* len) {
         return ::RegEnumValueW(currentKey_.Get(), i, name, len, nullptr, nullptr, nullptr, nullptr);
-    });
+    }));
 }
 
 namespace {
@@ -230,6 +241,43 @@ std::string ReadRegistryString(HKEY root, const std::string& key, const std::str
     } catch (const ERegistryException&) {
         return std::string();  // not a string value
     }
+}
+
+std::vector<std::wstring> ListRegistryKeyNames(HKEY root, const std::wstring& key) {
+    OwnedKey opened;
+    if (::RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, opened.Put()) != ERROR_SUCCESS) return {};
+    return EnumKeyNames(opened.Get());
+}
+
+std::wstring ReadRegistryString(HKEY root, const std::wstring& key, const std::wstring& name) {
+    OwnedKey opened;
+    if (::RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, opened.Put()) != ERROR_SUCCESS) return std::wstring();
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+    if (QueryValue(opened.Get(), name, type, data) != ERROR_SUCCESS) return std::wstring();
+    return type == REG_SZ || type == REG_EXPAND_SZ ? TextOf(data) : std::wstring();
+}
+
+bool WriteRegistryString(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& value) {
+    OwnedKey opened;
+    if (::RegCreateKeyExW(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                          opened.Put(), nullptr) != ERROR_SUCCESS)
+        return false;
+    if (::RegSetValueExW(opened.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS)
+        throw ERegistryException(Format("Failed to set data for '%s'", Narrow(name).c_str()));
+    return true;
+}
+
+bool RegistryKeyExists(HKEY root, const std::wstring& key) {
+    OwnedKey probe;
+    return ::RegOpenKeyExW(root, key.c_str(), 0, STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS,
+                           probe.Put()) == ERROR_SUCCESS;
+}
+
+bool DeleteRegistryKey(HKEY root, const std::wstring& key) {
+    // An empty path would make RegDeleteTree empty the root itself.
+    return !key.empty() && ::RegDeleteTreeW(root, key.c_str()) == ERROR_SUCCESS;
 }
 
 }  // namespace ad

@@ -80,4 +80,17 @@ void ListRegistryValueNames(HKEY root, const std::string& key, std::vector<std::
 // value); "" when the key or the value is missing or the value is no string.
 std::string ReadRegistryString(HKEY root, const std::string& key, const std::string& name);
 
+// The same with wide names and values, for keys whose names the ANSI code page
+// cannot hold. Each call opens root\key and closes it again.
+std::vector<std::wstring> ListRegistryKeyNames(HKEY root, const std::wstring& key);
+std::wstring ReadRegistryString(HKEY root, const std::wstring& key, const std::wstring& name);
+// Creates root\key when missing and writes the string value (REG_SZ). False
+// when the key cannot be opened or created; raises ERegistryException when the
+// value cannot be written.
+bool WriteRegistryString(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& value);
+bool RegistryKeyExists(HKEY root, const std::wstring& key);
+// Deletes root\key with everything below it; an empty key deletes nothing.
+// True when it was deleted.
+bool DeleteRegistryKey(HKEY root, const std::wstring& key);
+
 }  // namespace ad

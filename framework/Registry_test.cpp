@@ -301,6 +301,34 @@ TEST_F(RegistryTest, ListingAndReadingByPathAddNothingForMissingKeys) {
     EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, base_ + "\\Missing", "text"), "");
 }
 
+// The wide calls keep names and values beyond the code page whole, read no
+// string from a value of another type, and never delete from an empty path.
+TEST_F(RegistryTest, WideNamesAndValuesRoundTripWhole) {
+    const std::wstring base = Widen(base_);
+    const std::wstring sub = base + L"\\\u7f16\u8f91";
+    EXPECT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, sub, L"\u540d", L"\u503c"));
+    EXPECT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, sub, L"", L"C:\\\u5de5\u5177.exe"));
+    EXPECT_EQ(ListRegistryKeyNames(HKEY_CURRENT_USER, base), (std::vector<std::wstring>{L"\u7f16\u8f91"}));
+    EXPECT_TRUE(ListRegistryKeyNames(HKEY_CURRENT_USER, base + L"\\Missing").empty());
+    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, sub, L"\u540d"), L"\u503c");
+    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, sub, L""), L"C:\\\u5de5\u5177.exe");
+    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, sub, L"absent"), L"");
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(base_, false));
+        reg.WriteInteger("number", 7);
+    }
+    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, base, L"number"), L"");
+    EXPECT_FALSE(WriteRegistryString(HKEY_CURRENT_USER, base + L"\\" + std::wstring(300, L'n'), L"", L"x"));
+
+    EXPECT_FALSE(DeleteRegistryKey(HKEY_CURRENT_USER, L""));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, sub));
+    EXPECT_TRUE(DeleteRegistryKey(HKEY_CURRENT_USER, sub));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, sub));
+    EXPECT_FALSE(DeleteRegistryKey(HKEY_CURRENT_USER, sub));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, base));
+}
+
 TEST_F(RegistryTest, ReadOnlyKeyRefusesWrites) {
     {
         TRegistry writer;

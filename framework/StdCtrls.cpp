@@ -2,6 +2,7 @@
 #include "framework/StdCtrls.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,48 @@ std::vector<std::wstring> LabelLines(const std::wstring& text, bool accelerators
     return lines;
 }
 
+// The last column a line's letters cover when drawn from x = 0 at these
+// advances, or -1 when they leave no mark: the letters are drawn without the
+// underline into a bitmap of their own and looked at, for a letter's ink ends
+// where its glyph as drawn ends, which no measuring call reports (its advance
+// includes the space after it, and Wine's small-font strikes draw narrower).
+int LineInkRight(HDC dc, HFONT font, const std::wstring& line, const std::vector<INT>& advances, int height) {
+    LOGFONTW lf{};
+    if (line.empty() || height <= 0 || !::GetObjectW(font, sizeof(lf), &lf)) return -1;
+    lf.lfUnderline = FALSE;
+    lf.lfStrikeOut = FALSE;
+    OwnedFont plain(::CreateFontIndirectW(&lf));
+    OwnedMemoryDC mem(::CreateCompatibleDC(dc));
+    if (!plain || !mem) return -1;
+    TEXTMETRICW tm{};
+    SelectObjectScope selectFont(mem.Get(), plain.Get());
+    ::GetTextMetricsW(mem.Get(), &tm);
+    int width = tm.tmMaxCharWidth + tm.tmOverhang + 2;
+    for (INT a : advances) width += std::max(0, static_cast<int>(a));
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    OwnedBitmap dib(::CreateDIBSection(mem.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dib || !bits) return -1;
+    SelectObjectScope selectBitmap(mem.Get(), dib.Get());
+    auto* pixels = static_cast<uint32_t*>(bits);
+    std::fill(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height), 0x00FFFFFFu);  // white
+    ::SetTextColor(mem.Get(), RGB(0, 0, 0));
+    ::SetBkMode(mem.Get(), TRANSPARENT);
+    ::ExtTextOutW(mem.Get(), 0, 0, 0, nullptr, line.c_str(), static_cast<UINT>(line.size()), advances.data());
+    ::GdiFlush();
+    // Letters smoothed at their edges end where their full colour ends.
+    for (int x = width - 1; x >= 0; --x)
+        for (int y = 0; y < height; ++y)
+            if ((pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] & 0x00FFFFFFu) == 0)
+                return x;
+    return -1;
+}
+
 }  // namespace
 
 // Wine draws a small font's glyphs with the advances of the font's bitmap
@@ -115,8 +158,9 @@ std::vector<std::wstring> LabelLines(const std::wstring& text, bool accelerators
 // drawn in 176). The system's static control then ends its text short of the
 // width the label was sized to, while the font's underline, drawn over the
 // measured width, runs on past the last letter. An underlined label therefore
-// places every glyph at its measured advance, so text, underline and size agree
-// (on Windows, where both advances are the same, this looks as before).
+// places every glyph at its measured advance, so text and size agree (on
+// Windows, where both advances are the same, this looks as before), and ends
+// the underline with the last letter as drawn, not with its advance.
 bool TLabel::PlacesGlyphs() { return (EffectiveFont().Style() & fsUnderline) && !wordWrap_; }
 
 void TLabel::PaintPlacedText(HDC dc) {
@@ -145,6 +189,12 @@ void TLabel::PaintPlacedText(HDC dc) {
             int x = 0;
             if (alignment_ == TAlignment::taCenter) x = (client.right - size.cx) / 2;
             else if (alignment_ == TAlignment::taRightJustify) x = client.right - size.cx;
+            // The letters end at their ink: the underline is cut there (the
+            // DC is clipped, since the system draws the underline past the
+            // rectangle ExtTextOut clips its letters to).
+            SavedDCState saved(dc);
+            const int inkRight = LineInkRight(dc, EffectiveFont().Handle(), line, advances, tm.tmHeight);
+            if (inkRight >= 0) ::IntersectClipRect(dc, client.left, client.top, x + inkRight + 1, client.bottom);
             ::ExtTextOutW(dc, x, y, ETO_CLIPPED, &client, line.c_str(), static_cast<UINT>(n), advances.data());
         }
         y += tm.tmHeight;

@@ -224,9 +224,10 @@ TEST_F(StdCtrlsTest, AListFilledInAnUpdateRepaintsAtItsEnd) {
     EXPECT_EQ(::SendMessageW(list->Handle(), LB_GETCOUNT, 0, 0), 51);
 }
 
-// A link's underline covers its letters and no more, and the label is as wide
-// as both: the letters are placed at the advances the label was measured with
-// (under Wine a small font's glyphs are drawn narrower than measured).
+// A link's underline covers its letters as drawn and no more, and the label is
+// as wide as the letters' advances: the letters are placed at the advances the
+// label was measured with (under Wine a small font's glyphs are drawn narrower
+// than measured).
 TEST_F(StdCtrlsTest, AnUnderlinedLabelsUnderlineEndsWithItsText) {
     struct Case {
         const char* name;
@@ -260,12 +261,13 @@ TEST_F(StdCtrlsTest, AnUnderlinedLabelsUnderlineEndsWithItsText) {
         const test::TUnderlinedText t = test::FindUnderlinedText(image, ink);
         ASSERT_GE(t.TextRight, 0);
         ASSERT_GE(t.UnderlineRight, 0);
-        // A letter may end a pixel or two inside its advance, never beyond it.
-        EXPECT_LE(t.UnderlineRight - t.TextRight, 2);
-        EXPECT_GE(t.UnderlineRight, t.TextRight);
+        // The underline ends with the last letter as drawn, which may end a
+        // pixel or two inside its advance (the label's measured width).
+        EXPECT_EQ(t.UnderlineRight, t.TextRight);
         EXPECT_LE(std::abs(t.UnderlineLeft - t.TextLeft), 2);
-        EXPECT_EQ(t.UnderlineRight - t.UnderlineLeft + 1, textWidth);
-        if (c.alignment == TAlignment::taRightJustify) EXPECT_EQ(t.UnderlineRight, label->Width() - 1);
+        EXPECT_LE(textWidth - (t.UnderlineRight - t.UnderlineLeft + 1), 2);
+        EXPECT_GE(textWidth, t.UnderlineRight - t.UnderlineLeft + 1);
+        if (c.alignment == TAlignment::taRightJustify) EXPECT_LE(label->Width() - 1 - t.UnderlineRight, 2);
         else EXPECT_EQ(t.UnderlineLeft, 0);
         delete label;
     }

@@ -1,4 +1,4 @@
-// App Paths entries through TRegistry, below HKEY_LOCAL_MACHINE.
+// App Paths entries through the wide registry calls, below HKEY_LOCAL_MACHINE.
 #include "app/forms/AppPaths.h"
 
 #include <windows.h>
@@ -12,55 +12,51 @@ namespace ad {
 
 namespace {
 
-// The entry's key below HKEY_LOCAL_MACHINE (no current key is open, so it is taken from the root).
-std::string EntryKey(const std::string& keyName) { return std::string(AppPathsKey) + "\\" + keyName; }
-
-// Whether two key names name the same key: the registry ignores case beyond ASCII too.
-bool SameKeyName(const std::string& a, const std::string& b) {
-    const std::wstring wa = Widen(a), wb = Widen(b);
-    return ::CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(), static_cast<int>(wb.size()),
-                                  TRUE) == CSTR_EQUAL;
-}
+std::wstring EntryKey(const std::wstring& keyName) { return std::wstring(AppPathsKey) + L"\\" + keyName; }
 
 }  // namespace
 
+bool SameAppPathName(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
 std::vector<TAppPathEntry> ListAppPaths() {
     std::vector<TAppPathEntry> entries;
-    std::vector<std::string> names;
-    ListRegistryKeyNames(HKEY_LOCAL_MACHINE, AppPathsKey, names);
-    for (std::string& name : names) {
-        std::string location = ReadRegistryString(HKEY_LOCAL_MACHINE, EntryKey(name), "");
+    for (std::wstring& name : ListRegistryKeyNames(HKEY_LOCAL_MACHINE, std::wstring(AppPathsKey))) {
+        std::wstring location = ReadRegistryString(HKEY_LOCAL_MACHINE, EntryKey(name), std::wstring());
         entries.push_back({std::move(name), std::move(location)});
     }
     return entries;
 }
 
-std::string AppPathKeyName(const std::string& name) { return ChangeFileExt(name, ".exe"); }
+std::wstring AppPathKeyName(const std::wstring& name) {
+    // The extension starts at the last "." of the file name part.
+    const size_t dot = name.find_last_of(L".\\:");
+    const size_t end = dot != std::wstring::npos && name[dot] == L'.' ? dot : name.size();
+    return name.substr(0, end) + L".exe";
+}
 
-bool IsValidAppPathName(const std::string& name) { return !name.empty() && name.find('\\') == std::string::npos; }
+bool IsValidAppPathName(const std::wstring& name) { return !name.empty() && name.find(L'\\') == std::wstring::npos; }
 
-bool WriteAppPath(const std::string& name, const std::string& location) {
+bool WriteAppPath(const std::wstring& name, const std::wstring& location) {
     if (!IsValidAppPathName(name)) return false;
-    TRegistry reg;
-    reg.SetRootKey(HKEY_LOCAL_MACHINE);
-    const std::string key = EntryKey(AppPathKeyName(name));
-    if (!reg.OpenKey(key, true)) throw ERegistryException(Format("Failed to create key %s", key.c_str()));
-    reg.WriteString("", location);
+    const std::wstring key = EntryKey(AppPathKeyName(name));
+    if (!WriteRegistryString(HKEY_LOCAL_MACHINE, key, std::wstring(), location))
+        throw ERegistryException(Format("Failed to create key %s", Narrow(key).c_str()));
     return true;
 }
 
-bool DeleteAppPath(const std::string& listedName) {
+bool DeleteAppPath(const std::wstring& listedName) {
     if (!IsValidAppPathName(listedName)) return false;
-    TRegistry reg;
-    reg.SetRootKey(HKEY_LOCAL_MACHINE);
-    const std::string key = EntryKey(listedName);
-    return reg.DeleteKey(key) || !reg.KeyExists(key);
+    const std::wstring key = EntryKey(listedName);
+    return DeleteRegistryKey(HKEY_LOCAL_MACHINE, key) || !RegistryKeyExists(HKEY_LOCAL_MACHINE, key);
 }
 
-bool ReplaceAppPath(const std::string& listedName, const std::string& newName, const std::string& location) {
+bool ReplaceAppPath(const std::wstring& listedName, const std::wstring& newName, const std::wstring& location) {
     if (!IsValidAppPathName(listedName) || !IsValidAppPathName(newName)) return false;
     WriteAppPath(newName, location);
-    if (!SameKeyName(AppPathKeyName(newName), listedName)) DeleteAppPath(listedName);
+    if (!SameAppPathName(AppPathKeyName(newName), listedName)) DeleteAppPath(listedName);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // App Paths keys made by tests: all named "adtest-...", made, looked up and
-// removed again in the test prefix's HKEY_LOCAL_MACHINE.
+// removed again in the test prefix's HKEY_LOCAL_MACHINE. Names and locations
+// are wide text, as the registry holds them.
 #pragma once
 
 #include <windows.h>
@@ -19,30 +20,26 @@ namespace ad::test {
 class AppPathsKeysTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        TRegistry reg;
-        reg.SetRootKey(HKEY_LOCAL_MACHINE);
-        for (const std::string& name : Listed())
-            if (name.rfind("adtest-", 0) == 0) reg.DeleteKey(std::string(AppPathsKey) + "\\" + name);
+        for (const std::wstring& name : Listed())
+            if (name.rfind(L"adtest-", 0) == 0) DeleteRegistryKey(HKEY_LOCAL_MACHINE, Key(name));
     }
-    static void Make(const std::string& name, const std::string& location) {
-        TRegistry reg;
-        reg.SetRootKey(HKEY_LOCAL_MACHINE);
-        ASSERT_TRUE(reg.OpenKey(std::string(AppPathsKey) + "\\" + name, true));
-        reg.WriteString("", location);
+    static std::wstring Key(const std::wstring& name) { return std::wstring(AppPathsKey) + L"\\" + name; }
+    static void Make(const std::wstring& name, const std::wstring& location) {
+        ASSERT_TRUE(WriteRegistryString(HKEY_LOCAL_MACHINE, Key(name), L"", location));
     }
-    static std::vector<std::string> Listed() {
-        std::vector<std::string> names;
+    static std::vector<std::wstring> Listed() {
+        std::vector<std::wstring> names;
         for (const TAppPathEntry& e : ListAppPaths()) names.push_back(e.Name);
         return names;
     }
-    static bool IsListed(const std::string& name) {
-        std::vector<std::string> names = Listed();
+    static bool IsListed(const std::wstring& name) {
+        std::vector<std::wstring> names = Listed();
         return std::find(names.begin(), names.end(), name) != names.end();
     }
-    static std::string LocationOf(const std::string& name) {
+    static std::wstring LocationOf(const std::wstring& name) {
         for (const TAppPathEntry& e : ListAppPaths())
             if (e.Name == name) return e.Location;
-        return "<not listed>";
+        return L"<not listed>";
     }
 };
 

@@ -6,6 +6,7 @@
 #include "app/Catalogue.h"
 #include "app/forms/AppPaths.h"
 #include "base/StrUtils.h"
+#include "base/WinText.h"
 #include "framework/Registry.h"
 #include "framework/SysUtils.h"
 
@@ -51,8 +52,10 @@ std::vector<std::string> MuiCacheImports(const std::vector<std::string>& exclusi
 
 std::vector<std::string> AppPathImports(const std::vector<std::string>& exclusions) {
     std::vector<std::string> found;
-    for (TAppPathEntry& entry : ListAppPaths())
-        if (!IsExcluded(entry.Location, exclusions)) found.push_back(std::move(entry.Location));
+    for (const TAppPathEntry& entry : ListAppPaths()) {
+        std::string location = Narrow(entry.Location);  // the catalogue keeps ANSI text
+        if (!IsExcluded(location, exclusions)) found.push_back(std::move(location));
+    }
     return found;
 }
 

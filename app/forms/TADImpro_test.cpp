@@ -51,9 +51,9 @@ protected:
         hkcu.WriteString(programs.File("mui.exe") + ".FriendlyAppName", "Mui Program");  // not a program file
         TRegistry hklm;
         hklm.SetRootKey(HKEY_LOCAL_MACHINE);
-        ASSERT_TRUE(hklm.OpenKey(std::string("\\") + AppPathsKey + "\\adtest plain.exe", true));
+        ASSERT_TRUE(hklm.OpenKey("\\" + Narrow(AppPathsKey) + "\\adtest plain.exe", true));
         hklm.WriteString("", programs.File("ap.exe"));
-        ASSERT_TRUE(hklm.OpenKey(std::string("\\") + AppPathsKey + "\\adtest quoted.exe", true));
+        ASSERT_TRUE(hklm.OpenKey("\\" + Narrow(AppPathsKey) + "\\adtest quoted.exe", true));
         hklm.WriteString("", "\"" + programs.File("user.exe") + "\"");
     }
     void TearDown() override {
@@ -67,8 +67,8 @@ protected:
         }
         TRegistry hklm;
         hklm.SetRootKey(HKEY_LOCAL_MACHINE);
-        hklm.DeleteKey(std::string("\\") + AppPathsKey + "\\adtest plain.exe");
-        hklm.DeleteKey(std::string("\\") + AppPathsKey + "\\adtest quoted.exe");
+        hklm.DeleteKey("\\" + Narrow(AppPathsKey) + "\\adtest plain.exe");
+        hklm.DeleteKey("\\" + Narrow(AppPathsKey) + "\\adtest quoted.exe");
     }
     TADImpro& OpenImport(bool desktop, bool mui, bool appPaths) {
         if (!main) {

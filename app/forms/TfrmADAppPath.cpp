@@ -1,9 +1,11 @@
 // The Application Path tool: the grid's fill from the registry, and Add,
-// Remove, Replace and Browse on the two fields.
+// Remove, Replace and Browse on the two fields. Names and locations stay wide
+// text from the registry to the grid and the fields and back.
 #include "app/forms/TfrmADAppPath.h"
 
 #include "app/forms/AppPaths.h"
 #include "base/StrUtils.h"
+#include "base/WinText.h"
 #include "framework/SysUtils.h"
 
 namespace ad {
@@ -71,35 +73,32 @@ TfrmADAppPath::TfrmADAppPath(TComponent* AOwner) : TForm(AOwner) {
     GetAppPath();
 }
 
-std::string TfrmADAppPath::CellText(int col, int row) {
-    return DefaultTextServices().ToAnsi(grdAppPath->Grid.GetCellText(col, row));
-}
+std::wstring TfrmADAppPath::CellText(int col, int row) { return ToWString(grdAppPath->Grid.GetCellText(col, row)); }
 
 void TfrmADAppPath::GetAppPath() {
     std::vector<TAppPathEntry> entries = ListAppPaths();
     TReportGrid& g = grdAppPath->Grid;
-    ITextServices& text = DefaultTextServices();
     g.BeginUpdate();
     g.ClearRows();
     for (const TAppPathEntry& e : entries) {
         int row = g.AddRow(1);
-        g.SetCellText(0, row, text.FromAnsi(e.Name));
-        g.SetCellText(1, row, text.FromAnsi(e.Location));
+        g.SetCellText(0, row, ToU16String(e.Name));
+        g.SetCellText(1, row, ToU16String(e.Location));
     }
     g.EndUpdate(true);
 }
 
-std::string TfrmADAppPath::SelectedName() {
+std::wstring TfrmADAppPath::SelectedName() {
     TReportGrid& g = grdAppPath->Grid;
     int row = g.CurrentRow();
     if (row < 0 || row >= g.RowCount() || !g.IsRowSelected(row)) return {};
     return CellText(0, row);
 }
 
-bool TfrmADAppPath::SelectName(const std::string& keyName) {
+bool TfrmADAppPath::SelectName(const std::wstring& keyName) {
     TReportGrid& g = grdAppPath->Grid;
     for (int row = 0; row < g.RowCount(); ++row) {
-        if (!AsciiSameText(CellText(0, row), keyName)) continue;
+        if (!SameAppPathName(CellText(0, row), keyName)) continue;
         g.SetSelectedRow(row);
         g.ScrollToRow(row);
         return true;
@@ -110,28 +109,28 @@ bool TfrmADAppPath::SelectName(const std::string& keyName) {
 void TfrmADAppPath::grdAppPathSelectCell(int ARow) {
     TReportGrid& g = grdAppPath->Grid;
     if (ARow < 0 || ARow >= g.RowCount()) return;
-    exeName->SetText(CellText(0, ARow));
-    exeLoc->SetText(CellText(1, ARow));
+    exeName->SetWideText(CellText(0, ARow));
+    exeLoc->SetWideText(CellText(1, ARow));
 }
 
 void TfrmADAppPath::SDAddClick(TObject*) {
-    const std::string name = exeName->Text();
+    const std::wstring name = exeName->WideText();
     if (!IsValidAppPathName(name)) return;
-    WriteAppPath(name, exeLoc->Text());
+    WriteAppPath(name, exeLoc->WideText());
     GetAppPath();
     SelectName(AppPathKeyName(name));
 }
 
 void TfrmADAppPath::SDRemClick(TObject*) {
-    const std::string listed = SelectedName();
+    const std::wstring listed = SelectedName();
     if (!listed.empty()) DeleteAppPath(listed);
     GetAppPath();
 }
 
 void TfrmADAppPath::SDRepClick(TObject*) {
-    const std::string listed = SelectedName();
-    const std::string name = exeName->Text();
-    if (!ReplaceAppPath(listed, name, exeLoc->Text())) return;
+    const std::wstring listed = SelectedName();
+    const std::wstring name = exeName->WideText();
+    if (!ReplaceAppPath(listed, name, exeLoc->WideText())) return;
     GetAppPath();
     SelectName(AppPathKeyName(name));
 }

@@ -32,16 +32,16 @@ public:
     void btnBrowseClick(TObject* Sender);
     void grdAppPathSelectCell(int ARow);
     // The listed name of the selected row, "" when no row is selected.
-    std::string SelectedName();
+    std::wstring SelectedName();
     // Selects the row listing the key name (any case); false when none does.
-    bool SelectName(const std::string& keyName);
+    bool SelectName(const std::wstring& keyName);
 
 private:
     template <class T>
     T* Make(TWinControl* parent, const char* name, int x, int y, int w, int h, const std::string& caption = "") {
         return MakeControl<T>(this, parent, name, x, y, w, h, caption);
     }
-    std::string CellText(int col, int row);
+    std::wstring CellText(int col, int row);
 };
 
 }  // namespace ad

@@ -2,7 +2,8 @@
 // Paths keys, a click on a row fills the fields, Add (also by Enter) selects
 // what it wrote, Remove deletes the listed key only, Replace checks the name
 // first, a key that cannot be made reaches the error box, Browse fills the
-// location; and the main window's button fills the fields from its row.
+// location, names beyond the code page stay whole; and the main window's
+// button fills the fields from its row.
 #include "app/forms/TfrmADAppPath.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "app/forms/AppPathsTestKeys.h"
 #include "app/forms/MainWindowTestSupport.h"
 #include "base/StrUtils.h"
+#include "base/WinText.h"
 #include "grid/GridTypes.h"
 #include "testsupport/GuiTest.h"
 
@@ -38,10 +40,10 @@ protected:
         test::PumpPending();
         return *form;
     }
-    int RowOf(const std::string& name) {
+    int RowOf(const std::wstring& name) {
         grid::TReportGrid& g = form->grdAppPath->Grid;
         for (int r = 0; r < g.RowCount(); ++r)
-            if (g.GetCellText(0, r) == grid::Latin1ToUtf16(name)) return r;
+            if (g.GetCellText(0, r) == ToU16String(name)) return r;
         return -1;
     }
     // A real click on the row's first cell.
@@ -54,7 +56,7 @@ protected:
         test::SendClick(form->grdAppPath->Handle(), r.Left + 20, (r.Top + r.Bottom) / 2);
         test::PumpPending();
     }
-    std::string SelectedName() { return form->SelectedName(); }
+    std::wstring SelectedName() { return form->SelectedName(); }
 
     std::unique_ptr<TfrmADAppPath> form;
     std::vector<std::string> boxes;
@@ -64,17 +66,17 @@ private:
 };
 
 TEST_F(AppPathWindowTest, TheGridListsTheKeysAndAClickedRowFillsTheFields) {
-    Make("adtest-listed.exe", "C:\\Listed\\listed.exe");
+    Make(L"adtest-listed.exe", L"C:\\Listed\\listed.exe");
     TfrmADAppPath& f = Open();
     EXPECT_EQ(f.Caption(), "Application Path");
     grid::TReportGrid& g = f.grdAppPath->Grid;
     ASSERT_EQ(g.Columns().Count(), 2);
     EXPECT_EQ(g.RowCount(), static_cast<int>(Listed().size()));
-    int row = RowOf("adtest-listed.exe");
+    int row = RowOf(L"adtest-listed.exe");
     ASSERT_GE(row, 0);
     EXPECT_EQ(g.GetCellText(1, row), u"C:\\Listed\\listed.exe");
     ClickRow(row);
-    EXPECT_EQ(SelectedName(), "adtest-listed.exe");
+    EXPECT_EQ(SelectedName(), L"adtest-listed.exe");
     EXPECT_EQ(f.exeName->Text(), "adtest-listed.exe");
     EXPECT_EQ(f.exeLoc->Text(), "C:\\Listed\\listed.exe");
 }
@@ -86,10 +88,10 @@ TEST_F(AppPathWindowTest, EnterAddsTheExeKeyAndSelectsItsRow) {
     f.exeName->SetFocus();
     test::PostKey(f.exeName->Handle(), VK_RETURN);
     test::PumpPending();
-    EXPECT_EQ(LocationOf("adtest-tool.exe"), "C:\\Tools\\tool.com");
-    EXPECT_FALSE(IsListed("adtest-tool.com"));
-    EXPECT_GE(RowOf("adtest-tool.exe"), 0);  // listed again at once
-    EXPECT_EQ(SelectedName(), "adtest-tool.exe");
+    EXPECT_EQ(LocationOf(L"adtest-tool.exe"), L"C:\\Tools\\tool.com");
+    EXPECT_FALSE(IsListed(L"adtest-tool.com"));
+    EXPECT_GE(RowOf(L"adtest-tool.exe"), 0);  // listed again at once
+    EXPECT_EQ(SelectedName(), L"adtest-tool.exe");
 
     // An empty name adds nothing.
     const size_t before = Listed().size();
@@ -100,48 +102,86 @@ TEST_F(AppPathWindowTest, EnterAddsTheExeKeyAndSelectsItsRow) {
 }
 
 TEST_F(AppPathWindowTest, RemoveDeletesTheListedKeyNotItsExeLookAlike) {
-    Make("adtest-foo.com", "C:\\foo.com");
-    Make("adtest-foo.exe", "C:\\foo.exe");
+    Make(L"adtest-foo.com", L"C:\\foo.com");
+    Make(L"adtest-foo.exe", L"C:\\foo.exe");
     TfrmADAppPath& f = Open();
-    ClickRow(RowOf("adtest-foo.com"));
-    ASSERT_EQ(SelectedName(), "adtest-foo.com");
+    ClickRow(RowOf(L"adtest-foo.com"));
+    ASSERT_EQ(SelectedName(), L"adtest-foo.com");
     f.SDRem->Click();
-    EXPECT_FALSE(IsListed("adtest-foo.com"));
-    EXPECT_EQ(LocationOf("adtest-foo.exe"), "C:\\foo.exe");
-    EXPECT_LT(RowOf("adtest-foo.com"), 0);
-    EXPECT_GE(RowOf("adtest-foo.exe"), 0);
+    EXPECT_FALSE(IsListed(L"adtest-foo.com"));
+    EXPECT_EQ(LocationOf(L"adtest-foo.exe"), L"C:\\foo.exe");
+    EXPECT_LT(RowOf(L"adtest-foo.com"), 0);
+    EXPECT_GE(RowOf(L"adtest-foo.exe"), 0);
 }
 
 TEST_F(AppPathWindowTest, ReplaceMovesTheRowAndAnEmptyNameDeletesNothing) {
-    Make("adtest-old.exe", "C:\\old.exe");
+    Make(L"adtest-old.exe", L"C:\\old.exe");
     TfrmADAppPath& f = Open();
-    ClickRow(RowOf("adtest-old.exe"));
+    ClickRow(RowOf(L"adtest-old.exe"));
     f.exeName->SetText("");
     f.SDRep->Click();
-    EXPECT_EQ(LocationOf("adtest-old.exe"), "C:\\old.exe");
+    EXPECT_EQ(LocationOf(L"adtest-old.exe"), L"C:\\old.exe");
 
-    ClickRow(RowOf("adtest-old.exe"));
+    ClickRow(RowOf(L"adtest-old.exe"));
     f.exeLoc->SetText("C:\\edited.exe");
     f.SDRep->Click();  // location only: the same key rewritten
-    EXPECT_EQ(LocationOf("adtest-old.exe"), "C:\\edited.exe");
+    EXPECT_EQ(LocationOf(L"adtest-old.exe"), L"C:\\edited.exe");
 
-    ClickRow(RowOf("adtest-old.exe"));
+    ClickRow(RowOf(L"adtest-old.exe"));
     f.exeName->SetText("adtest-new.exe");
     f.SDRep->Click();
-    EXPECT_FALSE(IsListed("adtest-old.exe"));
-    EXPECT_EQ(LocationOf("adtest-new.exe"), "C:\\edited.exe");
-    EXPECT_EQ(SelectedName(), "adtest-new.exe");
+    EXPECT_FALSE(IsListed(L"adtest-old.exe"));
+    EXPECT_EQ(LocationOf(L"adtest-new.exe"), L"C:\\edited.exe");
+    EXPECT_EQ(SelectedName(), L"adtest-new.exe");
+}
+
+// A program name beyond the ANSI code page is shown whole with its location,
+// fills the fields whole, and Add, Replace and Remove act on that very key.
+TEST_F(AppPathWindowTest, ANameBeyondTheCodePageIsShownAddedReplacedAndRemovedWhole) {
+    const std::wstring name = L"adtest-\u7f16\u8f91\u5668.exe";
+    const std::wstring location = L"C:\\\u5de5\u5177\\\u7f16\u8f91\u5668.exe";
+    Make(name, location);
+    TfrmADAppPath& f = Open();
+    const int row = RowOf(name);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(f.grdAppPath->Grid.GetCellText(1, row), ToU16String(location));
+    ClickRow(row);
+    EXPECT_EQ(SelectedName(), name);
+    EXPECT_EQ(f.exeName->WideText(), name);
+    EXPECT_EQ(f.exeLoc->WideText(), location);
+
+    // Replace moves it to the new key: the old one does not stay beside it.
+    const std::wstring renamed = L"adtest-\u65b0\u7f16\u8f91.exe";
+    f.exeName->SetWideText(renamed);
+    f.SDRep->Click();
+    EXPECT_FALSE(IsListed(name));
+    EXPECT_EQ(LocationOf(renamed), location);
+    EXPECT_EQ(SelectedName(), renamed);
+
+    // Remove deletes it.
+    ClickRow(RowOf(renamed));
+    f.SDRem->Click();
+    EXPECT_FALSE(IsListed(renamed));
+    EXPECT_LT(RowOf(renamed), 0);
+
+    // Add writes the name as typed.
+    f.exeName->SetWideText(L"adtest-\u5de5\u5177.com");
+    f.exeLoc->SetWideText(location);
+    f.SDAdd->Click();
+    EXPECT_EQ(LocationOf(L"adtest-\u5de5\u5177.exe"), location);
+    EXPECT_EQ(SelectedName(), L"adtest-\u5de5\u5177.exe");
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(AppPathWindowTest, AKeyThatCannotBeMadeIsReportedAndAFailedReplaceKeepsTheEntry) {
-    Make("adtest-keep.exe", "C:\\keep.exe");
+    Make(L"adtest-keep.exe", L"C:\\keep.exe");
     TfrmADAppPath& f = Open();
-    ClickRow(RowOf("adtest-keep.exe"));
+    ClickRow(RowOf(L"adtest-keep.exe"));
     f.exeName->SetText("adtest-" + std::string(300, 'n'));
     test::SendClick(f.SDRep->Handle(), 5, 5);  // a real click: the error reaches the error box
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].find("Failed to create key "), 0u) << boxes[0];
-    EXPECT_EQ(LocationOf("adtest-keep.exe"), "C:\\keep.exe");
+    EXPECT_EQ(LocationOf(L"adtest-keep.exe"), L"C:\\keep.exe");
     test::SendClick(f.SDAdd->Handle(), 5, 5);
     EXPECT_EQ(boxes.size(), 2u);
 }

@@ -6,6 +6,7 @@
 
 #include "app/Launch.h"
 #include "app/StartUp.h"
+#include "app/forms/ImportSources.h"
 #include "app/forms/StatusInfo.h"
 #include "app/forms/TfrmAppdeckText.h"
 #include "framework/Registry.h"
@@ -38,7 +39,8 @@ TfrmAppdeck::TfrmAppdeck(TComponent* AOwner, const std::string& baseDir) : TForm
     const int dpi = ScreenPixelsPerInch();
     SetClientSize(AtScreenDpi(kDesignClientW, dpi), AtScreenDpi(kDesignClientH, dpi));
     BaseDir = baseDir.empty() ? ExtractFilePath(ModuleFileName()) : IncludeTrailingPathDelimiter(baseDir);
-    for (int i = 1; i <= ParamCount(); ++i) Arguments.push_back(ParamStr(i));
+    if (baseDir.empty())
+        for (int i = 1; i <= ParamCount(); ++i) Arguments.push_back(ParamStr(i));
     baseDirAtStart_ = BaseDir;
     viewOptionsWatch_ = TFileChangeWatch(SettingsFileName());
 
@@ -183,9 +185,23 @@ void TfrmAppdeck::FormShow(TObject*) {
         Timer1->SetEnabled(true);
         return;
     }
-    // Files named on the command line go to the selected category; at start-up
-    // none is selected, so they are not added.
-    for (const std::string& file : Arguments) PerformDD(file);
+    AddCommandLineFiles();
+}
+
+// Files named on the command line go to the category selected at the first
+// show; with none selected (as after start-up) to the import's own category,
+// listed and selected as the import does it. The first paint has not read the
+// settings yet: Read Only mode is read here, and then nothing is added.
+void TfrmAppdeck::AddCommandLineFiles() {
+    if (viewOptionsWatch_.MayHaveChanged()) LoadViewOptions();
+    if (!CanEdit()) return;
+    if (SelectedCategory().empty()) ListAndSelectCategory(ImportCategory);
+    const size_t added = AddProgramFiles(Arguments);
+    lstCatClick(this);
+    if (added == 0)
+        Application->MessageBox("Nothing was added to \"" + SelectedCategory() +
+                                    "\": only programs (.exe, .ex) and shortcuts (.lnk) can be added.",
+                                Application->Title, MB_OK | MB_ICONWARNING);
 }
 
 void TfrmAppdeck::FormActivate(TObject*) {
@@ -225,8 +241,8 @@ void TfrmAppdeck::LoadViewOptions() {
 void TfrmAppdeck::SetReadOnlyView(bool readOnly) {
     // Only what changed is touched, so a paint never causes another paint.
     for (TWinControl* c : std::initializer_list<TWinControl*>{BitBtn1, btnAdd, btnDel, btnRen, Button4, button7,
-                                                              button9, ewn, btnHash, btnedit, btnremove, btnAppPath,
-                                                              btnCS})
+                                                              button9, Bevel4, Bevel2, Bevel7, ewn, btnHash, btnedit,
+                                                              btnremove, btnAppPath, btnCS})
         if (c->Visible() == readOnly) c->SetVisible(!readOnly);
     for (int k = 0; k < 5; ++k) {
         bool show = !readOnly && run[k]->Visible();
@@ -266,6 +282,15 @@ void TfrmAppdeck::WndProc(TMessage& m) {
         case WM_HOTKEY:
             WMHotKey(static_cast<int>(m.WParam));
             m.Result = 0;
+            return;
+        case WM_SETCURSOR:
+            // The header's link shows the hand (its window asks its parents first).
+            if (img1->HandleAllocated() && reinterpret_cast<HWND>(m.WParam) == img1->Handle()) {
+                ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+                m.Result = TRUE;
+                return;
+            }
+            TForm::WndProc(m);
             return;
         default: TForm::WndProc(m);
     }

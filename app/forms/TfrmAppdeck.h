@@ -35,7 +35,10 @@ namespace ad {
 
 class TfrmAppdeck : public TForm, public ILauncherHost {
 public:
-    // baseDir: the program's folder with "\"; empty means the executable's folder.
+    // baseDir: the program's folder with "\"; empty means the executable's
+    // folder and the program's own command line. A window given a folder (by a
+    // test or a benchmark) takes no arguments from the command line of the
+    // process that hosts it.
     explicit TfrmAppdeck(TComponent* AOwner, const std::string& baseDir = std::string());
     ~TfrmAppdeck() override;
 
@@ -52,7 +55,8 @@ public:
     int EntryCount = 0;
     std::vector<ViewEntry> ViewEntries;  // the rows of views 2/3
     bool KeepShortcutFiles = false;
-    // The command line's arguments after the program's name, read at creation.
+    // The command line's arguments after the program's name, read at creation
+    // (see the constructor).
     std::vector<std::string> Arguments;
 
     // --- what the secondary windows ask of the main window ---
@@ -101,9 +105,13 @@ public:
     TSkinPanel *Shape2, *Shape3, *Shape4, *Shape5;
     TSkinLabel* Label8;
     TSkinLabel* Label4;
-    TSkinBitBtn *btnSettings, *btnAbout, *btnUpdate, *btnHome, *btnMore;
+    TImage* img1;  // the header's link to the product's web page
+    TImage* Icon;  // the donation mark beside btnDonate
+    TSkinBitBtn *btnSettings, *btnAbout, *btnUpdate, *btnHome, *btnMore, *btnDonate;
     TSpeedButton* SpeedButton1;
     TSkinBitBtn *BitBtn1, *btnAdd, *btnDel, *btnRen, *ewn;
+    // Separators that show with the editing controls.
+    TSkinPanel *Bevel2, *Bevel4, *Bevel7;
     TListBox* lstCat;
     TListBox* Temp;
     TSkinBitBtn *Button20, *Button4, *BitBtn8, *Button6;
@@ -164,6 +172,9 @@ private:
     void lstCatKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void SelectCategoryByName(const std::string& name);
     bool AddProgram(const std::string& file, TIniFile& category, TShortcutResolver& resolver);
+    // Adds the files to the selected category in one save; the number added.
+    size_t AddProgramFiles(const std::vector<std::string>& files);
+    void AddCommandLineFiles();
 
     // View 1.
     void vs1Click(TObject* Sender);
@@ -208,6 +219,7 @@ private:
 
     template <class T>
     T* Make(TWinControl* parent, const char* name, int x, int y, int w, int h, const std::string& caption = "");
+    TSkinPanel* Separator(TWinControl* parent, const char* name, int x, int y, int w, int h);
     void BuildHeader();
     void BuildCategoryColumn();
     void BuildViewOne();
@@ -226,9 +238,9 @@ private:
     void WorkerWorkComplete(TBackgroundWorker* Sender, bool Cancelled);
     // Scans the selected category on the worker for the view shown, after
     // stopping the scan that runs. selectRow: the end of the scan selects a
-    // row of the list (the first, or after a removal the one at the removed
-    // row's place).
-    void StartScan(bool afterRemoval, bool selectRow = true);
+    // row of the list: the first, or after the removal of the row removedRow
+    // (-1: none removed) the one at its place.
+    void StartScan(int removedRow, bool selectRow = true);
     // The pager for that many available entries (its position is left alone).
     void SetPageCount(size_t entries);
     void ShowCounters(int available, int all);
@@ -249,7 +261,7 @@ private:
     struct ScanJob {
         TScanRequest request;
         bool listView = false;
-        bool afterRemoval = false;
+        int removedRow = -1;
         bool selectRow = true;
     } scan_;
     THandOver<TScannedEntry> scanRows_;  // found by the worker, not yet in the views

@@ -67,13 +67,18 @@ bool TfrmAppdeck::AddProgram(const std::string& file, TIniFile& category, TShort
 
 void TfrmAppdeck::PerformDD(const std::string& file) { AddPrograms({file}); }
 
-void TfrmAppdeck::AddPrograms(const std::vector<std::string>& files) {
+void TfrmAppdeck::AddPrograms(const std::vector<std::string>& files) { AddProgramFiles(files); }
+
+size_t TfrmAppdeck::AddProgramFiles(const std::vector<std::string>& files) {
     std::string category = SelectedCategory();
-    if (!CanEdit() || category.empty() || files.empty()) return;
+    if (!CanEdit() || category.empty() || files.empty()) return 0;
     TIniFile ini(CategoryFileName(BaseDir, category));
     UpdateScope update(ini);  // one save for all of them
     TShortcutResolver resolver;
-    for (const std::string& file : files) AddProgram(file, ini, resolver);
+    size_t added = 0;
+    for (const std::string& file : files)
+        if (AddProgram(file, ini, resolver)) ++added;
+    return added;
 }
 
 void TfrmAppdeck::ListAndSelectCategory(const std::string& name) {
@@ -92,7 +97,7 @@ void TfrmAppdeck::SelectCategory() {
     if (vs2->Down()) VSClick(vs2);
     else if (vs3->Down()) VSClick(vs3);
     else {
-        StartScan(false, false);
+        StartScan(-1, false);
         vs1Click(vs1);
     }
 }
@@ -106,9 +111,10 @@ void TfrmAppdeck::lstCatClick(TObject* Sender) {
     Label2->SetCaption("");
     plainLocations_ = false;
     EntryCount = 0;
-    int keepRow = Sender == btnremove ? lv2->SelectedIndex() : -1;
+    // Emptying the list drops its selection: the removed row's place is taken first.
+    const int removedRow = Sender == btnremove ? lv2->SelectedIndex() : -1;
     lv2->SetItemCount(0);
-    StartScan(keepRow >= 0);
+    StartScan(removedRow);
     if (vs1->Down()) vs1Click(vs1);
 }
 
@@ -116,11 +122,11 @@ void TfrmAppdeck::CancelScan() {
     Worker->CancelAndWait();
 }
 
-void TfrmAppdeck::StartScan(bool afterRemoval, bool selectRow) {
+void TfrmAppdeck::StartScan(int removedRow, bool selectRow) {
     CancelScan();
     // Everything the scan reads from controls and fields is read here, on the GUI thread.
     scan_ = ScanJob{};
-    scan_.afterRemoval = afterRemoval;
+    scan_.removedRow = removedRow;
     scan_.selectRow = selectRow;
     scan_.listView = ListViewActive();
     scan_.request.BaseDir = BaseDir;  // its own copy: tray mode assigns BaseDir meanwhile
@@ -156,7 +162,8 @@ void TfrmAppdeck::WorkerWorkComplete(TBackgroundWorker*, bool Cancelled) {
     int available = lv2->ItemCount();
     ShowCounters(available, std::max(scanSections_.load(), available));
     if (scan_.listView && scan_.selectRow && lv2->ItemCount() > 0) {
-        int row = scan_.afterRemoval ? std::min(std::max(lv2->SelectedIndex(), 0), lv2->ItemCount() - 1) : 0;
+        // After a removal the row that took the removed one's place, or the new last row.
+        int row = scan_.removedRow >= 0 ? std::min(scan_.removedRow, lv2->ItemCount() - 1) : 0;
         lv2->SetSelectedIndex(row);
         lv2Click(lv2);
         lv2->Repaint();

@@ -7,6 +7,7 @@
 #include "app/Launch.h"
 #include "app/forms/TfrmAppdeckText.h"
 #include "framework/ShellIcon.h"
+#include "framework/SysUtils.h"
 
 namespace ad {
 
@@ -21,7 +22,22 @@ constexpr ULONGLONG kScanBatchMs = 30;
 const char* const kQuickLinkCaptions[] = {"Control Panel", "Computer Mgmt", "Mobility Center",
                                           "Folder Options", "Network", "System"};
 
+// The program's own icon: the application's, else the shell's for the program file.
+void ShowProgramIcon(TImage* image, TShellIconSize size) {
+    image->SetCenter(true);
+    if (Application && Application->Icon) image->Picture().SetIcon(Application->Icon);
+    else if (OwnedIcon icon = ShellIcon(ModuleFileName(), size)) image->Picture().SetIcon(std::move(icon));
+}
+
 }  // namespace
+
+// A sunken line that separates groups of controls.
+TSkinPanel* TfrmAppdeck::Separator(TWinControl* parent, const char* name, int x, int y, int w, int h) {
+    TSkinPanel* p = Make<TSkinPanel>(parent, name, x, y, w, h);
+    p->SetBevelOuter(TBevelCut::bvLowered);
+    p->ShowCaption = false;
+    return p;
+}
 
 template <class T>
 T* TfrmAppdeck::Make(TWinControl* parent, const char* name, int x, int y, int w, int h, const std::string& caption) {
@@ -37,11 +53,17 @@ void TfrmAppdeck::BuildHeader() {
     back->SetColor(0x7A4A1E);
     back->SkinData.SetCustomColor(true);
     back->ShowCaption = false;
-    Label8 = Make<TSkinLabel>(back, "Label8", 12, 6, 0, 0, "Appdeck");
+    // The program's icon leads the header and links to the product's web page.
+    img1 = Make<TImage>(back, "img1", 6, 2, 32, 32);
+    ShowProgramIcon(img1, TShellIconSize::Large);
+    img1->HelpKeyword = mainwindow::kWebAddresses[0];
+    img1->Hint = mainwindow::kWebAddresses[0];
+    img1->OnClick = [this](TObject* s) { OpenHelpKeyword(s); };
+    Label8 = Make<TSkinLabel>(back, "Label8", 44, 6, 0, 0, "Appdeck");
     Label8->Font().SetSize(14);
     Label8->Font().SetStyle(fsBold);
     Label8->Font().SetColor(clWhite);
-    Label4 = Make<TSkinLabel>(back, "Label4", 120, 16, 0, 0, "2016.8");
+    Label4 = Make<TSkinLabel>(back, "Label4", 152, 16, 0, 0, "2016.8");
     Label4->Font().SetColor(clWhite);
     Label4->OnDblClick = [this](TObject* s) { Label4DblClick(s); };
     // Lines in the header's colour: under the header, between the category
@@ -63,12 +85,17 @@ void TfrmAppdeck::BuildHeader() {
         *l.field = p;
     }
 
-    int x = 376;
+    // The donation mark and button are shown and do nothing, clicked or double-clicked.
+    Icon = Make<TImage>(back, "Icon", 300, 10, 16, 16);
+    ShowProgramIcon(Icon, TShellIconSize::Small);
+    int x = 320;
     auto headerButton = [&](const char* name, const char* caption, int width) {
         TSkinBitBtn* b = Make<TSkinBitBtn>(back, name, x, 6, width, 24, caption);
         x += width + 4;
         return b;
     };
+    btnDonate = headerButton("btnDonate", "Donate", 64);
+    btnDonate->OnClick = [](TObject*) {};  // enabled, as a button with an action
     btnHome = headerButton("btnHome", "Home", 64);
     btnHome->HelpKeyword = mainwindow::kWebAddresses[0];
     btnHome->OnClick = [this](TObject* s) { OpenHelpKeyword(s); };
@@ -100,6 +127,7 @@ void TfrmAppdeck::BuildCategoryColumn() {
     ewn = Make<TSkinBitBtn>(this, "ewn", 158, 70, 50, 20, "Edit");
     ewn->Hint = "Edit Category with Notepad";
     ewn->OnClick = [this](TObject* s) { ewnClick(s); };
+    Bevel4 = Separator(this, "Bevel4", 8, 90, 200, 2);  // under the category commands
 
     lstCat = Make<TListBox>(this, "lstCat", 8, 92, 200, 355);
     lstCat->SetSorted(true);
@@ -211,21 +239,24 @@ void TfrmAppdeck::BuildRowToolbar() {
         const char* hint;
         int width;
     } specs[] = {
-        {&button5, "button5", "Launch", "Launch this Program (Enter)", 60},
+        {&button5, "button5", "Launch", "Launch this Program (Enter)", 56},
         {&btnft, "btnft", "Find", "Find Target (Ctrl + T)", 44},
         {&button7, "button7", "+", "Pin To Taskbar", 24},
         {&button9, "button9", "-", "Unpin From Taskbar", 24},
-        {&btnProp, "btnProp", "Properties", "Show Properties (Alt + Enter)", 66},
+        {&btnProp, "btnProp", "Properties", "Show Properties (Alt + Enter)", 62},
         {&btnedit, "btnedit", "Edit", "Edit Program Details (Ctrl + Enter)", 40},
         {&btnremove, "btnremove", "Remove", "Remove selected Application (Del)", 56},
-        {&btnAppPath, "btnAppPath", "App Path", "Set or manage the Application Path", 60},
-        {&btnCS, "btnCS", "Shortcut", "Create a Shortcut on the Desktop or in Send To", 60},
+        {&btnAppPath, "btnAppPath", "App Path", "Set or manage the Application Path", 58},
+        {&btnCS, "btnCS", "Shortcut", "Create a Shortcut on the Desktop or in Send To", 58},
         {&btnCLoc, "btnCLoc", "Copy", "Copy Program Location (Ctrl + C)", 44},
         {&btnVirTot, "btnVirTot", "Scan", "Scan Online with VirusTotal", 44},
         {&btnHash, "btnHash", "Hash", "Generate File Hash", 44},
     };
     int x = 4;
     for (const Spec& sp : specs) {
+        // Separators before the taskbar pair and before the editing group.
+        if (sp.field == &button7) Bevel2 = Separator(vs2Sht, "Bevel2", x, 6, 2, 20), x += 5;
+        if (sp.field == &btnedit) Bevel7 = Separator(vs2Sht, "Bevel7", x, 6, 2, 20), x += 5;
         *sp.field = Make<TSkinBitBtn>(vs2Sht, sp.name, x, 4, sp.width, 24, sp.caption);
         (*sp.field)->Hint = sp.hint;
         x += sp.width + 3;

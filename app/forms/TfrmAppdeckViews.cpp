@@ -32,7 +32,7 @@ void TfrmAppdeck::VSClick(TObject* Sender) {
     PageControl1->SetActivePage(vs2Sht);
     AttachShellImageLists();
     // The rows come from the worker as for a category choice; the counters follow at its end.
-    StartScan(false, false);
+    StartScan(-1, false);
 }
 
 // The list shows the shell's system image lists. The first request for them

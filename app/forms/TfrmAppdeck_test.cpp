@@ -214,18 +214,52 @@ TEST_F(MainWindowTest, ReadOnlyModeFollowsTheSettingAtTheNextPaint) {
     EXPECT_EQ(f.lstCat->Top(), 92);
     Settings("ReadOnlyMode=1\r\n");
     ::RedrawWindow(f.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    for (TWinControl* c : std::initializer_list<TWinControl*>{f.BitBtn1, f.btnAdd, f.btnDel, f.btnRen, f.ewn, f.Button4,
-                                                              f.button7, f.button9, f.btnHash, f.btnedit, f.btnremove,
-                                                              f.btnAppPath, f.btnCS})
-        EXPECT_FALSE(c->Visible()) << c->Name;
+    const std::initializer_list<TWinControl*> editing{f.BitBtn1, f.btnAdd,    f.btnDel,  f.btnRen,  f.ewn,
+                                                       f.Button4, f.button7,   f.button9, f.Bevel2,  f.Bevel4,
+                                                       f.Bevel7,  f.btnHash,   f.btnedit, f.btnremove, f.btnAppPath,
+                                                       f.btnCS};
+    for (TWinControl* c : editing) EXPECT_FALSE(c->Visible()) << c->Name;
     EXPECT_TRUE(f.button5->Visible());
     EXPECT_EQ(f.lstCat->Top(), 40);
     EXPECT_EQ(f.lstCat->Height(), f.Button20->Top() - 40 - 5);
     EXPECT_TRUE(f.ReadOnlyView);
     Settings("ReadOnlyMode=0\r\n");
     ::RedrawWindow(f.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_TRUE(f.btnAdd->Visible());
+    for (TWinControl* c : editing) EXPECT_TRUE(c->Visible()) << c->Name;
     EXPECT_EQ(f.lstCat->Top(), 92);
+}
+
+// The header's image links to the product's web page, as the Home button
+// does, and shows the hand; the donation button and its mark are drawn and do
+// nothing, clicked or double-clicked.
+TEST_F(MainWindowTest, TheHeaderImageLinksToTheWebPageAndTheDonationControlsDoNothing) {
+    TfrmAppdeck& f = Open();
+    std::vector<std::string> opened;
+    auto saved = Application->OnOpenURL;
+    Application->OnOpenURL = [&](const std::string& url) { opened.push_back(url); };
+    for (TImage* image : {f.img1, f.Icon}) {
+        EXPECT_TRUE(image->Showing()) << image->Name;
+        EXPECT_FALSE(image->Picture().Empty()) << image->Name;
+    }
+    test::SendClick(f.img1->Handle(), 8, 8);
+    f.btnHome->Click();
+    ::SendMessageW(f.img1->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(f.img1->Handle()),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], f.img1->HelpKeyword);
+    EXPECT_EQ(opened[0], opened[1]);
+
+    opened.clear();
+    EXPECT_TRUE(f.btnDonate->Showing());
+    EXPECT_TRUE(f.btnDonate->Enabled());
+    test::SendClick(f.btnDonate->Handle(), 5, 5);
+    for (TWinControl* c : std::initializer_list<TWinControl*>{f.btnDonate, f.Icon})
+        ::SendMessageW(c->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    test::PumpPending();
+    Application->OnOpenURL = saved;
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(MainWindowTest, CategoriesAreAddedRenamedAndDeletedSafely) {
@@ -843,27 +877,79 @@ TEST_F(MainWindowTest, BackFromTheTrayTheWindowIsRestoredActivePaintedAndTakesCl
     EXPECT_FALSE(::IsIconic(f.Handle()));
 }
 
-// Files named on the command line are handled at the first show only: a return
-// from the tray shows the window again and must not add them to the category
-// selected by then.
-TEST_F(MainWindowTest, CommandLineFilesAreTakenAtTheFirstShowOnly) {
-    std::string exe = base.File("tool.exe");
-    ASSERT_TRUE(::CopyFileW(Widen(test::FixturePath("echoargs.exe")).c_str(), Widen(exe).c_str(), FALSE));
-    Category("Tools", "");
-    Settings("RAMOptimizer=0\r\n");
-    form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
-    form->Arguments = {exe};
-    TfrmAppdeck& f = *form;
-    f.Show();
-    test::PumpPending();
-    EXPECT_EQ(FileSize(base.File("ADCat\\Tools.dat")), 0);  // no category selected at start
-    Select("Tools");
-    f.SendToTray();
-    f.trayADClick(f.trayAD);
-    test::PumpPending();
-    EXPECT_TRUE(::IsWindowVisible(f.Handle()));
-    EXPECT_EQ(FileSize(base.File("ADCat\\Tools.dat")), 0);
-    EXPECT_TRUE(TIniFile(base.File("ADCat\\Tools.dat")).ReadSections().empty());
+// Files named on the command line go at the first show to the category
+// selected then, or, with none selected (as after start-up), to the import's
+// category, made and selected as the import makes it, with or without a
+// catalogue. Only when none of them could be added is the user told so. In
+// Read Only mode nothing is added and nothing is said. A return from the tray
+// shows the window again and adds nothing more.
+TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFirstShow) {
+    const struct {
+        const char* name;
+        bool catalogue;
+        bool readOnly;
+        const char* selected;            // chosen before the first show
+        std::vector<std::string> files;  // in the program's folder
+        const char* category;            // where they go; "" when nothing may be added
+        std::vector<std::string> sections;
+        bool told;
+    } cases[] = {
+        {"with a catalogue", true, false, "", {"tool.exe", "notes.txt"}, "( IMPORTED )", {"tool"}, false},
+        {"without a catalogue", false, false, "", {"tool.exe"}, "( IMPORTED )", {"tool"}, false},
+        {"a category selected", true, false, "Tools", {"tool.exe"}, "Tools", {"tool"}, false},
+        {"no program among them", true, false, "", {"notes.txt", "run.bat"}, "( IMPORTED )", {}, true},
+        {"read only", true, true, "", {"tool.exe"}, "", {}, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = base.File("case" + std::to_string(++n) + "\\");
+        ForceDirectories(dir);
+        for (const char* file : {"tool.exe", "notes.txt", "run.bat"})
+            ASSERT_TRUE(::CopyFileW(Widen(test::FixturePath("echoargs.exe")).c_str(), Widen(dir + file).c_str(), FALSE));
+        if (c.catalogue) {
+            ForceDirectories(dir + "ADCat");
+            test::WriteFileBytes(dir + "ADCat\\Tools.dat", "");
+        }
+        test::WriteFileBytes(dir + "Appdeck.ini",
+                             std::string("[Settings]\r\nRAMOptimizer=0\r\n") + (c.readOnly ? "ReadOnlyMode=1\r\n" : ""));
+        boxes.clear();
+        form.reset(CreateForm<TfrmAppdeck>(nullptr, dir));
+        TfrmAppdeck& f = *form;
+        for (const std::string& file : c.files) f.Arguments.push_back(dir + file);
+        if (*c.selected) f.lstCat->SetItemIndex(f.lstCat->Items().IndexOf(c.selected));
+        f.Show();
+        test::PumpPending();
+        WaitForScan();
+
+        EXPECT_EQ(boxes.size(), c.told ? 1u : 0u);
+        EXPECT_EQ(f.SelectedCategory(), c.category);
+        const std::string tools = dir + "ADCat\\Tools.dat";
+        const bool toTools = std::string(c.category) == "Tools";
+        if (c.catalogue && !toTools) {
+            EXPECT_EQ(FileSize(tools), 0);
+        }
+        if (!*c.category) {
+            EXPECT_FALSE(FileExists(dir + "ADCat\\( IMPORTED ).dat"));
+            continue;
+        }
+        const std::string file = dir + "ADCat\\" + c.category + ".dat";
+        EXPECT_EQ(TIniFile(file).ReadSections(), c.sections);
+        if (!c.sections.empty()) {
+            EXPECT_EQ(TIniFile(file).ReadString("tool", "Loc", ""), "tool.exe");
+        }
+
+        // Back from the tray with another category chosen, nothing more is added.
+        if (c.catalogue) {
+            Select(toTools ? "( IMPORTED )" : "Tools");
+            f.SendToTray();
+            f.trayADClick(f.trayAD);
+            test::PumpPending();
+            EXPECT_TRUE(::IsWindowVisible(f.Handle()));
+            EXPECT_EQ(TIniFile(tools).ReadSections().size(), toTools ? 1u : 0u);
+            EXPECT_EQ(TIniFile(file).ReadSections(), c.sections);
+        }
+    }
 }
 
 // In Read Only mode the editing buttons are hidden and their keys do nothing:
@@ -1185,13 +1271,16 @@ TEST_F(MainWindowTest, RemovingAnEntryAsksFirstAndKeysActOnTheSelectedRow) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Are you sure you want to remove \"Second\" ?");
     EXPECT_TRUE(TIniFile(base.File("ADCat\\Keys.dat")).SectionExists("Second"));
-    // Yes removes it; the list is filled again.
+    // Yes removes it; the list is filled again with the removed row's
+    // neighbour, now in its place, selected.
     boxAnswer = IDYES;
     f.btnremove->Click();
     EXPECT_FALSE(TIniFile(base.File("ADCat\\Keys.dat")).SectionExists("Second"));
     ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->ItemCount() == 2 && !f.Worker->IsWorking(); }));
+    test::PumpPending();
     EXPECT_EQ(f.ViewEntries[1].Name, "Third");
-    EXPECT_GE(f.lv2->SelectedIndex(), 0);
+    EXPECT_EQ(f.lv2->SelectedIndex(), 1);
+    EXPECT_EQ(f.Label1->Caption(), "Third");
 
     // Without confirmation (the setting off) Del removes at once.
     Settings("ViewStyle=3\r\nVS23DConfirm=0\r\n");
@@ -1203,7 +1292,9 @@ TEST_F(MainWindowTest, RemovingAnEntryAsksFirstAndKeysActOnTheSelectedRow) {
     EXPECT_FALSE(TIniFile(base.File("ADCat\\Keys.dat")).SectionExists("First"));
 }
 
-TEST_F(MainWindowTest, ButtonsWhoseWindowsDoNotExistYetAreDisabledAndStaySo) {
+// Every button has its action: with a row selected all of them are enabled,
+// none is left disabled for want of a handler.
+TEST_F(MainWindowTest, EveryButtonHasItsActionAndIsEnabledWithARowSelected) {
     std::string exe = test::FixturePath("echoargs.exe");
     TfrmAppdeck& f = OpenOneProgramInReportView(exe);
     ASSERT_EQ(f.lv2->SelectedIndex(), 0);  // a selected row enables the row actions that exist
@@ -1217,6 +1308,7 @@ TEST_F(MainWindowTest, ButtonsWhoseWindowsDoNotExistYetAreDisabledAndStaySo) {
         {"BitBtn8", true},     {"btnedit", true},    {"btnAppPath", true}, {"btnCS", true},
         {"btnHash", true},      {"btnHome", true},     {"btnAdd", true},     {"btnDel", true},
         {"btnRen", true},       {"ewn", true},         {"Button6", true},    {"button5", true},
+        {"btnDonate", true},
         {"btnft", true},        {"button7", true},     {"button9", true},    {"btnProp", true},
         {"btnremove", true},    {"btnCLoc", true},     {"btnVirTot", true},  {"vs1", true},
     };
@@ -1769,7 +1861,7 @@ TEST_F(MainWindowTest, TheLayoutIsTheDesignAtTheScreensResolution) {
         int left, top, width, height;
     };
     for (const Designed& d : {Designed{f.BitBtn1, 8, 44, 200, 24}, Designed{f.lstCat, 8, 92, 200, 355},
-                              Designed{f.Button20, 8, 452, 200, 24}, Designed{f.btnSettings, 668, 6, 70, 24},
+                              Designed{f.Button20, 8, 452, 200, 24}, Designed{f.btnSettings, 680, 6, 70, 24},
                               Designed{f.back, 0, 0, 850, 36}}) {
         SCOPED_TRACE(d.control->Name);
         const int tolerance = dpi == 96 ? 0 : 1;
