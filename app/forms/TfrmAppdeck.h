@@ -171,7 +171,6 @@ private:
     void ewnClick(TObject* Sender);
     void lstCatKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void SelectCategoryByName(const std::string& name);
-    bool AddProgram(const std::string& file, TIniFile& category, TShortcutResolver& resolver);
     // Adds the files to the selected category in one save; the number added.
     size_t AddProgramFiles(const std::vector<std::string>& files);
     void AddCommandLineFiles();

@@ -9,6 +9,7 @@
 
 #include "app/Catalogue.h"
 #include "app/SWSystem.h"
+#include "framework/ComThreadPool.h"
 #include "framework/Dialogs.h"
 #include "framework/FileStreams.h"
 #include "framework/SysUtils.h"
@@ -56,28 +57,38 @@ void TfrmAppdeck::SelectCategoryByName(const std::string& name) {
     lstCat->SetItemIndex(lstCat->Items().IndexOf(name));
 }
 
-bool TfrmAppdeck::AddProgram(const std::string& file, TIniFile& category, TShortcutResolver& resolver) {
-    if (file.empty()) return false;
-    TDroppedProgram p = PrepareDroppedProgram(file, BaseDir, KeepShortcutFiles, &resolver);
-    if (!p.Accepted) return false;
-    StoreDroppedProgram(category, p);
-    CatalogueChanged = true;
-    return true;
-}
-
 void TfrmAppdeck::PerformDD(const std::string& file) { AddPrograms({file}); }
 
 void TfrmAppdeck::AddPrograms(const std::vector<std::string>& files) { AddProgramFiles(files); }
 
+// Looking at a file (its version text, a shortcut's target) costs Wine about
+// half a millisecond, most of it in the calling thread: the files are looked
+// at side by side in groups, each group with a shortcut resolver of its own,
+// then stored in their order in one save.
 size_t TfrmAppdeck::AddProgramFiles(const std::vector<std::string>& files) {
     std::string category = SelectedCategory();
     if (!CanEdit() || category.empty() || files.empty()) return 0;
+    constexpr size_t kGroup = 64;
+    std::vector<TDroppedProgram> programs(files.size());
+    {
+        const size_t groups = (files.size() + kGroup - 1) / kGroup;
+        TComThreadPool pool(groups > 1 ? TComThreadPool::DefaultThreads() : 0);
+        pool.ForEach(groups, [&](size_t group) {
+            TShortcutResolver resolver;
+            for (size_t i = group * kGroup; i < std::min(files.size(), (group + 1) * kGroup); ++i)
+                if (!files[i].empty())
+                    programs[i] = PrepareDroppedProgram(files[i], BaseDir, KeepShortcutFiles, &resolver);
+        });
+    }
     TIniFile ini(CategoryFileName(BaseDir, category));
     UpdateScope update(ini);  // one save for all of them
-    TShortcutResolver resolver;
     size_t added = 0;
-    for (const std::string& file : files)
-        if (AddProgram(file, ini, resolver)) ++added;
+    for (const TDroppedProgram& program : programs) {
+        if (!program.Accepted) continue;
+        StoreDroppedProgram(ini, program);
+        CatalogueChanged = true;
+        ++added;
+    }
     return added;
 }
 

@@ -796,7 +796,10 @@ void ExpectShownWholeAndActive(TfrmAppdeck& f) {
     const test::TPrintedImage painted = test::ClientPixels(wnd);
     ASSERT_EQ(shown.Pixels.size(), painted.Pixels.size());
     size_t differing = 0;
-    for (size_t i = 0; i < shown.Pixels.size(); ++i) differing += shown.Pixels[i] != painted.Pixels[i];
+    // Colours only: the copy's fourth byte is whatever the last drawing left
+    // there (an icon drawn with its alpha sets it), and the screen shows none.
+    for (size_t i = 0; i < shown.Pixels.size(); ++i)
+        differing += (shown.Pixels[i] & 0xFFFFFFu) != (painted.Pixels[i] & 0xFFFFFFu);
     EXPECT_EQ(differing, 0u);
     // A bare point of the client: the form's own background.
     POINT bare{-1, -1};
