@@ -8,6 +8,7 @@
 #include "framework/StdCtrls.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/adapters/SkAdapterUnit.h"
+#include "skin/adapters/SkListSelection.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/paint/SkinDataRules.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
@@ -250,18 +251,10 @@ void TSkComboBoxWnd::PaintComboItem(int index, const RECT& rect, HDC dc, UINT st
     } else {
         FillRect32(image, all, BackColor() == skNoColor ? TColor(::GetSysColor(COLOR_WINDOW)) : BackColor(), 255);
     }
-    const int selection = skin->CommonIndexes[csSelection];
-    const bool hasSelection = skin->IsValidSectionIndex(selection);
+    const bool hasSelection = skin->IsValidSectionIndex(skin->CommonIndexes[csSelection]);
     TColor ink = 0;
     if (state & ODS_SELECTED) {
-        if (hasSelection) {
-            const int clamped = ClampSectionState(*skin, selection, 1);
-            PaintSectionWithMask(image, all, {0, 0}, MakeBgCacheRefFromBitmap(image, 0, 0), selection, clamped,
-                                 skin->Section(selection).BorderIndex,
-                                 skin->Section(selection).Props[size_t(clamped)].TextureIndex, *skin);
-        } else {
-            FillRect32(image, all, skin->SelectionColor(true), 255);
-        }
+        PaintSelectionBody(image, *skin, true);
         ink = skin->SelectionTextColor(true);
     } else {
         ink = SectionFontColor(data, colourState);
@@ -475,6 +468,13 @@ TSkComboListWnd::~TSkComboListWnd() {
 void TSkComboListWnd::InitAdapter() {
     tracking_ = false;
     TSkEditWnd::InitAdapter();
+}
+
+bool TSkComboListWnd::SelectionFocused() const {
+    HWND list = WindowHandle();
+    if (!simpleList_) return ::IsWindowVisible(list) != 0;
+    HWND combo = ::GetParent(list), focus = ::GetFocus();
+    return focus && (focus == list || focus == combo || ::IsChild(combo, focus));
 }
 
 void TSkComboListWnd::ApplySkinColors() {

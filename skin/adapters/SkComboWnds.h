@@ -86,6 +86,8 @@ protected:
     void InitAdapter() override;
     void ApplySkinColors() override;
     void WndProc(TMessage& m) override;
+    // The list shows its selection as focused while its combo has the focus or the list is down.
+    bool SelectionFocused() const override;
     // The list box holds the capture of a drop-down list itself.
     bool KeepsCaptureOnRelease() const override { return !simpleList_; }
 

@@ -1,0 +1,136 @@
+// Selections in the skin, as the windows show them (read from their own
+// DCs): a list box's selected item on the selection section, focused and
+// not, after the list box changed it without a paint message, and after a
+// hue change; a combo's drop-down list; never the system's highlight.
+#include "skin/adapters/SkListSelection.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/Forms.h"
+#include "framework/PrintTestKit.h"
+#include "framework/StdCtrls.h"
+#include "skin/adapters/ItemViewTestKit.h"
+#include "skin/adapters/SkComboWnds.h"
+#include "skin/adapters/SkEditWnd.h"
+#include "testsupport/GuiTest.h"
+
+namespace ad::skin::adapters {
+namespace {
+
+using namespace test;
+using ad::test::ClientPixels;
+using ad::test::TPrintedImage;
+
+RECT ListItemRect(HWND list, int index) {
+    RECT r{};
+    ::SendMessageW(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r));
+    return r;
+}
+
+// How many pixels of the colour lie in the rectangle of the image.
+int CountIn(const TPrintedImage& image, const RECT& r, COLORREF colour) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += image.At(x, y) == colour;
+    return n;
+}
+
+TPrintedImage PrintClientOf(HWND wnd) {
+    RECT r{};
+    ::GetClientRect(wnd, &r);
+    return ad::test::PrintInto(wnd, WM_PRINT, PRF_CLIENT, r.right, r.bottom);
+}
+
+void Repaint(HWND wnd) {
+    ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    ad::test::PumpPending();
+}
+
+// The body of an item: near its right end, where no text reaches.
+COLORREF ItemBody(HWND list, int index) {
+    const RECT r = ListItemRect(list, index);
+    return ClientPixels(list).At(r.right - 3, (r.top + r.bottom) / 2);
+}
+
+TEST(SkListSelection, AListBoxShowsItsSelectionInTheSkin) {
+    TAdapterSkinFixture skin{ItemViewSkin()};
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 300, 260);
+    auto* box = new TListBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(10, 10, 200, 160);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 190, 100, 24);
+    for (const char* text : {"Tools", "Games", "Office", "Media"}) box->Items().Add(text);
+    form.Show();
+    box->SetItemIndex(1);
+    HWND list = box->Handle(), other = edit->Handle();
+    auto adapter = AttachAdapter<TSkEditWnd>(list, skin.Manager, box);
+    ::SetFocus(list);
+    Repaint(list);
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    {
+        const TPrintedImage shown = ClientPixels(list);
+        const RECT item = ListItemRect(list, 1);
+        EXPECT_EQ(shown.At(item.right - 3, (item.top + item.bottom) / 2), ColorToRGB(kSelectionColor));
+        EXPECT_GT(CountIn(shown, item, ColorToRGB(kSelectionInk)), 5) << "the caption in the selection's ink";
+        EXPECT_EQ(CountIn(shown, item, highlight), 0);
+        EXPECT_EQ(ItemBody(list, 0), ColorToRGB(kEditColor));
+    }
+    // Without the focus: the selection's other state.
+    ::SetFocus(other);
+    ad::test::PumpPending();
+    EXPECT_EQ(ItemBody(list, 1), ColorToRGB(kSelectionUnfocused));
+    // A new selection the list box paints at once (no paint message), by the program and by a click.
+    ::SetFocus(list);
+    ::SendMessageW(list, LB_SETCURSEL, 2, 0);
+    EXPECT_EQ(ItemBody(list, 2), ColorToRGB(kSelectionColor));
+    EXPECT_EQ(ItemBody(list, 1), ColorToRGB(kEditColor));
+    const RECT third = ListItemRect(list, 3);
+    const LPARAM at = MAKELPARAM(third.left + 20, (third.top + third.bottom) / 2);
+    ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageW(list, WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(ItemBody(list, 3), ColorToRGB(kSelectionColor));
+    EXPECT_EQ(ItemBody(list, 2), ColorToRGB(kEditColor));
+    EXPECT_EQ(CountIn(ClientPixels(list), third, highlight), 0);
+    // The printed list shows the same.
+    const TPrintedImage printed = PrintClientOf(list);
+    EXPECT_EQ(printed.At(third.right - 3, (third.top + third.bottom) / 2), ColorToRGB(kSelectionColor));
+    // A hue change recolours the selection.
+    skin.Manager.SetHueOffset(120);
+    Repaint(list);
+    const TSkinTables& tables = *skin.Manager.Skin();
+    const TColor turned = tables.Section(tables.CommonIndexes[csSelection]).Props[1].Color;
+    EXPECT_NE(ColorToRGB(turned), ColorToRGB(kSelectionColor));
+    EXPECT_EQ(ItemBody(list, 3), ColorToRGB(turned));
+}
+
+TEST(SkListSelection, AComboListShowsItsSelectionInTheSkin) {
+    TAdapterSkinFixture skin{ItemViewSkin()};
+    THostWindow host{300, 260};
+    HWND combo = AddChild(host.Handle(), WC_COMBOBOXW, CBS_DROPDOWNLIST, 10, 10, 170, 150);
+    AddComboItems(combo, 6);
+    ::SendMessageW(combo, CB_SETCURSEL, 2, 0);
+    auto adapter = AttachAdapter<TSkComboBoxWnd>(combo, skin.Manager);
+    ::SetFocus(combo);
+    ::SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    ad::test::PumpPending();
+    HWND list = adapter->ListWnd();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(list));
+    Repaint(list);
+    const RECT item = ListItemRect(list, 2);
+    const TPrintedImage shown = ClientPixels(list);
+    EXPECT_EQ(shown.At(item.right - 3, (item.top + item.bottom) / 2), ColorToRGB(kSelectionColor));
+    EXPECT_EQ(CountIn(shown, item, ::GetSysColor(COLOR_HIGHLIGHT)), 0);
+    // The selection follows the mouse over the list, painted at once.
+    const RECT next = ListItemRect(list, 4);
+    ::SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(next.left + 20, (next.top + next.bottom) / 2));
+    EXPECT_EQ(ItemBody(list, 4), ColorToRGB(kSelectionColor));
+    ::SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    ad::test::PumpPending();
+}
+
+}  // namespace
+}  // namespace ad::skin::adapters
