@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "framework/Forms.h"
+#include "framework/ListView.h"
 #include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
 #include "skin/adapters/ItemViewTestKit.h"
 #include "skin/adapters/SkComboWnds.h"
 #include "skin/adapters/SkEditWnd.h"
+#include "skin/adapters/SkListViewWnd.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -69,6 +71,7 @@ TEST(SkListSelection, AListBoxShowsItsSelectionInTheSkin) {
     auto adapter = AttachAdapter<TSkEditWnd>(list, skin.Manager, box);
     ::SetFocus(list);
     Repaint(list);
+    ad::test::SaveScreenshot(form.Handle(), "list_box_selection");
     const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
     {
         const TPrintedImage shown = ClientPixels(list);
@@ -130,6 +133,64 @@ TEST(SkListSelection, AComboListShowsItsSelectionInTheSkin) {
     EXPECT_EQ(ItemBody(list, 4), ColorToRGB(kSelectionColor));
     ::SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
     ad::test::PumpPending();
+}
+
+// A class-library report list, its rows selected whole or by their first
+// column: the selected row in the selection section's state for the focus,
+// its text in the selection's ink, the other rows in the list's colour.
+TEST(SkListSelection, AReportListShowsItsSelectedRowInTheSkin) {
+    for (const bool wholeRow : {true, false}) {
+        SCOPED_TRACE(wholeRow ? "whole rows" : "first column");
+        TAdapterSkinFixture skin{ItemViewSkin()};
+        TForm form(nullptr);
+        form.SetBounds(40, 40, 420, 260);
+        auto* view = new TListView(&form);
+        view->SetParent(&form);
+        view->SetBounds(10, 10, 380, 160);
+        view->RowSelect = wholeRow;
+        view->GridLines = false;
+        view->SetViewStyle(TViewStyle::vsReport);
+        view->AddColumn("Name", 150);
+        view->AddColumn("Path", 180);
+        view->OnData = [](TObject*, int index, TListItemData& item) {
+            item.Caption = "Program " + std::to_string(index);
+            item.SubItems = {"C:\\Programs"};
+        };
+        auto* edit = new TEdit(&form);
+        edit->SetParent(&form);
+        edit->SetBounds(10, 190, 100, 24);
+        form.Show();
+        view->SetItemCount(6);
+        view->SetSelectedIndex(2);
+        HWND list = view->Handle();
+        auto adapter = AttachAdapter<TSkListViewWnd>(list, skin.Manager, view);
+        ::SetFocus(list);
+        Repaint(list);
+        if (wholeRow) ad::test::SaveScreenshot(form.Handle(), "report_selection");
+        RECT row{LVIR_BOUNDS, 0, 0, 0}, label{LVIR_LABEL, 0, 0, 0};
+        ::SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row));
+        ::SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&label));
+        const int middle = (row.top + row.bottom) / 2;
+        const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+        {
+            const TPrintedImage shown = ClientPixels(list);
+            EXPECT_EQ(shown.At(label.right - 3, middle), ColorToRGB(kSelectionColor));
+            EXPECT_GT(CountIn(shown, label, ColorToRGB(kSelectionInk)), 5) << "the caption in the selection's ink";
+            EXPECT_EQ(CountIn(shown, row, highlight), 0);
+            // Beyond the first column: the row's body where the whole row is selected.
+            EXPECT_EQ(shown.At(row.right - 3, middle), ColorToRGB(wholeRow ? kSelectionColor : kEditColor));
+            EXPECT_EQ(shown.At(label.right - 3, middle + (row.bottom - row.top)), ColorToRGB(kEditColor));
+        }
+        // The list keeps showing its selection without the focus: in the other state.
+        ::SetFocus(edit->Handle());
+        Repaint(list);
+        {
+            const TPrintedImage shown = ClientPixels(list);
+            EXPECT_EQ(shown.At(label.right - 3, middle), ColorToRGB(kSelectionUnfocused));
+            EXPECT_GT(CountIn(shown, label, ColorToRGB(kSelectionUnfocusedInk)), 5);
+            EXPECT_EQ(CountIn(shown, row, ::GetSysColor(COLOR_BTNFACE)), 0);
+        }
+    }
 }
 
 }  // namespace
