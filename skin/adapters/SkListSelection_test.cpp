@@ -1,7 +1,9 @@
 // Selections in the skin, as the windows show them (read from their own
 // DCs): a list box's selected item on the selection section, focused and
 // not, after the list box changed it without a paint message, and after a
-// hue change; a combo's drop-down list; never the system's highlight.
+// hue change; a combo's drop-down list and the face of a focused drop-down
+// list combo; a report list's selected row, whole or by its first column,
+// with the focus and without; never the system's highlight.
 #include "skin/adapters/SkListSelection.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +135,47 @@ TEST(SkListSelection, AComboListShowsItsSelectionInTheSkin) {
     EXPECT_EQ(ItemBody(list, 4), ColorToRGB(kSelectionColor));
     ::SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
     ad::test::PumpPending();
+}
+
+// A focused drop-down list combo of the class library shows its item
+// selected: on the selection section, in its ink, as it gains the focus and
+// as its item changes by the keyboard; without the focus on its own colour.
+TEST(SkListSelection, AFocusedDropDownListShowsItsItemOnTheSelection) {
+    TAdapterSkinFixture skin{ItemViewSkin()};
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 300, 200);
+    auto* box = new TComboBox(&form);
+    box->Style = TComboBoxStyle::csDropDownList;
+    box->SetParent(&form);
+    box->SetBounds(10, 10, 170, 24);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 100, 100, 24);
+    for (const char* text : {"Tools", "Games", "Office"}) box->Items().Add(text);
+    form.Show();
+    box->SetItemIndex(0);
+    HWND combo = box->Handle();
+    auto adapter = AttachAdapter<TSkComboBoxWnd>(combo, skin.Manager, box);
+    ::SetFocus(edit->Handle());
+    Repaint(combo);
+    // Beside the text, before the button.
+    const POINT body{adapter->ButtonRect().Left - 4, 12};
+    ASSERT_NE(ClientPixels(combo).At(body.x, body.y), ColorToRGB(kSelectionColor));
+    ::SetFocus(combo);
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    auto check = [&](const char* when) {
+        const TPrintedImage shown = ClientPixels(combo);
+        EXPECT_EQ(shown.At(body.x, body.y), ColorToRGB(kSelectionColor)) << when;
+        EXPECT_GT(CountIn(shown, RECT{0, 0, body.x, shown.Height}, ColorToRGB(kSelectionInk)), 5) << when;
+        EXPECT_EQ(CountIn(shown, RECT{0, 0, shown.Width, shown.Height}, highlight), 0) << when;
+    };
+    check("gaining the focus");
+    ::SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);
+    ::SendMessageW(combo, WM_KEYUP, VK_DOWN, 0);
+    ASSERT_EQ(::SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+    check("a key changing the item");
+    Repaint(combo);
+    check("painted again");
 }
 
 // A class-library report list, its rows selected whole or by their first
