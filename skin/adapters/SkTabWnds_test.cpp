@@ -1,5 +1,5 @@
-// Tab and page adapters: tabs in their states with the selected one over
-// the frame, the frame section by tab side, a tab control without tabs
+// Tab and page adapters: tabs in their states (the one under the mouse
+// hot) with the selected one over the frame, the frame section by tab side, a tab control without tabs
 // showing its parent, the pages of a page control adapted once and freed
 // with their windows and showing the control's image without one of their
 // own, the page scan trusting only tab adapters, the scroll
@@ -302,9 +302,10 @@ TEST(SkPageControlWnd, APageShowsItsControlsImageWithoutAnImageOfItsOwn) {
 
 // A class-library page control on a form, as the window shows it after its
 // paints (read from its own DC, not printed): every tab has its body in the
-// state's colour, the selected one over its neighbours and the frame, the
-// shown page its section's body, and no key colour of the masks anywhere.
-TEST(SkPageControlWnd, TabsAndThePageShowTheirSectionsOnTheWindow) {
+// state's colour (normal, selected, hot under the mouse), the selected one
+// over its neighbours and the frame, the shown page its section's body, and
+// no key colour of the masks anywhere.
+TEST(SkPageControlWnd, TabsInTheirStatesAndThePageShowOnTheWindow) {
     TAdapterSkinFixture skin{BarAdapterSkin()};
     TForm form(nullptr);
     form.SetBounds(40, 40, 360, 260);
@@ -347,6 +348,28 @@ TEST(SkPageControlWnd, TabsAndThePageShowTheirSectionsOnTheWindow) {
     for (int y = 0; y < shown.Height; ++y)
         for (int x = 0; x < shown.Width; ++x)
             ASSERT_NE(shown.At(x, y), RGB(255, 0, 255)) << "a mask's key colour shows at " << x << "," << y;
+    // The tab under the mouse turns hot, and back when the mouse leaves; the
+    // selected one stays selected under it.
+    auto hover = [&](int index) {
+        const RECT r = ItemRect(tabs, index);
+        ::SendMessageW(tabs, WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        ::UpdateWindow(tabs);
+    };
+    auto body = [&](int index) {
+        const RECT r = ItemRect(tabs, index);
+        return ad::test::ShownPixel(tabs, r.left + 4, r.top + 4);
+    };
+    hover(2);
+    EXPECT_EQ(body(2), ColorToRGB(kTabHot));
+    EXPECT_EQ(body(0), ColorToRGB(kTabNormal));
+    hover(1);
+    EXPECT_EQ(body(1), ColorToRGB(kTabSelected));
+    EXPECT_EQ(body(2), ColorToRGB(kTabNormal));
+    hover(0);
+    EXPECT_EQ(body(0), ColorToRGB(kTabHot));
+    ::SendMessageW(tabs, WM_MOUSELEAVE, 0, 0);
+    ::UpdateWindow(tabs);
+    EXPECT_EQ(body(0), ColorToRGB(kTabNormal));
 }
 
 }  // namespace
