@@ -1,9 +1,9 @@
 // Tab and page adapters: a tab control painted from the skin (the page
 // frame in "PAGECONTROL" by tab side, "TRANSPARENT" without tabs; every tab
 // from the skin's tab masks, the one under the mouse hot, the selected one
-// last and larger; side tabs
-// with their text turned), its scroll arrows adapted as an up-down, and the
-// pages of a page control showing the control's skinned background.
+// last and larger; side tabs with their text turned), its scroll arrows
+// adapted as an up-down, and the pages of a page control showing the
+// control's skinned background.
 #pragma once
 
 #include <optional>
