@@ -259,7 +259,7 @@ void TSkEditWnd::WndProc(TMessage& m) {
     EditProc(m);
     --listDepth_;
     if (m.Msg == WM_PAINT && !m.WParam) listPainted_ = true;
-    if (listDepth_ == 0) ShowSkinSelection();
+    if (listDepth_ == 0 && (listPainted_ || !LeavesListShown(m.Msg))) ShowSkinSelection();
 }
 
 void TSkEditWnd::EditProc(TMessage& m) {

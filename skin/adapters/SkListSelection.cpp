@@ -52,6 +52,37 @@ bool SystemDrawnListBox(HWND wnd) {
     return !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE | LBS_NOSEL));
 }
 
+bool LeavesListShown(UINT msg) {
+    switch (msg) {
+        case WM_NCHITTEST:
+        case WM_SETCURSOR:
+        case WM_GETDLGCODE:
+        case WM_GETFONT:
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH:
+        case WM_GETOBJECT:
+        case WM_NCCALCSIZE:
+        case WM_ERASEBKGND:
+        case LB_ADDSTRING:
+        case LB_INSERTSTRING:
+        case LB_DELETESTRING:
+        case LB_GETSEL:
+        case LB_GETCURSEL:
+        case LB_GETTEXT:
+        case LB_GETTEXTLEN:
+        case LB_GETCOUNT:
+        case LB_GETTOPINDEX:
+        case LB_GETSELCOUNT:
+        case LB_GETSELITEMS:
+        case LB_GETITEMRECT:
+        case LB_GETITEMDATA:
+        case LB_GETCARETINDEX:
+        case LB_GETITEMHEIGHT:
+        case LB_GETHORIZONTALEXTENT: return true;
+        default: return (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC);
+    }
+}
+
 TListSelectionView ReadListSelection(HWND list, bool focused) {
     TListSelectionView view;
     view.Focused = focused;

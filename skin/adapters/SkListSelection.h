@@ -28,6 +28,10 @@ bool IsListBoxWindow(HWND wnd);
 // its selection shows in the system's highlight colour.
 bool SystemDrawnListBox(HWND wnd);
 
+// A message after which a list box shows its items as before, or has only
+// marked them for its next paint: a question, or a change of its items.
+bool LeavesListShown(UINT msg);
+
 // What of a list box's selection shows: the visible items selected, the
 // caret, the focus and the first item shown. A change of it means the list
 // box painted items in the system's colours.
