@@ -12,6 +12,7 @@
 #include "framework/ListView.h"
 #include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
+#include "skin/adapters/BarAdapterTestKit.h"
 #include "skin/adapters/ItemViewTestKit.h"
 #include "skin/adapters/SkComboWnds.h"
 #include "skin/adapters/SkEditWnd.h"
@@ -31,20 +32,6 @@ RECT ListItemRect(HWND list, int index) {
     return r;
 }
 
-// How many pixels of the colour lie in the rectangle of the image.
-int CountIn(const TPrintedImage& image, const RECT& r, COLORREF colour) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) n += image.At(x, y) == colour;
-    return n;
-}
-
-TPrintedImage PrintClientOf(HWND wnd) {
-    RECT r{};
-    ::GetClientRect(wnd, &r);
-    return ad::test::PrintInto(wnd, WM_PRINT, PRF_CLIENT, r.right, r.bottom);
-}
-
 void Repaint(HWND wnd) {
     ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     ad::test::PumpPending();
@@ -60,12 +47,8 @@ TEST(SkListSelection, AListBoxShowsItsSelectionInTheSkin) {
     TAdapterSkinFixture skin{ItemViewSkin()};
     TForm form(nullptr);
     form.SetBounds(40, 40, 300, 260);
-    auto* box = new TListBox(&form);
-    box->SetParent(&form);
-    box->SetBounds(10, 10, 200, 160);
-    auto* edit = new TEdit(&form);
-    edit->SetParent(&form);
-    edit->SetBounds(10, 190, 100, 24);
+    auto* box = PlaceControl<TListBox>(form, &form, 10, 10, 200, 160);
+    auto* edit = PlaceControl<TEdit>(form, &form, 10, 190, 100, 24);
     for (const char* text : {"Tools", "Games", "Office", "Media"}) box->Items().Add(text);
     form.Show();
     box->SetItemIndex(1);
@@ -79,8 +62,8 @@ TEST(SkListSelection, AListBoxShowsItsSelectionInTheSkin) {
         const TPrintedImage shown = ClientPixels(list);
         const RECT item = ListItemRect(list, 1);
         EXPECT_EQ(shown.At(item.right - 3, (item.top + item.bottom) / 2), ColorToRGB(kSelectionColor));
-        EXPECT_GT(CountIn(shown, item, ColorToRGB(kSelectionInk)), 5) << "the caption in the selection's ink";
-        EXPECT_EQ(CountIn(shown, item, highlight), 0);
+        EXPECT_GT(ad::test::CountPixels(shown, item, ColorToRGB(kSelectionInk)), 5) << "the caption in the selection's ink";
+        EXPECT_EQ(ad::test::CountPixels(shown, item, highlight), 0);
         EXPECT_EQ(ItemBody(list, 0), ColorToRGB(kEditColor));
     }
     // Without the focus: the selection's other state.
@@ -98,9 +81,9 @@ TEST(SkListSelection, AListBoxShowsItsSelectionInTheSkin) {
     ::SendMessageW(list, WM_LBUTTONUP, 0, at);
     EXPECT_EQ(ItemBody(list, 3), ColorToRGB(kSelectionColor));
     EXPECT_EQ(ItemBody(list, 2), ColorToRGB(kEditColor));
-    EXPECT_EQ(CountIn(ClientPixels(list), third, highlight), 0);
+    EXPECT_EQ(ad::test::CountPixels(ClientPixels(list), third, highlight), 0);
     // The printed list shows the same.
-    const TPrintedImage printed = PrintClientOf(list);
+    const TPrintedImage printed = PrintClient(list);
     EXPECT_EQ(printed.At(third.right - 3, (third.top + third.bottom) / 2), ColorToRGB(kSelectionColor));
     // A hue change recolours the selection.
     skin.Manager.SetHueOffset(120);
@@ -128,7 +111,7 @@ TEST(SkListSelection, AComboListShowsItsSelectionInTheSkin) {
     const RECT item = ListItemRect(list, 2);
     const TPrintedImage shown = ClientPixels(list);
     EXPECT_EQ(shown.At(item.right - 3, (item.top + item.bottom) / 2), ColorToRGB(kSelectionColor));
-    EXPECT_EQ(CountIn(shown, item, ::GetSysColor(COLOR_HIGHLIGHT)), 0);
+    EXPECT_EQ(ad::test::CountPixels(shown, item, ::GetSysColor(COLOR_HIGHLIGHT)), 0);
     // The selection follows the mouse over the list, painted at once.
     const RECT next = ListItemRect(list, 4);
     ::SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(next.left + 20, (next.top + next.bottom) / 2));
@@ -148,9 +131,7 @@ TEST(SkListSelection, AFocusedDropDownListShowsItsItemOnTheSelection) {
     box->Style = TComboBoxStyle::csDropDownList;
     box->SetParent(&form);
     box->SetBounds(10, 10, 170, 24);
-    auto* edit = new TEdit(&form);
-    edit->SetParent(&form);
-    edit->SetBounds(10, 100, 100, 24);
+    auto* edit = PlaceControl<TEdit>(form, &form, 10, 100, 100, 24);
     for (const char* text : {"Tools", "Games", "Office"}) box->Items().Add(text);
     form.Show();
     box->SetItemIndex(0);
@@ -166,8 +147,8 @@ TEST(SkListSelection, AFocusedDropDownListShowsItsItemOnTheSelection) {
     auto check = [&](const char* when) {
         const TPrintedImage shown = ClientPixels(combo);
         EXPECT_EQ(shown.At(body.x, body.y), ColorToRGB(kSelectionColor)) << when;
-        EXPECT_GT(CountIn(shown, RECT{0, 0, body.x, shown.Height}, ColorToRGB(kSelectionInk)), 5) << when;
-        EXPECT_EQ(CountIn(shown, RECT{0, 0, shown.Width, shown.Height}, highlight), 0) << when;
+        EXPECT_GT(ad::test::CountPixels(shown, RECT{0, 0, body.x, shown.Height}, ColorToRGB(kSelectionInk)), 5) << when;
+        EXPECT_EQ(ad::test::CountPixels(shown, RECT{0, 0, shown.Width, shown.Height}, highlight), 0) << when;
     };
     check("gaining the focus");
     ::SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);
@@ -187,9 +168,7 @@ TEST(SkListSelection, AReportListShowsItsSelectedRowInTheSkin) {
         TAdapterSkinFixture skin{ItemViewSkin()};
         TForm form(nullptr);
         form.SetBounds(40, 40, 420, 260);
-        auto* view = new TListView(&form);
-        view->SetParent(&form);
-        view->SetBounds(10, 10, 380, 160);
+        auto* view = PlaceControl<TListView>(form, &form, 10, 10, 380, 160);
         view->RowSelect = wholeRow;
         view->GridLines = false;
         view->SetViewStyle(TViewStyle::vsReport);
@@ -199,9 +178,7 @@ TEST(SkListSelection, AReportListShowsItsSelectedRowInTheSkin) {
             item.Caption = "Program " + std::to_string(index);
             item.SubItems = {"C:\\Programs"};
         };
-        auto* edit = new TEdit(&form);
-        edit->SetParent(&form);
-        edit->SetBounds(10, 190, 100, 24);
+        auto* edit = PlaceControl<TEdit>(form, &form, 10, 190, 100, 24);
         form.Show();
         view->SetItemCount(6);
         view->SetSelectedIndex(2);
@@ -218,8 +195,8 @@ TEST(SkListSelection, AReportListShowsItsSelectedRowInTheSkin) {
         {
             const TPrintedImage shown = ClientPixels(list);
             EXPECT_EQ(shown.At(label.right - 3, middle), ColorToRGB(kSelectionColor));
-            EXPECT_GT(CountIn(shown, label, ColorToRGB(kSelectionInk)), 5) << "the caption in the selection's ink";
-            EXPECT_EQ(CountIn(shown, row, highlight), 0);
+            EXPECT_GT(ad::test::CountPixels(shown, label, ColorToRGB(kSelectionInk)), 5) << "the caption in the selection's ink";
+            EXPECT_EQ(ad::test::CountPixels(shown, row, highlight), 0);
             // Beyond the first column: the row's body where the whole row is selected.
             EXPECT_EQ(shown.At(row.right - 3, middle), ColorToRGB(wholeRow ? kSelectionColor : kEditColor));
             EXPECT_EQ(shown.At(label.right - 3, middle + (row.bottom - row.top)), ColorToRGB(kEditColor));
@@ -230,8 +207,8 @@ TEST(SkListSelection, AReportListShowsItsSelectedRowInTheSkin) {
         {
             const TPrintedImage shown = ClientPixels(list);
             EXPECT_EQ(shown.At(label.right - 3, middle), ColorToRGB(kSelectionUnfocused));
-            EXPECT_GT(CountIn(shown, label, ColorToRGB(kSelectionUnfocusedInk)), 5);
-            EXPECT_EQ(CountIn(shown, row, ::GetSysColor(COLOR_BTNFACE)), 0);
+            EXPECT_GT(ad::test::CountPixels(shown, label, ColorToRGB(kSelectionUnfocusedInk)), 5);
+            EXPECT_EQ(ad::test::CountPixels(shown, row, ::GetSysColor(COLOR_BTNFACE)), 0);
         }
     }
 }

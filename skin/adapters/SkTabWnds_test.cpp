@@ -213,9 +213,7 @@ TEST(SkPageControlWnd, TheClassLibrarysPagesShowTheControlsBackground) {
     {
         TForm form(nullptr);
         form.SetBounds(40, 40, 320, 240);
-        auto* control = new TPageControl(&form);
-        control->SetParent(&form);
-        control->SetBounds(8, 8, 280, 180);
+        auto* control = PlaceControl<TPageControl>(form, &form, 8, 8, 280, 180);
         for (const char* caption : {"First", "Second"}) {
             auto* sheet = new TTabSheet(&form);
             sheet->SetCaption(caption);
@@ -269,9 +267,7 @@ TEST(SkPageControlWnd, APageShowsItsControlsImageWithoutAnImageOfItsOwn) {
     TAdapterSkinFixture skin{BarAdapterSkin()};
     TForm form(nullptr);
     form.SetBounds(40, 40, 320, 240);
-    auto* control = new TPageControl(&form);
-    control->SetParent(&form);
-    control->SetBounds(8, 8, 280, 180);
+    auto* control = PlaceControl<TPageControl>(form, &form, 8, 8, 280, 180);
     auto* sheet = new TTabSheet(&form);
     sheet->SetCaption("First");
     sheet->SetPageControl(control);
@@ -309,9 +305,7 @@ TEST(SkPageControlWnd, TabsInTheirStatesAndThePageShowOnTheWindow) {
     TAdapterSkinFixture skin{BarAdapterSkin()};
     TForm form(nullptr);
     form.SetBounds(40, 40, 360, 260);
-    auto* control = new TPageControl(&form);
-    control->SetParent(&form);
-    control->SetBounds(8, 8, 320, 200);
+    auto* control = PlaceControl<TPageControl>(form, &form, 8, 8, 320, 200);
     std::vector<TTabSheet*> sheets;
     for (const char* caption : {"First", "Second", "Third"}) {
         sheets.push_back(new TTabSheet(&form));
