@@ -104,6 +104,15 @@ inline TShownDifference ShownAgainstFreshPaint(HWND wnd, int inset = 0) {
     return d;
 }
 
+// How many pixels of the colour the rectangle of the image holds (the part
+// of it inside the image).
+inline int CountPixels(const TPrintedImage& image, const RECT& r, COLORREF colour) {
+    int n = 0;
+    for (int y = r.top < 0 ? 0 : r.top; y < r.bottom && y < image.Height; ++y)
+        for (int x = r.left < 0 ? 0 : r.left; x < r.right && x < image.Width; ++x) n += image.At(x, y) == colour;
+    return n;
+}
+
 // What a window's own DC holds at a point of its client area: what it and
 // the windows under it painted there, read from the form's image, not from
 // the screen, where other programs' windows may lie over it.

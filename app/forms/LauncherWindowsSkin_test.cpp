@@ -1,9 +1,11 @@
 // Every window of the launcher in the program's skin: each form has its
 // provider, each control the skin data or adapter its class is given, the
-// form's background shows the skin's colour and follows a hue change, and
-// opening and closing the windows leaves nothing behind.
+// form's background shows the skin's colour and follows a hue change, the
+// lists select in the skin's selection colour, and opening and closing the
+// windows leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -218,6 +220,46 @@ TEST_F(LauncherWindowsSkin, RowActionsLookEnabledWithAChosenRowAndDisabledWithou
             const auto d = test::ShownAgainstFreshPaint(b->Handle());
             EXPECT_EQ(d.Count, 0) << b->Name << ": first at " << d.X << "," << d.Y;
         }
+    }
+}
+
+// The category list and the program list select in the skin's selection
+// colour (with the focus), not in the system's highlight, as the window shows
+// them.
+TEST_F(LauncherWindowsSkin, TheListsSelectInTheSkinsSelectionColour) {
+    const skin::TSkinTables& tables = *Main().SkinManager().Skin();
+    const int selection = tables.CommonIndexes[skin::csSelection];
+    ASSERT_TRUE(tables.IsValidSectionIndex(selection));
+    const COLORREF focused = ColorToRGB(tables.Section(selection).Props[1].Color);
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    ASSERT_NE(focused, highlight);
+    Main().vs3->Click();
+    Main().lstCat->SetItemIndex(0);
+    test::PumpPending();
+    struct Case {
+        const char* name;
+        HWND wnd;
+        UINT rectMessage;
+    } cases[] = {{"category list", Main().lstCat->Handle(), LB_GETITEMRECT},
+                 {"program list", Main().lv2->Handle(), LVM_GETITEMRECT}};
+    for (const Case& c : cases) {
+        RECT item{};
+        // The program list fills when its category's programs are read.
+        ASSERT_TRUE(test::PumpUntil(
+            [&] {
+                item = RECT{LVIR_BOUNDS, 0, 0, 0};
+                return ::SendMessageW(c.wnd, c.rectMessage, 0, reinterpret_cast<LPARAM>(&item)) > 0;
+            }))
+            << c.name;
+        if (c.wnd == Main().lv2->Handle()) Main().lv2->SetSelectedIndex(0);
+        ::SetFocus(c.wnd);
+        ::RedrawWindow(c.wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        test::PumpPending();
+        const test::TPrintedImage shown = test::ClientPixels(c.wnd);
+        // Near the row's shown right end (the program list's row runs beyond its client).
+        const int x = std::min<int>(item.right, shown.Width) - 3;
+        EXPECT_EQ(shown.At(x, (item.top + item.bottom) / 2), focused) << c.name;
+        EXPECT_EQ(test::CountPixels(shown, item, highlight), 0) << c.name;
     }
 }
 

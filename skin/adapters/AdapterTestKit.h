@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Controls.h"
 #include "framework/Handles.h"
 #include "framework/WindowSubclass.h"
 #include "skin/adapters/SkMainWnd.h"
@@ -122,6 +123,15 @@ TSkAdapterPtr<T> AttachAdapter(HWND wnd, TSkinManager& manager, TWinControl* con
     params.Control = control;
     params.SkinSection = section;
     return TSkMainWnd::Create<T>(wnd, nullptr, &manager, params);
+}
+
+// A control of class T, owned by owner, placed in parent at the bounds.
+template <class T>
+T* PlaceControl(TComponent& owner, TWinControl* parent, int x, int y, int w, int h) {
+    auto* control = new T(&owner);
+    control->SetParent(parent);
+    control->SetBounds(x, y, w, h);
+    return control;
 }
 
 // A shown top-level window (no skin of its own) to hold foreign controls.

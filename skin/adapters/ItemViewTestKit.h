@@ -19,7 +19,9 @@ constexpr TColor kEditColor = 0x00F0E8D0, kEditInk = 0x00602010;
 constexpr TColor kComboColor = 0x00E0F0E0, kComboHot = 0x00D0F0D0;
 constexpr TColor kComboBtnNormal = 0x00906030, kComboBtnHot = 0x00309060, kComboBtnPressed = 0x00603090;
 constexpr TColor kComboBtnInk = 0x00FFFFFF;
-constexpr TColor kSelectionColor = 0x00C06060;
+// The selection's body and text with the list focused, and without.
+constexpr TColor kSelectionColor = 0x00C06060, kSelectionInk = 0x0000E0E0;
+constexpr TColor kSelectionUnfocused = 0x0060A0C0, kSelectionUnfocusedInk = 0x00E000E0;
 
 // The column header's border line (right and bottom) in the skin with a header mask.
 constexpr TColor kHeaderLine = 0x00406080;
@@ -38,7 +40,8 @@ inline std::vector<uint8_t> ItemViewSkin(bool headerMask = false) {
         states3("COLHEADER", kHeaderNormal, kHeaderHot, kHeaderPressed, kHeaderInk) +
         (headerMask ? "BORDERSMASK=^0000^0000^0024^0008^0001^0001^0001^0001^3^0^0^0\r\n" : "") +
         states3("COMBOBTN", kComboBtnNormal, kComboBtnHot, kComboBtnPressed, kComboBtnInk) +
-        "[SELECTION]\r\nSTATES=2\r\nCOLOR=" + c(kSelectionColor) + "\r\nHOTCOLOR=" + c(kSelectionColor) + "\r\n" +
+        "[SELECTION]\r\nSTATES=2\r\nCOLOR=" + c(kSelectionUnfocused) + "\r\nHOTCOLOR=" + c(kSelectionColor) +
+        "\r\nFONTCOLOR=" + c(kSelectionUnfocusedInk) + "\r\nHOTFONTCOLOR=" + c(kSelectionInk) + "\r\n" +
         "[EDIT]\r\nSTATES=1\r\nCOLOR=" + c(kEditColor) + "\r\nFONTCOLOR=" + c(kEditInk) + "\r\n" +
         "[COMBOBOX]\r\nSTATES=2\r\nCOLOR=" + c(kComboColor) + "\r\nHOTCOLOR=" + c(kComboHot) +
         "\r\nFONTCOLOR=" + c(kEditInk) + "\r\nHOTFONTCOLOR=" + c(kEditInk) + "\r\n" +

@@ -29,10 +29,7 @@ RECT PartRect(HWND bar, int index) {
 }
 
 bool HoldsIn(const TPrintedImage& image, const RECT& r, COLORREF colour) {
-    for (int y = std::max(0L, r.top); y < std::min(LONG(image.Height), r.bottom); ++y)
-        for (int x = std::max(0L, r.left); x < std::min(LONG(image.Width), r.right); ++x)
-            if (image.At(x, y) == colour) return true;
-    return false;
+    return ad::test::CountPixels(image, r, colour) > 0;
 }
 
 HWND AddStatusBar(const THostWindow& host, DWORD style, const std::vector<const wchar_t*>& texts) {

@@ -6,8 +6,10 @@
 
 #include "framework/Messages.h"
 #include "framework/StdCtrls.h"
+#include "framework/WinGeometry.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/adapters/SkAdapterUnit.h"
+#include "skin/adapters/SkListSelection.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/paint/SkinDataRules.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
@@ -147,9 +149,28 @@ void TSkComboBoxWnd::PaintButtonNow() {
 
 void TSkComboBoxWnd::CopyFrame(HDC dc) { CopyCacheFrame(*SkinData(), dc, kComboFrame); }
 
+bool TSkComboBoxWnd::ShowsSelectedFace() const {
+    HWND wnd = WindowHandle();
+    const LONG_PTR style = StyleOf(wnd);
+    return (style & 3) == CBS_DROPDOWNLIST && !(style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) &&
+           ::GetFocus() == wnd && !::SendMessageW(wnd, CB_GETDROPPEDSTATE, 0, 0) &&
+           ::SendMessageW(wnd, CB_GETCURSEL, 0, 0) >= 0;
+}
+
+void TSkComboBoxWnd::PaintSelectedFace(HDC dc) {
+    HWND wnd = WindowHandle();
+    selectedFace_ = ShowsSelectedFace() ? int(::SendMessageW(wnd, CB_GETCURSEL, 0, 0)) : -1;
+    if (selectedFace_ < 0 || !dc) return;
+    const TRect bounds = WindowBounds(wnd);
+    const TRect button = ButtonRect();
+    const RECT face{3, 3, button.Width() > 0 ? button.Left : bounds.Right - 3, bounds.Bottom - 3};
+    PaintComboItem(selectedFace_, face, dc, ODS_COMBOBOXEDIT | ODS_SELECTED | ODS_FOCUS);
+}
+
 void TSkComboBoxWnd::PaintOver(HDC dc) {
     CopyFrame(dc);
     if (!IsSimple()) {
+        PaintSelectedFace(dc);
         PaintButton(dc);
         return;
     }
@@ -207,9 +228,9 @@ void TSkComboBoxWnd::PaintComboText() {
     const TColor ink = SectionFontColor(data, 0);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
     if (rightToLeft) format |= DT_RTLREADING | DT_RIGHT;
-    if (focusedList) {
-        ::FillRect(dc.Get(), &r, ::GetSysColorBrush(COLOR_HIGHLIGHT));
-        ::SetTextColor(dc.Get(), ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+    if (focusedList && data.Skin()) {
+        PaintSelectionBody(SubView(data.CacheImage->View(), FromRECT(r)), *data.Skin(), true);
+        ::SetTextColor(dc.Get(), SelectionInk(*data.Skin(), true));
         RECT moved{r.left + 1, r.top, r.right, r.bottom};
         ::DrawTextW(dc.Get(), text.c_str(), int(text.size()), &moved, format);
         ::DrawFocusRect(dc.Get(), &r);
@@ -250,18 +271,10 @@ void TSkComboBoxWnd::PaintComboItem(int index, const RECT& rect, HDC dc, UINT st
     } else {
         FillRect32(image, all, BackColor() == skNoColor ? TColor(::GetSysColor(COLOR_WINDOW)) : BackColor(), 255);
     }
-    const int selection = skin->CommonIndexes[csSelection];
-    const bool hasSelection = skin->IsValidSectionIndex(selection);
+    const bool hasSelection = skin->IsValidSectionIndex(skin->CommonIndexes[csSelection]);
     TColor ink = 0;
     if (state & ODS_SELECTED) {
-        if (hasSelection) {
-            const int clamped = ClampSectionState(*skin, selection, 1);
-            PaintSectionWithMask(image, all, {0, 0}, MakeBgCacheRefFromBitmap(image, 0, 0), selection, clamped,
-                                 skin->Section(selection).BorderIndex,
-                                 skin->Section(selection).Props[size_t(clamped)].TextureIndex, *skin);
-        } else {
-            FillRect32(image, all, skin->SelectionColor(true), 255);
-        }
+        PaintSelectionBody(image, *skin, true);
         ink = skin->SelectionTextColor(true);
     } else {
         ink = SectionFontColor(data, colourState);
@@ -359,6 +372,30 @@ void TSkComboBoxWnd::AnswerListColors(TMessage& m) {
 }
 
 void TSkComboBoxWnd::WndProc(TMessage& m) {
+    ++comboDepth_;
+    ComboProc(m);
+    // What the face shows is asked of the combo itself, still counted as inside.
+    if (comboDepth_ == 1 && m.Msg != WM_PAINT && m.Msg != WM_PRINT && !Destroyed() && SkinActive())
+        ShowSelectedFaceChange();
+    --comboDepth_;
+}
+
+void TSkComboBoxWnd::ShowSelectedFaceChange() {
+    HWND wnd = WindowHandle();
+    const int face = ShowsSelectedFace() ? int(::SendMessageW(wnd, CB_GETCURSEL, 0, 0)) : -1;
+    if (face == selectedFace_ || !::IsWindowVisible(wnd) || SkinData()->Updating) return;
+    if (face < 0) {
+        selectedFace_ = -1;
+        return;
+    }
+    if (SkinData()->BgChanged && !PrepareAdapterCache(false)) return;
+    // The combo's own face reaches into the button's place.
+    WindowDC own(wnd, WindowDC::WholeWindow{});
+    PaintSelectedFace(own.Get());
+    PaintButton(own.Get());
+}
+
+void TSkComboBoxWnd::ComboProc(TMessage& m) {
     if (!SkinActive() || Destroyed()) {
         if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_SKINREMOVED) FreeListAdapter();
         TSkEditWnd::WndProc(m);
@@ -475,6 +512,13 @@ TSkComboListWnd::~TSkComboListWnd() {
 void TSkComboListWnd::InitAdapter() {
     tracking_ = false;
     TSkEditWnd::InitAdapter();
+}
+
+bool TSkComboListWnd::SelectionFocused() const {
+    HWND list = WindowHandle();
+    if (!simpleList_) return ::IsWindowVisible(list) != 0;
+    HWND combo = ::GetParent(list), focus = ::GetFocus();
+    return focus && (focus == list || focus == combo || ::IsChild(combo, focus));
 }
 
 void TSkComboListWnd::ApplySkinColors() {

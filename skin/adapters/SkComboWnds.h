@@ -54,9 +54,18 @@ private:
     void PrintInto(HDC dc);
     // The cache's frame, three pixels wide, copied to dc.
     void CopyFrame(HDC dc);
-    // What the skin paints over the combo's own painting: frame and button
-    // (a simple combo: the strip below its list instead of a button).
+    // What the skin paints over the combo's own painting: frame, the
+    // selected face and button (a simple combo: the strip below its list
+    // instead of a button).
     void PaintOver(HDC dc);
+    // A focused drop-down list combo shows its item selected: the system
+    // draws it in its highlight colour, the skin on its selection section.
+    bool ShowsSelectedFace() const;
+    void PaintSelectedFace(HDC dc);
+    // The selected face painted at once when it changed since last shown.
+    void ShowSelectedFaceChange();
+    // The combo's handling of a message.
+    void ComboProc(TMessage& m);
     void AnswerListColors(TMessage& m);
     // A focusable class-library combo shows the focused colours (as its
     // frame does) while it has the focus.
@@ -67,6 +76,11 @@ private:
     HWND listWnd_ = nullptr;
     TSkAdapterPtr<TSkComboListWnd> listAdapter_;
     bool inCtlColor_ = false;
+    // The face as last shown selected (-1 not), and the messages being handled
+    // one inside another: the combo paints its face at once when it gains the
+    // focus or changes its item, and only the outermost message looks.
+    int selectedFace_ = -1;
+    int comboDepth_ = 0;
     // One brush for the list's colour replies, made again only when the colour changes.
     OwnedBrush listBrush_;
     TColor listBrushColor_ = 0;
@@ -86,6 +100,8 @@ protected:
     void InitAdapter() override;
     void ApplySkinColors() override;
     void WndProc(TMessage& m) override;
+    // The list shows its selection as focused while its combo has the focus or the list is down.
+    bool SelectionFocused() const override;
     // The list box holds the capture of a drop-down list itself.
     bool KeepsCaptureOnRelease() const override { return !simpleList_; }
 

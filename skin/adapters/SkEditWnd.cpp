@@ -18,12 +18,6 @@ constexpr int kEditKind = 231;
 constexpr const char* kFocusColor = "FocusColor";  // published by edits of other libraries
 constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 
-bool IsListBox(HWND wnd) {
-    wchar_t name[16]{};
-    ::GetClassNameW(wnd, name, 16);
-    return ::lstrcmpiW(name, L"ListBox") == 0;
-}
-
 // Clip box of a DC not empty: something of it is to be painted.
 bool HasClip(HDC dc) {
     RECT box{};
@@ -55,6 +49,7 @@ void TSkEditWnd::InitAdapter() {
     singleLine_ = dynamic_cast<TCustomEdit*>(Control()) &&
                   !(::GetWindowLongPtrW(WindowHandle(), GWL_STYLE) & ES_MULTILINE);
     adaptChildren_ = false;
+    listBox_ = IsListBoxWindow(WindowHandle());
     TSkBaseWnd::InitAdapter();
 }
 
@@ -185,10 +180,11 @@ void TSkEditWnd::PrintWindow(TMessage& m) {
     ::IntersectClipRect(dc, 0, 0, client.right, client.bottom);
     OwnedBrush brush(::CreateSolidBrush(ColorToRGB(backColor_ == skNoColor ? TColor(clWindow) : backColor_)));
     ::FillRect(dc, &client, brush.Get());
-    const bool emptyList = IsListBox(wnd) && ::SendMessageW(wnd, LB_GETCOUNT, 0, 0) <= 0;
+    const bool emptyList = IsListBoxWindow(wnd) && ::SendMessageW(wnd, LB_GETCOUNT, 0, 0) <= 0;
     if (!emptyList) {
         TMessage paint{WM_PAINT, m.WParam, 0, 0};
         CallOldProc(paint);
+        PrintSkinSelection(dc);
     }
     ::RestoreDC(dc, saved);
 }
@@ -221,7 +217,52 @@ void TSkEditWnd::SkinCommand(TMessage& m) {
     TSkBaseWnd::WndProc(m);
 }
 
+bool TSkEditWnd::SelectionFocused() const { return ::GetFocus() == WindowHandle(); }
+
+void TSkEditWnd::ShowSkinSelection() {
+    const bool painted = listPainted_;
+    listPainted_ = false;
+    HWND wnd = WindowHandle();
+    if (Destroyed() || !SkinActive() || !::IsWindow(wnd) || !::IsWindowVisible(wnd) || !SystemDrawnListBox(wnd))
+        return;
+    const TSkinCommonData* data = SkinData();
+    const TSkinTables* skin = data ? data->Skin() : nullptr;
+    if (!skin || data->Updating || StyleChanging()) return;
+    readingSelection_ = true;
+    TListSelectionView view = ReadListSelection(wnd, SelectionFocused());
+    readingSelection_ = false;
+    if (!painted && view == shownSelection_) return;
+    shownSelection_ = std::move(view);
+    WindowDC dc(wnd);
+    PaintListSelection(wnd, dc.Get(), shownSelection_, *skin);
+}
+
+void TSkEditWnd::PrintSkinSelection(HDC dc) {
+    HWND wnd = WindowHandle();
+    const TSkinTables* skin = SkinData()->Skin();
+    if (!listBox_ || !skin || !SystemDrawnListBox(wnd)) return;
+    readingSelection_ = true;
+    const TListSelectionView view = ReadListSelection(wnd, SelectionFocused());
+    readingSelection_ = false;
+    PaintListSelection(wnd, dc, view, *skin);
+}
+
 void TSkEditWnd::WndProc(TMessage& m) {
+    if (!listBox_ || readingSelection_) {
+        EditProc(m);
+        return;
+    }
+    // Messages sent to the list box while it handles one (its colour
+    // request comes back reflected) find it half-way through painting:
+    // only the outermost one looks at what it shows.
+    ++listDepth_;
+    EditProc(m);
+    --listDepth_;
+    if (m.Msg == WM_PAINT && !m.WParam) listPainted_ = true;
+    if (listDepth_ == 0 && (listPainted_ || !LeavesListShown(m.Msg))) ShowSkinSelection();
+}
+
+void TSkEditWnd::EditProc(TMessage& m) {
     if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_ISSKINNED) {
         m.Result = 1;
         return;

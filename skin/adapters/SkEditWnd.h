@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "skin/adapters/SkBaseWnd.h"
+#include "skin/adapters/SkListSelection.h"
 
 namespace ad::skin::adapters {
 
@@ -42,8 +43,19 @@ protected:
     // The section state the colours follow: 1 when highlighted and the section has it.
     int ColorState() const;
     void SetAdaptChildren(bool on) { adaptChildren_ = on; }
+    // A list box's selection is drawn as focused (its own focus).
+    virtual bool SelectionFocused() const;
 
 private:
+    // The edit adapter's handling of a message.
+    void EditProc(TMessage& m);
+    // A list box's selected items drawn from the skin over the system's
+    // highlight: after the list box painted, or when what of its selection
+    // shows changed (the list box paints those items at once, not in a
+    // paint message).
+    void ShowSkinSelection();
+    // The same into a DC the list box printed its items into.
+    void PrintSkinSelection(HDC dc);
     void RestoreColors();
     void PaintFrame(HDC dc);
     void SkinCommand(TMessage& m);
@@ -57,6 +69,11 @@ private:
     bool singleLine_ = false;
     bool adaptChildren_ = false;
     bool applying_ = false;
+    bool listBox_ = false;           // the window is a list box (or a combo's list)
+    bool readingSelection_ = false;  // the list box answers what it shows
+    int listDepth_ = 0;              // list box messages being handled, one inside another
+    bool listPainted_ = false;       // the list box painted since its selection was last drawn
+    TListSelectionView shownSelection_;
 };
 
 // The edit adapter of a scrolling control of the engine: with the data's

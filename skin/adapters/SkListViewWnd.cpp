@@ -6,6 +6,8 @@
 #include "framework/Handles.h"
 #include "framework/Messages.h"
 #include "skin/adapters/SkAdapterPaint.h"
+#include "skin/adapters/SkListSelection.h"
+#include "skin/engine/win/SkinDib.h"
 #include "skin/engine/paint/SkinDataRules.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -120,6 +122,47 @@ void TSkListViewWnd::PaintHeaderInto(HDC dc, POINT origin) {
     ::RestoreDC(dc, saved);
 }
 
+bool TSkListViewWnd::CustomDraw(TMessage& m) {
+    auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(m.LParam);
+    HWND wnd = WindowHandle();
+    if (!draw || draw->nmcd.hdr.hwndFrom != wnd || draw->nmcd.hdr.code != UINT(NM_CUSTOMDRAW)) return false;
+    const TSkinTables* skin = SkinData()->Skin();
+    if (!skin) return false;
+    // Answered here: the class library's list view draws nothing of its own
+    // (and passing the notice on would tell its parent it was not taken).
+    switch (draw->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT: m.Result = CDRF_NOTIFYITEMDRAW; return true;
+        case CDDS_ITEMPREPAINT: {
+            m.Result = CDRF_DODEFAULT;
+            const int item = int(draw->nmcd.dwItemSpec);
+            const bool focused = ::GetFocus() == wnd;
+            // A selection the control shows: with the focus, or always by its style.
+            if (!::SendMessageW(wnd, LVM_GETITEMSTATE, WPARAM(item), LVIS_SELECTED) ||
+                (!focused && !(::GetWindowLongPtrW(wnd, GWL_STYLE) & LVS_SHOWSELALWAYS)))
+                return true;
+            const bool wholeRow = ViewStyle() == vsReport &&
+                                  (::SendMessageW(wnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
+            RECT r{wholeRow ? LVIR_BOUNDS : LVIR_LABEL, 0, 0, 0};
+            if (!::SendMessageW(wnd, LVM_GETITEMRECT, WPARAM(item), reinterpret_cast<LPARAM>(&r))) return true;
+            const int width = r.right - r.left, height = r.bottom - r.top;
+            TDibSection32 body(width, height);
+            if (body.View().Empty()) return true;
+            PaintSelectionBody(body.View(), *skin, focused);
+            OwnedMemoryDC memory(::CreateCompatibleDC(draw->nmcd.hdc));
+            SelectObjectScope select(memory.Get(), body.Handle());
+            ::GdiFlush();
+            ::BitBlt(draw->nmcd.hdc, r.left, r.top, width, height, memory.Get(), 0, 0, SRCCOPY);
+            // The control writes the item over it, as an item not selected, in the selection's ink.
+            draw->nmcd.uItemState &= ~UINT(CDIS_SELECTED);
+            draw->clrText = SelectionInk(*skin, focused);
+            draw->clrTextBk = CLR_NONE;
+            m.Result = CDRF_NEWFONT;
+            return true;
+        }
+        default: return false;
+    }
+}
+
 // The skinned bar's drag reports a position; the view moves to it in whole
 // items (report view: rows; list view: columns), else in pixels.
 void TSkListViewWnd::ThumbTrack(TMessage& m, bool vertical) {
@@ -153,6 +196,9 @@ void TSkListViewWnd::WndProc(TMessage& m) {
             if (TSkListHeader* header = Header()) header->ClearHot();
             break;
         case WM_NCPAINT: m.Result = 0; break;
+        case CN_NOTIFY:
+            if (Control() && CustomDraw(m)) return;
+            break;
         case WM_HSCROLL:
         case WM_VSCROLL:
             if (LOWORD(m.WParam) == SB_THUMBTRACK) {

@@ -41,6 +41,10 @@ private:
     void ThumbTrack(TMessage& m, bool vertical);
     // The header's columns into a print DC whose client origin lies at origin.
     void PaintHeaderInto(HDC dc, POINT origin);
+    // The control's custom drawing (a class-library list view hands it back
+    // to its window): a selected item gets the skin's selection body and ink
+    // in place of the system's highlight. True when it answered.
+    bool CustomDraw(TMessage& m);
 
     std::unique_ptr<TSkListHeader> header_;
     TColor savedBack_ = 0, savedTextBack_ = 0, savedText_ = 0;

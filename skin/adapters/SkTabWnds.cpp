@@ -2,6 +2,7 @@
 #include "skin/adapters/SkTabWnds.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstring>
@@ -324,7 +325,7 @@ void TSkTabControlWnd::RebuildCache() {
         for (int i = 0; i < count; ++i)
             if (i != selected) order.emplace_back(RowOf(i, rows), i);
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (const auto& [row, index] : order) DrawTab(image, index, 0);
+        for (const auto& [row, index] : order) DrawTab(image, index, index == hotTab_ ? 1 : 0);
     }
     const TRect edge = TabRowEdge();
     PaintSectionBorders(image, edge, {edge.Left, edge.Top}, GetWindowParentBgRef(wnd), frame, 0, data.HotPatternIndex,
@@ -374,6 +375,12 @@ void TSkTabControlWnd::PaintTo(HDC given) {
                           within.Right - selectedPlace.Left, within.Bottom - selectedPlace.Top});
     }
     if (arrows_) ::InvalidateRect(arrows_->WindowHandle(), nullptr, FALSE);
+}
+
+void TSkTabControlWnd::SetHotTab(int index) {
+    if (index == hotTab_) return;
+    hotTab_ = index;
+    ::InvalidateRect(WindowHandle(), nullptr, FALSE);
 }
 
 void TSkTabControlWnd::RefreshArrows() {
@@ -446,6 +453,22 @@ void TSkTabControlWnd::WndProc(TMessage& m) {
         case CM_CONTROLLISTCHANGE:
             TSkMainWnd::WndProc(m);
             RefreshArrows();
+            return;
+        case WM_MOUSEMOVE: {
+            TSkMainWnd::WndProc(m);
+            TCHITTESTINFO hit{};
+            hit.pt = {GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+            const int index = int(::SendMessageW(wnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+            if (index >= 0 && hotTab_ < 0) {
+                TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, wnd, 0};
+                ::TrackMouseEvent(&track);
+            }
+            SetHotTab(index);
+            return;
+        }
+        case WM_MOUSELEAVE:
+            TSkMainWnd::WndProc(m);
+            SetHotTab(-1);
             return;
         default: break;
     }

@@ -1,8 +1,9 @@
 // Tab and page adapters: a tab control painted from the skin (the page
 // frame in "PAGECONTROL" by tab side, "TRANSPARENT" without tabs; every tab
-// from the skin's tab masks, the selected one last and larger; side tabs
-// with their text turned), its scroll arrows adapted as an up-down, and the
-// pages of a page control showing the control's skinned background.
+// from the skin's tab masks, the one under the mouse hot, the selected one
+// last and larger; side tabs with their text turned), its scroll arrows
+// adapted as an up-down, and the pages of a page control showing the
+// control's skinned background.
 #pragma once
 
 #include <optional>
@@ -36,6 +37,8 @@ public:
     // tab on top) to the DC given or the window's.
     void PaintTo(HDC given);
     TSkSpinWnd* Arrows() const { return arrows_.get(); }
+    // The tab under the mouse, drawn hot (-1 none).
+    int HotTab() const { return hotTab_; }
 
 protected:
     using TSkMainWnd::TSkMainWnd;
@@ -55,8 +58,11 @@ private:
     // it goes in target); false when the tab does not show.
     bool PaintTabPiece(const TImageView32& target, int index, int state, TSkinCacheImage& piece, TRect& place);
     void DrawTabContent(HDC dc, int index, int state, int section, const TRect& rect);
+    // The tab under the mouse follows it; the control repaints when it changes.
+    void SetHotTab(int index);
     TSkAdapterPtr<TSkSpinWnd> arrows_;
     TPoint lastSize_;
+    int hotTab_ = -1;
 };
 
 class TSkPageControlWnd : public TSkTabControlWnd {

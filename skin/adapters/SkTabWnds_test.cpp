@@ -1,5 +1,5 @@
-// Tab and page adapters: tabs in their states with the selected one over
-// the frame, the frame section by tab side, a tab control without tabs
+// Tab and page adapters: tabs in their states (the one under the mouse
+// hot) with the selected one over the frame, the frame section by tab side, a tab control without tabs
 // showing its parent, the pages of a page control adapted once and freed
 // with their windows and showing the control's image without one of their
 // own, the page scan trusting only tab adapters, the scroll
@@ -16,6 +16,7 @@
 #include "framework/PrintTestKit.h"
 #include "skin/adapters/BarAdapterTestKit.h"
 #include "skin/adapters/SkButtonWnds.h"
+#include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
 namespace {
@@ -212,9 +213,7 @@ TEST(SkPageControlWnd, TheClassLibrarysPagesShowTheControlsBackground) {
     {
         TForm form(nullptr);
         form.SetBounds(40, 40, 320, 240);
-        auto* control = new TPageControl(&form);
-        control->SetParent(&form);
-        control->SetBounds(8, 8, 280, 180);
+        auto* control = PlaceControl<TPageControl>(form, &form, 8, 8, 280, 180);
         for (const char* caption : {"First", "Second"}) {
             auto* sheet = new TTabSheet(&form);
             sheet->SetCaption(caption);
@@ -268,9 +267,7 @@ TEST(SkPageControlWnd, APageShowsItsControlsImageWithoutAnImageOfItsOwn) {
     TAdapterSkinFixture skin{BarAdapterSkin()};
     TForm form(nullptr);
     form.SetBounds(40, 40, 320, 240);
-    auto* control = new TPageControl(&form);
-    control->SetParent(&form);
-    control->SetBounds(8, 8, 280, 180);
+    auto* control = PlaceControl<TPageControl>(form, &form, 8, 8, 280, 180);
     auto* sheet = new TTabSheet(&form);
     sheet->SetCaption("First");
     sheet->SetPageControl(control);
@@ -296,6 +293,77 @@ TEST(SkPageControlWnd, APageShowsItsControlsImageWithoutAnImageOfItsOwn) {
     ::MapWindowPoints(nullptr, control->Handle(), reinterpret_cast<POINT*>(&placed), 2);
     EXPECT_EQ(under.X, placed.left);
     EXPECT_EQ(under.Y, placed.top);
+}
+
+
+// A class-library page control on a form, as the window shows it after its
+// paints (read from its own DC, not printed): every tab has its body in the
+// state's colour (normal, selected, hot under the mouse), the selected one
+// over its neighbours and the frame, the shown page its section's body, and
+// no key colour of the masks anywhere.
+TEST(SkPageControlWnd, TabsInTheirStatesAndThePageShowOnTheWindow) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 360, 260);
+    auto* control = PlaceControl<TPageControl>(form, &form, 8, 8, 320, 200);
+    std::vector<TTabSheet*> sheets;
+    for (const char* caption : {"First", "Second", "Third"}) {
+        sheets.push_back(new TTabSheet(&form));
+        sheets.back()->SetCaption(caption);
+        sheets.back()->SetPageControl(control);
+    }
+    form.Show();
+    control->SetActivePage(sheets[1]);
+    auto adapter = AttachAdapter<TSkPageControlWnd>(control->Handle(), skin.Manager, control);
+    ::RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ad::test::PumpPending();
+    HWND tabs = control->Handle();
+    const ad::test::TPrintedImage shown = ad::test::ClientPixels(tabs);
+    // Inside each tab's edge, beside its caption: its body.
+    for (int i : {0, 1, 2}) {
+        const RECT r = ItemRect(tabs, i);
+        const COLORREF body = ColorToRGB(i == 1 ? kTabSelected : kTabNormal);
+        EXPECT_EQ(shown.At(r.left + 4, r.top + 4), body) << "tab " << i;
+        EXPECT_EQ(shown.At(r.right - 5, (r.top + r.bottom) / 2), body) << "tab " << i;
+    }
+    // The selected tab lies over its neighbours' adjoining edges and the frame's top.
+    const TRect selected = adapter->TabRect(1, true);
+    EXPECT_EQ(shown.At(selected.Left, (selected.Top + selected.Bottom) / 2), ColorToRGB(kTabSelectedEdge));
+    EXPECT_EQ(shown.At(selected.Right - 1, (selected.Top + selected.Bottom) / 2), ColorToRGB(kTabSelectedEdge));
+    EXPECT_EQ(shown.At((selected.Left + selected.Right) / 2, selected.Bottom - 1), ColorToRGB(kTabSelectedEdge));
+    const TRect first = adapter->TabRect(0, false);
+    EXPECT_EQ(shown.At((first.Left + first.Right) / 2, first.Top), ColorToRGB(kTabNormalEdge));
+    // The shown page: the page frame's body, read from the page's own DC.
+    HWND page = sheets[1]->Handle();
+    RECT client{};
+    ::GetClientRect(page, &client);
+    EXPECT_EQ(ad::test::ShownPixel(page, client.right / 2, client.bottom / 2), ColorToRGB(kPageColor));
+    EXPECT_EQ(ad::test::ShownPixel(page, 2, 2), ColorToRGB(kPageColor));
+    for (int y = 0; y < shown.Height; ++y)
+        for (int x = 0; x < shown.Width; ++x)
+            ASSERT_NE(shown.At(x, y), RGB(255, 0, 255)) << "a mask's key colour shows at " << x << "," << y;
+    // The tab under the mouse turns hot, and back when the mouse leaves; the
+    // selected one stays selected under it.
+    auto hover = [&](int index) {
+        const RECT r = ItemRect(tabs, index);
+        ::SendMessageW(tabs, WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        ::UpdateWindow(tabs);
+    };
+    auto body = [&](int index) {
+        const RECT r = ItemRect(tabs, index);
+        return ad::test::ShownPixel(tabs, r.left + 4, r.top + 4);
+    };
+    hover(2);
+    EXPECT_EQ(body(2), ColorToRGB(kTabHot));
+    EXPECT_EQ(body(0), ColorToRGB(kTabNormal));
+    hover(1);
+    EXPECT_EQ(body(1), ColorToRGB(kTabSelected));
+    EXPECT_EQ(body(2), ColorToRGB(kTabNormal));
+    hover(0);
+    EXPECT_EQ(body(0), ColorToRGB(kTabHot));
+    ::SendMessageW(tabs, WM_MOUSELEAVE, 0, 0);
+    ::UpdateWindow(tabs);
+    EXPECT_EQ(body(0), ColorToRGB(kTabNormal));
 }
 
 }  // namespace
