@@ -5,7 +5,7 @@
 #   scripts/screenshot.sh [--exe <path-to-exe>] [--title <window title>]
 #                         [--out <png>] [--wait <seconds>]
 #                         [--press <caption> [--from <window title>]] [-- args for the exe]
-#   scripts/screenshot.sh --all [--out <folder>]
+#   scripts/screenshot.sh --all [--fixture-skin] [--out <folder>]
 #
 # Defaults: build/bin/Appdeck.exe (built when missing), title "Appdeck",
 # build/screenshots/<exe>.png, 30 s. --exe also takes a program Wine ships
@@ -15,7 +15,9 @@
 #   scripts/screenshot.sh --press "&Settings" --title Settings
 # --all saves every window of the launcher in its skin, one PNG each (the main
 # window in its three views, the tray menu, then each secondary window), into
-# --out (default build/screenshots/windows), through the launcher's test program.
+# --out (default build/screenshots/windows), through the launcher's test program;
+# --fixture-skin saves them in the tests' skin, a colour of its own for every
+# section and state, instead of the built-in skin.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 source "$(dirname "$0")/lib/screen.sh"
@@ -32,9 +34,11 @@ wait_s=30
 press=
 from=Appdeck
 all=0
+fixture=
 while [ $# -gt 0 ]; do
     case $1 in
         --all) all=1; shift ;;
+        --fixture-skin) fixture=fixture; shift ;;
         --press) [ $# -ge 2 ] || usage; press=$2; shift 2 ;;
         --from) [ $# -ge 2 ] || usage; from=$2; shift 2 ;;
         --exe) [ $# -ge 2 ] || usage; exe=$2; shift 2 ;;
@@ -58,7 +62,7 @@ if [ "$all" = 1 ]; then
     ad_start_wine
     rm -f "$out"/*.bmp
     # The test program writes bitmaps into the folder, named by its Windows path.
-    (cd "$AD_BUILD/bin" && AD_SCREENSHOT_DIR="Z:${out//\//\\}" HOME="$AD_WINE_HOME" \
+    (cd "$AD_BUILD/bin" && AD_SCREENSHOT_DIR="Z:${out//\//\\}" AD_SCREENSHOT_SKIN="$fixture" HOME="$AD_WINE_HOME" \
         "$AD_WINE" app_test.exe --gtest_filter='LauncherWindowsSkin.Screenshots' >&2) || true
     shopt -s nullglob
     shots=("$out"/*.bmp)

@@ -324,11 +324,21 @@ void SaveTrayMenu(TfrmAppdeck& main, const std::string& path) {
 }
 
 // Saves every window as the user sees it in the skin (scripts/screenshot.sh
-// --all sets the folder): the main window in its three views and the tray
+// --all sets the folder, --fixture-skin the skin): the main window in its three views and the tray
 // menu as the screen shows them, then each secondary window's image as its skin composes it (the
 // screen of the private display lags behind a window that has just opened).
 TEST_F(LauncherWindowsSkin, Screenshots) {
     if (!std::getenv("AD_SCREENSHOT_DIR")) GTEST_SKIP() << "no screenshot folder given";
+    // AD_SCREENSHOT_SKIN=fixture: in the test skin whose every section and
+    // state has a colour of its own, to see which element painted what.
+    test::TempDir skins;
+    if (const char* skin = std::getenv("AD_SCREENSHOT_SKIN"); skin && std::string(skin) == "fixture") {
+        const std::vector<uint8_t> bytes = skin::controls::test::ControlsSkin();
+        ASSERT_TRUE(test::WriteFileBytes(skins.File("Fixture.asz"), std::string(bytes.begin(), bytes.end())));
+        Main().SkinManager().SetSkinDirectory(skins.Path().substr(0, skins.Path().size() - 1));
+        Main().SkinManager().SetSkinName("Fixture");
+        test::PumpPending();
+    }
     const std::pair<TSpeedButton*, const char*> views[] = {
         {Main().vs1, "main_view1"}, {Main().vs2, "main_view2"}, {Main().vs3, "main_view3"}};
     for (auto [button, name] : views) {
