@@ -21,6 +21,7 @@
 #include "skin/engine/win/SkinDataPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinText.h"
+#include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinFormServices.h"
@@ -607,8 +608,10 @@ void TSkinProvider::UpdateCaptionGlow(int id, const TRect& rect, int glyphKind, 
     ::GetWindowRect(form_->Handle(), &window);
     const TRect screen = OffsetRectXY(rect, window.left, window.top);
     HideGlow(e->GlowIndex, false);
-    e->GlowIndex = CreateGlow(screen, "GLOBALINFO", kSkinTitleButtonNames[size_t(glyphKind)], SkinData.get(),
-                              form_->Handle(), 255, skin->CommonMasks.TitleGlows[size_t(glyphKind)].Margin);
+    const TSkinTitleGlowMasks& frames = skin->CommonMasks.TitleGlows[size_t(glyphKind)];
+    e->GlowIndex = glow::CreateGlowFromFrames(screen, frames.Masks, SkinData.get(), form_->Handle(), 255, frames.Margin);
+    // The element, not the provider's data, holds the index.
+    if (TSkGlowEffect* made = glow::GlowAt(e->GlowIndex)) made->IndexHolder = &e->GlowIndex;
 }
 
 void TSkinProvider::RepaintElement(int id) {
