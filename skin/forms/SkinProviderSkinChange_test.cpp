@@ -5,6 +5,8 @@
 // the images handed to UpdateLayeredWindow, frames stepped directly.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "framework/Handles.h"
 #include "skin/engine/skinfile/SkinAnimation.h"
 #include "skin/engine/testkit/PaintWindowTestWriter.h"
@@ -194,6 +196,21 @@ TEST(SkinProviderSkinChange, ASkinThatNeverComesLeavesNothingFrozenOrHeldBack) {
     EXPECT_EQ(f.provider->SkinChangeImage(), nullptr);
     EXPECT_FALSE(f.provider->FormState() & (kFsSnapshot | kFsFrozen));
     EXPECT_FALSE(SkinAnimationRunning());
+}
+
+// An error of any other kind during the load goes on to the caller, and
+// still no form stays frozen with its old look.
+TEST(SkinProviderSkinChange, ALoadFailingWithAnyErrorLeavesNothingFrozenOrHeldBack) {
+    TChangingForm f;
+    ASSERT_NE(f.provider, nullptr);
+    f.skin.Manager->OnSkinLoading = [](TSkinManager*) { throw std::runtime_error("out of resources"); };
+    EXPECT_THROW(f.skin.Manager->SetSkinName("Other"), std::runtime_error);
+    f.skin.Manager->OnSkinLoading = nullptr;
+    ad::test::PumpPending();
+    EXPECT_EQ(f.provider->SkinChangeImage(), nullptr);
+    EXPECT_FALSE(f.provider->FormState() & (kFsSnapshot | kFsFrozen));
+    EXPECT_FALSE(SkinAnimationRunning());
+    EXPECT_EQ(f.skin.Manager->SkinName(), "Forms");
 }
 
 TEST(SkinProviderSkinChange, ARefreshLeavesAnotherAnimationsHoldOnRepaints) {

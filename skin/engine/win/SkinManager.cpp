@@ -236,6 +236,10 @@ void TSkinManager::LoadByName(const std::string& oldName) {
         } catch (const Exception& e) {
             skinName_ = oldName;
             ShowError(e.what());
+        } catch (...) {
+            skinName_ = oldName;
+            FinishSkinChangeAnimation(*this, false);  // no form stays frozen
+            throw;
         }
     }
     if (!found) {
