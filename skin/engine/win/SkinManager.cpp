@@ -25,6 +25,7 @@
 #include "skin/engine/skinfile/SkinSectionReader.h"
 #include "skin/engine/win/SkinSysColorService.h"
 #include "skin/engine/win/SkinUtilsWin.h"
+#include "skin/engine/win/skConst.h"
 #include "skin/engine/image/skPNG.h"
 
 namespace ad::skin {
@@ -32,6 +33,12 @@ namespace ad::skin {
 bool (*SkinCompositionEnabled)() = &IsCompositionEnabled;
 
 namespace {
+
+// The percentage of a scale level (0: 100 %, 1: 125 %, 2: 150 %).
+int ScalePercent(int level) {
+    static constexpr int kPercents[] = {100, 125, 150};
+    return kPercents[std::clamp(level, 0, 2)];
+}
 
 TSkinManager* gDefaultManager = nullptr;
 bool gSkinLoading = false;
@@ -331,9 +338,33 @@ void TSkinManager::SetExtendedBorders(bool value) {
     RefreshAll(true);
 }
 
+void TSkinManager::SetAllowOuterEffects(bool value) {
+    if (value == Effects.AllowOuterEffects) return;
+    Effects.AllowOuterEffects = value;
+    if (!SkinLoading() && !batch_) RefreshAll(false);
+}
+
+void TSkinManager::SetDiscoloredGlyphs(bool value) {
+    if (value == Effects.DiscoloredGlyphs) return;
+    Effects.DiscoloredGlyphs = value;
+    if (!SkinLoading() && !batch_) RefreshAll(true);
+}
+
+void TSkinManager::SetChangeSysColors(bool value) {
+    Options.ChangeSysColors = value;
+    if (!IsDefault()) return;
+    if (value) InstallColorSubstitution();
+    else RemoveColorSubstitution();
+}
+
 void TSkinManager::SetScaleMode(TSkScaleMode mode) {
     if (mode == scaleMode_) return;
+    const int from = ScalePercent(ScaleLevel());
     scaleMode_ = mode;
+    const int to = ScalePercent(ScaleLevel());
+    // The scroll-bar arrows painted by the skin follow the scale, taken from
+    // the system's width each time so that changes back and forth never drift.
+    if (IsDefault() && from != to) SetScrollArrowWidth(::MulDiv(::GetSystemMetrics(SM_CXHSCROLL), to, 100));
     BeginBatch();
     RescaleAll();
     ReloadSkin();
@@ -426,10 +457,9 @@ int TSkinManager::EffectiveScrollWidth() const { return std::max(::GetSystemMetr
 
 void TSkinManager::ScaleControl(TWinControl* control, int oldPercent) {
     if (!control) return;
-    static constexpr int kPercents[] = {100, 125, 150};
     const LRESULT asked = SendControlCommand(control, SKC_GETSCALE);
     const int current = asked ? int(asked) : oldPercent;
-    const int wanted = kPercents[std::clamp(ScaleLevel(), 0, 2)];
+    const int wanted = ScalePercent(ScaleLevel());
     if (current == wanted || current <= 0) return;
     const int width = ::MulDiv(control->Width(), wanted, current);
     const int height = ::MulDiv(control->Height(), wanted, current);

@@ -151,6 +151,12 @@ public:
     TSkSkinEffects Effects;
     TSkAnimEffects AnimEffects;
     TSkOptions Options;
+    // Switches that take effect at once: the outer effects and the discoloured
+    // glyphs repaint the skinned windows (unless a skin loads or a batch runs);
+    // on the default manager the system colours follow the skin or stop doing so.
+    void SetAllowOuterEffects(bool value);
+    void SetDiscoloredGlyphs(bool value);
+    void SetChangeSysColors(bool value);
     TSkScrollBarsSupport ScrollsOptions{*this};
     TSkButtonsSupport ButtonsOptions;
     TSkLabelsSupport LabelsOptions;
