@@ -20,6 +20,7 @@
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinFormsList.h"
+#include "skin/engine/win/SkinListController.h"
 #include "skin/engine/skinfile/SkinEditorData.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/skinfile/SkinSectionReader.h"
@@ -146,6 +147,7 @@ TSkinManager::TSkinManager(TComponent* AOwner) : TComponent(AOwner) {
         ReadRegistryInteger(HKEY_CURRENT_USER, "Control Panel\\Desktop\\WindowMetrics", "AppliedDPI"));
     if (!gDefaultManager) gDefaultManager = this;
     SkinableMenus();
+    skinList_ = std::make_unique<TSkSkinListController>(*this);
 }
 
 TSkinMenusLink* TSkinManager::SkinableMenus() {
@@ -170,6 +172,7 @@ TSkinManager::~TSkinManager() {
         // Taking the skin off must not stop the destruction.
     }
     menus_.reset();
+    skinList_.reset();
     if (gDefaultManager == this) gDefaultManager = nullptr;
 }
 
@@ -195,7 +198,11 @@ std::string TSkinManager::SkinInfo() const {
 }
 
 void TSkinManager::SetSkinDirectory(const std::string& value) {
-    skinDirectory_ = value.empty() ? "c:\\Skins" : value;
+    const std::string folder = value.empty() ? "c:\\Skins" : value;
+    if (folder == skinDirectory_) return;
+    skinDirectory_ = folder;
+    skinList_->Rebuild();
+    if (OnSkinListChanged) OnSkinListChanged(this);
 }
 
 void TSkinManager::SetCommonSections(const std::string& text) {
@@ -267,6 +274,7 @@ void TSkinManager::SetSkinName(const std::string& value) {
     const std::string old = skinName_;
     skinName_ = name;
     if (active_) LoadByName(old);
+    skinList_->NotifyListChanged();
 }
 
 void TSkinManager::SetActive(bool value) {
@@ -278,6 +286,7 @@ void TSkinManager::SetActive(bool value) {
         UnskinAll();
         if (OnDeactivate) OnDeactivate(this);
     }
+    skinList_->NotifyListChanged();
 }
 
 void TSkinManager::SetIsDefault(bool value) {

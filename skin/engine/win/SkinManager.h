@@ -29,6 +29,7 @@ namespace ad::skin {
 
 class TSkinManager;
 class TSkAppWindowHook;
+class TSkSkinListController;
 using TSkinManagerEvent = std::function<void(TSkinManager* sender)>;
 // Asked before a standard dialog is skinned; clearing AllowSkinning leaves it native.
 using TSkSysDlgInitEvent = std::function<void(HWND window, bool& AllowSkinning)>;
@@ -85,6 +86,7 @@ public:
     const std::string& SkinName() const { return skinName_; }
     void SetSkinName(const std::string& value);
     const std::string& SkinDirectory() const { return skinDirectory_; }
+    // A new folder rebuilds the skin list and fires OnSkinListChanged.
     void SetSkinDirectory(const std::string& value);
     // The resolved skin folder with a trailing backslash.
     std::string SkinDirectoryPath() const;
@@ -128,6 +130,9 @@ public:
     // The skins' thumbnails, the manager's own list (an alpha image list where
     // the controls are linked in), made on first use at the size given then.
     TImageList& SkinThumbnails(int width, int height);
+    // The manager's skin list: rebuilt when the skin folder changes; its
+    // listeners hear SKC_SKINLISTCHANGED after every SkinName or Active change.
+    TSkSkinListController& SkinListController() { return *skinList_; }
 
     // ---- Operations ----
     void ApplySkinToAll(bool animate);
@@ -186,7 +191,7 @@ public:
     void CheckHover(POINT cursor);
 
     // ---- Events ----
-    TSkinManagerEvent OnActivate, OnDeactivate, OnAfterChange, OnBeforeChange, OnSkinLoading;
+    TSkinManagerEvent OnActivate, OnDeactivate, OnAfterChange, OnBeforeChange, OnSkinLoading, OnSkinListChanged;
     TSkSysDlgInitEvent OnSysDlgInit;
     TSkGetExtraLineData OnGetMenuExtraLineData;
     TSkGetPopupItemData OnGetPopupItemData;
@@ -219,6 +224,7 @@ private:
     TComponent* hoverTimer_ = nullptr;  // owned (a framework timer), made with the first hover window
     std::unique_ptr<TImageList> thumbnails_;
     std::unique_ptr<TSkinMenusLink> menus_;
+    std::unique_ptr<TSkSkinListController> skinList_;
 };
 
 }  // namespace ad::skin
