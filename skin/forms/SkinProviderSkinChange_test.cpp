@@ -157,18 +157,27 @@ TEST(SkinProviderSkinChange, WithoutAnyOfItsConditionsTheSkinChangesAtOnce) {
         const char* name;
         std::function<void(TSkinManager&)> setUp;
         bool batch;
+        bool minimised = false;  // the application's main form
     };
     const TCase cases[] = {
         {"extended borders off", [](TSkinManager& m) { m.SetExtendedBorders(false); }, false},
         {"skin-change animation off", [](TSkinManager& m) { m.AnimEffects.SkinChanging.Active = false; }, false},
         {"animations not allowed", [](TSkinManager& m) { m.Effects.AllowAnimation = false; }, false},
         {"inside a batch", [](TSkinManager&) {}, true},
+        {"the application minimised", [](TSkinManager&) {}, false, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TChangingForm f;
         ASSERT_NE(f.provider, nullptr);
         c.setUp(*f.skin.Manager);
+        TForm mainForm(nullptr);
+        TForm* const savedMain = Application->MainForm;
+        if (c.minimised) {
+            mainForm.SetBounds(300, 300, 200, 120);
+            ::ShowWindow(mainForm.Handle(), SW_SHOWMINNOACTIVE);  // the bordered form stays active
+            Application->MainForm = &mainForm;
+        }
         uint32_t stateDuringChange = 0;
         f.skin.Manager->OnSkinLoading = [&](TSkinManager*) { stateDuringChange = f.provider->FormState(); };
         if (c.batch) f.skin.Manager->BeginBatch();
@@ -180,6 +189,8 @@ TEST(SkinProviderSkinChange, WithoutAnyOfItsConditionsTheSkinChangesAtOnce) {
         EXPECT_EQ(f.provider->SkinChangeImage(), nullptr);
         EXPECT_FALSE(SkinAnimationRunning());
         EXPECT_EQ(f.provider->FormColor(), kOtherFormColor);
+        Application->MainForm = savedMain;
+        if (c.minimised) ::ShowWindow(mainForm.Handle(), SW_HIDE);
     }
 }
 

@@ -504,10 +504,6 @@ void TSkinManager::RescaleAll() {
 
 void TSkinManager::SetHoverWindow(HWND window) {
     if (window == hoverWindow_) return;
-    if (hoverWindow_ && hoverControl_) {
-        SetHoverControl(nullptr);
-        if (hoverControl_) return;  // the control still has the mouse
-    }
     const HWND old = std::exchange(hoverWindow_, window);
     const LPARAM self = reinterpret_cast<LPARAM>(this);
     if (old && ::IsWindow(old)) SendSkinCommand(old, SKC_MOUSELEAVE, self);
@@ -524,24 +520,11 @@ void TSkinManager::SetHoverWindow(HWND window) {
     if (hoverTimer_) static_cast<TTimer*>(hoverTimer_)->SetEnabled(hoverWindow_ != nullptr);
 }
 
-void TSkinManager::SetHoverControl(TWinControl* control) {
-    TWinControl* old = hoverControl_;
-    if (control == old) return;
-    if (!control && old && !old->Destroying()) {
-        const auto* data = reinterpret_cast<const TSkinCommonData*>(SendControlCommand(old, SKC_GETSKINDATA));
-        if (data && data->MouseAbove) return;
-    }
-    hoverControl_ = control;
-    if (old && !old->Destroying()) SendControlCommand(old, SKC_MOUSELEAVE, reinterpret_cast<LPARAM>(this));
-}
-
 void TSkinManager::CheckHover(POINT cursor) {
     if (!hoverWindow_) return;
     RECT r{};
     if (::IsWindow(hoverWindow_) && ::GetWindowRect(hoverWindow_, &r) && ::PtInRect(&r, cursor)) return;
-    TWinControl* control = hoverControl_;
     SetHoverWindow(nullptr);
-    if (control && !control->Destroying()) SendControlCommand(control, SKC_MOUSELEAVE, reinterpret_cast<LPARAM>(this));
 }
 
 void TSkinManager::InstallHooks() {

@@ -183,10 +183,6 @@ public:
     // 100 ms check lets it go once the cursor has left its rectangle.
     void SetHoverWindow(HWND window);
     HWND HoverWindow() const { return hoverWindow_; }
-    // The control under the mouse inside the hover window (null: none); a
-    // control whose skin data still sees the mouse stays on a null.
-    void SetHoverControl(TWinControl* control);
-    TWinControl* HoverControl() const { return hoverControl_; }
     // The check the timer runs, with the cursor position it read.
     void CheckHover(POINT cursor);
 
@@ -220,7 +216,6 @@ private:
     OwnedHook hook_;
     std::unique_ptr<TSkAppWindowHook> appHook_;  // the default manager's, on the application window
     HWND hoverWindow_ = nullptr;
-    TComponentLink<TWinControl> hoverControl_;
     TComponent* hoverTimer_ = nullptr;  // owned (a framework timer), made with the first hover window
     std::unique_ptr<TImageList> thumbnails_;
     std::unique_ptr<TSkinMenusLink> menus_;

@@ -373,14 +373,6 @@ TEST(SkinManager, TheHoverWindowHearsEnterAndLeaveAndIsLetGoOnceTheCursorIsOutsi
     m.CheckHover({20, 30});  // outside b
     EXPECT_EQ(m.HoverWindow(), nullptr);
     EXPECT_EQ(b.Rec.Commands, (std::vector<int>{SKC_MOUSEENTER, SKC_MOUSELEAVE}));
-
-    // A control let go hears the leave, unless its skin data still sees the mouse.
-    formtest::TRecordingForm control(nullptr);
-    control.Handle();
-    m.SetHoverControl(&control);
-    m.SetHoverControl(nullptr);
-    EXPECT_EQ(Heard(control), (std::vector<int>{SKC_GETSKINDATA, SKC_MOUSELEAVE}));  // asked, then let go
-    EXPECT_EQ(m.HoverControl(), nullptr);
 }
 
 TEST(SkinManager, ScrollBarWidthsAndTheirChangesReachTheForms) {
