@@ -375,15 +375,24 @@ TEST(SkinManager, TheHoverWindowHearsEnterAndLeaveAndIsLetGoOnceTheCursorIsOutsi
     EXPECT_EQ(b.Rec.Commands, (std::vector<int>{SKC_MOUSEENTER, SKC_MOUSELEAVE}));
 }
 
-TEST(SkinManager, ScrollBarWidthsAndTheirChangesReachTheForms) {
+// A form of the application that records what it hears, and a manager with a skin loaded.
+struct TFormAndManager {
+    TFormAndManager() {
+        WriteWide(dir.File("A.asz"), PackedSkin("10", 0x808080));
+        form.Handle();
+        m.SetSkinDirectory(dir.Folder());
+        m.SetSkinName("A");
+    }
     test::TempDir dir;
-    WriteWide(dir.File("A.asz"), PackedSkin("10", 0x808080));
     TBoxes boxes;
-    formtest::TRecordingForm form(Application);
-    form.Handle();
-    TSkinManager m(nullptr);
-    m.SetSkinDirectory(dir.Folder());
-    m.SetSkinName("A");
+    formtest::TRecordingForm form{Application};
+    TSkinManager m{nullptr};
+};
+
+TEST(SkinManager, ScrollBarWidthsAndTheirChangesReachTheForms) {
+    TFormAndManager f;
+    TSkinManager& m = f.m;
+    formtest::TRecordingForm& form = f.form;
     const int system = GetSystemMetrics(SM_CXVSCROLL);
     EXPECT_EQ(m.ScrollBarWidth(), system);
     EXPECT_EQ(m.EffectiveScrollWidth(), system);
@@ -407,16 +416,11 @@ TEST(SkinManager, ScrollBarWidthsAndTheirChangesReachTheForms) {
 // glyphs repaint the forms (not while a batch runs), the system colours
 // follow the skin on the default manager only.
 TEST(SkinManager, SwitchesTakeEffectWhenTheyAreSet) {
-    test::TempDir dir;
-    WriteWide(dir.File("A.asz"), PackedSkin("10", 0x808080));
-    TBoxes boxes;
-    formtest::TRecordingForm form(Application);
-    form.Handle();
-    TSkinManager m(nullptr);
+    TFormAndManager f;
+    TSkinManager& m = f.m;
+    formtest::TRecordingForm& form = f.form;
     TSkinManager other(nullptr);
     ASSERT_TRUE(m.IsDefault());
-    m.SetSkinDirectory(dir.Folder());
-    m.SetSkinName("A");
     ASSERT_TRUE(m.Skin());
     const std::vector<int> refresh{SKC_STOPANIMATION, SKC_SKINREFRESH};
     for (auto set : {&TSkinManager::SetAllowOuterEffects, &TSkinManager::SetDiscoloredGlyphs}) {
