@@ -149,9 +149,12 @@ void ClearAllGlows(bool /*freeForms: the forms always go with their effects, non
     std::vector<std::unique_ptr<TSkGlowEffect>> taken;
     taken.swap(list);
     gFreeingGlow = true;
-    for (auto& glow : taken) {
+    for (size_t i = 0; i < taken.size(); ++i) {
+        std::unique_ptr<TSkGlowEffect>& glow = taken[i];
         if (!glow) continue;
-        if (glow->OwnerData) glow->OwnerData->GlowIndex = -1;
+        // Only the variable that still holds this glow forgets it.
+        int* holder = glow->IndexHolder ? glow->IndexHolder : glow->OwnerData ? &glow->OwnerData->GlowIndex : nullptr;
+        if (holder && *holder == int(i)) *holder = -1;
         glow.reset();
     }
     gFreeingGlow = false;

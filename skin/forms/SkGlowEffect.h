@@ -38,6 +38,9 @@ public:
     bool Destroying = false;
     TSkinManager* Manager = nullptr;
     TSkinCommonData* OwnerData = nullptr;
+    // The variable that holds the glow's index when it is not the owner
+    // data's (a caption element's); clearing the list sets it to -1.
+    int* IndexHolder = nullptr;
 };
 
 // The glow list's own operations; the engine reaches them through its links

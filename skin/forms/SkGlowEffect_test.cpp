@@ -164,5 +164,72 @@ TEST(SkGlowEffect, TheCreationHookNeverSkinsAGlowForm) {
     EXPECT_EQ(::SendMessageW(glow.Handle(), WM_NCHITTEST, 0, MAKELPARAM(20, 20)), LRESULT(HTTRANSPARENT));
 }
 
+// ---- Caption glows ----
+
+// A form of the fixture skin whose close button glows, with its close button hot.
+struct TCaptionGlowForm {
+    TCaptionGlowForm() {
+        ClearAllGlows(false);  // the button's glow takes the list's first slot
+        skin.Manager->SetSkinName("Glows");
+        form = test::ShownForm();
+        provider = test::ProviderOf(*form);
+        if (!provider) return;
+        ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        provider->SetHotElement(HTCLOSE, true);
+    }
+    int CloseGlow() const { return provider->Element(ceClose).GlowIndex; }
+    test::TFormSkinFixture skin;
+    std::unique_ptr<TForm> form;
+    TSkinProvider* provider = nullptr;
+};
+
+TEST(SkGlowEffect, AHotCaptionButtonsGlowGoesWithItsForm) {
+    TCaptionGlowForm f;
+    ASSERT_NE(f.provider, nullptr);
+    ASSERT_GE(f.CloseGlow(), 0);
+    TSkGlowEffect* glow = GlowAt(f.CloseGlow());
+    ASSERT_TRUE(glow && glow->GlowForm);
+    const HWND glowWnd = glow->GlowForm->Handle();
+    EXPECT_TRUE(::IsWindowVisible(glowWnd));
+    // Placed around the button by the frame's borders less the margin.
+    RECT g{}, w{};
+    ::GetWindowRect(glowWnd, &g);
+    ::GetWindowRect(f.form->Handle(), &w);
+    const TRect close = f.provider->Element(ceClose).Rect;
+    EXPECT_EQ(g.left, w.left + close.Left - test::kCaptionGlowBorder + test::kCaptionGlowMargin);
+    EXPECT_EQ(g.top, w.top + close.Top - test::kCaptionGlowBorder + test::kCaptionGlowMargin);
+
+    f.form.reset();  // the form goes while its button glows
+    ad::test::PumpPending();
+    EXPECT_EQ(LiveGlowCount(), 0);
+    EXPECT_FALSE(::IsWindow(glowWnd));
+    ClearAllGlows(false);  // what any form's move does: nothing of the freed form is touched
+}
+
+TEST(SkGlowEffect, ClearingTheGlowsForgetsTheCaptionButtonsIndex) {
+    TCaptionGlowForm f;
+    ASSERT_NE(f.provider, nullptr);
+    ASSERT_GE(f.CloseGlow(), 0);
+    ClearAllGlows(false);
+    EXPECT_EQ(f.CloseGlow(), -1);
+    EXPECT_EQ(LiveGlowCount(), 0);
+
+    // Another control's glow takes the emptied list's first slot; the button's
+    // later hide must leave it alone.
+    TSkinCommonData other(f.form.get(), false);
+    other.SetSkinManager(f.skin.Manager.get());
+    RECT r{};
+    ::GetWindowRect(f.form->Handle(), &r);
+    other.GlowIndex = CreateGlowFromFrames({r.left + 10, r.top + 40, r.left + 60, r.top + 70},
+                                           f.provider->Skin()->CommonMasks.TitleGlows[tbClose].Masks, &other,
+                                           f.form->Handle(), 255, 0);
+    ASSERT_EQ(other.GlowIndex, 0);
+    f.provider->SetHotElement(0, true);
+    EXPECT_NE(GlowAt(other.GlowIndex), nullptr);
+    EXPECT_EQ(LiveGlowCount(), 1);
+    ClearAllGlows(false);
+    EXPECT_EQ(other.GlowIndex, -1);
+}
+
 }  // namespace
 }  // namespace ad::skin::forms

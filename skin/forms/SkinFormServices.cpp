@@ -1,6 +1,5 @@
-// Child windows printed into a device context, the provider's window image
-// with its children painted in, and the skinned parent's background beneath
-// a stand-in control.
+// The provider's window image with its children painted in, and the skinned
+// parent's background beneath a stand-in control.
 #include "skin/forms/SkinFormServices.h"
 
 #include <cstring>
@@ -14,34 +13,6 @@
 #include "skin/forms/SkBorderForm.h"
 
 namespace ad::skin::forms {
-
-// Each child prints into an image of its own at the origin, which then goes
-// to its place: system controls clip their printing to their client
-// rectangle taken as device coordinates (Wine's static does), so a child
-// printed through a moved origin would clip everything away.
-void PrintChildWindows(HWND wnd, HDC dc) {
-    for (HWND child = ::GetTopWindow(wnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
-        if ((style & (WS_CHILD | WS_VISIBLE)) != (WS_CHILD | WS_VISIBLE)) continue;
-        RECT r{};
-        ::GetWindowRect(child, &r);
-        POINT topLeft{r.left, r.top};
-        ::ScreenToClient(wnd, &topLeft);
-        const int width = r.right - r.left, height = r.bottom - r.top;
-        TSkinCacheImage image(width, height);
-        if (image.Empty()) continue;
-        OwnedMemoryDC own(::CreateCompatibleDC(dc));
-        SelectObjectScope selected(own.Get(), image.Handle());
-        // It paints over what lies beneath it already.
-        ::BitBlt(own.Get(), 0, 0, width, height, dc, topLeft.x, topLeft.y, SRCCOPY);
-        SendSkinCommand(child, SKC_SETPRINTDC, reinterpret_cast<LPARAM>(own.Get()));
-        ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(own.Get()), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
-        SendSkinCommand(child, SKC_SETPRINTDC, 0);
-        PrintChildWindows(child, own.Get());
-        ::GdiFlush();
-        ::BitBlt(dc, topLeft.x, topLeft.y, width, height, own.Get(), 0, 0, SRCCOPY);
-    }
-}
 
 bool PaintSkinnedParentBackground(TWinControl& control, HDC dc, const RECT& rect) {
     if (!dc || !control.HandleAllocated() || IsEmpty(TRect{rect.left, rect.top, rect.right, rect.bottom})) return false;

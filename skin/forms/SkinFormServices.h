@@ -1,18 +1,15 @@
 // What the skin engine's animations take from the form skinning: the form's
-// child windows printed into a device context at their places. And the
-// parent-background painter of the program's stand-in controls (labels and
+// child windows printed into a device context at their places (the engine's
+// PrintChildWindows). And the parent-background painter of the program's stand-in controls (labels and
 // the like), through which a skinned form's background shows behind them.
 #pragma once
 
 #include <windows.h>
 
 #include "framework/Controls.h"
+#include "skin/engine/win/SkinControlImage.h"
 
 namespace ad::skin::forms {
-
-// Every visible child window of wnd painted into dc with WM_PRINT at its
-// position in wnd's client area, recursively (SKC_SETPRINTDC around each).
-void PrintChildWindows(HWND wnd, HDC dc);
 
 // Paints into dc (control's client coordinates) what control's skinned parent
 // window shows beneath rect: its image, or its colour; false when the parent

@@ -1,6 +1,6 @@
 // What the engine's animations take from a skinned form: its image with the
-// children painted in, the children printed at their places, the snapshot
-// form over it, and the form-state flags that hold its alignment.
+// children painted in, the snapshot form over it, and the form-state flags
+// that hold its alignment.
 #include <gtest/gtest.h>
 
 #include "framework/ExtCtrls.h"
@@ -79,42 +79,6 @@ TEST(SkinFormServices, TheFormImageHoldsTheLabelsText) {
             ink += (GetPixel32(image->View(), provider->ClientOffsetX() + 120 + x, provider->ClientOffsetY() + 40 + y) &
                     0xFFFFFFu) != (background & 0xFFFFFFu);
     EXPECT_GT(ink, 20);
-}
-
-TEST(SkinFormServices, ChildrenArePrintedAtTheirPlaces) {
-    TFormSkinFixture skin;
-    TFormWithPanel f;
-    TSkinCacheImage image(200, 120);
-    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-    HGDIOBJ old = ::SelectObject(dc.Get(), image.Handle());
-    PrintChildWindows(f.form->Handle(), dc.Get());
-    ::SelectObject(dc.Get(), old);
-    EXPECT_EQ(GetPixel32(image.View(), 50, 50) & 0xFFFFFFu, Rgb(kPanelColor));
-    EXPECT_EQ(GetPixel32(image.View(), 150, 100) & 0xFFFFFFu, 0u) << "nothing printed outside the children";
-}
-
-TEST(SkinFormServices, AStaticLabelInsideAContainerPrintsItsText) {
-    TFormSkinFixture skin;
-    TFormWithPanel f;
-    f.panel->SetBounds(20, 30, 160, 60);
-    auto* label = new TLabel(f.form.get());
-    label->SetParent(f.panel);
-    label->SetBounds(10, 10, 120, 20);
-    label->SetCaption("Printed text");
-    label->Font().SetColor(0x000000);
-    ad::test::PumpPending();
-    TSkinCacheImage image(220, 120);
-    FillRect32(image.View(), {0, 0, 220, 120}, 0x00FFFF, 255);  // nothing printed stays yellow
-    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-    HGDIOBJ old = ::SelectObject(dc.Get(), image.Handle());
-    PrintChildWindows(f.form->Handle(), dc.Get());
-    ::SelectObject(dc.Get(), old);
-    // The label lies at (30, 40) of the form's client area.
-    int ink = 0;
-    for (int y = 40; y < 60; ++y)
-        for (int x = 30; x < 150; ++x) ink += (GetPixel32(image.View(), x, y) & 0xFFFFFFu) == 0u;
-    EXPECT_GT(ink, 20);
-    EXPECT_EQ(GetPixel32(image.View(), 25, 35) & 0xFFFFFFu, Rgb(kPanelColor)) << "the panel around it";
 }
 
 TEST(SkinFormServices, AStandInControlShowsTheSkinnedFormsImageBeneathIt) {

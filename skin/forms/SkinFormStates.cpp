@@ -103,7 +103,8 @@ void TSkinProvider::UpdateDisabledBlend() {
         return;
     }
     if (!disabledCover_) {
-        disabledCover_ = std::make_unique<TSkGlowForm>(form_);
+        // The provider alone frees the cover: no component owner, as every overlay.
+        disabledCover_ = std::make_unique<TSkGlowForm>(nullptr);
         disabledCover_->Position = TPosition::poDesigned;
         disabledCover_->SetEnabled(false);
         disabledCover_->SetAlphaBlend(true);

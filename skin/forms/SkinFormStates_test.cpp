@@ -170,6 +170,30 @@ TEST(SkinFormStates, ADisabledFormIsCoveredAt255LessTheBlendValue) {
     EXPECT_FALSE(f.provider->FormState() & kFsDisabledBlend);
 }
 
+// A form freed while a modal child holds it disabled: the cover goes once,
+// with the provider, and its window with it.
+TEST(SkinFormStates, AFormFreedWhileDisabledFreesItsCoverOnce) {
+    TFormSkinFixture skin;
+    for (int i = 0; i < 3; ++i) {
+        auto form = ShownForm();
+        TSkinProvider* provider = ProviderOf(*form);
+        ASSERT_NE(provider, nullptr);
+        provider->DisabledBlendValue = 100;
+        form->SetEnabled(false);
+        TSkGlowForm* cover = provider->DisabledCover();
+        ASSERT_NE(cover, nullptr);
+        const auto coverAlive = cover->LifeToken();
+        const HWND coverWnd = cover->Handle();
+        int owned = 0;  // the form's own components are freed with it, and only by it
+        for (int c = 0; c < form->ComponentCount(); ++c) owned += form->Components(c) == cover;
+        EXPECT_EQ(owned, 0);
+        form.reset();
+        ad::test::PumpPending();
+        EXPECT_FALSE(*coverAlive);
+        EXPECT_FALSE(::IsWindow(coverWnd));
+    }
+}
+
 // ---- Minimise and restore ----
 
 TEST(SkinMinTimer, TheTargetIsTheButtonElseThePointOnTheTaskbarsInnerEdge) {

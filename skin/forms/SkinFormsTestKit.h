@@ -93,12 +93,16 @@ constexpr const char* kTextureKeys = "PATTERN=!TX.BMP!1!0!1\r\nHOTPATTERN=!TX.BM
 // soft: the skin draws its frame as soft borders of the border window
 // (BORDERMODE 1 with an EXBORDER frame and FORMOFFSET 4). formKeys: more
 // keys of the FORM section (a gradient, a texture, a title bar strip).
+// captionGlows: a hot close button glows (one frame, borders 6, margin 2).
+constexpr int kCaptionGlowBorder = 6, kCaptionGlowMargin = 2;
 inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormColor, bool soft = false,
-                                     const std::string& formKeys = "") {
+                                     const std::string& formKeys = "", bool captionGlows = false) {
     std::string ini =
         "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\nTITLEHEIGHT=30\r\nMAXHEIGHT=0\r\n"
         "BORDERWIDTH=6\r\n" +
         std::string(soft ? "BORDERMODE=1\r\nFORMOFFSET=4\r\nEXBORDER=!EX.BMP!2!0!0!8!8!8!8\r\n" : "") +
+        std::string(captionGlows ? "BICONCLOSEGLOW=1\r\nBICONCLOSEGLOWMARGIN=2\r\nBICONCLOSEGLOW0=!GW.BMP!1!0!0!6!6!6!6\r\n"
+                                 : "") +
         "BICLOSEALONE=!CL.BMP!3\r\nBICONCLOSE=!CL.BMP!3\r\nBICONMAX=!MX.BMP!3\r\nBICONMIN=!MN.BMP!3\r\n"
         "BICONNORM=!NM.BMP!3\r\nSICONCLOSE=!CL.BMP!3\r\nSICONMAX=!MX.BMP!3\r\nSICONMIN=!MN.BMP!3\r\n"
         "SICONNORM=!NM.BMP!3\r\nGRIPIMAGE=!GR.BMP!1\r\n"
@@ -129,7 +133,8 @@ inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormCol
                           {"FB.BMP", bmptest::Bmp(2 * kFrameSide, kFrameSide, FramePixels(2))},
                           {"EX.BMP", bmptest::Bmp(2 * kSoftFrameSide, kSoftFrameSide, SoftFramePixels())},
                           {"TB.BMP", bmptest::Bmp(2 * kTitleBarSide, kTitleBarSide, TitleBarPixels())},
-                          {"TX.BMP", bmptest::SolidBmp(8, 8, kTextureColor)}});
+                          {"TX.BMP", bmptest::SolidBmp(8, 8, kTextureColor)},
+                          {"GW.BMP", bmptest::SolidBmp(4 * kCaptionGlowBorder, 4 * kCaptionGlowBorder, 0x40A0F0)}});
 }
 
 // The default manager with a fixture skin and the form skinning's links: every
@@ -144,6 +149,7 @@ public:
         Write("Plain", FormSkin(false));
         Write("Other", FormSkin(true, kOtherFormColor));
         Write("Soft", FormSkin(true, kFormColor, true));
+        Write("Glows", FormSkin(true, kFormColor, false, "", true));
         Manager = std::make_unique<TSkinManager>(nullptr);
         Manager->Effects.AllowAnimation = false;
         Manager->SetSkinDirectory(dir_.Path().substr(0, dir_.Path().size() - 1));

@@ -18,6 +18,7 @@
 #include "skin/engine/win/skConst.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinUtilsWin.h"
+#include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinGluedForms.h"
 #include "skin/forms/SkinMDIForm.h"
@@ -94,6 +95,8 @@ TSkinProvider::~TSkinProvider() {
     if (!form_) return;
     borderForm_.reset();
     StopButtonAnimations();
+    // A caption glow would outlive the skin data it reads.
+    for (TSkCaptionElement& e : elements_) glow::HideGlow(e.GlowIndex, false);
     titleCoverSubclass_.reset();
     titleCover_.reset();
     disabledCover_.reset();

@@ -21,6 +21,7 @@
 #include "skin/engine/win/SkinDataPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinText.h"
+#include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinFormServices.h"
@@ -608,8 +609,10 @@ void TSkinProvider::UpdateCaptionGlow(int id, const TRect& rect, int glyphKind, 
     ::GetWindowRect(form_->Handle(), &window);
     const TRect screen = OffsetRectXY(rect, window.left, window.top);
     HideGlow(e->GlowIndex, false);
-    e->GlowIndex = CreateGlow(screen, "GLOBALINFO", kSkinTitleButtonNames[size_t(glyphKind)], SkinData.get(),
-                              form_->Handle(), 255, skin->CommonMasks.TitleGlows[size_t(glyphKind)].Margin);
+    const TSkinTitleGlowMasks& frames = skin->CommonMasks.TitleGlows[size_t(glyphKind)];
+    e->GlowIndex = glow::CreateGlowFromFrames(screen, frames.Masks, SkinData.get(), form_->Handle(), 255, frames.Margin);
+    // The element, not the provider's data, holds the index.
+    if (TSkGlowEffect* made = glow::GlowAt(e->GlowIndex)) made->IndexHolder = &e->GlowIndex;
 }
 
 void TSkinProvider::RepaintElement(int id) {
@@ -836,34 +839,41 @@ void TSkinProvider::ShowTitleCover() {
     HWND wnd = form_->Handle();
     if (::IsIconic(wnd) || !::IsWindowVisible(wnd) || (borderForm_ && !HasMenuLine())) return;
     if (SkinData->PaintLockCount > 0 || titleCover_) return;
-    titleCover_ = std::make_unique<TSkGlowForm>(Application);
+    titleCover_ = std::make_unique<TSkGlowForm>(nullptr);
     titleCover_->Tag = kNoSkinTag;
     HWND cover = titleCover_->Handle();
-    titleCoverSubclass_ = std::make_unique<TWindowSubclass>(cover, [this](TMessage& m) {
+    // A layered window shows nothing until it has its attributes: opaque, it
+    // shows what its painting leaves.
+    ::SetLayeredWindowAttributes(cover, 0, 255, LWA_ALPHA);
+    // With a border window the image is larger than the window: image point
+    // (LeftOffset, TopOffset) is the window's origin.
+    const int ox = borderForm_ ? borderForm_->LeftOffset() : 0, oy = borderForm_ ? borderForm_->TopOffset() : 0;
+    RECT window{};
+    ::GetWindowRect(wnd, &window);
+    const int w = window.right - window.left, h = window.bottom - window.top;
+    titleCoverSubclass_ = std::make_unique<TWindowSubclass>(cover, [this, ox, oy, w, h](TMessage& m) {
         if (m.Msg != WM_ERASEBKGND && m.Msg != WM_NCPAINT && m.Msg != WM_PAINT) return false;
         if (CacheUsable() && titleCover_) {
-            HWND w = titleCover_->Handle();
+            HWND c = titleCover_->Handle();
             if (m.Msg == WM_PAINT) {
-                PaintDC paint(w);
-                SkinData->CacheImage->Draw(paint.Get(), 0, 0,
-                                           {0, 0, SkinData->CacheImage->Width(), SkinData->CacheImage->Height()});
+                PaintDC paint(c);
+                SkinData->CacheImage->Draw(paint.Get(), 0, 0, {ox, oy, ox + w, oy + h});
             } else {
-                WindowDC dc(w);
-                SkinData->CacheImage->Draw(dc.Get(), 0, 0,
-                                           {0, 0, SkinData->CacheImage->Width(), SkinData->CacheImage->Height()});
+                WindowDC dc(c);
+                SkinData->CacheImage->Draw(dc.Get(), 0, 0, {ox, oy, ox + w, oy + h});
             }
         }
         m.Result = 1;
         return true;
     });
-    RECT window{};
-    ::GetWindowRect(wnd, &window);
-    const int w = window.right - window.left, h = window.bottom - window.top;
     // The cover shows the frame only: the window less its client area.
     OwnedRegion region(::CreateRectRgn(0, 0, w, h));
-    const int cx = ClientOffsetX(), cy = ClientOffsetY();
+    const int cx = ClientOffsetX() - ox, cy = ClientOffsetY() - oy;
     OwnedRegion client(::CreateRectRgn(cx, cy, cx + form_->ClientWidth(), cy + form_->ClientHeight()));
     ::CombineRgn(region.Get(), region.Get(), client.Get(), RGN_DIFF);
+    // Nor more than the window shows (with a border window, that window draws the title).
+    OwnedRegion shown(::CreateRectRgn(0, 0, 0, 0));
+    if (::GetWindowRgn(wnd, shown.Get()) != ERROR) ::CombineRgn(region.Get(), region.Get(), shown.Get(), RGN_AND);
     if (::SetWindowRgn(cover, region.Get(), FALSE)) region.Release();
     const bool topmost = (::GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     ::SetWindowPos(cover, topmost ? HWND_TOPMOST : HWND_TOP, window.left, window.top, w, h,

@@ -19,6 +19,8 @@
 #include "skin/engine/testkit/PaintWindowTestWriter.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/adapters/SkMainWnd.h"
+#include "skin/forms/SkBorderForm.h"
+#include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormsTestKit.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
@@ -460,6 +462,62 @@ TEST_F(SkinProviderPaint, ANewCaptionIsPaintedBehindACoverThatGoesAgain) {
     // The text ends before the caption buttons.
     const TPoint t = TitlePoint(*p);
     EXPECT_EQ(CachePixel(*p, t.X, t.Y), Rgb(p->Skin()->Section(p->Skin()->SectionIndexOf("FORMTITLE")).Props[1].Color));
+}
+
+// The cover over the frame during a caption change shows, opaque, what the
+// form's own frame shows at the same window point, and leaves the client
+// area free: on a plain form and on one with a border window, whose image is
+// larger than the window.
+TEST_F(SkinProviderPaint, TheTitleCoverShowsTheFramePlacedOverTheWindow) {
+    TSkBorderForm::AlphaShowsSeam = [] { return true; };
+    for (bool bordered : {false, true}) {
+        SCOPED_TRACE(bordered ? "with a border window" : "plain");
+        Skin.Manager->SetExtendedBorders(bordered);
+        TMainMenu* menu = nullptr;
+        auto form = ShownFormWithMenu(menu);
+        const HWND wnd = form->Handle();
+        TSkinProvider* p = ProviderOf(*form);
+        ASSERT_NE(p, nullptr);
+        ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_EQ(p->BorderForm() != nullptr, bordered);
+        p->ShowTitleCover();
+        ASSERT_NE(p->TitleCover(), nullptr);
+        const HWND cover = p->TitleCover()->Handle();
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        EXPECT_TRUE(::GetLayeredWindowAttributes(cover, nullptr, &alpha, &flags));
+        EXPECT_EQ(alpha, 255);
+        EXPECT_TRUE(flags & LWA_ALPHA);
+        RECT c{}, w{};
+        ::GetWindowRect(cover, &c);
+        ::GetWindowRect(wnd, &w);
+        EXPECT_TRUE(::EqualRect(&c, &w));
+
+        // The cover's region: what the form's window shows (all of it, or its own
+        // region) less the client area, tried at the client's corners and around them.
+        POINT origin{0, 0};
+        ::ClientToScreen(wnd, &origin);
+        const int cx = origin.x - w.left, cy = origin.y - w.top;
+        const int cw = form->ClientWidth(), ch = form->ClientHeight();
+        OwnedRegion region(::CreateRectRgn(0, 0, 0, 0)), formRegion(::CreateRectRgn(0, 0, 0, 0));
+        ASSERT_NE(::GetWindowRgn(cover, region.Get()), ERROR);
+        const bool formHasRegion = ::GetWindowRgn(wnd, formRegion.Get()) != ERROR;
+        for (const POINT at : {POINT{cx, cy}, POINT{cx + cw - 1, cy + ch - 1}, POINT{cx - 1, cy}, POINT{cx, cy - 1},
+                               POINT{cx + cw, cy + ch - 1}, POINT{cx + cw / 2, cy + ch}, POINT{2, 2}}) {
+            const bool inClient = at.x >= cx && at.x < cx + cw && at.y >= cy && at.y < cy + ch;
+            const bool shown = !formHasRegion || ::PtInRegion(formRegion.Get(), at.x, at.y);
+            EXPECT_EQ(bool(::PtInRegion(region.Get(), at.x, at.y)), shown && !inClient) << "at " << at.x << ", " << at.y;
+        }
+
+        // Just above the client (the menu line) and, without a border window, in the title band.
+        for (const POINT at : {POINT{cx + cw / 2, cy - 2}, POINT{cx + 2, 2}})
+            if (!bordered || at.y >= cy - 2) EXPECT_EQ(ad::test::ShownWindowPixel(cover, at.x, at.y), ad::test::ShownWindowPixel(wnd, at.x, at.y))
+                << "at " << at.x << ", " << at.y;
+        p->HideTitleCover();
+        form->Hide();
+    }
+    Skin.Manager->SetExtendedBorders(false);
+    TSkBorderForm::AlphaShowsSeam = nullptr;
 }
 
 TEST_F(SkinProviderPaint, LeavingTheWindowClearsTheHotButton) {

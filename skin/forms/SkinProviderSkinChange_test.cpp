@@ -5,6 +5,8 @@
 // the images handed to UpdateLayeredWindow, frames stepped directly.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "framework/Handles.h"
 #include "skin/engine/skinfile/SkinAnimation.h"
 #include "skin/engine/testkit/PaintWindowTestWriter.h"
@@ -155,18 +157,27 @@ TEST(SkinProviderSkinChange, WithoutAnyOfItsConditionsTheSkinChangesAtOnce) {
         const char* name;
         std::function<void(TSkinManager&)> setUp;
         bool batch;
+        bool minimised = false;  // the application's main form
     };
     const TCase cases[] = {
         {"extended borders off", [](TSkinManager& m) { m.SetExtendedBorders(false); }, false},
         {"skin-change animation off", [](TSkinManager& m) { m.AnimEffects.SkinChanging.Active = false; }, false},
         {"animations not allowed", [](TSkinManager& m) { m.Effects.AllowAnimation = false; }, false},
         {"inside a batch", [](TSkinManager&) {}, true},
+        {"the application minimised", [](TSkinManager&) {}, false, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TChangingForm f;
         ASSERT_NE(f.provider, nullptr);
         c.setUp(*f.skin.Manager);
+        TForm mainForm(nullptr);
+        TForm* const savedMain = Application->MainForm;
+        if (c.minimised) {
+            mainForm.SetBounds(300, 300, 200, 120);
+            ::ShowWindow(mainForm.Handle(), SW_SHOWMINNOACTIVE);  // the bordered form stays active
+            Application->MainForm = &mainForm;
+        }
         uint32_t stateDuringChange = 0;
         f.skin.Manager->OnSkinLoading = [&](TSkinManager*) { stateDuringChange = f.provider->FormState(); };
         if (c.batch) f.skin.Manager->BeginBatch();
@@ -178,6 +189,8 @@ TEST(SkinProviderSkinChange, WithoutAnyOfItsConditionsTheSkinChangesAtOnce) {
         EXPECT_EQ(f.provider->SkinChangeImage(), nullptr);
         EXPECT_FALSE(SkinAnimationRunning());
         EXPECT_EQ(f.provider->FormColor(), kOtherFormColor);
+        Application->MainForm = savedMain;
+        if (c.minimised) ::ShowWindow(mainForm.Handle(), SW_HIDE);
     }
 }
 
@@ -194,6 +207,21 @@ TEST(SkinProviderSkinChange, ASkinThatNeverComesLeavesNothingFrozenOrHeldBack) {
     EXPECT_EQ(f.provider->SkinChangeImage(), nullptr);
     EXPECT_FALSE(f.provider->FormState() & (kFsSnapshot | kFsFrozen));
     EXPECT_FALSE(SkinAnimationRunning());
+}
+
+// An error of any other kind during the load goes on to the caller, and
+// still no form stays frozen with its old look.
+TEST(SkinProviderSkinChange, ALoadFailingWithAnyErrorLeavesNothingFrozenOrHeldBack) {
+    TChangingForm f;
+    ASSERT_NE(f.provider, nullptr);
+    f.skin.Manager->OnSkinLoading = [](TSkinManager*) { throw std::runtime_error("out of resources"); };
+    EXPECT_THROW(f.skin.Manager->SetSkinName("Other"), std::runtime_error);
+    f.skin.Manager->OnSkinLoading = nullptr;
+    ad::test::PumpPending();
+    EXPECT_EQ(f.provider->SkinChangeImage(), nullptr);
+    EXPECT_FALSE(f.provider->FormState() & (kFsSnapshot | kFsFrozen));
+    EXPECT_FALSE(SkinAnimationRunning());
+    EXPECT_EQ(f.skin.Manager->SkinName(), "Forms");
 }
 
 TEST(SkinProviderSkinChange, ARefreshLeavesAnotherAnimationsHoldOnRepaints) {

@@ -1,4 +1,4 @@
-// Tests of the palette's stand-ins for system and pen colours.
+// Tests of the palette's stand-ins for system colours.
 #include "skin/engine/skinfile/SkinSysColors.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +26,6 @@ TEST(SysColors, SystemColourIndexesTakeThePalette) {
         {15, std::nullopt},    {17, std::nullopt},         {-1, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(SubstituteSysColor(c.Index, p, frame), c.Result) << c.Index;
-}
-
-TEST(SysColors, PenColoursTakeThePalette) {
-    const TSkinPalette p = Palette();
-    EXPECT_EQ(SubstitutePenColor(15, p, 0), 0x808080);
-    EXPECT_EQ(SubstitutePenColor(0xC0C0C0, p, 0), SubstitutePenColor(0xF0F0F0, p, 0));
-    EXPECT_EQ(SubstitutePenColor(0x00FF00, p, 0), 0x00FF00);
-    EXPECT_EQ(SubstitutePenColor(11, p, 0x42), 0x42);
-    EXPECT_EQ(SubstitutePenColor(5, p, 0), p[pcEditBG]);
-    EXPECT_EQ(SubstitutePenColor(22, p, 0), 0x989898);
-    EXPECT_EQ(SubstitutePenColor(8, p, 0), 8);
 }
 
 }  // namespace

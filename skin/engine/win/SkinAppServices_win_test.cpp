@@ -149,7 +149,6 @@ TEST_F(AppWindowHookTest, SystemCommandsWithoutASkinArePassedOn) {
     ASSERT_FALSE(manager.Skin());
     TMessage restore{WM_SYSCOMMAND, SC_RESTORE, 0, 0};
     EXPECT_FALSE(hook->HandleMessage(restore));
-    EXPECT_EQ(hook->MinimizeState(), 0);
     TMessage theme{WM_THEMECHANGED, 0, 0, 0};
     EXPECT_TRUE(hook->HandleMessage(theme));
 }

@@ -55,14 +55,6 @@ bool TSkAppWindowHook::HandleMessage(TMessage& m) {
                 ApplyEditorSkin(manager_, data);
             }
             return true;
-        case WM_SYSCOMMAND:
-            if (!manager_.Skin()) return false;  // no skin: untouched
-            switch (m.WParam & 0xFFF0) {
-                case SC_MINIMIZE: minimizeState_ = 2; break;
-                case SC_RESTORE: minimizeState_ = 1; break;
-                default: minimizeState_ = 0; break;
-            }
-            return false;  // the system minimises and restores; the forms animate themselves
         case WM_THEMECHANGED:
             m.Result = 0;
             return true;

@@ -1,7 +1,8 @@
 // The default manager's hook of the application window: the skin editor's
-// live skins (WM_COPYDATA, applied later through SKC_APPLYEDITORSKIN), the
-// minimise state of system commands, theme changes and the library's
-// activation notice (every top-level window repaints).
+// live skins (WM_COPYDATA, applied later through SKC_APPLYEDITORSKIN), theme
+// changes, popup-menu borders and the library's activation notice (every
+// top-level window repaints). System commands pass on: the system minimises
+// and restores, the forms animate themselves.
 #pragma once
 
 #include <windows.h>
@@ -33,14 +34,11 @@ public:
 
     // True when the message is handled and the window must not process it further.
     bool HandleMessage(TMessage& m);
-    // 2 after a minimise command, 1 after a restore, 0 after any other.
-    int MinimizeState() const { return minimizeState_; }
 
 private:
     TSkinManager& manager_;
     HWND wnd_;
     std::optional<TSkinEditorData> editorData_;
-    int minimizeState_ = 0;
     std::unique_ptr<TWindowSubclass> subclass_;
 };
 

@@ -1,11 +1,12 @@
-// Windows tests of controls painted into images: a control and its windowed
-// children at a point of a bitmap, kept inside the control's rectangle; a
-// skinned control printed with its print DC announced; the children of a
-// container at a client origin; the nested-call guard of child painting.
+// Windows tests of controls painted into images: child windows printed at
+// their places with their own children, a label's text inside a container, a
+// skinned child printed with its print DC announced; the empty-clip notice
+// of child painting.
 #include "skin/engine/win/SkinControlImage.h"
 
 #include <gtest/gtest.h>
 
+#include "framework/StdCtrls.h"
 #include "skin/engine/testkit/SkinDataTestKit.h"
 #include "testsupport/GuiTest.h"
 
@@ -27,54 +28,67 @@ TPanel* FlatPanel(TForm& form, TWinControl* parent, int x, int y, int w, int h, 
     return p;
 }
 
-TEST(SkinControlImage, AControlAndItsChildrenArePaintedAtThePointAndInsideTheirRectangle) {
-    TForm form(nullptr);
-    form.SetBounds(30, 30, 300, 200);
-    auto* outer = FlatPanel(form, &form, 10, 10, 100, 60, 0x0000FF);  // red
-    FlatPanel(form, outer, 20, 15, 30, 20, 0x00FF00);                   // green inside it
-    form.Show();
-    TDibSection32 bitmap(200, 120);
-    FillRect32(bitmap.View(), {0, 0, 200, 120}, 0x808080, 255);
-    PaintControlToBitmap(bitmap, outer, 40, 30, nullptr);
-    EXPECT_EQ(RGBAt(bitmap, 40 + 5, 30 + 5), 0xFF0000u);
-    EXPECT_EQ(RGBAt(bitmap, 40 + 20 + 5, 30 + 15 + 5), 0x00FF00u);
-    EXPECT_EQ(RGBAt(bitmap, 40 + 100, 30 + 5), 0x808080u);  // right of the control: untouched
-    EXPECT_EQ(RGBAt(bitmap, 39, 29), 0x808080u);
-
-    // The children alone, at a client origin of their own.
-    FillRect32(bitmap.View(), {0, 0, 200, 120}, 0x808080, 255);
-    PaintWindowedChildren(outer, bitmap, {0, 0}, nullptr);
-    EXPECT_EQ(RGBAt(bitmap, 25, 20), 0x00FF00u);
-    EXPECT_EQ(RGBAt(bitmap, 5, 5), 0x808080u);
+// The form's child windows printed into a bitmap that stands for its client area.
+void PrintChildrenOf(TForm& form, TDibSection32& bitmap) {
+    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    SelectObjectScope selected(dc.Get(), bitmap.Handle());
+    PrintChildWindows(form.Handle(), dc.Get());
 }
 
-TEST(SkinControlImage, ASkinnedControlIsPrintedWithItsPrintDCAnnounced) {
+TEST(SkinControlImage, ChildWindowsArePrintedAtTheirPlacesWithTheirChildren) {
+    TForm form(nullptr);
+    form.SetBounds(30, 30, 300, 200);
+    FlatPanel(form, &form, 10, 10, 100, 60, 0x0000FF);  // red
+    auto* outer = FlatPanel(form, &form, 130, 20, 100, 60, 0xFF0000);  // blue
+    FlatPanel(form, outer, 20, 15, 30, 20, 0x00FF00);   // green inside it
+    auto* hidden = FlatPanel(form, &form, 10, 100, 40, 30, 0x00FFFF);
+    form.Show();
+    hidden->Hide();
+    test::PumpPending();
+    TDibSection32 bitmap(260, 150);
+    FillRect32(bitmap.View(), {0, 0, 260, 150}, 0x808080, 255);
+    PrintChildrenOf(form, bitmap);
+    struct Case {
+        int x, y;
+        uint32_t rgb;
+    } cases[] = {{15, 15, 0xFF0000u}, {109, 69, 0xFF0000u},   // the first panel, both corners
+                 {135, 25, 0x0000FFu},                        // the second
+                 {130 + 25, 20 + 20, 0x00FF00u},              // its child, at its place inside it
+                 {110, 15, 0x808080u}, {9, 9, 0x808080u},     // beside them: untouched
+                 {20, 110, 0x808080u}};                       // a hidden child is not printed
+    for (const Case& c : cases) EXPECT_EQ(RGBAt(bitmap, c.x, c.y), c.rgb) << c.x << ", " << c.y;
+}
+
+TEST(SkinControlImage, AStaticLabelInsideAContainerPrintsItsText) {
+    TForm form(nullptr);
+    form.SetBounds(30, 30, 300, 200);
+    auto* panel = FlatPanel(form, &form, 20, 30, 160, 60, 0xC04020);
+    auto* label = MakeControl<TLabel>(&form, panel, "", 10, 10, 120, 20);
+    label->SetCaption("Printed text");
+    label->Font().SetColor(0x000000);
+    form.Show();
+    test::PumpPending();
+    TDibSection32 bitmap(220, 120);
+    FillRect32(bitmap.View(), {0, 0, 220, 120}, 0x00FFFF, 255);  // nothing printed stays this colour
+    PrintChildrenOf(form, bitmap);
+    // The label lies at (30, 40) of the form's client area.
+    int ink = 0;
+    for (int y = 40; y < 60; ++y)
+        for (int x = 30; x < 150; ++x) ink += RGBAt(bitmap, x, y) == 0u;
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(RGBAt(bitmap, 25, 35), 0x2040C0u) << "the panel around it";
+}
+
+TEST(SkinControlImage, ASkinnedChildIsPrintedWithItsPrintDCAnnounced) {
     TFormFixture f;
     auto* panel = f.Add(&f.Form, 10, 10, 60, 40, "PANEL");
     ASSERT_TRUE(IsSkinnedWindow(panel->Handle()));
     panel->Commands.clear();
     TDibSection32 bitmap(80, 60);
-    PaintControlToBitmap(bitmap, panel, 0, 0, nullptr);
+    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    SelectObjectScope selected(dc.Get(), bitmap.Handle());
+    PrintChildWindows(f.Form.Handle(), dc.Get());
     EXPECT_EQ(Count(panel->Commands, SKC_SETPRINTDC).size(), 2u);
-}
-
-TEST(SkinControlImage, TheScreenUnderAVisibleControlIsCaptured) {
-    TForm form(nullptr);
-    form.SetBounds(30, 30, 300, 200);
-    auto* panel = FlatPanel(form, &form, 10, 10, 100, 60, 0x00FF00);
-    form.Show();
-    form.Repaint();
-    panel->Repaint();
-    test::PumpPending();
-    const std::unique_ptr<TDibSection32> image = CaptureControlImage(panel);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->View().Width, 100);
-    EXPECT_EQ(image->View().Height, 60);
-    EXPECT_EQ(RGBAt(*image, 50, 30), 0x00FF00u);
-
-    panel->Hide();
-    EXPECT_FALSE(CaptureControlImage(panel));
-    EXPECT_FALSE(CaptureControlImage(nullptr));
 }
 
 TEST(SkinControlImage, ChildPaintingTellsAContainerThatNothingIsVisible) {

@@ -1,4 +1,4 @@
-// The skinned-forms list, the form broadcasts and the skin-change freeze.
+// The skinned-forms list, the form broadcasts and the skin-change animation phases.
 #include "skin/engine/win/SkinFormsList.h"
 
 #include <algorithm>
@@ -66,18 +66,6 @@ TSkinProviderLink* ProviderOf(TForm* form, TSkinManager& manager) {
     return link && link->LinkedManager() == &manager ? link : nullptr;
 }
 
-// Every shown, top-level, not minimised form's provider of the manager.
-void ForEachShownProvider(TSkinManager& manager, const std::function<void(TSkinProviderLink&)>& proc) {
-    const std::vector<TForm*> forms = List();  // handlers may change the list
-    for (TForm* form : forms) {
-        TSkinProviderLink* link = ProviderOf(form, manager);
-        if (!link) continue;
-        const HWND wnd = form->Handle();
-        if (!::IsWindowVisible(wnd) || ::IsIconic(wnd) || (::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD)) continue;
-        proc(*link);
-    }
-}
-
 // The skin change holds child repaints back (the animation-running flag)
 // from its first phase to its last; set here only when the change set it.
 bool& SkinChangeRunning() {
@@ -113,13 +101,14 @@ void RemoveSkinnedDialog(HWND wnd) { std::erase(Dialogs(), wnd); }
 
 const std::vector<HWND>& SkinnedDialogs() { return Dialogs(); }
 
-void ForEachSkinnedForm(const std::function<void(TForm* form, LRESULT provider)>& proc) {
+void ForEachSkinnedForm(TSkinManager& manager, const std::function<void(TSkinProviderLink& provider)>& proc) {
     const std::vector<TForm*> forms = List();  // handlers may change the list
     for (TForm* form : forms) {
-        if (!Listed(form) || form->Destroying() || !form->HandleAllocated()) continue;
+        TSkinProviderLink* link = ProviderOf(form, manager);
+        if (!link) continue;
         const HWND wnd = form->Handle();
         if (!::IsWindowVisible(wnd) || ::IsIconic(wnd) || (::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD)) continue;
-        if (const LRESULT provider = SendSkinCommand(wnd, SKC_GETPROVIDER)) proc(form, provider);
+        proc(*link);
     }
 }
 
@@ -160,13 +149,13 @@ bool SkinChangeAnimated(const TSkinManager& manager) {
 void SkinChangeAnimation(TSkinManager& manager) {
     if (SkinLoading() || !SkinChangeAnimated(manager)) return;
     HoldRepaintsForSkinChange(manager);
-    ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.SnapshotForSkinChange(); });
+    ForEachSkinnedForm(manager, [](TSkinProviderLink& link) { link.SnapshotForSkinChange(); });
 }
 
 namespace {
 void FreezeShownForms(TSkinManager& manager) {
     HoldRepaintsForSkinChange(manager);
-    ForEachShownProvider(manager, [](TSkinProviderLink& link) { link.FreezeForSkinChange(); });
+    ForEachSkinnedForm(manager, [](TSkinProviderLink& link) { link.FreezeForSkinChange(); });
 }
 }  // namespace
 
@@ -202,23 +191,6 @@ void FinishSkinChangeAnimation(TSkinManager& manager, bool animate) {
     // The dialogs are not frozen, but the change held their repaint back too.
     for (HWND wnd : ShownDialogsOf(manager))
         ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-}
-
-TSkinChangeFreeze::TSkinChangeFreeze(bool animated) {
-    if (!animated || ApplicationMinimized()) return;
-    for (TForm* form : List()) {
-        if (form->Destroying() || !form->HandleAllocated() || !::IsWindowVisible(form->Handle())) continue;
-        SetWindowRedraw(form->Handle(), false);
-        frozen_.push_back(form->Handle());
-    }
-}
-
-TSkinChangeFreeze::~TSkinChangeFreeze() {
-    for (HWND wnd : frozen_) {
-        if (!::IsWindow(wnd)) continue;
-        SetWindowRedraw(wnd, true);
-        ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    }
 }
 
 }  // namespace ad::skin

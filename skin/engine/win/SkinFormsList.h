@@ -1,8 +1,7 @@
 // The process-wide list of forms that carry a skin provider, and the
 // broadcasts of the private skin message that reach every skinned window
 // through it: to the application's forms and their children, and to the
-// listed forms. Also the freezing of forms while a skin changes under an
-// animation (drawing off, back on however the change ends).
+// listed forms. Also the phases of the animated skin change.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "framework/Forms.h"
+#include "skin/engine/win/SkinEngineLinks.h"
 
 namespace ad::skin {
 
@@ -26,10 +26,6 @@ void AddSkinnedDialog(HWND wnd);
 void RemoveSkinnedDialog(HWND wnd);
 const std::vector<HWND>& SkinnedDialogs();
 
-// For every listed form that is visible, top-level, not minimised and has a
-// window, and whose provider answers SKC_GETPROVIDER: proc(form, provider).
-void ForEachSkinnedForm(const std::function<void(TForm* form, LRESULT provider)>& proc);
-
 // The message to the application's forms from the last to the first (those
 // not being destroyed and not skinned themselves) and their children, then
 // to the listed forms, then to the listed dialogs (which pass it on to their
@@ -39,23 +35,11 @@ void BroadcastToForms(TMessage& m);
 // The message to every listed form not being destroyed and its children.
 void BroadcastToSkinnedForms(TMessage& m);
 
-// Drawing of the listed visible forms held back (WM_SETREDRAW 0) for a skin
-// change, and given back with a full redraw when the scope ends, whatever
-// way it ends. Nothing is frozen while the application is minimised or when
-// the change is not animated.
-class TSkinChangeFreeze {
-public:
-    explicit TSkinChangeFreeze(bool animated);
-    ~TSkinChangeFreeze();
-    TSkinChangeFreeze(const TSkinChangeFreeze&) = delete;
-    TSkinChangeFreeze& operator=(const TSkinChangeFreeze&) = delete;
-    const std::vector<HWND>& Frozen() const { return frozen_; }
-
-private:
-    std::vector<HWND> frozen_;
-};
-
 class TSkinManager;
+
+// For every listed form that is visible, top-level, not minimised and has a
+// window, whose provider takes its skin from manager: proc(provider).
+void ForEachSkinnedForm(TSkinManager& manager, const std::function<void(TSkinProviderLink& provider)>& proc);
 
 // The skin-change animation of a manager's forms, in three phases around a
 // change of skin. It runs only with extended borders in effect, the skin-

@@ -1,6 +1,6 @@
 // Tests of the skinned-forms list and the form broadcasts: removing unlisted,
 // only and doubly listed forms, a form freed by a handler during a broadcast,
-// and the skin-change freeze (never while the application is minimised).
+// and the walk over the forms with providers.
 #include "skin/engine/win/SkinFormsList.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/testkit/RecordingForm.h"
+#include "skin/engine/win/SkinManager.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin {
@@ -56,36 +57,10 @@ TEST(SkinnedForms, ListedFormsReceiveTheirBroadcastAndForEachFindsProvidersOnly)
     TMessage m{SKM_SKINCMD, SkinCommandWParam(SKC_SKINREFRESH), 0, 0};
     BroadcastToSkinnedForms(m);
     EXPECT_EQ(a.Commands, (std::vector<int>{SKC_SKINREFRESH}));
+    TSkinManager manager(nullptr);
     int visited = 0;
-    ForEachSkinnedForm([&](TForm*, LRESULT) { ++visited; });
+    ForEachSkinnedForm(manager, [&](TSkinProviderLink&) { ++visited; });
     EXPECT_EQ(visited, 0);  // invisible, and no provider answers
-    RemoveSkinnedForm(&a);
-}
-
-TEST(SkinnedForms, AFreezeHoldsDrawingUntilItEndsAndNeverWhileMinimised) {
-    TRecordingForm a(nullptr);
-    a.SetBounds(10, 10, 120, 80);
-    a.Show();
-    AddSkinnedForm(&a);
-    {
-        TSkinChangeFreeze off(false);
-        EXPECT_TRUE(off.Frozen().empty());
-    }
-    {
-        TSkinChangeFreeze freeze(true);
-        EXPECT_EQ(a.Redraws, (std::vector<WPARAM>{0}));
-    }
-    EXPECT_EQ(a.Redraws, (std::vector<WPARAM>{0, 1}));
-
-    TForm* mainForm = std::exchange(Application->MainForm, &a);
-    ::ShowWindow(a.Handle(), SW_MINIMIZE);
-    a.Redraws.clear();
-    {
-        TSkinChangeFreeze freeze(true);
-        EXPECT_TRUE(freeze.Frozen().empty());
-    }
-    EXPECT_TRUE(a.Redraws.empty());
-    Application->MainForm = mainForm;
     RemoveSkinnedForm(&a);
 }
 

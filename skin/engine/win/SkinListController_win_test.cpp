@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -82,7 +84,7 @@ TEST_F(SkinListTest, ListsTheManagersSkinsOfEachKind) {
 }
 
 TEST_F(SkinListTest, EntriesCarryThumbnailsOfTheirPreviews) {
-    TSkSkinListController list(manager);
+    TSkSkinListController& list = manager.SkinListController();
     TListener listener(nullptr);
     list.Listeners.push_back(&listener);
     list.Rebuild();
@@ -119,7 +121,7 @@ TEST_F(SkinListTest, EntriesCarryThumbnailsOfTheirPreviews) {
 }
 
 TEST_F(SkinListTest, ListChangesArePostedToListenersWithAWindow) {
-    TSkSkinListController list(manager);
+    TSkSkinListController& list = manager.SkinListController();
     TListener windowed(nullptr), plain(nullptr);
     windowed.Handle();
     list.Listeners = {&windowed, &plain};
@@ -130,8 +132,49 @@ TEST_F(SkinListTest, ListChangesArePostedToListenersWithAWindow) {
     EXPECT_EQ(windowed.Heard, (std::vector<int>{SKC_SKINLISTCHANGED}));
 }
 
+// The manager's own list is made again for a new folder (and the manager
+// says so); its listeners hear of every change of the skin's name or state.
+TEST_F(SkinListTest, TheManagersListFollowsItsFolderAndItsSkin) {
+    TSkSkinListController& list = manager.SkinListController();
+    TListener listener(nullptr);  // no window: it hears at once
+    list.Listeners.push_back(&listener);
+    int changed = 0;
+    manager.OnSkinListChanged = [&](TSkinManager* sender) {
+        EXPECT_EQ(sender, &manager);
+        ++changed;
+    };
+    auto names = [&] {
+        std::vector<std::string> n;
+        for (const auto& e : list.Entries()) n.push_back(e.Name);
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    struct Case {
+        std::function<void()> act;
+        std::vector<std::string> entries;
+        int changedEvents;
+        std::vector<int> heard;
+    } cases[] = {
+        {[&] { manager.SetSkinDirectory(dir.File("missing")); }, {"Stored"}, 1, {SKC_SKINLISTUPDATE}},
+        {[&] { manager.SetSkinDirectory(dir.Folder()); }, {"Blue", "Plain", "Stored"}, 2, {SKC_SKINLISTUPDATE}},
+        {[&] { manager.SetSkinDirectory(dir.Folder()); }, {"Blue", "Plain", "Stored"}, 2, {}},  // the same folder
+        {[&] { manager.SetActive(false); }, {"Blue", "Plain", "Stored"}, 2, {SKC_SKINLISTCHANGED}},
+        {[&] { manager.SetActive(false); }, {"Blue", "Plain", "Stored"}, 2, {}},  // no change
+        {[&] { manager.SetSkinName("Plain"); }, {"Blue", "Plain", "Stored"}, 2, {SKC_SKINLISTCHANGED}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        listener.Heard.clear();
+        cases[i].act();
+        EXPECT_EQ(names(), cases[i].entries);
+        EXPECT_EQ(changed, cases[i].changedEvents);
+        EXPECT_EQ(listener.Heard, cases[i].heard);
+    }
+    list.Listeners.clear();
+}
+
 TEST_F(SkinListTest, AWindowShowsTheThumbnails) {
-    TSkSkinListController list(manager);
+    TSkSkinListController& list = manager.SkinListController();
     list.Rebuild();
     const int w = TSkSkinListController::ThumbnailWidth, h = TSkSkinListController::ThumbnailHeight;
     painttest::PaintWindow window(L"Skins", 3 * (w + 12) + 12, h + 44, [&](HDC dc, const RECT&) {

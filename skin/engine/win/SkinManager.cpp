@@ -20,11 +20,13 @@
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinFormsList.h"
+#include "skin/engine/win/SkinListController.h"
 #include "skin/engine/skinfile/SkinEditorData.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/skinfile/SkinSectionReader.h"
 #include "skin/engine/win/SkinSysColorService.h"
 #include "skin/engine/win/SkinUtilsWin.h"
+#include "skin/engine/win/skConst.h"
 #include "skin/engine/image/skPNG.h"
 
 namespace ad::skin {
@@ -32,6 +34,12 @@ namespace ad::skin {
 bool (*SkinCompositionEnabled)() = &IsCompositionEnabled;
 
 namespace {
+
+// The percentage of a scale level (0: 100 %, 1: 125 %, 2: 150 %).
+int ScalePercent(int level) {
+    static constexpr int kPercents[] = {100, 125, 150};
+    return kPercents[std::clamp(level, 0, 2)];
+}
 
 TSkinManager* gDefaultManager = nullptr;
 bool gSkinLoading = false;
@@ -139,6 +147,7 @@ TSkinManager::TSkinManager(TComponent* AOwner) : TComponent(AOwner) {
         ReadRegistryInteger(HKEY_CURRENT_USER, "Control Panel\\Desktop\\WindowMetrics", "AppliedDPI"));
     if (!gDefaultManager) gDefaultManager = this;
     SkinableMenus();
+    skinList_ = std::make_unique<TSkSkinListController>(*this);
 }
 
 TSkinMenusLink* TSkinManager::SkinableMenus() {
@@ -163,6 +172,7 @@ TSkinManager::~TSkinManager() {
         // Taking the skin off must not stop the destruction.
     }
     menus_.reset();
+    skinList_.reset();
     if (gDefaultManager == this) gDefaultManager = nullptr;
 }
 
@@ -188,7 +198,11 @@ std::string TSkinManager::SkinInfo() const {
 }
 
 void TSkinManager::SetSkinDirectory(const std::string& value) {
-    skinDirectory_ = value.empty() ? "c:\\Skins" : value;
+    const std::string folder = value.empty() ? "c:\\Skins" : value;
+    if (folder == skinDirectory_) return;
+    skinDirectory_ = folder;
+    skinList_->Rebuild();
+    if (OnSkinListChanged) OnSkinListChanged(this);
 }
 
 void TSkinManager::SetCommonSections(const std::string& text) {
@@ -251,6 +265,10 @@ void TSkinManager::LoadByName(const std::string& oldName) {
         } catch (const Exception& e) {
             skinName_ = oldName;
             ShowError(e.what());
+        } catch (...) {
+            skinName_ = oldName;
+            FinishSkinChangeAnimation(*this, false);  // no form stays frozen
+            throw;
         }
     }
     if (!found) {
@@ -271,6 +289,7 @@ void TSkinManager::SetSkinName(const std::string& value) {
     const std::string old = skinName_;
     skinName_ = name;
     if (active_) LoadByName(old);
+    skinList_->NotifyListChanged();
 }
 
 void TSkinManager::SetActive(bool value) {
@@ -282,6 +301,7 @@ void TSkinManager::SetActive(bool value) {
         UnskinAll();
         if (OnDeactivate) OnDeactivate(this);
     }
+    skinList_->NotifyListChanged();
 }
 
 void TSkinManager::SetIsDefault(bool value) {
@@ -342,9 +362,33 @@ void TSkinManager::SetExtendedBorders(bool value) {
     RefreshAll(true);
 }
 
+void TSkinManager::SetAllowOuterEffects(bool value) {
+    if (value == Effects.AllowOuterEffects) return;
+    Effects.AllowOuterEffects = value;
+    if (!SkinLoading() && !batch_) RefreshAll(false);
+}
+
+void TSkinManager::SetDiscoloredGlyphs(bool value) {
+    if (value == Effects.DiscoloredGlyphs) return;
+    Effects.DiscoloredGlyphs = value;
+    if (!SkinLoading() && !batch_) RefreshAll(true);
+}
+
+void TSkinManager::SetChangeSysColors(bool value) {
+    Options.ChangeSysColors = value;
+    if (!IsDefault()) return;
+    if (value) InstallColorSubstitution();
+    else RemoveColorSubstitution();
+}
+
 void TSkinManager::SetScaleMode(TSkScaleMode mode) {
     if (mode == scaleMode_) return;
+    const int from = ScalePercent(ScaleLevel());
     scaleMode_ = mode;
+    const int to = ScalePercent(ScaleLevel());
+    // The scroll-bar arrows painted by the skin follow the scale, taken from
+    // the system's width each time so that changes back and forth never drift.
+    if (IsDefault() && from != to) SetScrollArrowWidth(::MulDiv(::GetSystemMetrics(SM_CXHSCROLL), to, 100));
     BeginBatch();
     RescaleAll();
     ReloadSkin();
@@ -437,10 +481,9 @@ int TSkinManager::EffectiveScrollWidth() const { return std::max(::GetSystemMetr
 
 void TSkinManager::ScaleControl(TWinControl* control, int oldPercent) {
     if (!control) return;
-    static constexpr int kPercents[] = {100, 125, 150};
     const LRESULT asked = SendControlCommand(control, SKC_GETSCALE);
     const int current = asked ? int(asked) : oldPercent;
-    const int wanted = kPercents[std::clamp(ScaleLevel(), 0, 2)];
+    const int wanted = ScalePercent(ScaleLevel());
     if (current == wanted || current <= 0) return;
     const int width = ::MulDiv(control->Width(), wanted, current);
     const int height = ::MulDiv(control->Height(), wanted, current);
@@ -476,10 +519,6 @@ void TSkinManager::RescaleAll() {
 
 void TSkinManager::SetHoverWindow(HWND window) {
     if (window == hoverWindow_) return;
-    if (hoverWindow_ && hoverControl_) {
-        SetHoverControl(nullptr);
-        if (hoverControl_) return;  // the control still has the mouse
-    }
     const HWND old = std::exchange(hoverWindow_, window);
     const LPARAM self = reinterpret_cast<LPARAM>(this);
     if (old && ::IsWindow(old)) SendSkinCommand(old, SKC_MOUSELEAVE, self);
@@ -496,24 +535,11 @@ void TSkinManager::SetHoverWindow(HWND window) {
     if (hoverTimer_) static_cast<TTimer*>(hoverTimer_)->SetEnabled(hoverWindow_ != nullptr);
 }
 
-void TSkinManager::SetHoverControl(TWinControl* control) {
-    TWinControl* old = hoverControl_;
-    if (control == old) return;
-    if (!control && old && !old->Destroying()) {
-        const auto* data = reinterpret_cast<const TSkinCommonData*>(SendControlCommand(old, SKC_GETSKINDATA));
-        if (data && data->MouseAbove) return;
-    }
-    hoverControl_ = control;
-    if (old && !old->Destroying()) SendControlCommand(old, SKC_MOUSELEAVE, reinterpret_cast<LPARAM>(this));
-}
-
 void TSkinManager::CheckHover(POINT cursor) {
     if (!hoverWindow_) return;
     RECT r{};
     if (::IsWindow(hoverWindow_) && ::GetWindowRect(hoverWindow_, &r) && ::PtInRect(&r, cursor)) return;
-    TWinControl* control = hoverControl_;
     SetHoverWindow(nullptr);
-    if (control && !control->Destroying()) SendControlCommand(control, SKC_MOUSELEAVE, reinterpret_cast<LPARAM>(this));
 }
 
 void TSkinManager::InstallHooks() {

@@ -29,6 +29,7 @@ namespace ad::skin {
 
 class TSkinManager;
 class TSkAppWindowHook;
+class TSkSkinListController;
 using TSkinManagerEvent = std::function<void(TSkinManager* sender)>;
 // Asked before a standard dialog is skinned; clearing AllowSkinning leaves it native.
 using TSkSysDlgInitEvent = std::function<void(HWND window, bool& AllowSkinning)>;
@@ -85,6 +86,7 @@ public:
     const std::string& SkinName() const { return skinName_; }
     void SetSkinName(const std::string& value);
     const std::string& SkinDirectory() const { return skinDirectory_; }
+    // A new folder rebuilds the skin list and fires OnSkinListChanged.
     void SetSkinDirectory(const std::string& value);
     // The resolved skin folder with a trailing backslash.
     std::string SkinDirectoryPath() const;
@@ -128,6 +130,9 @@ public:
     // The skins' thumbnails, the manager's own list (an alpha image list where
     // the controls are linked in), made on first use at the size given then.
     TImageList& SkinThumbnails(int width, int height);
+    // The manager's skin list: rebuilt when the skin folder changes; its
+    // listeners hear SKC_SKINLISTCHANGED after every SkinName or Active change.
+    TSkSkinListController& SkinListController() { return *skinList_; }
 
     // ---- Operations ----
     void ApplySkinToAll(bool animate);
@@ -151,6 +156,12 @@ public:
     TSkSkinEffects Effects;
     TSkAnimEffects AnimEffects;
     TSkOptions Options;
+    // Switches that take effect at once: the outer effects and the discoloured
+    // glyphs repaint the skinned windows (unless a skin loads or a batch runs);
+    // on the default manager the system colours follow the skin or stop doing so.
+    void SetAllowOuterEffects(bool value);
+    void SetDiscoloredGlyphs(bool value);
+    void SetChangeSysColors(bool value);
     TSkScrollBarsSupport ScrollsOptions{*this};
     TSkButtonsSupport ButtonsOptions;
     TSkLabelsSupport LabelsOptions;
@@ -172,15 +183,11 @@ public:
     // 100 ms check lets it go once the cursor has left its rectangle.
     void SetHoverWindow(HWND window);
     HWND HoverWindow() const { return hoverWindow_; }
-    // The control under the mouse inside the hover window (null: none); a
-    // control whose skin data still sees the mouse stays on a null.
-    void SetHoverControl(TWinControl* control);
-    TWinControl* HoverControl() const { return hoverControl_; }
     // The check the timer runs, with the cursor position it read.
     void CheckHover(POINT cursor);
 
     // ---- Events ----
-    TSkinManagerEvent OnActivate, OnDeactivate, OnAfterChange, OnBeforeChange, OnSkinLoading;
+    TSkinManagerEvent OnActivate, OnDeactivate, OnAfterChange, OnBeforeChange, OnSkinLoading, OnSkinListChanged;
     TSkSysDlgInitEvent OnSysDlgInit;
     TSkGetExtraLineData OnGetMenuExtraLineData;
     TSkGetPopupItemData OnGetPopupItemData;
@@ -210,10 +217,10 @@ private:
     OwnedHook hook_;
     std::unique_ptr<TSkAppWindowHook> appHook_;  // the default manager's, on the application window
     HWND hoverWindow_ = nullptr;
-    TComponentLink<TWinControl> hoverControl_;
     TComponent* hoverTimer_ = nullptr;  // owned (a framework timer), made with the first hover window
     std::unique_ptr<TImageList> thumbnails_;
     std::unique_ptr<TSkinMenusLink> menus_;
+    std::unique_ptr<TSkSkinListController> skinList_;
 };
 
 }  // namespace ad::skin

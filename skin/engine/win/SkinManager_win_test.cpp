@@ -16,6 +16,8 @@
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
+#include "skin/engine/win/skConst.h"
+#include "skin/engine/win/SkinSysColorService.h"
 #include "skin/engine/skinfile/SkinSectionReader.h"
 #include "testsupport/TempFolder.h"
 
@@ -403,25 +405,26 @@ TEST(SkinManager, TheHoverWindowHearsEnterAndLeaveAndIsLetGoOnceTheCursorIsOutsi
     m.CheckHover({20, 30});  // outside b
     EXPECT_EQ(m.HoverWindow(), nullptr);
     EXPECT_EQ(b.Rec.Commands, (std::vector<int>{SKC_MOUSEENTER, SKC_MOUSELEAVE}));
-
-    // A control let go hears the leave, unless its skin data still sees the mouse.
-    formtest::TRecordingForm control(nullptr);
-    control.Handle();
-    m.SetHoverControl(&control);
-    m.SetHoverControl(nullptr);
-    EXPECT_EQ(Heard(control), (std::vector<int>{SKC_GETSKINDATA, SKC_MOUSELEAVE}));  // asked, then let go
-    EXPECT_EQ(m.HoverControl(), nullptr);
 }
 
-TEST(SkinManager, ScrollBarWidthsAndTheirChangesReachTheForms) {
+// A form of the application that records what it hears, and a manager with a skin loaded.
+struct TFormAndManager {
+    TFormAndManager() {
+        WriteWide(dir.File("A.asz"), PackedSkin("10", 0x808080));
+        form.Handle();
+        m.SetSkinDirectory(dir.Folder());
+        m.SetSkinName("A");
+    }
     test::TempDir dir;
-    WriteWide(dir.File("A.asz"), PackedSkin("10", 0x808080));
     TBoxes boxes;
-    formtest::TRecordingForm form(Application);
-    form.Handle();
-    TSkinManager m(nullptr);
-    m.SetSkinDirectory(dir.Folder());
-    m.SetSkinName("A");
+    formtest::TRecordingForm form{Application};
+    TSkinManager m{nullptr};
+};
+
+TEST(SkinManager, ScrollBarWidthsAndTheirChangesReachTheForms) {
+    TFormAndManager f;
+    TSkinManager& m = f.m;
+    formtest::TRecordingForm& form = f.form;
     const int system = GetSystemMetrics(SM_CXVSCROLL);
     EXPECT_EQ(m.ScrollBarWidth(), system);
     EXPECT_EQ(m.EffectiveScrollWidth(), system);
@@ -439,6 +442,66 @@ TEST(SkinManager, ScrollBarWidthsAndTheirChangesReachTheForms) {
     EXPECT_EQ(m.ScrollsOptions.ButtonsSize(), 12);
     EXPECT_EQ(m.SkinningRules, kAllSkinningRules);
     EXPECT_TRUE(m.SkinnedPopups());
+}
+
+// Each switch acts when it is set: the outer effects and the discoloured
+// glyphs repaint the forms (not while a batch runs), the system colours
+// follow the skin on the default manager only.
+TEST(SkinManager, SwitchesTakeEffectWhenTheyAreSet) {
+    TFormAndManager f;
+    TSkinManager& m = f.m;
+    formtest::TRecordingForm& form = f.form;
+    TSkinManager other(nullptr);
+    ASSERT_TRUE(m.IsDefault());
+    ASSERT_TRUE(m.Skin());
+    const std::vector<int> refresh{SKC_STOPANIMATION, SKC_SKINREFRESH};
+    for (auto set : {&TSkinManager::SetAllowOuterEffects, &TSkinManager::SetDiscoloredGlyphs}) {
+        form.Commands.clear();
+        (m.*set)(true);
+        EXPECT_EQ(Heard(form), refresh);
+        (m.*set)(true);  // unchanged: nothing more
+        EXPECT_EQ(Heard(form), refresh);
+        m.BeginBatch();
+        (m.*set)(false);
+        EXPECT_EQ(Heard(form), refresh);  // the batch's end applies it
+        m.EndBatch(false);
+    }
+    EXPECT_FALSE(m.Effects.AllowOuterEffects);
+    EXPECT_FALSE(m.Effects.DiscoloredGlyphs);
+
+    ASSERT_TRUE(m.HooksInstalled());
+    m.SetChangeSysColors(true);
+    EXPECT_TRUE(ColorSubstitutionInstalled());
+    other.SetChangeSysColors(false);  // not the default manager: its switch is its own
+    EXPECT_TRUE(ColorSubstitutionInstalled());
+    EXPECT_FALSE(other.Options.ChangeSysColors);
+    m.SetChangeSysColors(false);
+    EXPECT_FALSE(ColorSubstitutionInstalled());
+    EXPECT_TRUE(m.HooksInstalled());
+}
+
+// The skin's scroll-bar arrows follow the default manager's scale.
+TEST(SkinManager, AScaleChangeRescalesTheScrollArrowWidth) {
+    const int system = GetSystemMetrics(SM_CXHSCROLL);
+    TSkinManager m(nullptr);
+    TSkinManager other(nullptr);
+    ASSERT_TRUE(m.IsDefault());
+    struct Case {
+        TSkinManager* manager;
+        TSkScaleMode mode;
+        int width;
+    } cases[] = {{&m, sm150, MulDiv(system, 150, 100)},
+                 {&m, sm150, MulDiv(system, 150, 100)},   // unchanged
+                 {&other, sm125, MulDiv(system, 150, 100)},  // not the default manager
+                 {&m, sm125, MulDiv(system, 125, 100)},
+                 {&m, sm100, system},  // back and forth without drift
+                 {&m, sm125, MulDiv(system, 125, 100)},
+                 {&m, smOldMode, system}};
+    for (const Case& c : cases) {
+        c.manager->SetScaleMode(c.mode);
+        EXPECT_EQ(SkinMetrics().ScrollArrowWidth, c.width) << int(c.mode);
+        EXPECT_EQ(SkinMetrics().HalfScrollArrowWidth, c.width / 2);
+    }
 }
 
 // A form that answers the scale it has.
