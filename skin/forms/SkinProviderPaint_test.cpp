@@ -510,9 +510,11 @@ TEST_F(SkinProviderPaint, TheTitleCoverShowsTheFramePlacedOverTheWindow) {
         }
 
         // Just above the client (the menu line) and, without a border window, in the title band.
-        for (const POINT at : {POINT{cx + cw / 2, cy - 2}, POINT{cx + 2, 2}})
-            if (!bordered || at.y >= cy - 2) EXPECT_EQ(ad::test::ShownWindowPixel(cover, at.x, at.y), ad::test::ShownWindowPixel(wnd, at.x, at.y))
+        for (const POINT at : {POINT{cx + cw / 2, cy - 2}, POINT{cx + 2, 2}}) {
+            if (bordered && at.y < cy - 2) continue;
+            EXPECT_EQ(ad::test::ShownWindowPixel(cover, at.x, at.y), ad::test::ShownWindowPixel(wnd, at.x, at.y))
                 << "at " << at.x << ", " << at.y;
+        }
         p->HideTitleCover();
         form->Hide();
     }
