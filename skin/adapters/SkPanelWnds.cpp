@@ -94,16 +94,34 @@ bool TSkPanelWnd::PrepareCache() {
     return true;
 }
 
+bool TSkPanelWnd::CacheOutdated() {
+    const TSkinCommonData& data = *SkinData();
+    if (data.BgChanged || !data.CacheImage || data.CacheImage->Empty()) return true;
+    const TSkWindowGeometry geometry = GetWindowGeometry(WindowHandle());
+    return data.CacheImage->Width() != geometry.Size.X || data.CacheImage->Height() != geometry.Size.Y;
+}
+
 void TSkPanelWnd::PaintClient(HDC given) {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
     if (data.QueryUpdating() && !given) return;
-    if (!PrepareCache()) return;
     std::unique_ptr<WindowDC> own;
     if (!given) {
         own = std::make_unique<WindowDC>(wnd);
         given = own->Get();
     }
+    // A paint clipped to a part of a see-through panel may have been given a
+    // part of its parent's image: the next paint builds the image afresh.
+    const bool clippedBefore = partlyClipped_;
+    partlyClipped_ = false;
+    if (TSkinCommonData::UsesParentBg(&data)) {
+        RECT box{};
+        const TRect client = ClientBounds(wnd);
+        partlyClipped_ = ::GetClipBox(given, &box) != ERROR &&
+                         (box.left != client.Left || box.top != client.Top || box.right != client.Right ||
+                          box.bottom != client.Bottom);
+    }
+    if ((clippedBefore || CacheOutdated()) && !PrepareCache()) return;
     const int b = FrameWidth(wnd);
     const TRect client = ClientBounds(wnd);
     SavedDCState saved(given);
@@ -140,7 +158,15 @@ void TSkPanelWnd::WndProc(TMessage& m) {
             PaintClient(reinterpret_cast<HDC>(m.WParam));
             PaintBorder(reinterpret_cast<HDC>(m.WParam));
             return;
+        case WM_SETFONT:
+            SkinData()->BgChanged = true;
+            break;
+        case WM_WINDOWPOSCHANGING:
+        case WM_WINDOWPOSCHANGED:
+            if (TSkinCommonData::UsesParentBg(SkinData())) SkinData()->BgChanged = true;
+            break;
         case WM_SETTEXT:
+            SkinData()->BgChanged = true;
             if (!::IsWindowVisible(wnd)) break;
             SetRedraw(false);
             TSkMainWnd::WndProc(m);
