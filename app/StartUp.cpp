@@ -2,6 +2,7 @@
 #include "app/StartUp.h"
 
 #include "framework/ParentBackground.h"
+#include "skin/adapters/SkAdapterUnit.h"
 #include "skin/controls/skAlphaImageList.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinManager.h"
@@ -9,6 +10,11 @@
 #include "skin/forms/SkinHook.h"
 
 namespace ad {
+
+namespace {
+// The adapters' unit was started by the program and awaits its shutdown.
+bool gAdaptersStarted = false;
+}  // namespace
 
 void StartUpProgram() {
     skin::TSkinEngineLinks links;
@@ -20,6 +26,18 @@ void StartUpProgram() {
     skin::InstallSkinEngineLinks(std::move(links));
     // Labels and other stand-ins show a skinned form's background beneath them.
     SetParentBackgroundPainter(skin::forms::PaintSkinnedParentBackground);
+    // GetScrollBarInfo and the flat scroll-bar pair, bound for every adapter
+    // and for the hook that switches a new window's flat scroll bars.
+    if (!gAdaptersStarted) {
+        skin::adapters::AdapterUnitStartup();
+        gAdaptersStarted = true;
+    }
+}
+
+void ShutDownProgram() {
+    if (!gAdaptersStarted) return;
+    gAdaptersStarted = false;
+    skin::adapters::AdapterUnitShutdown();
 }
 
 void SetLauncherSkinEffects(skin::TSkinManager& manager) {

@@ -1,6 +1,7 @@
 // Program entry of Appdeck.exe: the application object, its title, the
-// program's start-up (the skin engine's links), the main window, and the
-// message loop until the main window closes.
+// program's start-up (the skin engine's links, the window adapters' system
+// functions), the main window, the message loop until the main window
+// closes, and the program's shutdown.
 #include <windows.h>
 
 #include "app/StartUp.h"
@@ -21,5 +22,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         application.CreateForm<ad::TfrmAppdeck>();
         application.Run();
     });
+    ad::ShutDownProgram();
     return 0;
 }
