@@ -71,8 +71,10 @@ inline std::vector<uint32_t> SoftFramePixels() {
 }
 
 // soft: the skin draws its frame as soft borders of the border window
-// (BORDERMODE 1 with an EXBORDER frame and FORMOFFSET 4).
-inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormColor, bool soft = false) {
+// (BORDERMODE 1 with an EXBORDER frame and FORMOFFSET 4); gradient: the
+// form's section is a gradient from top to bottom (a background of its own).
+inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormColor, bool soft = false,
+                                     bool gradient = false) {
     std::string ini =
         "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\nTITLEHEIGHT=30\r\nMAXHEIGHT=0\r\n"
         "BORDERWIDTH=6\r\n" +
@@ -83,6 +85,9 @@ inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormCol
         "[LABEL]\r\nSTATES=1\r\nFONTCOLOR=" + std::to_string(kLabelColor) + "\r\n"
         "[FORM]\r\nSTATES=2\r\nCOLOR=" + std::to_string(formColor ^ 0x202020) + "\r\nHOTCOLOR=" +
         std::to_string(formColor) + "\r\n";
+    if (gradient)
+        for (const char* state : {"", "HOT"})
+            ini += std::string(state) + "GRADIENTPERCENT=100\r\n" + state + "GRADIENTDATA=4218912;12640416;100;0;0\r\n";
     if (withMasks) ini += "BORDERSMASK=!FB.BMP!2!0!0!4!4!4!4\r\n";
     // The title's inactive (normal) and active (hot) states differ.
     ini += "[FORMTITLE]\r\nSTATES=2\r\nCOLOR=8421504\r\nHOTCOLOR=" + std::to_string(kActiveTitleColor) + "\r\n";
@@ -119,6 +124,7 @@ public:
         Write("Plain", FormSkin(false));
         Write("Other", FormSkin(true, kOtherFormColor));
         Write("Soft", FormSkin(true, kFormColor, true));
+        Write("Gradient", FormSkin(true, kFormColor, false, true));
         Manager = std::make_unique<TSkinManager>(nullptr);
         Manager->Effects.AllowAnimation = false;
         Manager->SetSkinDirectory(dir_.Path().substr(0, dir_.Path().size() - 1));
