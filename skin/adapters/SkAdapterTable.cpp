@@ -9,6 +9,7 @@
 #include "skin/adapters/SkGridWnds.h"
 #include "skin/adapters/SkListViewWnd.h"
 #include "skin/adapters/SkPanelWnds.h"
+#include "skin/adapters/SkScrollBoxWnd.h"
 #include "skin/adapters/SkSpinWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
 #include "skin/adapters/SkTabWnds.h"
@@ -43,6 +44,8 @@ const std::array<TSkAdapterMaker, kAdapterKindCount>& AdapterClassTable() {
         t[akStatusBar] = &Make<TSkStatusBarWnd>;
         t[akUpDown] = &Make<TSkSpinWnd>;
         t[akScrollBar] = &Make<TSkSBWnd>;
+        t[akScrollControl] = &Make<TSkScrollBoxWnd>;
+        t[akNativePaint] = &Make<TSkNativePaint>;
         return t;
     }();
     return table;
