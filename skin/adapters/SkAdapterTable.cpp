@@ -13,6 +13,7 @@
 #include "skin/adapters/SkSpinWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
 #include "skin/adapters/SkTabWnds.h"
+#include "skin/adapters/SkToolBarLibWnd.h"
 
 namespace ad::skin::adapters {
 
@@ -46,6 +47,7 @@ const std::array<TSkAdapterMaker, kAdapterKindCount>& AdapterClassTable() {
         t[akScrollBar] = &Make<TSkSBWnd>;
         t[akScrollControl] = &Make<TSkScrollBoxWnd>;
         t[akNativePaint] = &Make<TSkNativePaint>;
+        t[akToolBar] = &Make<TSkToolBarLibWnd>;
         return t;
     }();
     return table;
