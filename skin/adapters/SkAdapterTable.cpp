@@ -14,6 +14,7 @@
 #include "skin/adapters/SkStaticWnds.h"
 #include "skin/adapters/SkTabWnds.h"
 #include "skin/adapters/SkToolBarLibWnd.h"
+#include "skin/adapters/SkWWComboBoxWnd.h"
 
 namespace ad::skin::adapters {
 
@@ -48,6 +49,7 @@ const std::array<TSkAdapterMaker, kAdapterKindCount>& AdapterClassTable() {
         t[akScrollControl] = &Make<TSkScrollBoxWnd>;
         t[akNativePaint] = &Make<TSkNativePaint>;
         t[akToolBar] = &Make<TSkToolBarLibWnd>;
+        t[akWWEdit] = &Make<TSkWWComboBoxWnd>;
         return t;
     }();
     return table;
