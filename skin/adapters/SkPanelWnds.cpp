@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
@@ -112,15 +113,7 @@ void TSkPanelWnd::PaintClient(HDC given) {
     }
     // A paint clipped to a part of a see-through panel may have been given a
     // part of its parent's image: the next paint builds the image afresh.
-    const bool clippedBefore = partlyClipped_;
-    partlyClipped_ = false;
-    if (TSkinCommonData::UsesParentBg(&data)) {
-        RECT box{};
-        const TRect client = ClientBounds(wnd);
-        partlyClipped_ = ::GetClipBox(given, &box) != ERROR &&
-                         (box.left != client.Left || box.top != client.Top || box.right != client.Right ||
-                          box.bottom != client.Bottom);
-    }
+    const bool clippedBefore = std::exchange(partlyClipped_, PaintsPartOfSeeThrough(data, wnd, given));
     if ((clippedBefore || CacheOutdated()) && !PrepareCache()) return;
     const int b = FrameWidth(wnd);
     const TRect client = ClientBounds(wnd);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "framework/Controls.h"
 #include "framework/Handles.h"
@@ -44,19 +45,11 @@ void TSkScrollBoxWnd::PaintClient(HDC given) {
         given = own->Get();
     }
     // As a panel: a paint clipped to a part of a see-through box has the image made afresh next time.
-    const bool clippedBefore = partlyClipped_;
-    const TRect client = ClientBounds(wnd);
-    partlyClipped_ = false;
-    if (TSkinCommonData::UsesParentBg(&data)) {
-        RECT box{};
-        partlyClipped_ = ::GetClipBox(given, &box) != ERROR &&
-                         (box.left != client.Left || box.top != client.Top || box.right != client.Right ||
-                          box.bottom != client.Bottom);
-    }
+    const bool clippedBefore = std::exchange(partlyClipped_, PaintsPartOfSeeThrough(data, wnd, given));
     const bool outdated = data.BgChanged || !data.CacheImage || data.CacheImage->Empty();
     if ((clippedBefore || outdated) && !PrepareCache()) return;
     SavedDCState saved(given);
-    data.BlitCacheExcludingWindows(wnd, client, kBoxFrame, kBoxFrame, false, given);
+    data.BlitCacheExcludingWindows(wnd, ClientBounds(wnd), kBoxFrame, kBoxFrame, false, given);
 }
 
 void TSkScrollBoxWnd::PaintFrame(HDC given) {

@@ -23,14 +23,6 @@ namespace ad::skin::adapters {
 namespace {
 constexpr UINT kDrawStates = CDIS_SELECTED | CDIS_CHECKED | CDIS_HOT | CDIS_DISABLED;
 
-// Where the client area starts in the window (the frame's width and height).
-TPoint ClientOffset(HWND wnd) {
-    RECT window{};
-    POINT origin{0, 0};
-    ::GetWindowRect(wnd, &window);
-    ::ClientToScreen(wnd, &origin);
-    return {origin.x - window.left, origin.y - window.top};
-}
 }  // namespace
 
 void TSkToolBarLibWnd::InitAdapter() {
