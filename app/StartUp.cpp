@@ -4,6 +4,7 @@
 #include "framework/Forms.h"
 #include "framework/ParentBackground.h"
 #include "gif/GIFGraphics.h"
+#include "skin/adapters/SkAdapterUnit.h"
 #include "skin/controls/skAlphaImageList.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinManager.h"
@@ -20,6 +21,11 @@ void StartUpUnits(TApplication& application) {
     gif::GIFRegister();
 }
 
+namespace {
+// The adapters' unit was started by the program and awaits its shutdown.
+bool gAdaptersStarted = false;
+}  // namespace
+
 void StartUpProgram() {
     skin::TSkinEngineLinks links;
     links.Pixels = skin::SystemPixelServices();
@@ -30,6 +36,18 @@ void StartUpProgram() {
     skin::InstallSkinEngineLinks(std::move(links));
     // Labels and other stand-ins show a skinned form's background beneath them.
     SetParentBackgroundPainter(skin::forms::PaintSkinnedParentBackground);
+    // GetScrollBarInfo and the flat scroll-bar pair, bound for every adapter
+    // and for the hook that switches a new window's flat scroll bars.
+    if (!gAdaptersStarted) {
+        skin::adapters::AdapterUnitStartup();
+        gAdaptersStarted = true;
+    }
+}
+
+void ShutDownProgram() {
+    if (!gAdaptersStarted) return;
+    gAdaptersStarted = false;
+    skin::adapters::AdapterUnitShutdown();
 }
 
 void SetLauncherSkinEffects(skin::TSkinManager& manager) {

@@ -1,6 +1,7 @@
 // What the program sets up before its main form is created: the skin engine's
 // links (its Windows pixel services and the form skinning's window-creation
-// hook; the control skinning adds its own here).
+// hook; the control skinning adds its own here) and the window adapters'
+// system functions; and what it lets go of when its message loop has ended.
 #pragma once
 
 namespace ad {
@@ -17,7 +18,9 @@ class TSkinManager;
 // codec's picture format.
 void StartUpUnits(TApplication& application);
 
+// Once until ShutDownProgram: later calls change nothing.
 void StartUpProgram();
+void ShutDownProgram();
 
 // The launcher's skin manager switches: no animation, glow or blur effects
 // and every animated transition inactive.

@@ -1,8 +1,9 @@
 // The units' start-up registers the picture formats and gives the application
 // its Unicode application object before any window is made; the program's own
 // start-up gives the skin engine the system's colours, gradients and metrics
-// before any skin is loaded, and the form skinning its hook, so that forms
-// made later wear the skin.
+// before any skin is loaded, the form skinning its hook, so that forms made
+// later wear the skin, and the window adapters their system functions until
+// the program shuts down.
 #include "app/StartUp.h"
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include "framework/Forms.h"
 #include "framework/Graphics.h"
 #include "framework/ParentBackground.h"
+#include "skin/adapters/SkAdapterUnit.h"
 #include "skin/engine/image/SkinGradients.h"
 #include "skin/engine/image/SkinTypes.h"
 #include "skin/engine/skinfile/SkinSectionReader.h"
@@ -86,6 +88,24 @@ TEST(StartUp, FormsMadeAfterItWearTheProgramsSkinWhileAManagerLives) {
     test::PumpPending();
     EXPECT_EQ(skin::forms::TSkinProvider::OfWindow(form.Handle()), nullptr) << "no manager, no skin";
     form.Hide();
+}
+
+// The program's start-up binds the adapters' optional system functions (the
+// scroll-bar state tests, the hook's flat scroll-bar switch), once however
+// often it runs; its shutdown lets them go.
+TEST(StartUp, BindsTheWindowAdaptersSystemFunctionsUntilShutDown) {
+    using skin::adapters::AdapterFunctions;
+    StartUpProgram();
+    StartUpProgram();
+    EXPECT_NE(AdapterFunctions().GetScrollBarInfo, nullptr);
+    EXPECT_NE(AdapterFunctions().InitializeFlatSB, nullptr);
+    EXPECT_NE(AdapterFunctions().UninitializeFlatSB, nullptr);
+    ShutDownProgram();
+    EXPECT_EQ(AdapterFunctions().GetScrollBarInfo, nullptr) << "a second start-up counted twice";
+    EXPECT_EQ(AdapterFunctions().InitializeFlatSB, nullptr);
+    ShutDownProgram();  // one too many changes nothing
+    StartUpProgram();   // the suites go on started, as the program runs
+    EXPECT_NE(AdapterFunctions().GetScrollBarInfo, nullptr);
 }
 
 }  // namespace

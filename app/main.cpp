@@ -1,7 +1,8 @@
 // Program entry of Appdeck.exe: the application object, the units' start-up
 // (picture formats, the Unicode application object), its title, the program's
-// start-up (the skin engine's links), the main window, and the message loop
-// until the main window closes.
+// start-up (the skin engine's links, the window adapters' system functions),
+// the main window, the message loop until the main window closes, and the
+// program's shutdown.
 #include <windows.h>
 
 #include "app/StartUp.h"
@@ -19,5 +20,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         application.CreateForm<ad::TfrmAppdeck>();
         application.Run();
     });
+    ad::ShutDownProgram();
     return 0;
 }

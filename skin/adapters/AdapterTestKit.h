@@ -49,7 +49,8 @@ constexpr int kGlyph = 13;
 
 inline TColor GlyphColor(uint32_t rgb) { return TColor(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16)); }
 
-inline std::vector<uint8_t> AdapterSkin() {
+// Hot page areas look as normal ones unless their own colours are given.
+inline std::vector<uint8_t> AdapterSkin(TColor trackBeforeHot = kTrackBefore, TColor trackAfterHot = kTrackAfter) {
     auto c = [](TColor colour) { return std::to_string(colour); };
     auto threeStates = [&](const char* name, TColor normal, TColor hot, TColor pressed) {
         return std::string("[") + name + "]\r\nSTATES=3\r\nUSESTATE2=1\r\nCOLOR=" + c(normal) + "\r\nHOTCOLOR=" +
@@ -57,8 +58,8 @@ inline std::vector<uint8_t> AdapterSkin() {
     };
     auto scrollSections = [&] {
         std::string out;
-        for (const char* name : {"SCROLLBAR1H", "SCROLLBAR1V"}) out += threeStates(name, kTrackBefore, kTrackBefore, kTrackPressed);
-        for (const char* name : {"SCROLLBAR2H", "SCROLLBAR2V"}) out += threeStates(name, kTrackAfter, kTrackAfter, kTrackPressed);
+        for (const char* name : {"SCROLLBAR1H", "SCROLLBAR1V"}) out += threeStates(name, kTrackBefore, trackBeforeHot, kTrackPressed);
+        for (const char* name : {"SCROLLBAR2H", "SCROLLBAR2V"}) out += threeStates(name, kTrackAfter, trackAfterHot, kTrackPressed);
         for (const char* name : {"SCROLLBTNLEFT", "SCROLLBTNTOP", "SCROLLBTNRIGHT", "SCROLLBTNBOTTOM"})
             out += threeStates(name, kArrowNormal, kArrowHot, kArrowPressed);
         for (const char* name : {"SCROLLSLIDERH", "SCROLLSLIDERV"}) out += threeStates(name, kThumbNormal, kThumbHot, kThumbPressed);

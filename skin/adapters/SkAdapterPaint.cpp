@@ -120,6 +120,22 @@ std::string LowerClassName(HWND wnd) {
     return out;
 }
 
+TPoint ClientOffset(HWND wnd) {
+    RECT window{};
+    POINT origin{0, 0};
+    ::GetWindowRect(wnd, &window);
+    ::ClientToScreen(wnd, &origin);
+    return {origin.x - window.left, origin.y - window.top};
+}
+
+bool PaintsPartOfSeeThrough(TSkinCommonData& data, HWND wnd, HDC dc) {
+    if (!TSkinCommonData::UsesParentBg(&data)) return false;
+    RECT box{};
+    const TRect client = ClientBounds(wnd);
+    return ::GetClipBox(dc, &box) != ERROR &&
+           (box.left != client.Left || box.top != client.Top || box.right != client.Right || box.bottom != client.Bottom);
+}
+
 void CopyImage(const TSkinCacheImage& image, const TRect& source, HWND wnd, HDC given) {
     if (given) {
         const TUnmirroredDC unmirrored(given);

@@ -66,6 +66,12 @@ void DrawViewPart(HDC dc, int x, int y, const TImageView32& view, TRect part);
 bool PrepareCacheOverParent(TSkinCommonData& data, HWND wnd);
 // The window's class name in lower case.
 std::string LowerClassName(HWND wnd);
+// Where the client's origin lies in the window (the frame's left and top).
+TPoint ClientOffset(HWND wnd);
+// A paint of a see-through window's client area clipped to a part of it:
+// its image may then have been given only a part of what lies under it.
+// False for a window that does not show its parent.
+bool PaintsPartOfSeeThrough(TSkinCommonData& data, HWND wnd, HDC dc);
 
 // The source rectangle of an image copied to (0, 0) of the DC given, or of
 // the window's client DC.

@@ -9,9 +9,12 @@
 #include "skin/adapters/SkGridWnds.h"
 #include "skin/adapters/SkListViewWnd.h"
 #include "skin/adapters/SkPanelWnds.h"
+#include "skin/adapters/SkScrollBoxWnd.h"
 #include "skin/adapters/SkSpinWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
 #include "skin/adapters/SkTabWnds.h"
+#include "skin/adapters/SkToolBarLibWnd.h"
+#include "skin/adapters/SkWWComboBoxWnd.h"
 
 namespace ad::skin::adapters {
 
@@ -43,6 +46,10 @@ const std::array<TSkAdapterMaker, kAdapterKindCount>& AdapterClassTable() {
         t[akStatusBar] = &Make<TSkStatusBarWnd>;
         t[akUpDown] = &Make<TSkSpinWnd>;
         t[akScrollBar] = &Make<TSkSBWnd>;
+        t[akScrollControl] = &Make<TSkScrollBoxWnd>;
+        t[akNativePaint] = &Make<TSkNativePaint>;
+        t[akToolBar] = &Make<TSkToolBarLibWnd>;
+        t[akWWEdit] = &Make<TSkWWComboBoxWnd>;
         return t;
     }();
     return table;

@@ -192,6 +192,39 @@ int ToolButtonState(BYTE tbState, bool cursorInside) {
     return cursorInside ? 1 : 0;
 }
 
+void DrawToolButtonFace(const TSkMainWnd& adapter, TSkinCacheImage& piece, const TBBUTTON& button, int state,
+                        int section) {
+    HWND wnd = adapter.WindowHandle();
+    const TSkinTables& skin = *adapter.SkinData()->Skin();
+    const TImageView32 view = piece.View();
+    const int shift = state == 2 ? 1 : 0;
+    char text[512] = {};
+    const LRESULT length = ::SendMessageW(wnd, TB_GETBUTTONTEXTA, WPARAM(button.idCommand), reinterpret_cast<LPARAM>(text));
+    const std::string caption = length > 0 ? std::string(text) : std::string();
+    auto images = reinterpret_cast<HIMAGELIST>(::SendMessageW(wnd, TB_GETIMAGELIST, 0, 0));
+    int iconW = 0, iconH = 0;
+    if (!images || button.iBitmap < 0 || !::ImageList_GetIconSize(images, &iconW, &iconH)) iconW = iconH = 0;
+    {
+        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+        SelectObjectScope bitmap(dc.Get(), piece.Handle());
+        if (iconW > 0) {
+            ::ImageList_SetBkColor(images, CLR_NONE);
+            const int y = caption.empty() ? (view.Height - iconH) / 2 + shift : shift + 4;
+            ::ImageList_Draw(images, button.iBitmap, dc.Get(), (view.Width - iconW) / 2 + shift, y, ILD_TRANSPARENT);
+        }
+        if (!caption.empty()) {
+            const TSkAdapterFont font(adapter);
+            SelectObjectScope selected(dc.Get(), font.Get());
+            ::SetBkMode(dc.Get(), TRANSPARENT);
+            RECT textRect{shift + 2, shift + 2 + (iconH > 0 ? iconH + 2 : 0), view.Width + shift - 2,
+                          view.Height + shift - 2};
+            DrawSectionText(dc.Get(), caption, (button.fsState & TBSTATE_ENABLED) != 0, &skin, state, section,
+                            DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS, textRect);
+        }
+        ::GdiFlush();
+    }
+}
+
 void TSkToolBarWnd::InitAdapter() {
     if (SkinData()->SkinSection().empty())
         SkinData()->SetSkinSection((StyleOf(WindowHandle()) & TBSTYLE_WRAPABLE) ? "BAR" : "TRANSPARENT");
@@ -233,31 +266,7 @@ void TSkToolBarWnd::DrawButton(const TImageView32& target, int index, TPoint ori
     if (skin.IsValidSectionIndex(section))
         PaintSectionBorders(view, all, {0, 0}, MakeBgCacheRefFromBitmap(target, r.Left, r.Top), section, state, -1, -1,
                             skin);
-    char text[512] = {};
-    const LRESULT length = ::SendMessageW(wnd, TB_GETBUTTONTEXTA, WPARAM(button.idCommand), reinterpret_cast<LPARAM>(text));
-    const std::string caption = length > 0 ? std::string(text) : std::string();
-    auto images = reinterpret_cast<HIMAGELIST>(::SendMessageW(wnd, TB_GETIMAGELIST, 0, 0));
-    int iconW = 0, iconH = 0;
-    if (!images || button.iBitmap < 0 || !::ImageList_GetIconSize(images, &iconW, &iconH)) iconW = iconH = 0;
-    {
-        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-        SelectObjectScope bitmap(dc.Get(), piece.Handle());
-        if (iconW > 0) {
-            ::ImageList_SetBkColor(images, CLR_NONE);
-            const int y = caption.empty() ? (view.Height - iconH) / 2 + shift : shift + 4;
-            ::ImageList_Draw(images, button.iBitmap, dc.Get(), (view.Width - iconW) / 2 + shift, y, ILD_TRANSPARENT);
-        }
-        if (!caption.empty()) {
-            const TSkAdapterFont font(*this);
-            SelectObjectScope selected(dc.Get(), font.Get());
-            ::SetBkMode(dc.Get(), TRANSPARENT);
-            RECT textRect{shift + 2, shift + 2 + (iconH > 0 ? iconH + 2 : 0), view.Width + shift - 2,
-                          view.Height + shift - 2};
-            DrawSectionText(dc.Get(), caption, (button.fsState & TBSTATE_ENABLED) != 0, &skin, state, section,
-                            DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS, textRect);
-        }
-        ::GdiFlush();
-    }
+    DrawToolButtonFace(*this, piece, button, state, section);
     if (button.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) {
         const int arrowWidth = ::GetSystemMetrics(SM_CXVSCROLL) - 2;
         const TRect arrow(view.Width - arrowWidth + shift, shift, view.Width + shift, view.Height + shift);

@@ -5,12 +5,17 @@
 // drop-down arrows, captions).
 #pragma once
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
 #include "base/Geometry.h"
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/adapters/SkPanelWnds.h"
+#include "skin/engine/win/SkinCacheImage.h"
 
 namespace ad::skin::adapters {
 
@@ -55,6 +60,12 @@ protected:
 // The state a dialog toolbar button is drawn in: 0 disabled or normal, 2
 // pressed, 1 under the cursor.
 int ToolButtonState(BYTE tbState, bool cursorInside);
+
+// A toolbar button's image and caption (TB_GETIMAGELIST, TB_GETBUTTONTEXTA)
+// drawn into its piece in the state (pressed ones shifted by a pixel): the
+// image centred, above the caption when there is one.
+void DrawToolButtonFace(const TSkMainWnd& adapter, TSkinCacheImage& piece, const TBBUTTON& button, int state,
+                        int section);
 
 // A dialog's toolbar: a band (see TSkContainerWnd) with its buttons.
 class TSkToolBarWnd : public TSkContainerWnd {

@@ -25,7 +25,7 @@ class TSkComboBoxWnd : public TSkEditWnd {
 public:
     bool IsSimple() const;
     // The button in window coordinates.
-    TRect ButtonRect() const;
+    virtual TRect ButtonRect() const;
     int ButtonState() const;
     // The drop-down list as learnt from its first colour request; null before.
     HWND ListWnd() const { return listWnd_; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
@@ -94,16 +95,26 @@ bool TSkPanelWnd::PrepareCache() {
     return true;
 }
 
+bool TSkPanelWnd::CacheOutdated() {
+    const TSkinCommonData& data = *SkinData();
+    if (data.BgChanged || !data.CacheImage || data.CacheImage->Empty()) return true;
+    const TSkWindowGeometry geometry = GetWindowGeometry(WindowHandle());
+    return data.CacheImage->Width() != geometry.Size.X || data.CacheImage->Height() != geometry.Size.Y;
+}
+
 void TSkPanelWnd::PaintClient(HDC given) {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
     if (data.QueryUpdating() && !given) return;
-    if (!PrepareCache()) return;
     std::unique_ptr<WindowDC> own;
     if (!given) {
         own = std::make_unique<WindowDC>(wnd);
         given = own->Get();
     }
+    // A paint clipped to a part of a see-through panel may have been given a
+    // part of its parent's image: the next paint builds the image afresh.
+    const bool clippedBefore = std::exchange(partlyClipped_, PaintsPartOfSeeThrough(data, wnd, given));
+    if ((clippedBefore || CacheOutdated()) && !PrepareCache()) return;
     const int b = FrameWidth(wnd);
     const TRect client = ClientBounds(wnd);
     SavedDCState saved(given);
@@ -140,7 +151,15 @@ void TSkPanelWnd::WndProc(TMessage& m) {
             PaintClient(reinterpret_cast<HDC>(m.WParam));
             PaintBorder(reinterpret_cast<HDC>(m.WParam));
             return;
+        case WM_SETFONT:
+            SkinData()->BgChanged = true;
+            break;
+        case WM_WINDOWPOSCHANGING:
+        case WM_WINDOWPOSCHANGED:
+            if (TSkinCommonData::UsesParentBg(SkinData())) SkinData()->BgChanged = true;
+            break;
         case WM_SETTEXT:
+            SkinData()->BgChanged = true;
             if (!::IsWindowVisible(wnd)) break;
             SetRedraw(false);
             TSkMainWnd::WndProc(m);

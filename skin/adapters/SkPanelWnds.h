@@ -14,8 +14,9 @@ std::string PanelSection(int bevelOuter, int bevelInner);
 
 class TSkPanelWnd : public TSkMainWnd {
 public:
-    // Renders the panel (section and caption) into the cache; false while
-    // its parent is not ready.
+    // Renders the panel (section and caption) into the cache afresh; false
+    // while its parent is not ready. Painting reuses the image until it is
+    // out of date or a paint was clipped to a part of a see-through panel.
     bool PrepareCache();
     // The panel's client area and border into the DC given or the window's.
     void PaintClient(HDC given);
@@ -26,6 +27,12 @@ protected:
     friend class TSkMainWnd;
     void InitAdapter() override;
     void WndProc(TMessage& m) override;
+
+private:
+    // The image is out of date, missing or of another size.
+    bool CacheOutdated();
+    // The last client paint was clipped to a part of the panel.
+    bool partlyClipped_ = false;
 };
 
 // A window that only holds others (a dialog page inside a dialog, a folder

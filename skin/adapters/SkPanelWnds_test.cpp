@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
+#include <functional>
+
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "framework/PrintTestKit.h"
 #include "skin/adapters/BarAdapterTestKit.h"
+#include "skin/engine/skinfile/SkinMessages.h"
 
 namespace ad::skin::adapters {
 namespace {
@@ -66,6 +71,72 @@ TEST(SkPanelWnd, APanelShowsItsSectionAndCaptionUnlessItsTagHidesIt) {
         EXPECT_EQ(image.At(4, image.Height / 2), c.body) << c.name;
         EXPECT_EQ(Holds(image, kPanelText), c.caption) << c.name;
     }
+}
+
+// How often a window was asked for what lies under its children: each time a
+// child rebuilds its image.
+int gBackgroundAsks = 0;
+LRESULT CALLBACK CountBackgroundAsks(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+    if (msg == SKM_SKINCMD && SkinCommandOf(w) == SKC_GETPARENTBG) ++gBackgroundAsks;
+    return ::DefSubclassProc(wnd, msg, w, l);
+}
+
+TEST(SkPanelWnd, RebuildsItsImageOnlyWhenOutdatedOrPartlyClipped) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 320, 200);
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(10, 10, 200, 80);
+    panel->SetBevelOuter(TBevelCut::bvNone);  // see-through: it paints over its parent
+    panel->SetText("Caption");
+    form.Show();
+    auto adapter = AttachAdapter<TSkPanelWnd>(panel->Handle(), skin.Manager, panel);
+    HWND wnd = panel->Handle();
+    ::SetWindowSubclass(form.Handle(), CountBackgroundAsks, 1, 0);
+    const COLORREF under = ColorToRGB(GetWindowParentBgRef(wnd).FillColor);
+    auto full = [&] { ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); };
+    auto part = [&] {
+        RECT r{0, 0, 20, 20};
+        ::RedrawWindow(wnd, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    };
+    auto outdate = [&] { ::SendMessageW(wnd, SKM_SKINCMD, SkinCommandWParam(SKC_BGCHANGED), 0); };
+    full();
+    // A new caption is drawn at once (its image made anew then); only what the
+    // text changes differs from the image before each step.
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        bool rebuilt, looksChanged;
+    } steps[] = {
+        {"a full repaint of an up-to-date image", [] {}, false, false},
+        {"once more", [] {}, false, false},
+        {"after a partly clipped paint", part, true, false},
+        {"after that rebuild", [] {}, false, false},
+        {"an outdated image", outdate, true, false},
+        {"after that rebuild", [] {}, false, false},
+        {"a new caption", [&] { panel->SetText("Another"); }, false, true},
+    };
+    auto same = [](const TPrintedImage& a, const TPrintedImage& b) {
+        for (int y = 0; y < a.Height; ++y)
+            for (int x = 0; x < a.Width; ++x)
+                if (a.At(x, y) != b.At(x, y)) return false;
+        return true;
+    };
+    TPrintedImage last = ad::test::ClientPixels(wnd);
+    for (const Step& step : steps) {
+        step.before();
+        gBackgroundAsks = 0;
+        full();
+        EXPECT_EQ(gBackgroundAsks > 0, step.rebuilt) << step.name << ": " << gBackgroundAsks;
+        // What it shows is whole either way: the parent's colour and the caption.
+        const TPrintedImage shown = ad::test::ClientPixels(wnd);
+        EXPECT_EQ(shown.At(3, shown.Height / 2), under) << step.name;
+        EXPECT_TRUE(Holds(shown, kStaticTextColor)) << step.name;
+        EXPECT_EQ(!same(shown, last), step.looksChanged) << step.name;
+        last = shown;
+    }
+    ::RemoveWindowSubclass(form.Handle(), CountBackgroundAsks, 1);
 }
 
 TEST(SkTransPanelWnd, ANestedDialogPageShowsWhatLiesUnderIt) {

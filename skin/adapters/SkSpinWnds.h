@@ -8,6 +8,7 @@
 #include "base/Geometry.h"
 #include "skin/controls/skScrollParts.h"
 #include "skin/adapters/SkMainWnd.h"
+#include "skin/adapters/SkSBWnd.h"
 
 namespace ad::skin::adapters {
 
@@ -59,31 +60,6 @@ protected:
 private:
     void DrawTicks(const TImageView32& image, const TRect& channel, const TRect& thumb, bool vertical);
     bool mousePressed_ = false;
-};
-
-// A scroll-bar control: its own window keeps scrolling it (clicks, drags,
-// repeats); the adapter paints it from the skin wherever its range and
-// position stand, the part under the mouse hot and the one held pressed.
-class TSkSBWnd : public TSkMainWnd {
-public:
-    bool Vertical() const;
-    controls::TScrollRange Range() const;
-    // Where the bar's parts lie now.
-    controls::TScrollGeometry Geometry() const;
-    // Renders the bar into the cache.
-    void PrepareCache();
-
-protected:
-    using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
-
-private:
-    int PartAt(LPARAM screenPoint) const;
-    void Repaint();
-    int hot_ = controls::spNone;
-    int pressed_ = controls::spNone;
 };
 
 }  // namespace ad::skin::adapters

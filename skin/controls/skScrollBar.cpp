@@ -21,7 +21,6 @@ constexpr int kDragDelay = 50;
 constexpr int kFirstDelay = 500, kRepeatDelay = 50;
 // Posted to itself: the window is made again in its new kind outside any of its handlers.
 constexpr UINT kRecreateMessage = WM_APP + 0x2F1;
-constexpr int kMaxRecreations = 5;
 }  // namespace
 
 TSkinScrollBar::TSkinScrollBar(TComponent* AOwner) : TScrollBar(AOwner) {
@@ -198,9 +197,11 @@ void TSkinScrollBar::EndPress(TPoint p) {
     if (OnMouseUp) OnMouseUp(this, TMouseButton::mbLeft, KeyboardShiftState(), p.X, p.Y);
 }
 
+// The window's kind is chosen from the skin's state when it is made, so a
+// re-creation always ends in the kind wanted: nothing can repeat, and every
+// skin change is followed, however many there are.
 void TSkinScrollBar::RecreateIfNeeded() {
-    if (skinnedWindow_ == SkinLoaded() || recreations_ >= kMaxRecreations || Destroying()) return;
-    ++recreations_;
+    if (skinnedWindow_ == SkinLoaded() || Destroying()) return;
     const int position = Position();
     RecreateWnd();
     SetPosition(position);

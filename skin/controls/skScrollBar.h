@@ -64,7 +64,6 @@ private:
     int repeatInterval_ = 0;
     TPoint lastPoint_{};
     bool savedShowHint_ = true;
-    int recreations_ = 0;
     bool dragTimer_ = false;
     uint8_t disabledKind_ = dkBlended;
     TComponentLink<TWinControl> bound_;

@@ -152,6 +152,39 @@ TEST(SkinScrollBar, WithoutTheSkinItIsTheSystemsBarAtTheSamePosition) {
     EXPECT_EQ(f.Bar->Position(), 120);
 }
 
+// Skin changes are not counted: the bar follows every one of them (a settings
+// dialog switches the skin off and on as often as the user likes), and what it
+// shows after each is what its own DC holds.
+TEST(SkinScrollBar, FollowsEverySkinChange) {
+    TBarFixture f;
+    f.Bar->SetPosition(60);
+    auto pump = [] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    };
+    auto tell = [&](int command) {
+        SendMessageW(f.Bar->Handle(), SKM_SKINCMD, SkinCommandWParam(command),
+                     reinterpret_cast<LPARAM>(f.Manager.get()));
+        pump();
+    };
+    for (int change = 1; change <= 8; ++change) {
+        SCOPED_TRACE(change);
+        f.Manager->SetActive(false);
+        tell(SKC_SKINREMOVED);
+        ASSERT_FALSE(f.Bar->SkinnedWindow());
+        EXPECT_EQ(ClassOf(f.Bar->Handle()).find(L".Skinned"), std::wstring::npos);
+        EXPECT_EQ(SendMessageW(f.Bar->Handle(), SBM_GETPOS, 0, 0), 60);
+        f.Manager->SetActive(true);
+        tell(SKC_SKINLOADED);
+        ASSERT_TRUE(f.Bar->SkinnedWindow());
+        EXPECT_NE(ClassOf(f.Bar->Handle()).find(L".Skinned"), std::wstring::npos);
+        RedrawWindow(f.Bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const TRect arrow = f.Bar->Geometry().FirstArrow;
+        EXPECT_EQ(ad::test::ShownPixel(f.Bar->Handle(), (arrow.Left + arrow.Right) / 2, 2),
+                  Rgb(kButtonNormal));
+    }
+}
+
 // What a bound control hears of the bar, through a spy below its window procedure.
 std::vector<std::pair<UINT, WPARAM>> gHeard;
 LRESULT CALLBACK HearScrolls(HWND wnd, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {

@@ -6,6 +6,7 @@
 
 #include "framework/Forms.h"
 #include "framework/Menus.h"
+#include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -27,15 +28,6 @@ std::unique_ptr<AdapterList>& MenuAdapters() {
 std::unique_ptr<AdapterList>& ClosedAdapters() {
     static std::unique_ptr<AdapterList> list;
     return list;
-}
-
-// Where the client's origin lies in the window.
-TPoint ClientOffset(HWND wnd) {
-    RECT wr{};
-    POINT origin{0, 0};
-    ::GetWindowRect(wnd, &wr);
-    ::ClientToScreen(wnd, &origin);
-    return {origin.x - wr.left, origin.y - wr.top};
 }
 
 // The client covers the whole window (a popup drawing its edge inside).
@@ -152,7 +144,7 @@ void TSkMnuWnd::WndProc(TMessage& m) {
         case WM_ERASEBKGND: {
             HDC dc = reinterpret_cast<HDC>(m.WParam);
             if (const TSkinCacheImage* frame = FrameImage(); frame && dc) {
-                const TPoint offset = ClientOffset(wnd);
+                const TPoint offset = adapters::ClientOffset(wnd);
                 frame->Draw(dc, 0, 0, {offset.X, offset.Y, frame->Width(), frame->Height()});
             }
             painted_ = false;

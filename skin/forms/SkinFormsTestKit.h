@@ -90,6 +90,12 @@ constexpr const char* kTitleBarKey = "TITLEBAR=!TB.BMP!2!0!0!3!3!3!3!4\r\n";  //
 constexpr uint32_t kTextureColor = 0x10C020;
 constexpr const char* kTextureKeys = "PATTERN=!TX.BMP!1!0!1\r\nHOTPATTERN=!TX.BMP!1!0!1\r\n";
 
+// FORM's keys for a gradient from top to bottom in both states (a background
+// of its own).
+constexpr const char* kFormGradientKeys =
+    "GRADIENTPERCENT=100\r\nGRADIENTDATA=4218912;12640416;100;0;0\r\n"
+    "HOTGRADIENTPERCENT=100\r\nHOTGRADIENTDATA=4218912;12640416;100;0;0\r\n";
+
 // soft: the skin draws its frame as soft borders of the border window
 // (BORDERMODE 1 with an EXBORDER frame and FORMOFFSET 4). formKeys: more
 // keys of the FORM section (a gradient, a texture, a title bar strip).
@@ -150,6 +156,7 @@ public:
         Write("Other", FormSkin(true, kOtherFormColor));
         Write("Soft", FormSkin(true, kFormColor, true));
         Write("Glows", FormSkin(true, kFormColor, false, "", true));
+        Write("Gradient", FormSkin(true, kFormColor, false, kFormGradientKeys));
         Manager = std::make_unique<TSkinManager>(nullptr);
         Manager->Effects.AllowAnimation = false;
         Manager->SetSkinDirectory(dir_.Path().substr(0, dir_.Path().size() - 1));

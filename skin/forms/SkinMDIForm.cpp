@@ -1,4 +1,4 @@
-// The MDI client adapter and the MDI support of a skinned MDI parent.
+// The MDI support of a skinned MDI parent.
 #include "skin/forms/SkinMDIForm.h"
 
 #include <algorithm>
@@ -11,130 +11,6 @@
 #include "skin/forms/SkinProvider.h"
 
 namespace ad::skin::forms {
-
-namespace {
-
-constexpr int kClientEdge = 2;
-
-// The client area of the MDI client in the form's window image.
-TRect ClientInFormImage(HWND client, TSkinProvider& provider) {
-    RECT r{};
-    ::GetWindowRect(client, &r);
-    const TPoint origin = provider.WindowOrigin();
-    return {r.left - origin.X, r.top - origin.Y, r.right - origin.X, r.bottom - origin.Y};
-}
-
-}  // namespace
-
-// ---- TSkMDIWnd ----
-
-TSkMDIWnd::TSkMDIWnd(HWND client, TSkinProvider* provider) : client_(client), provider_(provider) {
-    subclass_ = std::make_unique<TWindowSubclass>(client, [this](TMessage& m) { return WndProc(m); });
-}
-
-TSkMDIWnd::~TSkMDIWnd() { subclass_.reset(); }
-
-bool TSkMDIWnd::ChildMaximised() const {
-    BOOL maximised = FALSE;
-    return ::SendMessageW(client_, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)) && maximised;
-}
-
-void TSkMDIWnd::PaintMDIArea(HDC dc, bool noEdge) {
-    RECT client{};
-    ::GetClientRect(client_, &client);
-    const bool edge = !noEdge && (::GetWindowLongPtrW(client_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
-    TSkinCacheImage* cache = provider_->SkinData ? provider_->SkinData->CacheImage.get() : nullptr;
-    const TSkinTables* skin = provider_->Skin();
-    const bool fromImage = cache && !cache->Empty() && skin && skin->SectionIndexOf("MDIAREA") >= 0;
-    if (fromImage) {
-        if (provider_->SkinData->BgChanged) provider_->PrepareCache();
-        // The client's part of the form's image (its edge is the frame's).
-        const TRect place = ClientInFormImage(client_, *provider_);
-        const int skip = edge ? kClientEdge : 0;
-        cache->Draw(dc, 0, 0, {place.Left + skip, place.Top + skip, place.Right - skip, place.Bottom - skip});
-        return;
-    }
-    OwnedBrush brush(::CreateSolidBrush(ColorToRGB(provider_->FormColor())));
-    ::FillRect(dc, &client, brush.Get());
-}
-
-void TSkMDIWnd::PaintMDIFrame(HDC dc) {
-    if (!(::GetWindowLongPtrW(client_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) return;
-    RECT r{};
-    ::GetWindowRect(client_, &r);
-    ::OffsetRect(&r, -r.left, -r.top);
-    OwnedBrush brush(::CreateSolidBrush(ColorToRGB(provider_->FormColor())));
-    for (int i = 0; i < kClientEdge; ++i) {
-        ::FrameRect(dc, &r, brush.Get());
-        ::InflateRect(&r, -1, -1);
-    }
-}
-
-bool TSkMDIWnd::WndProc(TMessage& m) {
-    if (!provider_ || !provider_->Skinned()) return false;
-    auto passOn = [&] { m.Result = subclass_->CallNext(m); };
-    switch (m.Msg) {
-        case SKM_SKINCMD:
-            switch (SkinCommandOf(m.WParam)) {
-                case SKC_LOCKREDRAW: {
-                    // Nothing is redrawn while the thumb is dragged or released.
-                    const int code = LOWORD(m.LParam);
-                    m.Result = code == SB_THUMBPOSITION || code == SB_THUMBTRACK ? 1 : 0;
-                    return true;
-                }
-                case SKC_GETPARENTBG:
-                    if (TForm* form = provider_->OwnerForm(); form && form->HandleAllocated())
-                        m.Result = ::SendMessageW(form->Handle(), m.Msg, m.WParam, m.LParam);
-                    return true;
-                default: return false;
-            }
-        case WM_ERASEBKGND:
-            if (m.WParam && !ChildMaximised() && !SkinAnimationRunning())
-                PaintMDIArea(reinterpret_cast<HDC>(m.WParam), false);
-            m.Result = 1;
-            return true;
-        case WM_NCPAINT:
-            if (!ChildMaximised() && !SkinAnimationRunning()) {
-                passOn();  // the scroll bars
-                WindowDC dc(client_, WindowDC::WholeWindow{});
-                if (dc.Get()) PaintMDIFrame(dc.Get());
-            }
-            m.Result = 0;
-            return true;
-        case WM_PRINT:
-            // The area as the form's image has it (the client's own painting would be unskinned).
-            m.Result = 0;
-            if (m.WParam && !ChildMaximised()) {
-                const int saved = ::SaveDC(reinterpret_cast<HDC>(m.WParam));
-                PaintMDIArea(reinterpret_cast<HDC>(m.WParam), true);
-                ::RestoreDC(reinterpret_cast<HDC>(m.WParam), saved);
-            }
-            return true;
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-            // A thumb drag scrolls nothing until the thumb is released; the
-            // release scrolls the children by what the thumb moved, in the
-            // client's own units (its default handling).
-            if (LOWORD(m.WParam) == SB_THUMBTRACK) {
-                m.Result = 0;
-                return true;
-            }
-            return false;
-        case WM_MDICREATE:
-        case WM_MDIDESTROY:
-        case WM_MDITILE:
-        case WM_MDICASCADE:
-        case WM_MDISETMENU:
-        case WM_MDIMAXIMIZE:
-        case WM_MDIRESTORE:
-            passOn();
-            if (provider_->SkinData) provider_->SkinData->BgChanged = true;
-            provider_->RefreshNonClient();
-            ::InvalidateRect(client_, nullptr, TRUE);
-            return true;
-        default: return false;
-    }
-}
 
 // ---- TSkinMDIForm ----
 
@@ -151,7 +27,14 @@ void TSkinMDIForm::Start() {
 void TSkinMDIForm::Connect() {
     Disconnect();
     if (!provider_ || !provider_->Skinned()) return;
-    if (HWND client = ClientHandle()) adapter_ = std::make_unique<TSkMDIWnd>(client, provider_);
+    HWND client = ClientHandle();
+    if (!client || !provider_->SkinData) return;
+    adapters::TSkSkinParams params;
+    params.SkinSection = "TRANSPARENT";
+    adapter_ = adapters::TSkMainWnd::Create<TSkMDIWnd>(client, nullptr, provider_->SkinData->SkinManager(), params);
+    adapter_->Form = provider_->OwnerForm();
+    adapter_->Provider = provider_;
+    adapter_->MDIData = provider_->SkinData.get();
 }
 
 void TSkinMDIForm::Disconnect() { adapter_.reset(); }

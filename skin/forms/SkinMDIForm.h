@@ -1,8 +1,5 @@
 // MDI parent forms in the skin: TSkinMDIForm ties the form's provider to the
-// form's MDI client window, whose adapter TSkMDIWnd paints the MDI area and
-// its frame from the skin, keeps a thumb drag from scrolling until the thumb
-// is released, and refreshes the form's frame when children come, go or are
-// arranged. The form's Window menu lists the children itself: the system's
+// form's MDI client window, whose adapter TSkMDIWnd (its own unit) paints it. The form's Window menu lists the children itself: the system's
 // own list would be drawn unskinned.
 #pragma once
 
@@ -14,6 +11,7 @@
 #include "base/Geometry.h"
 #include "framework/Menus.h"
 #include "framework/WindowSubclass.h"
+#include "skin/forms/SkMDIWnd.h"
 
 namespace ad::skin::forms {
 
@@ -24,29 +22,6 @@ class TSkinProvider;
 constexpr ULONG_PTR kWindowItemTag = 0x200;
 constexpr UINT kWindowItemFirst = 0xFE00;
 constexpr int kMaxWindowItems = 0x100;
-
-class TSkMDIWnd {
-public:
-    TSkMDIWnd(HWND client, TSkinProvider* provider);
-    ~TSkMDIWnd();
-    TSkMDIWnd(const TSkMDIWnd&) = delete;
-    TSkMDIWnd& operator=(const TSkMDIWnd&) = delete;
-
-    HWND Handle() const { return client_; }
-    // The active child is maximised: the client paints neither area nor frame.
-    bool ChildMaximised() const;
-    // The MDI area into dc: the provider's image of it, or the form's colour.
-    void PaintMDIArea(HDC dc, bool noEdge);
-    // The client's 2-pixel frame (none without WS_EX_CLIENTEDGE) into its window DC.
-    void PaintMDIFrame(HDC dc);
-
-private:
-    bool WndProc(TMessage& m);
-
-    HWND client_;
-    TSkinProvider* provider_;
-    std::unique_ptr<TWindowSubclass> subclass_;
-};
 
 class TSkinMDIForm {
 public:
@@ -83,7 +58,7 @@ public:
 
 private:
     TSkinProvider* provider_;
-    std::unique_ptr<TSkMDIWnd> adapter_;
+    adapters::TSkAdapterPtr<TSkMDIWnd> adapter_;
 };
 
 }  // namespace ad::skin::forms

@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "framework/PrintTestKit.h"
 #include "framework/WindowSubclass.h"
+#include "skin/adapters/AdapterTestKit.h"
+#include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinMDIForm.h"
 
@@ -34,7 +37,8 @@ const wchar_t* ChildClass() {
 
 // A skinned form with a menu bar (File, Window) holding an MDI client of three children.
 struct TMdiParent {
-    TMdiParent() {
+    explicit TMdiParent(const char* skinName = nullptr) {
+        if (skinName) skin.Manager->SetSkinName(skinName);
         form = std::make_unique<TForm>(nullptr);
         form->SetFormStyle(TFormStyle::fsMDIForm);
         menu = new TMainMenu(form.get());
@@ -187,6 +191,70 @@ TEST(SkinMDIForm, TheClientPaintsTheFormColourAndScrollsOnlyOnTheThumbsRelease) 
     ::SetPixel(dc.Get(), 5, 5, RGB(1, 2, 3));
     EXPECT_EQ(::SendMessageW(p.client, WM_ERASEBKGND, WPARAM(dc.Get()), 0), 1);
     EXPECT_EQ(::GetPixel(dc.Get(), 5, 5), RGB(1, 2, 3));
+}
+
+// The client is a scrolling adapter of its own: its bars are the skin's, its
+// frame and area come from the form's image when the form paints a
+// background of its own (a gradient here), it refreshes its bars when a
+// scroll ends, and holds its painting while a window animation runs.
+TEST(SkinMDIForm, TheClientIsAnAdapterOfItsOwnOverTheFormsImage) {
+    TMdiParent p("Gradient");
+    ASSERT_NE(p.provider, nullptr);
+    ASSERT_NE(p.provider->MDISupport(), nullptr);
+    // A spy below a fresh adapter: what the client's own procedure still sees.
+    p.provider->MDISupport()->Disconnect();
+    adapters::test::TSpy below(p.client);
+    p.provider->MDISupport()->Connect();
+    TSkMDIWnd* adapter = p.provider->MDISupport()->Adapter();
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapters::GetScrollBarObject(p.client, 1), &adapter->VertBar());
+
+    // The client shows its vertical bar (as it does for a child beyond its
+    // bottom): a skinned one, in place of the system's bar and edge.
+    ::ShowScrollBar(p.client, SB_VERT, TRUE);
+    EXPECT_TRUE(adapter->VertBar().Visible);
+    below.Seen.clear();
+    ::RedrawWindow(p.client, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_FALSE(below.Saw(WM_NCPAINT)) << "the system's bars and edge would paint over the skin's";
+    // The end of a scroll refreshes the bar.
+    SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 400, 100, 7, 0};
+    ::SetScrollInfo(p.client, SB_VERT, &info, FALSE);
+    SendSkinCommand(p.client, SKC_UNLOCKREDRAW);
+    EXPECT_EQ(adapter->VertBar().ScrollInfo.nPos, 7);
+    ::ShowScrollBar(p.client, SB_VERT, FALSE);
+    ad::test::PumpPending();
+
+    // Frame and area: the form's image at the client's place, not a flat form colour.
+    const TSkinCacheImage& image = *p.provider->SkinData->CacheImage;
+    RECT window{};
+    ::GetWindowRect(p.client, &window);
+    const TPoint origin = p.provider->WindowOrigin();
+    const int left = window.left - origin.X, top = window.top - origin.Y;
+    const int height = window.bottom - window.top;
+    auto imagePixel = [&](int x, int y) {
+        HDC screen = ::GetDC(nullptr);
+        OwnedMemoryDC dc(::CreateCompatibleDC(screen));
+        OwnedBitmap bitmap(::CreateCompatibleBitmap(screen, 1, 1));
+        ::ReleaseDC(nullptr, screen);
+        SelectObjectScope select(dc.Get(), bitmap.Get());
+        image.Draw(dc.Get(), 0, 0, {x, y, x + 1, y + 1});
+        return ::GetPixel(dc.Get(), 0, 0);
+    };
+    ASSERT_NE(imagePixel(left, top), imagePixel(left, top + height - 1)) << "the fixture's gradient";
+    for (int y : {0, height - 1})
+        EXPECT_EQ(ad::test::ShownWindowPixel(p.client, 0, y), imagePixel(left, top + y)) << y;
+    RECT client{};
+    ::GetClientRect(p.client, &client);
+    const auto area = ad::test::PrintInto(p.client, WM_ERASEBKGND, 0, client.right, client.bottom);
+    EXPECT_EQ(area.At(1, 1), imagePixel(left + 3, top + 3));
+    EXPECT_EQ(area.At(1, client.bottom - 2), imagePixel(left + 3, top + 2 + client.bottom - 1));
+
+    // No painting of its own while a window animation shows the form's image.
+    SetSkinAnimationRunning(true);
+    below.Seen.clear();
+    ::SendMessageW(p.client, WM_PAINT, 0, 0);
+    SetSkinAnimationRunning(false);
+    EXPECT_FALSE(below.Saw(WM_PAINT));
 }
 
 TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {

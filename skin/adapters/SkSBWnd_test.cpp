@@ -1,0 +1,222 @@
+// The scroll-bar control adapter runs the bar itself: presses on arrows and
+// page areas scroll at once and repeat on its timer, the thumb follows the
+// hit test while held, the parent hears a system bar's codes, the system
+// bar's tracking loop never runs; its own scroll bookkeeping, hot page
+// areas and the redraw lock. Pixels come from the bar's own DC.
+#include "skin/adapters/SkSBWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <windowsx.h>
+
+#include <utility>
+#include <vector>
+
+#include "framework/Forms.h"
+#include "framework/PrintTestKit.h"
+#include "framework/StdCtrls.h"
+#include "skin/adapters/AdapterTestKit.h"
+
+namespace ad::skin::adapters {
+namespace {
+
+using namespace test;
+using namespace controls;
+using ad::test::ShownPixel;
+
+constexpr TColor kTrackBeforeHot = 0x00A0C0E0, kTrackAfterHot = 0x00E0C0A0;
+
+COLORREF Rgb(TColor c) { return COLORREF(c & 0xFFFFFF); }
+TPoint Middle(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+LPARAM At(TPoint p) { return MAKELPARAM(p.X, p.Y); }
+// A point of an arrow button beside its glyph.
+TPoint Beside(const TRect& arrow) { return {arrow.Left + 2, arrow.Top + 2}; }
+
+// A form with a horizontal bar (0..100, page 10, at 40), adapted, and what
+// the form hears of it.
+struct TBarForm {
+    TBarForm() {
+        Form.SetBounds(40, 40, 360, 120);
+        Bar = new TScrollBar(&Form);
+        Bar->SetParent(&Form);
+        Bar->SetBounds(10, 10, 300, 17);
+        Bar->SetPageSize(10);
+        Bar->SetPosition(40);
+        Bar->LargeChange = 10;
+        Form.Show();
+        Heard = std::make_unique<TWindowSubclass>(Form.Handle(), [this](TMessage& m) {
+            if (m.Msg == WM_HSCROLL) Codes.emplace_back(LOWORD(m.WParam), HIWORD(m.WParam));
+            return false;
+        });
+        Below = std::make_unique<TSpy>(Bar->Handle());  // what the system bar sees
+        Adapter = AttachAdapter<TSkSBWnd>(Bar->Handle(), Skin.Manager, Bar);
+        ::RedrawWindow(Bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    ~TBarForm() { Form.Hide(); }
+    HWND Wnd() const { return Bar->Handle(); }
+    COLORREF Shown(TPoint p) const { return ShownPixel(Wnd(), p.X, p.Y); }
+    LPARAM Screen(TPoint p) const {
+        POINT s{p.X, p.Y};
+        ::ClientToScreen(Wnd(), &s);
+        return MAKELPARAM(s.x, s.y);
+    }
+    bool HeardCode(int code) const {
+        for (const auto& c : Codes)
+            if (c.first == code) return true;
+        return false;
+    }
+    TAdapterSkinFixture Skin{AdapterSkin(kTrackBeforeHot, kTrackAfterHot)};
+    TForm Form{nullptr};
+    TScrollBar* Bar;
+    std::vector<std::pair<int, int>> Codes;
+    std::unique_ptr<TWindowSubclass> Heard;
+    std::unique_ptr<TSpy> Below;
+    TSkAdapterPtr<TSkSBWnd> Adapter;
+};
+
+TEST(SkSBWnd, APressScrollsAtOnceRepeatsOnItsTimerAndEndsOnRelease) {
+    struct Case {
+        const char* name;
+        int code, step;
+        TColor pressed, released;
+    } cases[] = {
+        {"first arrow", SB_LINEUP, -1, kArrowPressed, kArrowHot},
+        {"second arrow", SB_LINEDOWN, 1, kArrowPressed, kArrowHot},
+        {"page before the thumb", SB_PAGEUP, -10, kTrackPressed, kTrackBeforeHot},
+        {"page after the thumb", SB_PAGEDOWN, 10, kTrackPressed, kTrackAfterHot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBarForm f;
+        const TScrollGeometry g = f.Adapter->Geometry();
+        // Near the bar's ends, where the thumb does not come in two steps.
+        const TPoint at = c.code == SB_LINEUP     ? Beside(g.FirstArrow)
+                          : c.code == SB_LINEDOWN ? Beside(g.SecondArrow)
+                          : c.code == SB_PAGEUP   ? TPoint{g.TrackBefore.Left + g.Arrow + 2, 8}
+                                                  : TPoint{g.TrackAfter.Right - g.Arrow - 3, 8};
+        ::SendMessageW(f.Wnd(), WM_NCHITTEST, 0, f.Screen(at));
+        ::SendMessageW(f.Wnd(), SKM_SKINCMD, SkinCommandWParam(SKC_MOUSEENTER), 0);
+        ::SendMessageW(f.Wnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(at));
+        // Back at once: no tracking loop of the system's bar ran.
+        EXPECT_FALSE(f.Below->Saw(WM_LBUTTONDOWN));
+        EXPECT_EQ(f.Adapter->ScrollCode(), c.code);
+        EXPECT_TRUE(f.HeardCode(c.code));
+        EXPECT_EQ(f.Bar->Position(), 40 + c.step);
+        EXPECT_EQ(f.Shown(at), Rgb(c.pressed));
+        ::SendMessageW(f.Wnd(), WM_TIMER, TSkSBWnd::kRepeatTimer, 0);
+        EXPECT_EQ(f.Bar->Position(), 40 + 2 * c.step) << "repeated while held";
+        ::SendMessageW(f.Wnd(), WM_LBUTTONUP, 0, At(at));
+        EXPECT_EQ(f.Codes.back().first, SB_ENDSCROLL);
+        EXPECT_EQ(f.Adapter->ScrollCode(), SB_ENDSCROLL);
+        ::SendMessageW(f.Wnd(), WM_TIMER, TSkSBWnd::kRepeatTimer, 0);
+        EXPECT_EQ(f.Bar->Position(), 40 + 2 * c.step) << "no repeat once let go";
+        EXPECT_EQ(f.Shown(at), Rgb(c.released));
+        EXPECT_NE(::GetCapture(), f.Wnd());
+    }
+}
+
+TEST(SkSBWnd, TheHeldThumbFollowsTheHitTestAndIsPlacedOnRelease) {
+    TBarForm f;
+    const TScrollGeometry start = f.Adapter->Geometry();
+    const TPoint grip = Middle(start.Thumb);
+    ::SendMessageW(f.Wnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(grip));
+    EXPECT_EQ(f.Adapter->PartState(spThumb), 2);
+    EXPECT_EQ(f.Adapter->ScrollCode(), SB_THUMBTRACK);
+    const int free = start.Length - 2 * start.Arrow - start.ThumbSize;
+    const int highest = 100 - 9;
+    struct Move {
+        int dx, value;
+    } moves[] = {
+        {free / 4, 40 + highest / 4},   // a quarter of the free length on
+        {-free, 0},                     // past the start: held at the least
+        {free, highest},                // past the end: held at the highest
+    };
+    for (const Move& move : moves) {
+        const TPoint to{grip.X + move.dx, grip.Y};
+        ::SendMessageW(f.Wnd(), WM_NCHITTEST, 0, f.Screen(to));
+        EXPECT_NEAR(f.Adapter->TrackPosition(), move.value, 1) << move.dx;
+        EXPECT_EQ(f.Bar->Position(), f.Adapter->TrackPosition()) << "the control follows the track";
+        ASSERT_FALSE(f.Codes.empty());
+        EXPECT_EQ(f.Codes.back(), std::make_pair(int(SB_THUMBTRACK), f.Adapter->TrackPosition()));
+        const TScrollGeometry now = f.Adapter->Geometry();
+        EXPECT_EQ(f.Shown(Middle(now.Thumb)), Rgb(kThumbPressed)) << move.dx;
+    }
+    // The owner setting a position meanwhile does not pull the thumb from the mouse.
+    SCROLLINFO info{sizeof(info), SIF_POS, 0, 0, 0, 5, 0};
+    ::SendMessageW(f.Wnd(), SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(f.Adapter->TrackPosition(), highest);
+    const TPoint end = Middle(f.Adapter->Geometry().Thumb);
+    f.Codes.clear();
+    ::SendMessageW(f.Wnd(), WM_LBUTTONUP, 0, At(end));
+    ASSERT_EQ(f.Codes.size(), 2u);
+    EXPECT_EQ(f.Codes[0], std::make_pair(int(SB_THUMBPOSITION), highest));
+    EXPECT_EQ(f.Codes[1].first, SB_ENDSCROLL);
+    EXPECT_EQ(f.Bar->Position(), highest);
+    EXPECT_EQ(f.Adapter->PartState(spThumb), 1) << "still under the mouse";
+    EXPECT_FALSE(f.Below->Saw(WM_LBUTTONDOWN));
+}
+
+TEST(SkSBWnd, KeepsTheScrollInfoItIsGiven) {
+    TBarForm f;
+    struct Case {
+        const char* name;
+        UINT mask;
+        int min, max, page, pos;
+        int wantMin, wantMax, wantPage, wantPos;
+    } cases[] = {
+        {"a range upside down is none", SIF_RANGE, 5, 2, 0, 0, 0, 0, 1, 0},
+        {"a page beyond the range is the range", SIF_ALL, 0, 99, 500, 0, 0, 99, 100, 0},
+        {"a position past the last page", SIF_ALL, 0, 99, 10, 200, 0, 99, 10, 90},
+        {"a position before the start", SIF_POS, 0, 0, 0, -5, 0, 99, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCROLLINFO in{sizeof(in), c.mask, c.min, c.max, UINT(c.page), c.pos, 0};
+        ::SendMessageW(f.Wnd(), SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&in));
+        SCROLLINFO out{sizeof(out), SIF_ALL, 0, 0, 0, 0, 0};
+        ::GetScrollInfo(f.Wnd(), SB_CTL, &out);
+        EXPECT_EQ(out.nMin, c.wantMin) << c.name;
+        EXPECT_EQ(out.nMax, c.wantMax) << c.name;
+        EXPECT_EQ(int(out.nPage), c.wantPage) << c.name;
+        EXPECT_EQ(out.nPos, c.wantPos) << c.name;
+        EXPECT_EQ(out.nTrackPos, c.wantPos) << c.name;
+    }
+}
+
+TEST(SkSBWnd, TheMouseOverTheBarMakesBothPageAreasHot) {
+    TBarForm f;
+    const TScrollGeometry g = f.Adapter->Geometry();
+    const TPoint before{g.FirstArrow.Right + 2, 8}, after{g.SecondArrow.Left - 3, 8};
+    ASSERT_EQ(f.Shown(before), Rgb(kTrackBefore));
+    ::SendMessageW(f.Wnd(), SKM_SKINCMD, SkinCommandWParam(SKC_MOUSEENTER), 0);
+    EXPECT_EQ(f.Shown(before), Rgb(kTrackBeforeHot));
+    EXPECT_EQ(f.Shown(after), Rgb(kTrackAfterHot));
+    // Over an arrow: the arrow hot, the page areas stay hot.
+    ::SendMessageW(f.Wnd(), WM_NCHITTEST, 0, f.Screen(Beside(g.FirstArrow)));
+    EXPECT_EQ(f.Shown(Beside(g.FirstArrow)), Rgb(kArrowHot));
+    EXPECT_EQ(f.Shown(after), Rgb(kTrackAfterHot));
+    ::SendMessageW(f.Wnd(), SKM_SKINCMD, SkinCommandWParam(SKC_MOUSELEAVE), 0);
+    EXPECT_EQ(f.Shown(before), Rgb(kTrackBefore));
+    EXPECT_EQ(f.Shown(Beside(g.FirstArrow)), Rgb(kArrowNormal));
+}
+
+TEST(SkSBWnd, CountsTheRedrawLockAndAPressLiftsIt) {
+    TBarForm f;
+    ::SendMessageW(f.Wnd(), WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(f.Wnd(), WM_SETREDRAW, FALSE, 0);
+    EXPECT_EQ(f.Adapter->RedrawLocks(), 2);
+    EXPECT_FALSE(::IsWindowVisible(f.Wnd()));
+    f.Bar->SetPosition(60);  // the bar's own redraw switch around its update does not count
+    EXPECT_EQ(f.Adapter->RedrawLocks(), 2);
+    const TScrollGeometry g = f.Adapter->Geometry();
+    ::SendMessageW(f.Wnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(Beside(g.SecondArrow)));
+    EXPECT_EQ(f.Adapter->RedrawLocks(), 0);
+    EXPECT_TRUE(::IsWindowVisible(f.Wnd()));
+    EXPECT_EQ(f.Shown(Beside(g.SecondArrow)), Rgb(kArrowPressed));
+    ::SendMessageW(f.Wnd(), WM_LBUTTONUP, 0, At(Beside(g.SecondArrow)));
+    ::SendMessageW(f.Wnd(), WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(f.Wnd(), WM_SETREDRAW, TRUE, 0);
+    EXPECT_EQ(f.Adapter->RedrawLocks(), 0);
+}
+
+}  // namespace
+}  // namespace ad::skin::adapters

@@ -1,0 +1,246 @@
+// The form-library toolbar adapter: custom drawing, hot button, drop-downs.
+#include "skin/adapters/SkToolBarLibWnd.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/Handles.h"
+#include "framework/Messages.h"
+#include "skin/adapters/SkAdapterPaint.h"
+#include "skin/adapters/SkBarWnds.h"
+#include "skin/engine/paint/SkinMaskPaint.h"
+#include "skin/engine/paint/SkinSectionPaint.h"
+#include "skin/engine/paint/SkinSmallPaint.h"
+#include "skin/engine/win/SkinCacheImage.h"
+#include "skin/engine/win/SkinEngineLinks.h"
+#include "skin/engine/win/SkinMessaging.h"
+
+namespace ad::skin::adapters {
+
+namespace {
+constexpr UINT kDrawStates = CDIS_SELECTED | CDIS_CHECKED | CDIS_HOT | CDIS_DISABLED;
+
+}  // namespace
+
+void TSkToolBarLibWnd::InitAdapter() {
+    hot_ = dropDown_ = -1;
+    if (LowerClassName(WindowHandle()) == "toolbarwindow32") {
+        if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TOOLBAR");
+        TakeDrawing();
+    }
+    TSkMainWnd::InitAdapter();
+}
+
+void TSkToolBarLibWnd::RestoreWindow() {
+    GiveDrawingBack();
+    TSkMainWnd::RestoreWindow();
+}
+
+void TSkToolBarLibWnd::TakeDrawing() {
+    HWND parent = ::GetParent(WindowHandle());
+    if (!parent || parentHook_) return;
+    parentHook_ = std::make_unique<TWindowSubclass>(parent, [this](TMessage& m) { return ParentNotice(m); });
+}
+
+void TSkToolBarLibWnd::GiveDrawingBack() {
+    parentHook_.reset();
+    dropDown_ = -1;
+}
+
+bool TSkToolBarLibWnd::PrepareCache() {
+    TSkinCommonData& data = *SkinData();
+    if (!data.BgChanged && data.CacheImage && !data.CacheImage->Empty()) return true;
+    return PrepareAdapterCache(false);
+}
+
+int TSkToolBarLibWnd::ButtonState(int index, UINT drawState) const {
+    TBBUTTON button{};
+    ::SendMessageW(WindowHandle(), TB_GETBUTTON, WPARAM(index), reinterpret_cast<LPARAM>(&button));
+    const bool marked = (button.fsState & (TBSTATE_MARKED | TBSTATE_INDETERMINATE)) != 0;
+    // The toolbar's own hot flag gives way to the adapter's: the button under the mouse.
+    UINT state = drawState & kDrawStates & ~UINT(CDIS_HOT);
+    if (button.fsState & (TBSTATE_PRESSED)) state |= CDIS_SELECTED;
+    if (button.fsState & (TBSTATE_CHECKED)) state |= CDIS_CHECKED;
+    if (index == hot_) state |= CDIS_HOT;
+    if (!(button.fsState & TBSTATE_ENABLED)) state = (state & ~UINT(CDIS_HOT)) | CDIS_DISABLED;
+    if (!marked && (state == 0 || state == CDIS_DISABLED)) return 0;
+    return (state & (CDIS_SELECTED | CDIS_CHECKED)) || marked ? 2 : 1;
+}
+
+void TSkToolBarLibWnd::DrawButton(HDC dc, int index, UINT drawState) {
+    HWND wnd = WindowHandle();
+    TSkinCommonData& data = *SkinData();
+    const TSkinTables* skin = data.Skin();
+    TBBUTTON button{};
+    RECT item{};
+    if (!skin || !PrepareCache() || !data.CacheImage ||
+        !::SendMessageW(wnd, TB_GETBUTTON, WPARAM(index), reinterpret_cast<LPARAM>(&button)) ||
+        !::SendMessageW(wnd, TB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item)) ||
+        (button.fsState & TBSTATE_HIDDEN) || (button.fsStyle & BTNS_SEP))
+        return;
+    const int w = item.right - item.left, h = item.bottom - item.top;
+    if (w <= 0 || h <= 0) return;
+    const TPoint frame = ClientOffset(wnd);
+    // The bar's image under the button, then the tool button over it.
+    TSkinCacheImage piece(w, h);
+    const TImageView32 view = piece.View();
+    const TImageView32 bar = data.CacheImage->View();
+    if (view.Empty()) return;
+    const TPoint at{item.left + frame.X, item.top + frame.Y};
+    CopyPixels(view, SubView(bar, TRect(at.X, at.Y, at.X + w, at.Y + h)), {0, 0});
+    const int section = skin->CommonIndexes[csToolButton];
+    const int state = ButtonState(index, drawState);
+    const TSkBgCacheRef under = MakeBgCacheRefFromBitmap(bar, at.X, at.Y);
+    const TRect all(0, 0, w, h);
+    if (skin->IsValidSectionIndex(section)) PaintSectionBorders(view, all, {0, 0}, under, section, state, -1, -1, *skin);
+    if (button.fsStyle & BTNS_DROPDOWN) {
+        // The arrow part: pressed while its menu is open or the button is down, hot under the mouse.
+        const int part = ::GetSystemMetrics(SM_CXVSCROLL) - 2;
+        const TRect arrow(std::max(0, w - part), 0, w, h);
+        const int arrowState = index == dropDown_ || (button.fsState & TBSTATE_PRESSED) ? 2 : index == hot_ ? 1 : 0;
+        if (skin->IsValidSectionIndex(section))
+            PaintSectionBorders(view, arrow, {arrow.Left, 0}, MakeBgCacheRefFromBitmap(bar, at.X + arrow.Left, at.Y),
+                                section, arrowState, -1, -1, *skin);
+        TColor colour = clBtnText;
+        if (skin->IsValidSectionIndex(section)) {
+            const TSkinGeneralData& s = skin->Section(section);
+            colour = s.Props[size_t(std::clamp(arrowState, 0, s.States - 1))].FontColor;
+        }
+        const int shift = arrowState == 2 ? 1 : 0;
+        const TRect triangle((arrow.Left + arrow.Right) / 2 - 3 + shift, h / 2 - 1 + shift,
+                             (arrow.Left + arrow.Right) / 2 + 3 + shift, h / 2 + 2 + shift);
+        DrawArrowTriangle(view, colour, triangle, adDown);
+        // The face keeps to the part left of the arrow.
+        TSkinCacheImage face(std::max(1, w - part), h);
+        CopyPixels(face.View(), SubView(view, TRect(0, 0, face.Width(), h)), {0, 0});
+        DrawToolButtonFace(*this, face, button, state, section);
+        CopyPixels(view, face.View(), {0, 0});
+    } else {
+        DrawToolButtonFace(*this, piece, button, state, section);
+    }
+    if (!(button.fsState & TBSTATE_ENABLED) || (button.fsState & TBSTATE_INDETERMINATE))
+        ApplyDisabledEffects(view, kDisabledFade, at, MakeBgCacheRefFromBitmap(bar, 0, 0), data.BackgroundColor(0, wnd));
+    piece.Draw(dc, item.left, item.top, all);
+}
+
+void TSkToolBarLibWnd::RepaintButton(int index) {
+    HWND wnd = WindowHandle();
+    if (index < 0 || !::IsWindowVisible(wnd) || SkinData()->Updating) return;
+    WindowDC dc(wnd);
+    if (dc.Get()) DrawButton(dc.Get(), index, 0);
+}
+
+void TSkToolBarLibWnd::SetHot(int index) {
+    if (index == hot_) return;
+    const int before = std::exchange(hot_, index);
+    RepaintButton(before);
+    RepaintButton(hot_);
+}
+
+bool TSkToolBarLibWnd::ParentNotice(TMessage& m) {
+    HWND wnd = WindowHandle();
+    if (m.Msg != WM_NOTIFY || Destroyed() || !SkinActive()) return false;
+    auto* header = reinterpret_cast<NMHDR*>(m.LParam);
+    if (!header || header->hwndFrom != wnd) return false;
+    if (header->code == UINT(TBN_DROPDOWN)) {
+        dropDown_ = int(::SendMessageW(wnd, TB_COMMANDTOINDEX, WPARAM(reinterpret_cast<NMTOOLBARW*>(m.LParam)->iItem), 0));
+        RepaintButton(dropDown_);
+        m.Result = parentHook_->CallNext(m);  // the owner opens its menu
+        ::PostMessageW(wnd, kEndDropDown, 0, 0);
+        return true;
+    }
+    if (header->code != UINT(NM_CUSTOMDRAW)) return false;
+    auto* draw = reinterpret_cast<NMTBCUSTOMDRAW*>(m.LParam);
+    TSkinCommonData& data = *SkinData();
+    switch (draw->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT:
+            if (data.Updating || !PrepareCache()) {
+                m.Result = CDRF_SKIPDEFAULT;
+                return true;
+            }
+            {
+                const TPoint frame = ClientOffset(wnd);
+                SavedDCState saved(draw->nmcd.hdc);
+                data.BlitCacheExcludingWindows(wnd, ClientBounds(wnd), frame.X, frame.Y, false, draw->nmcd.hdc);
+            }
+            m.Result = CDRF_NOTIFYITEMDRAW;
+            return true;
+        case CDDS_ITEMPREPAINT: {
+            const int index = int(::SendMessageW(wnd, TB_COMMANDTOINDEX, WPARAM(draw->nmcd.dwItemSpec), 0));
+            DrawButton(draw->nmcd.hdc, index, draw->nmcd.uItemState);
+            m.Result = CDRF_SKIPDEFAULT;
+            return true;
+        }
+        default:
+            m.Result = CDRF_DODEFAULT;
+            return true;
+    }
+}
+
+void TSkToolBarLibWnd::WndProc(TMessage& m) {
+    if (Destroyed()) {
+        TSkMainWnd::WndProc(m);
+        return;
+    }
+    HWND wnd = WindowHandle();
+    if (m.Msg == SKM_SKINCMD) {
+        switch (SkinCommandOf(m.WParam)) {
+            case SKC_SKINLOADED:
+                if (LowerClassName(wnd) == "toolbarwindow32") TakeDrawing();
+                break;
+            case SKC_SKINREMOVED: GiveDrawingBack(); break;
+            case SKC_SKINREFRESH: dropDown_ = -1; break;
+            case SKC_CACHEVALID: m.Result = 0; return;
+            default: break;
+        }
+        TSkMainWnd::WndProc(m);
+        return;
+    }
+    if (!SkinActive() || !parentHook_) {
+        TSkMainWnd::WndProc(m);
+        return;
+    }
+    switch (m.Msg) {
+        case WM_PAINT:
+            if (SkinData()->Updating) {
+                PaintForMessage(wnd, m, [](HDC) {});
+                return;
+            }
+            break;
+        case WM_ERASEBKGND: m.Result = 1; return;
+        case kEndDropDown: {
+            const int open = std::exchange(dropDown_, -1);
+            hot_ = -1;
+            RepaintButton(open);
+            m.Result = 0;
+            return;
+        }
+        case CM_MOUSELEAVE: SetHot(-1); break;
+        case SKM_SKINCMD: break;
+        default: break;
+    }
+    TSkMainWnd::WndProc(m);
+    switch (m.Msg) {
+        case WM_SIZE:
+            if (!SkinData()->Updating) ::InvalidateRect(wnd, nullptr, FALSE);
+            break;
+        case WM_MOUSEMOVE: {
+            // The enabled push, check or drop-down button under the mouse is hot.
+            POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
+            int index = int(::SendMessageW(wnd, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&p)));
+            TBBUTTON button{};
+            if (index < 0 || !::SendMessageW(wnd, TB_GETBUTTON, WPARAM(index), reinterpret_cast<LPARAM>(&button)) ||
+                (button.fsStyle & BTNS_SEP) || !(button.fsState & TBSTATE_ENABLED))
+                index = -1;
+            SetHot(index);
+            break;
+        }
+        case WM_MOUSELEAVE: SetHot(-1); break;
+        default: break;
+    }
+}
+
+}  // namespace ad::skin::adapters

@@ -1,0 +1,220 @@
+// The MDI client adapter: area, frame, bars and the form's requests.
+#include "skin/forms/SkMDIWnd.h"
+
+#include <algorithm>
+
+#include "framework/Forms.h"
+#include "framework/Handles.h"
+#include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/engine/win/SkinEngineLinks.h"
+#include "skin/engine/win/SkinMessaging.h"
+#include "skin/engine/win/SkinUtilsWin.h"
+#include "skin/forms/SkinHook.h"
+#include "skin/forms/SkinProvider.h"
+
+namespace ad::skin::forms {
+
+namespace {
+
+constexpr int kClientEdge = 2;
+constexpr UINT kCalcChildScroll = 0x3F;  // the MDI client works out its bars
+
+// The client's window in the form's window image.
+TRect ClientInFormImage(HWND client, TSkinProvider& provider) {
+    RECT r{};
+    ::GetWindowRect(client, &r);
+    const TPoint origin = provider.WindowOrigin();
+    return {r.left - origin.X, r.top - origin.Y, r.right - origin.X, r.bottom - origin.Y};
+}
+
+bool HasClientEdge(HWND wnd) { return (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0; }
+
+}  // namespace
+
+bool TSkMDIWnd::ChildMaximised() const {
+    BOOL maximised = FALSE;
+    return ::SendMessageW(WindowHandle(), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)) && maximised;
+}
+
+// A form whose section shows through to a plain colour has no background of
+// its own; one that paints its section (a gradient, an image) has.
+bool TSkMDIWnd::AreaFromImage() const {
+    if (!MDIData || !MDIData->Skin()) return false;
+    const bool ownBackground = !(MDIData->StateFlags & kSeeThrough) || (MDIData->StateFlags & kSeeThroughUnknown);
+    return ownBackground || MDIData->Skin()->SectionIndexOf("MDIAREA") >= 0;
+}
+
+void TSkMDIWnd::PaintMDIArea(HDC dc, bool noEdge) {
+    if (!Provider) return;
+    HWND wnd = WindowHandle();
+    RECT client{};
+    ::GetClientRect(wnd, &client);
+    if (AreaFromImage()) {
+        if (!MDIData->CacheImage || MDIData->CacheImage->Empty() || MDIData->BgChanged) Provider->PrepareCache();
+        if (MDIData->CacheImage && !MDIData->CacheImage->Empty()) {
+            // The client's part of the form's image, inside its edge.
+            const TRect place = ClientInFormImage(wnd, *Provider);
+            const int skip = !noEdge && HasClientEdge(wnd) ? kClientEdge : 0;
+            MDIData->CacheImage->Draw(dc, 0, 0,
+                                      {place.Left + skip, place.Top + skip, place.Left + skip + client.right,
+                                       place.Top + skip + client.bottom});
+            return;
+        }
+    }
+    OwnedBrush brush(::CreateSolidBrush(ColorToRGB(Provider->FormColor())));
+    ::FillRect(dc, &client, brush.Get());
+}
+
+void TSkMDIWnd::PaintMDIFrame(HDC dc) {
+    if (!Provider) return;
+    HWND wnd = WindowHandle();
+    const int edge = HasClientEdge(wnd) ? kClientEdge : 0;
+    if (edge == 0) return;
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    const TRect own(0, 0, r.right - r.left, r.bottom - r.top);
+    if (AreaFromImage() && MDIData->CacheImage && !MDIData->CacheImage->Empty()) {
+        // The frame's strips from the form's image at the client's place.
+        const TRect at = ClientInFormImage(wnd, *Provider);
+        const TSkinCacheImage& image = *MDIData->CacheImage;
+        const int w = own.Width(), h = own.Height();
+        image.Draw(dc, 0, 0, {at.Left, at.Top, at.Left + w, at.Top + edge});
+        image.Draw(dc, 0, h - edge, {at.Left, at.Top + h - edge, at.Left + w, at.Top + h});
+        image.Draw(dc, 0, edge, {at.Left, at.Top + edge, at.Left + edge, at.Top + h - edge});
+        image.Draw(dc, w - edge, edge, {at.Left + w - edge, at.Top + edge, at.Left + w, at.Top + h - edge});
+        return;
+    }
+    OwnedBrush brush(::CreateSolidBrush(ColorToRGB(Provider->FormColor())));
+    RECT frame{0, 0, own.Right, own.Bottom};
+    for (int i = 0; i < edge; ++i) {
+        ::FrameRect(dc, &frame, brush.Get());
+        ::InflateRect(&frame, -1, -1);
+    }
+}
+
+void TSkMDIWnd::SyncBars() {
+    const LONG_PTR style = ::GetWindowLongPtrW(WindowHandle(), GWL_STYLE);
+    VertBar().Visible = (style & WS_VSCROLL) != 0;
+    HorzBar().Visible = (style & WS_HSCROLL) != 0;
+    RefreshScrollInfo(true);
+}
+
+void TSkMDIWnd::RestoreWindow() {
+    MDIData = nullptr;
+    Provider = nullptr;
+    TSkBaseWnd::RestoreWindow();
+}
+
+void TSkMDIWnd::WndProc(TMessage& m) {
+    HWND wnd = WindowHandle();
+    if (m.Msg == SKM_SKINCMD && !Destroyed()) {
+        switch (SkinCommandOf(m.WParam)) {
+            case SKC_BEFORECHILDPAINT:
+                m.Result = Form ? SendControlCommand(Form, SKC_BEFORECHILDPAINT, 0) : 0;
+                return;
+            case SKC_GETPARENTBG:
+                // The form fills the request: the client shows the form's image.
+                m.Result = Form && Form->HandleAllocated() ? ::SendMessageW(Form->Handle(), m.Msg, m.WParam, m.LParam) : 0;
+                return;
+            case SKC_LOCKREDRAW: {
+                // Nothing is redrawn while the thumb is dragged or released.
+                const int code = LOWORD(m.LParam);
+                m.Result = code == SB_THUMBPOSITION || code == SB_THUMBTRACK ? 1 : 0;
+                return;
+            }
+            case SKC_UNLOCKREDRAW:
+                RefreshScrollInfo(true);
+                m.Result = 0;
+                return;
+            default: break;
+        }
+    }
+    if (!MDIData || Destroyed()) {
+        TSkBaseWnd::WndProc(m);
+        return;
+    }
+    const bool active = SkinActive();
+    switch (m.Msg) {
+        case WM_PAINT:
+            // A window animation shows the form's image meanwhile.
+            if (SkinAnimationRunning()) {
+                m.Result = 0;
+                return;
+            }
+            break;
+        case WM_ERASEBKGND:
+            if (!active || !m.WParam) break;
+            if (!SkinAnimationRunning() && !ChildMaximised()) PaintMDIArea(reinterpret_cast<HDC>(m.WParam), false);
+            m.Result = 1;
+            return;
+        case WM_WINDOWPOSCHANGING:
+            MDIData->BgChanged = true;
+            break;
+        case WM_WINDOWPOSCHANGED:
+            TSkBaseWnd::WndProc(m);
+            if (Form && Form->HandleAllocated())
+                ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+            return;
+        case WM_STYLECHANGED: CallOldProc(m); return;
+        case WM_NCPAINT:
+            if (!active) break;
+            if (!ChildMaximised() && !SkinAnimationRunning()) {
+                WindowDC dc(wnd, WindowDC::WholeWindow{});
+                if (dc.Get()) {
+                    PaintMDIFrame(dc.Get());
+                    PaintScrollBars(dc.Get());
+                }
+            }
+            m.Result = 1;
+            return;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            // A thumb drag scrolls nothing until the thumb is released; the
+            // release scrolls the children by what the thumb moved, in the
+            // client's own units (its default handling).
+            if (LOWORD(m.WParam) == SB_THUMBTRACK) {
+                m.Result = 0;
+                return;
+            }
+            break;
+        case WM_MDICREATE:
+            TSkBaseWnd::WndProc(m);
+            if (HWND child = reinterpret_cast<HWND>(m.Result)) AttachProviderToWindow(child);
+            if (Provider) Provider->RefreshNonClient();
+            return;
+        case WM_MDIDESTROY:
+        case WM_MDITILE:
+        case WM_MDICASCADE:
+        case WM_MDISETMENU:
+        case WM_MDIMAXIMIZE:
+        case WM_MDIRESTORE:
+            TSkBaseWnd::WndProc(m);
+            MDIData->BgChanged = true;
+            if (Provider) Provider->RefreshNonClient();
+            ::InvalidateRect(wnd, nullptr, TRUE);
+            return;
+        case WM_PRINT:
+            if (!active || !m.WParam) break;
+            // The area as the form's image has it (the client's own painting would be unskinned).
+            m.Result = 0;
+            if (!ChildMaximised()) {
+                const HDC dc = reinterpret_cast<HDC>(m.WParam);
+                const int saved = ::SaveDC(dc);
+                PaintMDIArea(dc, true);
+                ::RestoreDC(dc, saved);
+            }
+            return;
+        default: break;
+    }
+    TSkBaseWnd::WndProc(m);
+    switch (m.Msg) {
+        case kCalcChildScroll:
+        case WM_PARENTNOTIFY: SyncBars(); break;
+        case WM_MDIREFRESHMENU:
+            if (Provider) Provider->RefreshNonClient();
+            break;
+        default: break;
+    }
+}
+
+}  // namespace ad::skin::forms
