@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/forms/LauncherWindows.h"
-#include "app/forms/MainWindowTestSupport.h"
+#include "app/testkit/MainWindowTestSupport.h"
 #include "framework/Handles.h"
 #include "framework/MessageFormTestKit.h"
 #include "framework/PrintTestKit.h"

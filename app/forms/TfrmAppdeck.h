@@ -1,10 +1,15 @@
-// The launcher's main window: the category list, view 1 with its pages of five
-// program slots, launching, and the catalogue operations (add, delete, rename
-// and edit categories, drop programs, remove entries). Settings are read from
-// "Appdeck.ini" beside the program whenever they are needed. Its definitions are
-// split by concern: TfrmAppdeck.cpp (life cycle), TfrmAppdeckLayout.cpp,
-// TfrmAppdeckCatalogue.cpp, TfrmAppdeckViews.cpp, TfrmAppdeckTray.cpp and
-// TfrmAppdeckActions.cpp.
+// The launcher's main window: the header, the category column with the
+// catalogue operations (add, delete, rename and edit categories, drop programs,
+// remove entries), the three views (view 1's page of five slots is its
+// TViewOnePage; views 2 and 3 share the program list lv2, both filled by a scan
+// of the selected category on the worker), the actions on one program, tray
+// mode, and the host (ILauncherHost) of the windows it opens. Settings are read
+// from "Appdeck.ini" beside the program whenever they are needed. Its
+// definitions are split by concern: TfrmAppdeck.cpp (construction and life
+// cycle), TfrmAppdeckLayout.cpp (the controls), TfrmAppdeckCatalogue.cpp
+// (categories and the scan), TfrmAppdeckViews.cpp (the views),
+// TfrmAppdeckActions.cpp (program actions), TfrmAppdeckDialogs.cpp (the
+// secondary windows) and TfrmAppdeckTray.cpp (tray mode).
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
-// The main window's views: view 1's pages of five slots, and the program list
-// of views 2 and 3 with its preview, counters and keys.
+// The main window's views: the choice of view, view 1's page (a TViewOnePage)
+// as the pager and the scan move it, and the program list of views 2 and 3
+// with its preview, counters and keys.
 #include "app/forms/TfrmAppdeck.h"
 
 #include <algorithm>
