@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ProgramSkinTestKit.h"
+#include "app/testkit/ProgramSkinTestKit.h"
 #include "framework/ExtCtrls.h"
 #include "framework/MessageFormTestKit.h"
 #include "framework/StdCtrls.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "app/ProgramSkinTestKit.h"
+#include "app/testkit/ProgramSkinTestKit.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "framework/MessageFormTestKit.h"

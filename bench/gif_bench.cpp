@@ -17,6 +17,7 @@
 #include "gif/GIFColorReduction.h"
 #include "gif/GIFQuantizer.h"
 #include "gif/GifCodec.h"
+#include "gif/giflib/GiflibMemory.h"
 
 namespace {
 
@@ -54,27 +55,10 @@ double Seconds(const std::function<void()>& fn) {
     return best;
 }
 
-struct Reader {
-    const Bytes* Data;
-    size_t At;
-};
-int ReadFn(GifFileType* gif, GifByteType* buf, int n) {
-    auto* r = static_cast<Reader*>(gif->UserData);
-    size_t k = std::min(size_t(n), r->Data->size() - r->At);
-    std::memcpy(buf, r->Data->data() + r->At, k);
-    r->At += k;
-    return int(k);
-}
-int WriteFn(GifFileType* gif, const GifByteType* buf, int n) {
-    auto* out = static_cast<Bytes*>(gif->UserData);
-    out->insert(out->end(), buf, buf + n);
-    return n;
-}
-
 void GiflibDecode(const Bytes& file) {
-    Reader r{&file, 0};
+    giflibmemory::TMemoryInput r{&file};
     int error;
-    GifFileType* gif = DGifOpen(&r, ReadFn, &error);
+    GifFileType* gif = DGifOpen(&r, giflibmemory::ReadMemory, &error);
     if (!gif || DGifSlurp(gif) != GIF_OK) std::fprintf(stderr, "giflib decode failed\n");
     DGifCloseFile(gif, &error);
 }
@@ -82,7 +66,7 @@ void GiflibDecode(const Bytes& file) {
 Bytes GiflibEncode(TGifPicture& pic) {
     Bytes out;
     int error;
-    GifFileType* gif = EGifOpen(&out, WriteFn, &error);
+    GifFileType* gif = EGifOpen(&out, giflibmemory::WriteMemory, &error);
     std::vector<GifColorType> colors(256);
     for (int i = 0; i < 256; ++i)
         colors[size_t(i)] = {pic.Header.ColorMap.Entry(i).Red, pic.Header.ColorMap.Entry(i).Green,

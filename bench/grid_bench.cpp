@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFileEncoding.h"
 #include "bench/BenchTiming.h"
 #include "bench/GridBenchData.h"
 #include "grid/CellStore.h"

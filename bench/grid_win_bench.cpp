@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/Streams.h"
+#include "base/TextFileEncoding.h"
 #include "bench/BenchTiming.h"
 #include "bench/GridBenchData.h"
 #include "framework/Forms.h"

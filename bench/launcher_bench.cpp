@@ -220,7 +220,7 @@ void View1Section(TApplication& app, const std::string& base, const std::string&
             auto start = Clock::now();
             Select(*form, name);
             click.push_back(Ms(Clock::now() - start));
-            PumpUntil(app, [&] { return !form->app[4]->Caption().empty(); });
+            PumpUntil(app, [&] { return !form->ViewOne->app[4]->Caption().empty(); });
             page.push_back(Ms(Clock::now() - start));
             PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
             ended.push_back(Ms(Clock::now() - start));

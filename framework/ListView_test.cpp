@@ -9,8 +9,8 @@
 #include <string>
 
 #include "framework/Forms.h"
-#include "framework/ListViewTestKit.h"
 #include "framework/ShellIcon.h"
+#include "framework/testkit/ListViewTestKit.h"
 
 namespace ad {
 namespace {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFileEncoding.h"
 #include "grid/CellStore.h"
 
 namespace {
@@ -117,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (rows && cols) {
                     int r = in.Next(rows), c = in.Next(cols);
                     std::u16string text(1, static_cast<char16_t>(u'a' + in.Next(4)));
-                    text += ad::grid::Latin1ToUtf16(std::to_string(serial++));
+                    text += ad::Latin1ToUtf16(std::to_string(serial++));
                     int shape = in.Next(8);
                     if (shape & 1) text.append(static_cast<size_t>(in.Next(40)), u'\u00e9');
                     if (shape & 2) text.push_back(u'\u0416');

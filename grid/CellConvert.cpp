@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/TextFileEncoding.h"
+
 namespace ad::grid {
 
 namespace {

@@ -9,6 +9,7 @@
 #include <random>
 #include <typeinfo>
 
+#include "base/TextFileEncoding.h"
 #include "grid/GridTestSupport.h"
 #include "testsupport/AllocationMeter.h"
 

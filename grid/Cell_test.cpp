@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "base/TextFileEncoding.h"
 #include "grid/CellStore.h"
 #include "grid/GridTestSupport.h"
 

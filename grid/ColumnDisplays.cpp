@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/TextFileEncoding.h"
 #include "grid/DrawRoutines.h"
 
 namespace ad::grid {

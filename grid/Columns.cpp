@@ -1,6 +1,7 @@
 // The column model and the column list.
 #include "grid/Columns.h"
 
+#include "base/TextFileEncoding.h"
 #include "grid/DrawRoutines.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/TextFileEncoding.h"
 #include "grid/DrawRoutines.h"
 #include "grid/GridTestFixture.h"
 #include "grid/RecordingCanvas.h"

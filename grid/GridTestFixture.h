@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFileEncoding.h"
 #include "grid/RecordingCanvas.h"
 #include "grid/ReportGrid.h"
 

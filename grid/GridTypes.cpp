@@ -67,11 +67,4 @@ IClock& DefaultClock() {
     return clock;
 }
 
-std::u16string Latin1ToUtf16(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (char c : text) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-    return out;
-}
-
 }  // namespace ad::grid

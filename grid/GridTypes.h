@@ -92,7 +92,4 @@ ITextServices& DefaultTextServices();
 IGuidSource& DefaultGuidSource();
 IClock& DefaultClock();
 
-// ASCII/UTF-8-free helper for literal text: every byte becomes one code unit.
-std::u16string Latin1ToUtf16(std::string_view text);
-
 }  // namespace ad::grid

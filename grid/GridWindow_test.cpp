@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include "base/TextFileEncoding.h"
 #include "framework/Forms.h"
 #include "framework/Handles.h"
 #include "framework/PrintTestKit.h"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/forms/AppPathsTestKeys.h"
 #include "app/forms/ImportSources.h"
+#include "app/testkit/AppPathsTestKeys.h"
 #include "base/WinText.h"
 #include "framework/Registry.h"
 

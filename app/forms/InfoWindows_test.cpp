@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "app/forms/InfoWindows_test.h"
 #include "app/forms/TADSC.h"
 #include "app/forms/TfrmAppdeck.h"
 #include "app/forms/TfrmMoreSoft.h"
 #include "app/forms/TfrmSUS.h"
+#include "app/testkit/InfoWindows_test.h"
 
 namespace ad {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/forms/LauncherWindows.h"
-#include "app/forms/MainWindowTestSupport.h"
+#include "app/testkit/MainWindowTestSupport.h"
 #include "framework/Handles.h"
 #include "framework/MessageFormTestKit.h"
 #include "framework/PrintTestKit.h"
@@ -174,12 +174,12 @@ TEST_F(LauncherWindowsSkin, EveryWindowWearsTheSkinAndFollowsAHueChange) {
 // The window starts in view 3: the buttons of view 1's first slot get their
 // windows when the program fills it, and wear the skin as those made at start.
 TEST_F(LauncherWindowsSkin, ControlsShownAfterStartWearTheSkinToo) {
-    ASSERT_FALSE(Main().run[0]->HandleAllocated());
-    ASSERT_FALSE(Main().pinButtons[0]->HandleAllocated());
+    ASSERT_FALSE(Main().ViewOne->run[0]->HandleAllocated());
+    ASSERT_FALSE(Main().ViewOne->pinButtons[0]->HandleAllocated());
     Main().vs1->Click();
     test::PumpPending();
-    ASSERT_TRUE(Main().run[0]->HandleAllocated());
-    ASSERT_TRUE(Main().pinButtons[0]->HandleAllocated());
+    ASSERT_TRUE(Main().ViewOne->run[0]->HandleAllocated());
+    ASSERT_TRUE(Main().ViewOne->pinButtons[0]->HandleAllocated());
     ExpectSkinned(Main(), "Main in view 1");
 }
 

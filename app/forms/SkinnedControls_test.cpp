@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "app/forms/FakeLauncherHost_test.h"
 #include "app/forms/TfrmADSet.h"
 #include "app/forms/TfrmSD.h"
+#include "app/testkit/FakeLauncherHost_test.h"
 #include "framework/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"

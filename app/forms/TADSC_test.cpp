@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "app/forms/FakeLauncherHost_test.h"
 #include "app/forms/InfoGrid.h"
-#include "app/forms/InfoWindows_test.h"
+#include "app/testkit/FakeLauncherHost_test.h"
+#include "app/testkit/InfoWindows_test.h"
 
 namespace ad {
 namespace {

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "app/forms/AppPathsTestKeys.h"
-#include "app/forms/MainWindowTestSupport.h"
+#include "app/testkit/AppPathsTestKeys.h"
+#include "app/testkit/MainWindowTestSupport.h"
 #include "base/StrUtils.h"
 #include "base/WinText.h"
 #include "grid/GridTypes.h"

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/Catalogue.h"
-#include "app/forms/FakeLauncherHost_test.h"
-#include "app/forms/MainWindowTestSupport.h"
+#include "app/testkit/FakeLauncherHost_test.h"
+#include "app/testkit/MainWindowTestSupport.h"
 #include "framework/IniFiles.h"
 #include "framework/SysUtils.h"
 #include "testsupport/GuiTest.h"

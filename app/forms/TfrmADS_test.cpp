@@ -13,8 +13,8 @@
 
 #include "app/Catalogue.h"
 #include "app/Launch.h"
-#include "app/forms/FakeLauncherHost_test.h"
 #include "app/forms/TfrmAppdeck.h"
+#include "app/testkit/FakeLauncherHost_test.h"
 #include "framework/Handles.h"
 #include "framework/Registry.h"
 #include "framework/SysUtils.h"

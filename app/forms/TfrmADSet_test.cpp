@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/forms/FakeLauncherHost_test.h"
+#include "app/testkit/FakeLauncherHost_test.h"
 #include "framework/IniFiles.h"
 #include "framework/Registry.h"
 #include "framework/SysUtils.h"

@@ -244,11 +244,7 @@ void TfrmAppdeck::SetReadOnlyView(bool readOnly) {
                                                               button9, Bevel4, Bevel2, Bevel7, ewn, btnHash, btnedit,
                                                               btnremove, btnAppPath, btnCS})
         if (c->Visible() == readOnly) c->SetVisible(!readOnly);
-    for (int k = 0; k < 5; ++k) {
-        bool show = !readOnly && run[k]->Visible();
-        for (int j = 0; j < 2; ++j)
-            if (pinButtons[2 * k + j]->Visible() != show) pinButtons[2 * k + j]->SetVisible(show);
-    }
+    ViewOne->ShowPinButtons(readOnly);
     int top = ResizeKit1->ScaleY(readOnly ? 40 : 92);
     int height = Button20->Top() - top - ResizeKit1->ScaleY(5);
     if (lstCat->Top() != top || lstCat->Height() != height) lstCat->SetBounds(lstCat->Left(), top, lstCat->Width(), height);

@@ -1,15 +1,20 @@
-// The launcher's main window: the category list, view 1 with its pages of five
-// program slots, launching, and the catalogue operations (add, delete, rename
-// and edit categories, drop programs, remove entries). Settings are read from
-// "Appdeck.ini" beside the program whenever they are needed. Its definitions are
-// split by concern: TfrmAppdeck.cpp (life cycle), TfrmAppdeckLayout.cpp,
-// TfrmAppdeckCatalogue.cpp, TfrmAppdeckViews.cpp, TfrmAppdeckTray.cpp and
-// TfrmAppdeckActions.cpp.
+// The launcher's main window: the header, the category column with the
+// catalogue operations (add, delete, rename and edit categories, drop programs,
+// remove entries), the three views (view 1's page of five slots is its
+// TViewOnePage; views 2 and 3 share the program list lv2, both filled by a scan
+// of the selected category on the worker), the actions on one program, tray
+// mode, and the host (ILauncherHost) of the windows it opens. Settings are read
+// from "Appdeck.ini" beside the program whenever they are needed. Its
+// definitions are split by concern: TfrmAppdeck.cpp (construction and life
+// cycle), TfrmAppdeckLayout.cpp (the controls), TfrmAppdeckCatalogue.cpp
+// (categories and the scan), TfrmAppdeckViews.cpp (the views),
+// TfrmAppdeckActions.cpp (program actions), TfrmAppdeckDialogs.cpp (the
+// secondary windows) and TfrmAppdeckTray.cpp (tray mode).
 #pragma once
 
 #include <array>
 #include <atomic>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "app/forms/SkinnedControls.h"
 #include "framework/HandOver.h"
 #include "app/forms/ViewEntries.h"
+#include "app/forms/ViewOnePage.h"
 #include "framework/BackgroundWorker.h"
 #include "framework/TrayIcon.h"
 #include "skin/engine/win/SkinManager.h"
@@ -50,7 +56,6 @@ public:
     bool ConfirmRemove = true;
     bool StartInTray = false;
     bool Activated = false;
-    std::array<std::string, 5> SlotParam;
     std::string SelectedParam;
     int EntryCount = 0;
     std::vector<ViewEntry> ViewEntries;  // the rows of views 2/3
@@ -65,8 +70,8 @@ public:
     std::string SelectedCategory() override;
     std::vector<std::string> CategoryNames() override;
     void ReloadCategory() override { lstCatClick(this); }
-    // The request is lv2's Tag: 1 asks for a reload after the window closes.
-    void RequestReload() override { lv2->Tag = 1; }
+    // Asks for a reload of the category once the asking window has closed.
+    void RequestReload() override { reloadRequested_ = true; }
     // After an import: reloads the selected category, taking stored locations as written.
     void SelectCategory() override;
     void CountAvailability() override;
@@ -113,20 +118,12 @@ public:
     // Separators that show with the editing controls.
     TSkinPanel *Bevel2, *Bevel4, *Bevel7;
     TListBox* lstCat;
-    TListBox* Temp;
     TSkinBitBtn *Button20, *Button4, *BitBtn8, *Button6;
     TSpeedButton *vs1, *vs2, *vs3;
     TPageControl* PageControl1;
     TTabSheet *vs1Sht, *vs2Sht;
-    std::array<TSkinPanel*, 5> slot;  // the frame of each slot
-    std::array<TSkinLabel*, 5> app, des;
-    std::array<TImage*, 5> pic;
-    std::array<TSkinBitBtn*, 5> run;
-    std::array<TSkinBitBtn*, 10> pinButtons;  // Button10..Button19: pin, unpin for each slot
-    TSkinBitBtn *Button2, *Button3;
-    TEdit* txtPage;
-    TUpDown* UD;
-    TSkinLabel* oud;
+    // View 1: the five slots and the pager on vs1Sht.
+    std::unique_ptr<TViewOnePage> ViewOne;
     std::array<TSkinBitBtn*, 6> quickLinks;  // BitBtn2..BitBtn7
     // Toolbar of views 2/3: actions on the selected row (button5 holds its location).
     TSkinBitBtn *button5, *btnft, *button7, *button9, *btnProp, *btnedit, *btnremove, *btnAppPath, *btnCS, *btnCLoc,
@@ -181,9 +178,6 @@ private:
     void AttachShellImageLists();
     void UDClick(TObject* Sender);
     void ClearAll();
-    // One slot of view 1's page; each does nothing when the slot shows that already.
-    void ClearSlot(int k);
-    void FillSlot(int k, size_t entry);  // an index into availableEntries_
 
     // Launching and program actions.
     void RunAppz(TObject* Sender);
@@ -226,8 +220,8 @@ private:
     void BuildProgramList();
     // Views 2/3.
     void ApplyScan(bool largeIcons, std::vector<ViewEntry>&& rows);
-    // Adds what the worker's scan has handed over so far to Temp, view 1's
-    // page when it is not full and the list.
+    // Adds what the worker's scan has handed over so far to view 1's entries
+    // (and its page when it is not full) and to the list.
     void TakeScannedRows();
     bool ListViewActive() const { return vs2->Down() || vs3->Down(); }
     // Whether a row of the list shown is selected: the row actions act on none else.
@@ -240,8 +234,6 @@ private:
     // row of the list: the first, or after the removal of the row removedRow
     // (-1: none removed) the one at its place.
     void StartScan(int removedRow, bool selectRow = true);
-    // The pager for that many available entries (its position is left alone).
-    void SetPageCount(size_t entries);
     void ShowCounters(int available, int all);
     // Stops the worker's scan and waits for it: a newer choice replaces it.
     void CancelScan();
@@ -267,11 +259,6 @@ private:
     std::atomic<int> scanSections_{0};  // the entries of the scanned file, set by the scan
     // After an import the scan takes stored locations as written.
     bool plainLocations_ = false;
-    // The available entries of the selected category in the order of Temp: view 1's pages.
-    std::vector<ViewEntry> availableEntries_;
-    // The large icons the scan looked up for view 1's first page, by the
-    // index of their entry; each is taken by the slot that shows it.
-    std::vector<std::optional<OwnedIcon>> pageIcons_;
     // Whether the settings file changed since the view options were last read.
     TFileChangeWatch viewOptionsWatch_{std::string()};  // set once BaseDir is known
     std::string onlineScanFile_;     // set before trdOnlineScan starts
@@ -282,11 +269,8 @@ private:
     std::vector<std::string> menuIconFiles_;
     THandOver<std::pair<size_t, OwnedBitmap>> menuIcons_;
     bool firstActivation_ = true;
-    // What each slot of view 1 shows (nothing when empty): every caption,
-    // visibility and picture change repaints, and the page is shown again as
-    // a scan's entries arrive.
-    std::array<std::optional<ViewEntry>, 5> slotShown_;
-    std::array<bool, 5> slotCleared_{};  // false until the first clear
+    // A window shown from this one asked for the category to be read again.
+    bool reloadRequested_ = false;
 };
 
 // An item of the tray menu: Loc is the program's location, "|" and its parameters.

@@ -77,8 +77,8 @@ void TfrmAppdeck::PinClick(TObject* Sender) {
     auto* button = dynamic_cast<TButton*>(Sender);
     if (!button) return;
     for (int k = 0; k < 5; ++k) {
-        if (pinButtons[2 * k] == button || pinButtons[2 * k + 1] == button) {
-            RunPinScript(Handle(), static_cast<int>(button->Tag), CompleteLocation(run[k]->HelpKeyword, BaseDir));
+        if (ViewOne->pinButtons[2 * k] == button || ViewOne->pinButtons[2 * k + 1] == button) {
+            RunPinScript(Handle(), static_cast<int>(button->Tag), CompleteLocation(ViewOne->run[k]->HelpKeyword, BaseDir));
             return;
         }
     }

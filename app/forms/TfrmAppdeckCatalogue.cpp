@@ -151,20 +151,9 @@ void TfrmAppdeck::StartScan(int removedRow, bool selectRow) {
     scanSections_ = 0;
     // The entries arrive in batches while the scan goes on.
     scanRows_.Take();
-    Temp->Clear();
-    availableEntries_.clear();
-    pageIcons_.clear();
-    ClearAll();
-    UD->SetPosition(1);
-    SetPageCount(0);
+    ViewOne->Clear();
     if (scan_.listView) ApplyScan(vs2->Down(), {});
     Worker->Start();
-}
-
-void TfrmAppdeck::SetPageCount(size_t entries) {
-    int pages = static_cast<int>(entries / 5 + (entries % 5 != 0 ? 1 : 0));
-    UD->SetMax(pages < 1 ? 1 : pages);
-    oud->SetCaption("of " + IntToStr(pages));
 }
 
 void TfrmAppdeck::WorkerWorkComplete(TBackgroundWorker*, bool Cancelled) {
@@ -197,7 +186,6 @@ void TfrmAppdeck::btnAddClick(TObject*) {
     }
     ReadCategory();
     SelectCategoryByName(answer);
-    Temp->Clear();
     lstCatClick(this);
 }
 
@@ -241,10 +229,10 @@ void TfrmAppdeck::ewnClick(TObject*) {
 void TfrmAppdeck::lstCatKeyDown(TObject*, WORD& Key, TShiftState Shift) {
     if ((Shift & (ssAlt | ssCtrl | ssShift)) != ssAlt) return;
     if (Key == VK_LEFT) {
-        Button2Click(Button2);
+        Button2Click(ViewOne->Button2);
         Key = 0;
     } else if (Key == VK_RIGHT) {
-        Button2Click(Button3);
+        Button2Click(ViewOne->Button3);
         Key = 0;
     }
 }

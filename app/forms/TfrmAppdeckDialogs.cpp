@@ -80,19 +80,19 @@ void TfrmAppdeck::Button20Click(TObject*) {
     ShowModalForm<TfrmADS>(this, static_cast<ILauncherHost&>(*this), categories, RunElevated);
 }
 
-// The Application Manager asks for a reload through lv2's Tag when it changed
+// The Application Manager asks for a reload (RequestReload) when it changed
 // the shown category.
 void TfrmAppdeck::Button4Click(TObject*) {
-    lv2->Tag = 0;
+    reloadRequested_ = false;
     ShowModalForm<TfrmSD>(this, static_cast<ILauncherHost&>(*this));
-    if (lv2->Tag == 1) lstCatClick(this);
+    if (reloadRequested_) lstCatClick(this);
 }
 
 void TfrmAppdeck::lblavaClick(TObject* Sender) {
     std::string category = SelectedCategory();
     if (category.empty() || ReadOnlyView) return;
     bool available = Sender == lblava;
-    lv2->Tag = 0;
+    reloadRequested_ = false;
     std::unique_ptr<TfrmSD> form(CreateForm<TfrmSD>(this, static_cast<ILauncherHost&>(*this)));
     form->Tag = available ? TfrmSD::mdAvailable : TfrmSD::mdNotAvailable;
     form->SetCaption("Application Manager : " + category +
@@ -100,7 +100,7 @@ void TfrmAppdeck::lblavaClick(TObject* Sender) {
     form->cmbCat->SetItemIndex(form->cmbCat->Items().IndexOf(category));
     form->cmbCat->SetEnabled(false);
     form->ShowModal();
-    if (lv2->Tag == 1) lstCatClick(this);
+    if (reloadRequested_) lstCatClick(this);
 }
 
 // In Read Only mode the button is hidden and its key (Ctrl+Enter) does nothing either.

@@ -2,8 +2,6 @@
 // which handler it calls.
 #include "app/forms/TfrmAppdeck.h"
 
-#include <iterator>
-
 #include "app/Launch.h"
 #include "app/forms/TfrmAppdeckText.h"
 #include "framework/ShellIcon.h"
@@ -12,11 +10,6 @@
 namespace ad {
 
 namespace {
-
-// The scan hands its rows to the GUI thread in batches of at most this many,
-// or of what it found in this time, so the first rows show early.
-constexpr size_t kScanBatch = 64;
-constexpr ULONGLONG kScanBatchMs = 30;
 
 // Short captions for the quick-link buttons; their hints carry the full names.
 const char* const kQuickLinkCaptions[] = {"Control Panel", "Computer Mgmt", "Mobility Center",
@@ -133,10 +126,6 @@ void TfrmAppdeck::BuildCategoryColumn() {
     lstCat->SetSorted(true);
     lstCat->OnClick = [this](TObject* s) { lstCatClick(s); };
     lstCat->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { lstCatKeyDown(s, k, sh); };
-    Temp = Make<TListBox>(this, "Temp", 0, 0, 10, 10);
-    // The scan hands the names over in the sorted order: they are appended as they come.
-    Temp->SetSorted(false);
-    Temp->SetVisible(false);
 
     Button20 = Make<TSkinBitBtn>(this, "Button20", 8, 452, 200, 24, "Search");
     Button20->OnClick = [this](TObject* s) { Button20Click(s); };
@@ -174,52 +163,15 @@ void TfrmAppdeck::BuildViewOne() {
     vs2Sht->SetCaption("View Style 2");
     vs2Sht->SetPageControl(PageControl1);
 
-    for (int k = 0; k < 5; ++k) {
-        std::string n = std::to_string(k + 1);
-        slot[k] = Make<TSkinPanel>(vs1Sht, ("slot" + n).c_str(), 4, 4 + k * 77, 598, 74);
-        slot[k]->SetBevelOuter(TBevelCut::bvLowered);
-        slot[k]->ShowCaption = false;
-        pic[k] = Make<TImage>(slot[k], ("pic" + n).c_str(), 10, 21, 32, 32);
-        app[k] = Make<TSkinLabel>(slot[k], ("app" + n).c_str(), 52, 12, 400, 16);
-        app[k]->SetAutoSize(false);
-        app[k]->Font().SetStyle(fsBold);
-        des[k] = Make<TSkinLabel>(slot[k], ("des" + n).c_str(), 52, 34, 400, 30);
-        des[k]->SetAutoSize(false);
-        run[k] = Make<TSkinBitBtn>(slot[k], ("run" + n).c_str(), 452, 24, 80, 26, "Launch");
-        run[k]->Hint = "Launch this Program";
-        run[k]->OnClick = [this](TObject* s) { RunAppz(s); };
-        // A slot starts empty: its buttons show once a program fills it.
-        run[k]->SetVisible(false);
-        for (int j = 0; j < 2; ++j) {
-            int number = 10 + 2 * k + j;
-            TSkinBitBtn* b = Make<TSkinBitBtn>(slot[k], ("Button" + std::to_string(number)).c_str(), 538 + j * 26, 24, 24,
-                                       26, j == 0 ? "+" : "-");
-            b->Tag = j == 0 ? 1 : 0;
-            b->Hint = j == 0 ? "Pin To Taskbar" : "Unpin From Taskbar";
-            b->OnClick = [this](TObject* s) { PinClick(s); };
-            b->SetVisible(false);
-            pinButtons[2 * k + j] = b;
-        }
+    ViewOne = std::make_unique<TViewOnePage>(this, vs1Sht);
+    for (int k = 0; k < TViewOnePage::kSlots; ++k) {
+        ViewOne->run[k]->OnClick = [this](TObject* s) { RunAppz(s); };
+        for (int j = 0; j < 2; ++j) ViewOne->pinButtons[2 * k + j]->OnClick = [this](TObject* s) { PinClick(s); };
     }
-    pic[0]->OnClick = [this](TObject*) { ClearAll(); };
-
-    Button2 = Make<TSkinBitBtn>(vs1Sht, "Button2", 200, 394, 40, 22, "<<");
-    Button2->Tag = 2;
-    Button2->Hint = "Previous Page (Alt + Left)";
-    Button2->OnClick = [this](TObject* s) { Button2Click(s); };
-    txtPage = Make<TEdit>(vs1Sht, "txtPage", 246, 394, 36, 22);
-    txtPage->SetReadOnly(true);
-    UD = Make<TUpDown>(vs1Sht, "UD", 282, 394, 17, 22);
-    UD->SetMin(1);
-    UD->SetMax(1);
-    UD->SetAssociate(txtPage);
-    UD->SetPosition(1);
-    UD->OnClick = [this](TObject* s, TUDBtnType) { UDClick(s); };
-    oud = Make<TSkinLabel>(vs1Sht, "oud", 306, 398, 0, 0, "of 0");
-    Button3 = Make<TSkinBitBtn>(vs1Sht, "Button3", 350, 394, 40, 22, ">>");
-    Button3->Tag = 1;
-    Button3->Hint = "Next Page (Alt + Right)";
-    Button3->OnClick = [this](TObject* s) { Button2Click(s); };
+    ViewOne->pic[0]->OnClick = [this](TObject*) { ClearAll(); };
+    ViewOne->Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+    ViewOne->UD->OnClick = [this](TObject* s, TUDBtnType) { UDClick(s); };
+    ViewOne->Button3->OnClick = [this](TObject* s) { Button2Click(s); };
 
     for (size_t i = 0; i < QuickLinks.size(); ++i) {
         TSkinBitBtn* b = Make<TSkinBitBtn>(this, QuickLinks[i].Name, 216 + static_cast<int>(i) * 105, 528, 101, 24,
@@ -325,25 +277,8 @@ void TfrmAppdeck::BuildProgramList() {
     Worker->Name = "Worker";
     Worker->OnWork = [this](TBackgroundWorker* w) {
         if (scan_.request.CategoryFile.empty()) return;
-        auto stop = [w] { return w->StopRequested(); };
-        // The first entries show at once, then at most one request per batch.
-        std::vector<TScannedEntry> batch;
-        bool handedAny = false;
-        ULONGLONG handedOver = ::GetTickCount64();
-        auto handOver = [&] {
-            if (scanRows_.Put(batch)) w->ReportFeedback(0, 0);
-            handedAny = true;
-            handedOver = ::GetTickCount64();
-        };
-        TComThreadPool pool(scan_.request.Icons ? TComThreadPool::DefaultThreads() : 0);
-        int sections = 0;
-        ScanCategory(scan_.request, pool, stop, [&](std::vector<TScannedEntry>&& group) {
-            std::move(group.begin(), group.end(), std::back_inserter(batch));
-            if (!handedAny || batch.size() >= kScanBatch || ::GetTickCount64() - handedOver >= kScanBatchMs)
-                handOver();
-        }, sections);
-        scanSections_ = sections;
-        scanRows_.Put(batch);  // the completion takes the last ones
+        scanSections_ = ScanInBatches(scan_.request, [w] { return w->StopRequested(); }, scanRows_,
+                                      [w] { w->ReportFeedback(0, 0); });
     };
     Worker->OnWorkFeedback = [this](TBackgroundWorker* w, int, int) {
         if (w->CancellationPending() || w->Cancelled()) scanRows_.Take();  // a newer choice replaces these rows

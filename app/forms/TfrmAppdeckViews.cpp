@@ -1,5 +1,6 @@
-// The main window's views: view 1's pages of five slots, and the program list
-// of views 2 and 3 with its preview, counters and keys.
+// The main window's views: the choice of view, view 1's page (a TViewOnePage)
+// as the pager and the scan move it, and the program list of views 2 and 3
+// with its preview, counters and keys.
 #include "app/forms/TfrmAppdeck.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include "app/forms/TfrmAppdeckText.h"
 #include "framework/ShellIcon.h"
 #include "framework/SysUtils.h"
-#include "framework/UpdateScope.h"
 
 namespace ad {
 
@@ -18,7 +18,7 @@ void TfrmAppdeck::vs1Click(TObject*) {
     vs1Sht->SetTabVisible(true);
     vs2Sht->SetTabVisible(false);
     PageControl1->SetActivePage(vs1Sht);
-    UDClick(UD);
+    UDClick(ViewOne->UD);
 }
 
 void TfrmAppdeck::VSClick(TObject* Sender) {
@@ -60,27 +60,16 @@ void TfrmAppdeck::ApplyScan(bool largeIcons, std::vector<ViewEntry>&& rows) {
 void TfrmAppdeck::TakeScannedRows() {
     std::vector<TScannedEntry> found = scanRows_.Take();
     if (found.empty()) return;
-    size_t before = availableEntries_.size();
-    {
-        UpdateScope update(Temp->Items());
-        for (TScannedEntry& s : found) {
-            Temp->Items().Add(s.Row.Name);
-            if (scan_.listView && s.Listed) ViewEntries.push_back(s.Row);
-            if (s.HasPageIcon) {
-                pageIcons_.resize(availableEntries_.size() + 1);
-                pageIcons_.back() = std::move(s.PageIcon);
-            }
-            availableEntries_.push_back(std::move(s.Row));
-        }
-    }
-    SetPageCount(availableEntries_.size());
+    if (scan_.listView)
+        for (const TScannedEntry& s : found)
+            if (s.Listed) ViewEntries.push_back(s.Row);
+    const bool pageGained = ViewOne->Append(found);
     if (scan_.listView) {
         EntryCount = static_cast<int>(ViewEntries.size());
         lv2->SetItemCount(EntryCount);
     }
     // View 1's page shows the entries that belong to it as they arrive.
-    size_t first = static_cast<size_t>(std::max(UD->Position() - 1, 0)) * 5;
-    if (vs1->Down() && before < first + 5 && availableEntries_.size() > first) UDClick(UD);
+    if (vs1->Down() && pageGained) UDClick(ViewOne->UD);
 }
 
 void TfrmAppdeck::CountAvailability() {
@@ -152,74 +141,23 @@ void TfrmAppdeck::lv2KeyPress(TObject*, wchar_t& Key) {
 }
 
 
-void TfrmAppdeck::ClearAll() {
-    for (int k = 0; k < 5; ++k) ClearSlot(k);
-}
-
-void TfrmAppdeck::ClearSlot(int k) {
-    const size_t i = static_cast<size_t>(k);
-    if (slotCleared_[i] && !slotShown_[i]) return;
-    slotCleared_[i] = true;
-    slotShown_[i].reset();
-    app[k]->SetCaption("");
-    des[k]->SetCaption("");
-    run[k]->SetVisible(false);
-    run[k]->HelpKeyword.clear();
-    pinButtons[2 * k]->SetVisible(false);
-    pinButtons[2 * k + 1]->SetVisible(false);
-    pic[k]->Picture().Clear();
-    pic[k]->Invalidate();
-    SlotParam[i].clear();
-}
-
-void TfrmAppdeck::FillSlot(int k, size_t entry) {
-    const ViewEntry& e = availableEntries_[entry];
-    const size_t i = static_cast<size_t>(k);
-    pinButtons[2 * k]->SetVisible(!ReadOnlyView);
-    pinButtons[2 * k + 1]->SetVisible(!ReadOnlyView);
-    if (const std::optional<ViewEntry>& shown = slotShown_[i];
-        shown && shown->Name == e.Name && shown->Desc == e.Desc && shown->Loc == e.Loc && shown->Param == e.Param)
-        return;
-    ClearSlot(k);
-    slotShown_[i] = e;
-    app[k]->SetCaption(mainwindow::DoubleAmpersands(e.Name));
-    des[k]->SetCaption(mainwindow::DoubleAmpersands(e.Desc));
-    run[k]->SetVisible(true);
-    pinButtons[2 * k]->SetVisible(!ReadOnlyView);
-    pinButtons[2 * k + 1]->SetVisible(!ReadOnlyView);
-    SlotParam[i] = e.Param;
-    run[k]->HelpKeyword = e.Loc;
-    // The scan looked up the first page's icons; each is used once.
-    OwnedIcon icon;
-    if (entry < pageIcons_.size() && pageIcons_[entry]) icon = std::move(*pageIcons_[entry]);
-    else icon = GetLargeIcon(e.Loc);
-    if (entry < pageIcons_.size()) pageIcons_[entry].reset();
-    if (icon) pic[k]->Picture().SetIcon(std::move(icon));
-}
+void TfrmAppdeck::ClearAll() { ViewOne->ClearSlots(); }
 
 // The page at the pager's position, from the entries the scan found.
-void TfrmAppdeck::UDClick(TObject*) {
-    const bool entries = !SelectedCategory().empty() && !availableEntries_.empty();
-    const int first = UD->Position() * 5 - 5;
-    for (int k = 0; k < 5; ++k) {
-        const int index = first + k;
-        if (!entries || index < 0 || static_cast<size_t>(index) >= availableEntries_.size()) ClearSlot(k);
-        else FillSlot(k, static_cast<size_t>(index));
-    }
-}
+void TfrmAppdeck::UDClick(TObject*) { ViewOne->ShowPage(!SelectedCategory().empty(), ReadOnlyView); }
 
 void TfrmAppdeck::Button2Click(TObject* Sender) {
     auto* b = dynamic_cast<TComponent*>(Sender);
     int step = b && b->Tag == 2 ? -1 : 1;
-    UD->SetPosition(UD->Position() + step);
-    UDClick(UD);
+    ViewOne->UD->SetPosition(ViewOne->UD->Position() + step);
+    UDClick(ViewOne->UD);
 }
 
 OwnedIcon TfrmAppdeck::GetLargeIcon(const std::string& file) { return ShellIcon(file, TShellIconSize::Large); }
 
 std::string TfrmAppdeck::GetPar(const std::string& buttonName) const {
     for (int k = 0; k < 5; ++k)
-        if (buttonName == "run" + std::to_string(k + 1)) return SlotParam[k];
+        if (buttonName == "run" + std::to_string(k + 1)) return ViewOne->SlotParam[k];
     if (buttonName == "button5") return SelectedParam;
     return std::string();
 }

@@ -25,13 +25,13 @@
 #include "app/forms/ViewEntries.h"
 #include "framework/Graphics.h"
 #include "framework/PrintTestKit.h"
-#include "framework/ListViewTestKit.h"
+#include "framework/testkit/ListViewTestKit.h"
 #include "framework/Registry.h"
 #include "framework/ShellIcon.h"
 #include "framework/SysUtils.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinProvider.h"
-#include "app/forms/MainWindowTestSupport.h"
+#include "app/testkit/MainWindowTestSupport.h"
 #include "testsupport/ForeignForeground.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TestUtils.h"
@@ -346,8 +346,8 @@ TEST_F(MainWindowTest, DroppedFilesGoToTheSelectedCategoryInOneSave) {
     EXPECT_EQ(ini.ReadString("far", "Loc", ""), longName);
     EXPECT_FALSE(ini.SectionExists("notes"));
     // The one available entry shows once the category is scanned again.
-    EXPECT_EQ(f.Temp->Count(), 1);
-    EXPECT_EQ(f.app[0]->Caption(), "Report (2016)");
+    EXPECT_EQ(f.ViewOne->Entries().size(), 1u);
+    EXPECT_EQ(f.ViewOne->app[0]->Caption(), "Report (2016)");
 }
 
 TEST_F(MainWindowTest, ViewOneShowsPagesOfFiveSlots) {
@@ -362,35 +362,35 @@ TEST_F(MainWindowTest, ViewOneShowsPagesOfFiveSlots) {
     Category("Many", text);
     TfrmAppdeck& f = Open();
     Select("Many");
-    EXPECT_EQ(f.Temp->Count(), 12);
-    EXPECT_EQ(f.oud->Caption(), "of 3");
-    EXPECT_EQ(f.app[0]->Caption(), "P01");
-    EXPECT_EQ(f.des[0]->Caption(), "Tom && Jerry");  // shows a plain ampersand
-    EXPECT_EQ(f.des[1]->Caption(), "( No Description )");
-    EXPECT_EQ(f.run[0]->HelpKeyword, exe);
-    EXPECT_FALSE(f.pic[0]->Picture().Empty());
+    EXPECT_EQ(f.ViewOne->Entries().size(), 12u);
+    EXPECT_EQ(f.ViewOne->oud->Caption(), "of 3");
+    EXPECT_EQ(f.ViewOne->app[0]->Caption(), "P01");
+    EXPECT_EQ(f.ViewOne->des[0]->Caption(), "Tom && Jerry");  // shows a plain ampersand
+    EXPECT_EQ(f.ViewOne->des[1]->Caption(), "( No Description )");
+    EXPECT_EQ(f.ViewOne->run[0]->HelpKeyword, exe);
+    EXPECT_FALSE(f.ViewOne->pic[0]->Picture().Empty());
 
-    f.Button3->Click();
-    f.Button3->Click();
-    EXPECT_EQ(f.UD->Position(), 3);
-    EXPECT_EQ(f.app[0]->Caption(), "P11");
-    EXPECT_EQ(f.app[1]->Caption(), "P12");
+    f.ViewOne->Button3->Click();
+    f.ViewOne->Button3->Click();
+    EXPECT_EQ(f.ViewOne->UD->Position(), 3);
+    EXPECT_EQ(f.ViewOne->app[0]->Caption(), "P11");
+    EXPECT_EQ(f.ViewOne->app[1]->Caption(), "P12");
     for (int k = 2; k < 5; ++k) {
-        EXPECT_EQ(f.app[k]->Caption(), "");
-        EXPECT_FALSE(f.run[k]->Visible());
-        EXPECT_FALSE(f.pinButtons[2 * k]->Visible());
+        EXPECT_EQ(f.ViewOne->app[k]->Caption(), "");
+        EXPECT_FALSE(f.ViewOne->run[k]->Visible());
+        EXPECT_FALSE(f.ViewOne->pinButtons[2 * k]->Visible());
     }
-    f.Button3->Click();  // stays on the last page
-    EXPECT_EQ(f.UD->Position(), 3);
+    f.ViewOne->Button3->Click();  // stays on the last page
+    EXPECT_EQ(f.ViewOne->UD->Position(), 3);
     WORD key = VK_LEFT;
     ::SendMessageW(f.lstCat->Handle(), WM_SYSKEYDOWN, key, 1 << 29);  // Alt+Left: previous page
-    EXPECT_EQ(f.UD->Position(), 2);
+    EXPECT_EQ(f.ViewOne->UD->Position(), 2);
 
     Category("Empty", "");
     f.ReadCategory();
     Select("Empty");
-    EXPECT_EQ(f.oud->Caption(), "of 0");
-    EXPECT_FALSE(f.run[0]->Visible());
+    EXPECT_EQ(f.ViewOne->oud->Caption(), "of 0");
+    EXPECT_FALSE(f.ViewOne->run[0]->Visible());
 }
 
 TEST_F(MainWindowTest, ALaunchStartsTheProgramInItsFolderThenAppliesTheAfterLaunchSetting) {
@@ -402,9 +402,9 @@ TEST_F(MainWindowTest, ALaunchStartsTheProgramInItsFolderThenAppliesTheAfterLaun
     Settings("CloseAfterLaunch=1\r\n");
     TfrmAppdeck& f = Open();
     Select("Tools");
-    ASSERT_TRUE(f.run[0]->Visible());
-    EXPECT_EQ(f.run[0]->HelpKeyword, exe);  // relative location completed with the program's folder
-    ::SendMessageW(f.run[0]->Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(f.ViewOne->run[0]->Visible());
+    EXPECT_EQ(f.ViewOne->run[0]->HelpKeyword, exe);  // relative location completed with the program's folder
+    ::SendMessageW(f.ViewOne->run[0]->Handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, 10000));
     std::string text = test::ReadFileBytes(out);
     EXPECT_NE(text.find("cwd=" + ExcludeTrailingPathDelimiter(base.File("tools"))), std::string::npos) << text;
@@ -418,12 +418,12 @@ TEST_F(MainWindowTest, AfterAnImportStoredLocationsCountAsWritten) {
     Category("Imported", "[Plain]\r\nLoc=" + exe + "\r\n[Expanded]\r\nLoc=%AD_BIN%\\echoargs.exe\r\n");
     TfrmAppdeck& f = Open();
     Select("Imported");
-    EXPECT_EQ(f.Temp->Count(), 2);  // a click resolves the environment form
+    EXPECT_EQ(f.ViewOne->Entries().size(), 2u);  // a click resolves the environment form
     f.SelectCategory();
     WaitForScan();
-    ASSERT_EQ(f.Temp->Count(), 1);  // the import's reload takes locations as written
-    EXPECT_EQ(f.Temp->Items()[0], "Plain");
-    EXPECT_EQ(f.app[0]->Caption(), "Plain");
+    ASSERT_EQ(f.ViewOne->Entries().size(), 1u);  // the import's reload takes locations as written
+    EXPECT_EQ(f.ViewOne->Entries()[0].Name, "Plain");
+    EXPECT_EQ(f.ViewOne->app[0]->Caption(), "Plain");
 }
 
 TEST_F(MainWindowTest, PageTurnsReleaseTheIconsTheyReplace) {
@@ -435,16 +435,16 @@ TEST_F(MainWindowTest, PageTurnsReleaseTheIconsTheyReplace) {
     Select("Ten");
     std::vector<HICON> shown;
     for (int turn = 0; turn < 60; ++turn) {
-        HICON icon = f.pic[0]->Picture().Icon();
+        HICON icon = f.ViewOne->pic[0]->Picture().Icon();
         ASSERT_NE(icon, nullptr);
         shown.push_back(icon);
-        f.Button2Click(turn % 2 ? f.Button2 : f.Button3);
+        f.Button2Click(turn % 2 ? f.ViewOne->Button2 : f.ViewOne->Button3);
     }
     // Every icon that left the slot was destroyed: only the one shown now lives.
     ICONINFO info;
     int alive = 0;
     for (HICON icon : shown) {
-        if (icon != f.pic[0]->Picture().Icon() && ::GetIconInfo(icon, &info)) {
+        if (icon != f.ViewOne->pic[0]->Picture().Icon() && ::GetIconInfo(icon, &info)) {
             ::DeleteObject(info.hbmColor);
             ::DeleteObject(info.hbmMask);
             ++alive;
@@ -1350,8 +1350,8 @@ TEST_F(MainWindowTest, AViewChoiceDuringAScanIsNotUndoneWhenTheScanEnds) {
     ASSERT_TRUE(test::PumpUntil([&] { return !f.Worker->IsWorking(); }));
     test::PumpPending();
     EXPECT_EQ(f.PageControl1->ActivePage(), f.vs1Sht);
-    EXPECT_EQ(f.app[0]->Caption(), "P1000");  // the slots stay filled
-    EXPECT_TRUE(f.run[0]->Visible());
+    EXPECT_EQ(f.ViewOne->app[0]->Caption(), "P1000");  // the slots stay filled
+    EXPECT_TRUE(f.ViewOne->run[0]->Visible());
 }
 
 TEST_F(MainWindowTest, SelectCategoryAlwaysEndsWithTheCounters) {
@@ -1415,20 +1415,20 @@ TEST_F(MainWindowTest, ViewOnesFirstPageShowsWhileTheScanGoesOn) {
     Category("Big", text);
     TfrmAppdeck& f = Open();
     SelectNoWait("Big");
-    EXPECT_TRUE(f.app[0]->Caption().empty());  // nothing is checked on this thread
+    EXPECT_TRUE(f.ViewOne->app[0]->Caption().empty());  // nothing is checked on this thread
     // One message at a time: the page fills before the end of the scan is handled.
     bool shownWhileScanning = false;
     DispatchOneByOneWhileWorking(f.Worker, [&] {
-        if (!f.app[4]->Caption().empty() && f.Worker->IsWorking()) shownWhileScanning = true;
+        if (!f.ViewOne->app[4]->Caption().empty() && f.Worker->IsWorking()) shownWhileScanning = true;
     });
     test::PumpPending();
     EXPECT_TRUE(shownWhileScanning);
-    EXPECT_EQ(f.app[0]->Caption(), "P10000");
-    EXPECT_EQ(f.app[3]->Caption(), "P10004");  // P10003 is missing
-    EXPECT_EQ(f.Temp->Count(), 3000);
-    EXPECT_EQ(f.oud->Caption(), "of 600");
+    EXPECT_EQ(f.ViewOne->app[0]->Caption(), "P10000");
+    EXPECT_EQ(f.ViewOne->app[3]->Caption(), "P10004");  // P10003 is missing
+    EXPECT_EQ(f.ViewOne->Entries().size(), 3000u);
+    EXPECT_EQ(f.ViewOne->oud->Caption(), "of 600");
     EXPECT_EQ(f.totnava->Caption(), "4000");  // view 1 lists no rows
-    for (int k = 0; k < 5; ++k) EXPECT_NE(f.pic[k]->Picture().Icon(), nullptr) << k;
+    for (int k = 0; k < 5; ++k) EXPECT_NE(f.ViewOne->pic[k]->Picture().Icon(), nullptr) << k;
     test::SaveScreenshot(f.Handle(), "frmAppdeck-view1.bmp");
 }
 
@@ -1510,7 +1510,7 @@ TEST_F(MainWindowTest, TheScanKeepsTheProgramFolderItStartedWith) {
     f.BaseDir = "C:\\nowhere\\";
     WaitForScan();
     f.BaseDir = started;
-    EXPECT_EQ(f.Temp->Count(), 600);
+    EXPECT_EQ(f.ViewOne->Entries().size(), 600u);
     ASSERT_EQ(f.lv2->ItemCount(), 600);
     EXPECT_EQ(f.ViewEntries.back().Loc, base.File("tools\\echo.exe"));
 }
@@ -1603,19 +1603,19 @@ TEST_F(MainWindowTest, SlotPinButtonsHideInReadOnlyMode) {
     Category("One", "[Tool]\r\nLoc=" + test::FixturePath("echoargs.exe") + "\r\n");
     TfrmAppdeck& f = Open();
     Select("One");
-    ASSERT_TRUE(f.run[0]->Visible());
-    EXPECT_TRUE(f.pinButtons[0]->Visible());
-    EXPECT_TRUE(f.pinButtons[1]->Visible());
-    EXPECT_FALSE(f.pinButtons[2]->Visible());  // an empty slot shows none
+    ASSERT_TRUE(f.ViewOne->run[0]->Visible());
+    EXPECT_TRUE(f.ViewOne->pinButtons[0]->Visible());
+    EXPECT_TRUE(f.ViewOne->pinButtons[1]->Visible());
+    EXPECT_FALSE(f.ViewOne->pinButtons[2]->Visible());  // an empty slot shows none
     Settings("ReadOnlyMode=1\r\n");
     f.LoadViewOptions();
-    EXPECT_TRUE(f.run[0]->Visible());
-    EXPECT_FALSE(f.pinButtons[0]->Visible());
-    EXPECT_FALSE(f.pinButtons[1]->Visible());
-    f.UD->SetPosition(1);
-    f.Button2Click(f.Button3);  // a page turn keeps them hidden
-    f.Button2Click(f.Button2);
-    EXPECT_FALSE(f.pinButtons[0]->Visible());
+    EXPECT_TRUE(f.ViewOne->run[0]->Visible());
+    EXPECT_FALSE(f.ViewOne->pinButtons[0]->Visible());
+    EXPECT_FALSE(f.ViewOne->pinButtons[1]->Visible());
+    f.ViewOne->UD->SetPosition(1);
+    f.Button2Click(f.ViewOne->Button3);  // a page turn keeps them hidden
+    f.Button2Click(f.ViewOne->Button2);
+    EXPECT_FALSE(f.ViewOne->pinButtons[0]->Visible());
 }
 
 // A copy of Appdeck.exe started in a folder of its own, with its main window
@@ -1816,11 +1816,11 @@ TEST_F(MainWindowTest, SecondaryWindowsReachTheMainWindowThroughItsHostInterface
     EXPECT_EQ(TIniFile(base.File("ADCat\\Tools.dat")).ReadString("tool", "Loc", ""), "tool.exe");
 
     // Another window wrote the category: a reload shows the new entry.
-    EXPECT_EQ(f.Temp->Count(), 0);
+    EXPECT_EQ(f.ViewOne->Entries().size(), 0u);
     host.ReloadCategory();
     WaitForScan();
-    ASSERT_EQ(f.Temp->Count(), 1);
-    EXPECT_EQ(f.app[0]->Caption(), "tool");
+    ASSERT_EQ(f.ViewOne->Entries().size(), 1u);
+    EXPECT_EQ(f.ViewOne->app[0]->Caption(), "tool");
 
     f.vs2->Click();
     ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->ItemCount() == 1 && !f.Worker->IsWorking(); }));

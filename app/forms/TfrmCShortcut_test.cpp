@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app/forms/ImportSources.h"
-#include "app/forms/MainWindowTestSupport.h"
 #include "app/forms/ShellLinks.h"
+#include "app/testkit/MainWindowTestSupport.h"
 #include "base/StrUtils.h"
 #include "base/WinText.h"
 #include "framework/Handles.h"

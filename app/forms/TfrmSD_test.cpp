@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/forms/FakeLauncherHost_test.h"
-#include "app/forms/MainWindowTestSupport.h"
+#include "app/testkit/FakeLauncherHost_test.h"
+#include "app/testkit/MainWindowTestSupport.h"
 #include "framework/IniFiles.h"
 #include "framework/Registry.h"
 #include "framework/SysUtils.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/forms/InfoGrid.h"
-#include "app/forms/InfoWindows_test.h"
+#include "app/testkit/InfoWindows_test.h"
 
 namespace ad {
 namespace {

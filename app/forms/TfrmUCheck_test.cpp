@@ -18,7 +18,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/forms/MainWindowTestSupport.h"
+#include "app/testkit/MainWindowTestSupport.h"
 #include "base/WinText.h"
 #include "framework/Handles.h"
 #include "testsupport/GuiTest.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/forms/MainWindowTestSupport.h"
+#include "app/testkit/MainWindowTestSupport.h"
 #include "framework/Handles.h"
 #include "framework/PrintTestKit.h"
 #include "skin/engine/win/SkinMessaging.h"

@@ -2,6 +2,7 @@
 #include "app/forms/ViewEntries.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -16,6 +17,11 @@ namespace {
 
 // Names checked between two looks at stop(), and handed on together.
 constexpr size_t kScanGroup = 32;
+
+// ScanInBatches hands its rows to the GUI thread in batches of at most this
+// many, or of what it found in this time.
+constexpr size_t kScanBatch = 64;
+constexpr ULONGLONG kScanBatchMs = 30;
 
 }  // namespace
 
@@ -100,6 +106,26 @@ bool ScanCategory(const TScanRequest& request, TComThreadPool& pool, const std::
         group.clear();
     }
     return true;
+}
+
+int ScanInBatches(const TScanRequest& request, const std::function<bool()>& stop, THandOver<TScannedEntry>& rows,
+                  const std::function<void()>& ask) {
+    std::vector<TScannedEntry> batch;
+    bool handedAny = false;
+    ULONGLONG handedOver = ::GetTickCount64();
+    auto handOver = [&] {
+        if (rows.Put(batch)) ask();
+        handedAny = true;
+        handedOver = ::GetTickCount64();
+    };
+    TComThreadPool pool(request.Icons ? TComThreadPool::DefaultThreads() : 0);
+    int sections = 0;
+    ScanCategory(request, pool, stop, [&](std::vector<TScannedEntry>&& group) {
+        std::move(group.begin(), group.end(), std::back_inserter(batch));
+        if (!handedAny || batch.size() >= kScanBatch || ::GetTickCount64() - handedOver >= kScanBatchMs) handOver();
+    }, sections);
+    rows.Put(batch);  // the completion takes the last ones
+    return sections;
 }
 
 }  // namespace ad

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/ComThreadPool.h"
+#include "framework/HandOver.h"
 #include "framework/Handles.h"
 #include "framework/IniFiles.h"
 #include "framework/ShellIcon.h"
@@ -64,5 +65,13 @@ struct TScannedEntry {
 // then. sections: the number of entries of the file.
 bool ScanCategory(const TScanRequest& request, TComThreadPool& pool, const std::function<bool()>& stop,
                   const std::function<void(std::vector<TScannedEntry>&&)>& found, int& sections);
+
+// The scan as a worker runs it: the entries go to rows in batches, the first
+// at once and then at most one ask() per batch (of some dozens of entries or
+// of what a few hundredths of a second found), so the first rows show early;
+// the last batch is put without an ask (the worker's completion takes it).
+// Returns the number of entries of the file.
+int ScanInBatches(const TScanRequest& request, const std::function<bool()>& stop, THandOver<TScannedEntry>& rows,
+                  const std::function<void()>& ask);
 
 }  // namespace ad

@@ -4,33 +4,15 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 #include "gif/GIFTestSupport.h"
+#include "gif/giflib/GiflibMemory.h"
 
 namespace ad::gif {
 namespace {
 
 using namespace giftest;
-
-struct Reader {
-    const Bytes* Data;
-    size_t At = 0;
-};
-
-int ReadFn(GifFileType* gif, GifByteType* buf, int n) {
-    auto* r = static_cast<Reader*>(gif->UserData);
-    size_t k = std::min(size_t(n), r->Data->size() - r->At);
-    std::memcpy(buf, r->Data->data() + r->At, k);
-    r->At += k;
-    return int(k);
-}
-
-int WriteFn(GifFileType* gif, const GifByteType* buf, int n) {
-    static_cast<Bytes*>(gif->UserData)->insert(static_cast<Bytes*>(gif->UserData)->end(), buf, buf + n);
-    return n;
-}
 
 // Frames as giflib decodes them: bounds and de-interlaced pixels.
 struct Frame {
@@ -40,9 +22,9 @@ struct Frame {
 };
 
 std::vector<Frame> GiflibDecode(const Bytes& file) {
-    Reader r{&file};
+    giflibmemory::TMemoryInput r{&file};
     int error = 0;
-    GifFileType* gif = DGifOpen(&r, ReadFn, &error);
+    GifFileType* gif = DGifOpen(&r, giflibmemory::ReadMemory, &error);
     EXPECT_NE(gif, nullptr) << GifErrorString(error);
     if (!gif) return {};
     EXPECT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
@@ -85,7 +67,7 @@ MapPtr MakeMap(const TGIFColorMap& map) {
 Bytes GiflibEncode(TGifPicture& pic, std::mt19937& rng) {
     Bytes out;
     int error = 0;
-    GifFileType* gif = EGifOpen(&out, WriteFn, &error);
+    GifFileType* gif = EGifOpen(&out, giflibmemory::WriteMemory, &error);
     EGifSetGifVersion(gif, true);
     MapPtr global = MakeMap(pic.Header.ColorMap);
     EXPECT_EQ(EGifPutScreenDesc(gif, pic.Width(), pic.Height(), 8, 0, global.get()), GIF_OK);
