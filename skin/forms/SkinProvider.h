@@ -254,6 +254,9 @@ public:
     void UpdateScrollAdapter();
     void InitMenuLine();
     bool RebuildMenu();
+    // The menu bar given back to the system's drawing (made again without owner-drawn items).
+    void RestoreMenuLine();
+    bool MenuLineSkinned() const { return menuSkinned_; }
     void SkinMenus(bool skinned);
     void RefreshNonClient();
 

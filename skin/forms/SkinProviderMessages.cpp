@@ -284,6 +284,7 @@ void TSkinProvider::RemoveSkinFromForm() {
     borderForm_.reset();
     if (!form_ || form_->Destroying()) return;
     SkinMenus(false);
+    RestoreMenuLine();
     UpdateSysMenuStyle(false);
     HWND wnd = Wnd();
     if (wnd && HasBorder() && !mdiBusy_) {
@@ -301,7 +302,10 @@ void TSkinProvider::RemoveSkinFromForm() {
 
 void TSkinProvider::RefreshSkin() {
     CreateAdapter();
-    if (!SkinLoading()) SkinMenus(true);
+    if (!SkinLoading()) {
+        InitMenuLine();
+        SkinMenus(true);
+    }
     menuLineCount_ = -1;
     if (HasBorder()) regionPending_ = true;
     HWND wnd = Wnd();
@@ -569,6 +573,16 @@ void TSkinProvider::WndProc(TMessage& m) {
             if (DisabledBlendValue != 255 || disabledCover_) UpdateDisabledBlend();
             return;
         case CM_MOUSEENTER:
+            CallPrevious(m);
+            return;
+        case CM_MENUCHANGED:
+            // A new or changed menu bar: measured, skinned and painted again.
+            if (!(form_->ControlState() & csCreating) && form_->Showing() && !showAnimation_ &&
+                SkinData->PaintLockCount == 0 && !(SkinData->StateFlags & kPaintLocked)) {
+                menuLineCount_ = -1;
+                menuSkinned_ = false;
+                SkinData->BgChanged = true;
+            }
             CallPrevious(m);
             return;
         case 0xB04C:
