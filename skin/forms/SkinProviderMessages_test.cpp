@@ -3,6 +3,10 @@
 // members and a spy below it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "framework/Menus.h"
 #include "framework/WindowSubclass.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -93,6 +97,144 @@ TEST_F(SkinProviderMessages, AChangedBarIsSkinnedAgainButTheRebuildsOwnNoticeIsN
     ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_TRUE(p->MenuLineSkinned());
     EXPECT_EQ(OwnerDrawnBarItems(wnd), 3);
+}
+
+// A shown skinned form with a spy below its provider: what gets through is
+// recorded; the messages named in Swallow stop there (a context menu would
+// otherwise open its modal loop).
+struct TSpiedForm {
+    explicit TSpiedForm(std::vector<UINT> swallow = {}) : Swallow(std::move(swallow)) {
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetBounds(60, 60, 320, 220);
+        Form->SetCaption("Skinned form");
+        Spy = std::make_unique<TWindowSubclass>(Form->Handle(), [this](TMessage& m) {
+            Seen.push_back({m.Msg, m.WParam});
+            if (std::find(Swallow.begin(), Swallow.end(), m.Msg) == Swallow.end()) return false;
+            m.Result = 0;
+            return true;
+        });
+        Form->Show();
+        ad::test::PumpPending();
+        Provider = ProviderOf(*Form);
+        Seen.clear();
+    }
+    HWND Wnd() const { return Form->Handle(); }
+    // The wParam the message reached the spy with, -1 when it did not.
+    WPARAM Reached(UINT msg) const {
+        for (const auto& [seen, wParam] : Seen)
+            if (seen == msg) return wParam;
+        return WPARAM(-1);
+    }
+
+    std::vector<UINT> Swallow;
+    std::unique_ptr<TForm> Form;
+    std::unique_ptr<TWindowSubclass> Spy;
+    std::vector<std::pair<UINT, WPARAM>> Seen;
+    TSkinProvider* Provider = nullptr;
+};
+
+TMenuItem* SystemMenuItem(TSkinProvider& p, const std::string& name) {
+    TMenuItem& items = p.SystemMenu()->Items();
+    for (int i = 0; i < items.Count(); ++i)
+        if (items.Items(i)->Name == name) return items.Items(i);
+    return nullptr;
+}
+
+TEST_F(SkinProviderMessages, WhatEachRowAnswersAndPassesOn) {
+    constexpr WPARAM kNone = WPARAM(-1);
+    struct Row {
+        const char* name;
+        UINT msg;
+        WPARAM wParam;
+        LRESULT result;   // the provider's answer
+        WPARAM passedOn;  // the wParam the previous procedure got, kNone: not passed on
+        std::function<void(TSpiedForm&)> before, after;
+    };
+    HMENU oldBar = nullptr;
+    const Row rows[] = {
+        {"editor asks", SKM_EDITORCMD, 4, 1, kNone, nullptr, nullptr},
+        {"editor passes on", SKM_EDITORCMD, 3, 0, 0, nullptr, nullptr},
+        {"end of session", WM_QUERYENDSESSION, 0, 0, 0, nullptr,
+         [](TSpiedForm&) { EXPECT_TRUE(SkinSessionEnding()); }},
+        {"menu loop", WM_EXITMENULOOP, 0, 0, 0, nullptr, nullptr},
+        {"mouse enters", CM_MOUSEENTER, 0, 0, 0, [this](TSpiedForm&) { Skin.Manager->SetHoverWindow(nullptr); },
+         [this](TSpiedForm& f) { EXPECT_EQ(Skin.Manager->HoverWindow(), f.Wnd()); }},
+        {"context menu", WM_CONTEXTMENU, 0, 0, 0,
+         [](TSpiedForm& f) {
+             auto* popup = new TPopupMenu(f.Form.get());
+             popup->Items().Add("Item");
+             f.Form->SetPopupMenu(popup);  // made after the skin came, not yet skinned
+             popup->OwnerDraw = false;
+         },
+         [](TSpiedForm& f) {
+             EXPECT_TRUE(f.Form->PopupMenu()->OwnerDraw);
+             EXPECT_TRUE(TSkinableMenus::HasSkinHandlers(f.Form->PopupMenu()->Items().Items(0)));
+         }},
+        {"system colours", WM_SYSCOLORCHANGE, 0, 0, 0,
+         [&oldBar](TSpiedForm& f) {
+             auto* menu = new TMainMenu(f.Form.get());
+             menu->Items().Add("&File");
+             f.Form->SetMenu(menu);
+             ::RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+             ASSERT_TRUE(f.Provider->MenuLineSkinned());
+             oldBar = ::GetMenu(f.Wnd());
+         },
+         [&oldBar](TSpiedForm& f) {
+             EXPECT_NE(::GetMenu(f.Wnd()), oldBar) << "the bar is made again";
+             EXPECT_EQ(OwnerDrawnBarItems(f.Wnd()), 1);
+             EXPECT_TRUE(f.Provider->MenuLineSkinned());
+         }},
+        {"activation refreshes the system menu", WM_ACTIVATE, WA_ACTIVE, 0, WA_ACTIVE,
+         [](TSpiedForm& f) {
+             ::EnableMenuItem(::GetSystemMenu(f.Wnd(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+         },
+         [](TSpiedForm& f) {
+             TMenuItem* close = SystemMenuItem(*f.Provider, "skIC");
+             ASSERT_NE(close, nullptr);
+             EXPECT_FALSE(close->Enabled);
+         }},
+        {"style without a system menu", WM_STYLECHANGED, WPARAM(GWL_STYLE), 0, WPARAM(GWL_STYLE),
+         [](TSpiedForm& f) { f.Form->BorderIcons = f.Form->BorderIcons & ~biSystemMenu; },
+         [](TSpiedForm& f) {
+             TMenuItem* close = SystemMenuItem(*f.Provider, "skIC");
+             ASSERT_NE(close, nullptr);
+             EXPECT_FALSE(close->Visible) << "the system menu is made again";
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TSpiedForm f({WM_CONTEXTMENU, WM_QUERYENDSESSION});
+        ASSERT_NE(f.Provider, nullptr);
+        ASSERT_NE(f.Provider->SystemMenu(), nullptr);
+        if (row.before) row.before(f);
+        f.Seen.clear();
+        STYLESTRUCT style{DWORD(::GetWindowLongW(f.Wnd(), GWL_STYLE)), DWORD(::GetWindowLongW(f.Wnd(), GWL_STYLE))};
+        const LPARAM lParam = row.msg == WM_STYLECHANGED ? reinterpret_cast<LPARAM>(&style) : 0;
+        EXPECT_EQ(::SendMessageW(f.Wnd(), row.msg, row.wParam, lParam), row.result);
+        EXPECT_EQ(f.Reached(row.msg), row.passedOn);
+        if (row.after) row.after(f);
+    }
+}
+
+TEST_F(SkinProviderMessages, TheSkinEditorsCloseCommandClosesTheForm) {
+    TSpiedForm f;
+    ASSERT_NE(f.Provider, nullptr);
+    ::SendMessageW(f.Wnd(), SKM_EDITORCMD, 1, 0);
+    ad::test::PumpPending();
+    EXPECT_FALSE(::IsWindowVisible(f.Wnd()));
+    EXPECT_EQ(f.Reached(SKM_EDITORCMD), WPARAM(-1));
+}
+
+TEST_F(SkinProviderMessages, TheSkinEditorFollowsTheFormToItsNewWindow) {
+    TSpiedForm f;
+    ASSERT_NE(f.Provider, nullptr);
+    HWND old = f.Wnd();
+    SetSkinEditorLinkWindow(old);
+    f.Spy.reset();  // it belongs to the old window
+    ::SendMessageW(old, CM_RECREATEWND, 0, 0);  // what RecreateWnd sends
+    EXPECT_NE(f.Form->Handle(), old);
+    EXPECT_EQ(SkinEditorLinkWindow(), f.Form->Handle());
+    SetSkinEditorLinkWindow(nullptr);
 }
 
 }  // namespace
