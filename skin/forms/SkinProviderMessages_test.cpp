@@ -10,6 +10,7 @@
 #include "framework/Menus.h"
 #include "framework/WindowSubclass.h"
 #include "skin/engine/image/SkinBitmaps.h"
+#include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinMenus.h"
 
@@ -235,6 +236,53 @@ TEST_F(SkinProviderMessages, TheSkinEditorFollowsTheFormToItsNewWindow) {
     EXPECT_NE(f.Form->Handle(), old);
     EXPECT_EQ(SkinEditorLinkWindow(), f.Form->Handle());
     SetSkinEditorLinkWindow(nullptr);
+}
+
+}  // namespace
+}  // namespace ad::skin::forms::test
+
+namespace ad::skin::forms::test {
+namespace {
+
+TEST_F(SkinProviderMessages, AFormShownBeforeItsSkinStartsTakesTheManagersScale) {
+    Skin.Manager->SetScaleMode(sm125);
+    auto form = std::make_unique<TForm>(nullptr);
+    form->Tag = kNoSkinTag;  // its provider made here, waiting for its start
+    form->SetBounds(80, 80, 300, 200);
+    ASSERT_NE(Skin.Manager->ScaleInt(100), 100);
+    TSkinProvider* provider = TSkinProvider::CreateRuntime(form.get());
+    ASSERT_TRUE(provider->DeferredStart());
+    HWND wnd = form->Handle();
+    ::SendMessageW(wnd, CM_VISIBLECHANGED, 1, 0);  // what showing sends first, before the skin starts
+    EXPECT_EQ(form->Width(), ::MulDiv(300, Skin.Manager->ScaleInt(100), 100));
+    EXPECT_EQ(SendSkinCommand(wnd, SKC_GETSCALE), Skin.Manager->ScaleInt(100));
+    // Told again, it stays as it is.
+    ::SendMessageW(wnd, CM_VISIBLECHANGED, 1, 0);
+    EXPECT_EQ(form->Width(), ::MulDiv(300, Skin.Manager->ScaleInt(100), 100));
+}
+
+TEST_F(SkinProviderMessages, TheApplicationComingBackBringsAShownBorderWindowUpToDate) {
+    Skin.Manager->SetSkinName("Soft");
+    Skin.Manager->SetExtendedBorders(true);
+    auto form = ShownForm();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->BorderForm(), nullptr);
+    ASSERT_TRUE(::IsWindowVisible(p->BorderForm()->Handle()));
+    struct Case {
+        bool minimizingAnimated;
+        WPARAM activating;
+        bool updated;
+    } cases[] = {{true, 1, true}, {true, 0, false}, {false, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minimizingAnimated << " " << c.activating);
+        Skin.Manager->AnimEffects.Minimizing.Active = c.minimizingAnimated;
+        p->SkinData->BgChanged = true;  // an image to hand over when the window is updated
+        const size_t before = p->BorderForm()->ImageUpdates();
+        ::SendMessageW(form->Handle(), WM_ACTIVATEAPP, c.activating, 0);
+        EXPECT_EQ(p->BorderForm()->ImageUpdates() > before, c.updated);
+        p->SkinData->BgChanged = false;
+    }
 }
 
 }  // namespace
