@@ -71,6 +71,7 @@ TEST_F(SkinProviderMessages, AMenuBarGivenToASkinnedFormIsPaintedAndDrawnByTheSk
     ASSERT_TRUE(::GetMenuItemRect(wnd, ::GetMenu(wnd), 1, &help));
     ASSERT_TRUE(p->SkinData->CacheImage);
     EXPECT_EQ(CachePixel(*p, help.right - window.left + 4, help.top - window.top + 2), uint32_t(kMenuLineColor));
+    ad::test::SaveScreenshot(wnd, "skinned_fixture_menu_added");
 
     // Without the skin the system draws the bar again.
     Skin.Manager->SetActive(false);
@@ -280,6 +281,40 @@ TEST_F(SkinProviderMessages, TheApplicationComingBackBringsAShownBorderWindowUpT
         p->SkinData->BgChanged = true;  // an image to hand over when the window is updated
         const size_t before = p->BorderForm()->ImageUpdates();
         ::SendMessageW(form->Handle(), WM_ACTIVATEAPP, c.activating, 0);
+        EXPECT_EQ(p->BorderForm()->ImageUpdates() > before, c.updated);
+        p->SkinData->BgChanged = false;
+    }
+}
+
+TEST_F(SkinProviderMessages, ALayeredStyleChangeUpdatesTheBorderWindow) {
+    Skin.Manager->SetSkinName("Soft");
+    Skin.Manager->SetExtendedBorders(true);
+    auto form = ShownForm();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->BorderForm(), nullptr);
+    const DWORD ex = DWORD(::GetWindowLongW(form->Handle(), GWL_EXSTYLE)) & ~DWORD(WS_EX_LAYERED);
+    struct Case {
+        const char* name;
+        WPARAM which;
+        DWORD changed;
+        uint32_t state;
+        bool updated;
+    } cases[] = {
+        {"layered", WPARAM(GWL_EXSTYLE), WS_EX_LAYERED, 0, true},
+        {"another extended bit", WPARAM(GWL_EXSTYLE), WS_EX_TOOLWINDOW, 0, false},
+        {"while minimising", WPARAM(GWL_EXSTYLE), WS_EX_LAYERED, kFsMinimizing, false},
+        {"disabled blend", WPARAM(GWL_EXSTYLE), WS_EX_LAYERED, kFsDisabledBlend, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p->SkinData->BgChanged = true;  // an image to hand over when the window is updated
+        const uint32_t state = p->FormState();
+        p->SetFormState(state | c.state);
+        const size_t before = p->BorderForm()->ImageUpdates();
+        STYLESTRUCT change{ex, ex | c.changed};
+        ::SendMessageW(form->Handle(), WM_STYLECHANGED, c.which, reinterpret_cast<LPARAM>(&change));
+        p->SetFormState(state);
         EXPECT_EQ(p->BorderForm()->ImageUpdates() > before, c.updated);
         p->SkinData->BgChanged = false;
     }
