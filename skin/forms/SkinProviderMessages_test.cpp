@@ -45,6 +45,12 @@ protected:
                                         "[MENULINE]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kMenuLineColor) + "\r\n"));
         Skin.Manager->SetSkinName("MenuLine");
     }
+    // A shown form in a skin whose frame is drawn on a border window.
+    std::unique_ptr<TForm> BorderedForm() {
+        Skin.Manager->SetSkinName("Soft");
+        Skin.Manager->SetExtendedBorders(true);
+        return ShownForm();
+    }
     TFormSkinFixture Skin;
 };
 
@@ -263,9 +269,7 @@ TEST_F(SkinProviderMessages, AFormShownBeforeItsSkinStartsTakesTheManagersScale)
 }
 
 TEST_F(SkinProviderMessages, TheApplicationComingBackBringsAShownBorderWindowUpToDate) {
-    Skin.Manager->SetSkinName("Soft");
-    Skin.Manager->SetExtendedBorders(true);
-    auto form = ShownForm();
+    auto form = BorderedForm();
     TSkinProvider* p = ProviderOf(*form);
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->BorderForm(), nullptr);
@@ -287,9 +291,7 @@ TEST_F(SkinProviderMessages, TheApplicationComingBackBringsAShownBorderWindowUpT
 }
 
 TEST_F(SkinProviderMessages, ALayeredStyleChangeUpdatesTheBorderWindow) {
-    Skin.Manager->SetSkinName("Soft");
-    Skin.Manager->SetExtendedBorders(true);
-    auto form = ShownForm();
+    auto form = BorderedForm();
     TSkinProvider* p = ProviderOf(*form);
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->BorderForm(), nullptr);
