@@ -7,9 +7,11 @@
 #include <functional>
 #include <vector>
 
+#include "framework/ExtCtrls.h"
 #include "framework/Menus.h"
 #include "framework/WindowSubclass.h"
 #include "skin/engine/image/SkinBitmaps.h"
+#include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinMenus.h"
@@ -319,6 +321,39 @@ TEST_F(SkinProviderMessages, ALayeredStyleChangeUpdatesTheBorderWindow) {
         p->SetFormState(state);
         EXPECT_EQ(p->BorderForm()->ImageUpdates() > before, c.updated);
         p->SkinData->BgChanged = false;
+    }
+}
+
+TEST_F(SkinProviderMessages, ActivationRepaintsTheChildrenOfAHeaderBandWithAnActiveLook) {
+    auto header = [](int states) {
+        return FormSkin(true, kFormColor, false,
+                        "[FORMHEADER]\r\nSTATES=" + std::to_string(states) + "\r\nCOLOR=3158064\r\nHOTCOLOR=6316128\r\n");
+    };
+    Skin.Write("Header1", header(1));
+    Skin.Write("Header2", header(2));
+    struct Case {
+        const char* skin;
+        int bandHeight;
+        int repaints;
+    } cases[] = {{"Header2", 24, 1}, {"Header2", 0, 0}, {"Header1", 24, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.skin << " " << c.bandHeight);
+        Skin.Manager->SetSkinName(c.skin);
+        auto form = ShownForm();
+        auto* panel = new TPanel(form.get());
+        panel->SetParent(form.get());
+        panel->SetBounds(10, 40, 100, 40);
+        ad::test::PumpPending();
+        TSkinProvider* p = ProviderOf(*form);
+        ASSERT_NE(p, nullptr);
+        p->FormHeader.AdditionalHeight = c.bandHeight;
+        int repaints = 0;
+        TWindowSubclass spy(panel->Handle(), [&](TMessage& m) {
+            if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_ENDUPDATEREDRAW) ++repaints;
+            return false;
+        });
+        ::SendMessageW(form->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+        EXPECT_EQ(repaints, c.repaints);
     }
 }
 
