@@ -315,11 +315,13 @@ void TSkinProvider::SetDrawNonClientArea(bool value) {
         if (form_->Showing() && Skinned()) {
             SkinData->BgChanged = true;
             regionPending_ = true;
+            InitMenuLine();
             ::RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
         }
         return;
     }
     UpdateBorderForm(false);
+    RestoreMenuLine();
     if (form_->HandleAllocated() && ThemesActive()) ThemeLibrary().SetWindowTheme(form_->Handle(), nullptr, nullptr);
     if (form_->HandleAllocated() && (form_->BorderIcons & biSystemMenu))
         ::SetWindowLongPtrW(form_->Handle(), GWL_STYLE, ::GetWindowLongPtrW(form_->Handle(), GWL_STYLE) | WS_SYSMENU);
@@ -465,12 +467,61 @@ void TSkinProvider::RemoveAdapter() {
     AdaptLabels(false);
 }
 
-// The form's own scroll bars are skinned by the window adapters, and its
-// menu line by the skinned menus; until they come these do nothing (the
-// forms have no menu bar).
+// The form's own scroll bars are skinned by the window adapters; until they
+// come this does nothing.
 void TSkinProvider::UpdateScrollAdapter() {}
-void TSkinProvider::InitMenuLine() {}
-bool TSkinProvider::RebuildMenu() { return false; }
+
+// The menu line is painted from the skin with the frame; its items are drawn
+// by the skinned menus wherever the system draws them itself (a highlighted
+// top item), which takes the bar made again with owner-drawn items.
+void TSkinProvider::InitMenuLine() {
+    if (menuSkinned_ || !drawNonClientArea_ || !form_) return;
+    TSkinManager* manager = Manager();
+    auto* menus = manager ? dynamic_cast<TSkinableMenus*>(manager->SkinableMenus()) : nullptr;
+    if (menus) menus->SetMainMenuSkinned(form_->Menu(), drawNonClientArea_);
+    menuSkinned_ = RebuildMenu();
+}
+
+void TSkinProvider::RestoreMenuLine() {
+    if (!menuSkinned_ || !form_) return;
+    menuSkinned_ = false;
+    TSkinManager* manager = Manager();
+    if (auto* menus = manager ? dynamic_cast<TSkinableMenus*>(manager->SkinableMenus()) : nullptr)
+        menus->SetMainMenuSkinned(form_->Menu(), false);
+    RebuildMenu();
+}
+
+namespace {
+bool gRebuildingMenu = false;  // a bar is being made again (its own notices come back here)
+
+// Painting held and the rebuild marked for the scope, however it ends.
+class TMenuRebuildScope {
+public:
+    explicit TMenuRebuildScope(TSkinCommonData& data) : data_(data) {
+        gRebuildingMenu = true;
+        data_.BeginPaintLock();
+    }
+    ~TMenuRebuildScope() {
+        data_.EndPaintLock(false);
+        gRebuildingMenu = false;
+    }
+    TMenuRebuildScope(const TMenuRebuildScope&) = delete;
+    TMenuRebuildScope& operator=(const TMenuRebuildScope&) = delete;
+
+private:
+    TSkinCommonData& data_;
+};
+}  // namespace
+
+bool TSkinProvider::RebuildMenu() {
+    if (gRebuildingMenu || !form_ || !SkinData) return false;
+    TMainMenu* menu = form_->Menu();
+    if (!menu || menu->Items().Count() == 0) return false;
+    // The notice of the new bar comes while painting is held: it is not a change of the menu.
+    TMenuRebuildScope scope(*SkinData);
+    menu->Rebuild();
+    return true;
+}
 
 // The menus the form owns, at any depth, switched to the skin's drawing or
 // back: menus made after the skin came (a tray menu built in the form's

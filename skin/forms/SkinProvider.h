@@ -254,6 +254,9 @@ public:
     void UpdateScrollAdapter();
     void InitMenuLine();
     bool RebuildMenu();
+    // The menu bar given back to the system's drawing (made again without owner-drawn items).
+    void RestoreMenuLine();
+    bool MenuLineSkinned() const { return menuSkinned_; }
     void SkinMenus(bool skinned);
     void RefreshNonClient();
 
@@ -469,6 +472,8 @@ public:
     void WMNCRButtonDown(TMessage& m);
     void WMNCRButtonUp(TMessage& m);
     void WMMouseLeave(TMessage& m);
+    void WMStyleChanged(TMessage& m);
+    void WMActivateApp(TMessage& m);
     // Frame handlers (SkinProviderFrameMessages.cpp).
     void WMNCActivate(TMessage& m);
     // An activation (WM_ACTIVATE) of a form whose title still looks inactive.
@@ -656,6 +661,12 @@ protected:
     std::shared_ptr<int> aliveToken_ = std::make_shared<int>(0);
     // -- end of the painting and message block --
 };
+
+// The skin editor's commands to the form it talks to: wParam 1 closes it,
+// 3 passes the message on with wParam 0, 4 answers 1.
+constexpr UINT SKM_EDITORCMD = 0xA400;
+// The system asked whether the session may end (WM_QUERYENDSESSION came).
+bool SkinSessionEnding();
 
 // The window that the skin editor sends its skin to (WM_COPYDATA); null: none.
 HWND SkinEditorLinkWindow();

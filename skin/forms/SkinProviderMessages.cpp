@@ -19,6 +19,7 @@
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/forms/SkinMDIForm.h"
+#include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinTitleBar.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
@@ -29,6 +30,10 @@ namespace {
 
 HWND gEditorLink = nullptr;  // the form the skin editor talks to
 bool gEditorGuard = false;   // an editor record is being taken over
+bool gSessionEnding = false; // the system asked whether the session may end
+
+// How long the end of a session waits for running form animations.
+constexpr ULONGLONG kEndSessionWaitMs = 2000;
 
 // Tries of SetWindowLong on the extended style before giving up.
 constexpr int kStyleTries = 3;
@@ -50,6 +55,7 @@ bool IsCaptionButtonCode(int code) {
 
 }  // namespace
 
+bool SkinSessionEnding() { return gSessionEnding; }
 HWND SkinEditorLinkWindow() { return gEditorLink; }
 void SetSkinEditorLinkWindow(HWND wnd) { gEditorLink = wnd; }
 
@@ -284,6 +290,7 @@ void TSkinProvider::RemoveSkinFromForm() {
     borderForm_.reset();
     if (!form_ || form_->Destroying()) return;
     SkinMenus(false);
+    RestoreMenuLine();
     UpdateSysMenuStyle(false);
     HWND wnd = Wnd();
     if (wnd && HasBorder() && !mdiBusy_) {
@@ -301,7 +308,10 @@ void TSkinProvider::RemoveSkinFromForm() {
 
 void TSkinProvider::RefreshSkin() {
     CreateAdapter();
-    if (!SkinLoading()) SkinMenus(true);
+    if (!SkinLoading()) {
+        InitMenuLine();
+        SkinMenus(true);
+    }
     menuLineCount_ = -1;
     if (HasBorder()) regionPending_ = true;
     HWND wnd = Wnd();
@@ -414,6 +424,9 @@ void TSkinProvider::WndProc(TMessage& m) {
             form_->Perform(WM_PAINT, m.WParam, m.LParam);
             return;
         }
+        // A form shown without the skin still takes the manager's scale.
+        if (m.Msg == CM_VISIBLECHANGED && m.WParam && form_ && !form_->Destroying())
+            if (TSkinManager* manager = Manager()) manager->ScaleControl(form_, 100);
         CallPrevious(m);
         return;
     }
@@ -485,9 +498,17 @@ void TSkinProvider::WndProc(TMessage& m) {
             UpdateGluedForms();
             if (form_->Showing()) {
                 menuLineCount_ = -1;
-                // Menus the form made since the skin came are the skin's from now on.
-                if (LOWORD(m.WParam) == WA_ACTIVE && Skinned()) SkinMenus(true);
+                if (LOWORD(m.WParam) == WA_ACTIVE) {
+                    // Menus the form made since the skin came are the skin's from now on.
+                    if (Skinned()) SkinMenus(true);
+                    if (systemMenu_) systemMenu_->UpdateItems(false);
+                    if (!drawNonClientArea_) SkinData->Updating = false;
+                }
                 if (LOWORD(m.WParam) != WA_INACTIVE && form_->BorderStyle == TFormBorderStyle::bsNone)
+                    RepaintChildControls(form_);
+                // A header band with a look of its own for the active form.
+                if (const TSkinTables* skin = Skin(); skin && FormHeader.AdditionalHeight > 0 &&
+                    skin->IsValidSectionIndex(headerSkinIndex_) && skin->Section(headerSkinIndex_).States > 1)
                     RepaintChildControls(form_);
             }
             return;
@@ -524,15 +545,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             return;
         case WM_WINDOWPOSCHANGED: WMWindowPosChanged(m); return;
         case WM_COPYDATA: HandleCopyData(m); return;
-        case WM_STYLECHANGED:
-            CallPrevious(m);
-            if (systemMenu_ && m.WParam == WPARAM(GWL_STYLE) && drawNonClientArea_) {
-                const auto* change = reinterpret_cast<const STYLESTRUCT*>(m.LParam);
-                // The system menu bit is the provider's own business: other changes repaint.
-                if (change && ((change->styleOld ^ change->styleNew) & ~DWORD(WS_SYSMENU | WS_VISIBLE)))
-                    RefreshNonClient();
-            }
-            return;
+        case WM_STYLECHANGED: WMStyleChanged(m); return;
         case WM_SETICON:
             CallPrevious(m);
             if (m.LParam && form_->Showing() && !SkinAnimationRunning()) RefreshNonClient();
@@ -569,12 +582,107 @@ void TSkinProvider::WndProc(TMessage& m) {
             if (DisabledBlendValue != 255 || disabledCover_) UpdateDisabledBlend();
             return;
         case CM_MOUSEENTER:
+            if (borderForm_) SetHotElement(-1, true);
+            pressed_ = false;
+            CallPrevious(m);
+            if (TSkinManager* manager = Manager(); manager && manager->HoverWindow() != Wnd())
+                manager->SetHoverWindow(Wnd());
+            return;
+        case SKM_EDITORCMD:
+            switch (m.WParam) {
+                case 1: form_->Close(); return;  // the last thing done: the form may be gone afterwards
+                case 3: m.WParam = 0; CallPrevious(m); return;
+                case 4: m.Result = 1; return;
+                default: CallPrevious(m); return;
+            }
+        case WM_ACTIVATEAPP: WMActivateApp(m); return;
+        case WM_QUERYENDSESSION:
+            gSessionEnding = true;
+            // Running form animations end before the session does.
+            if (Application && !Application->Terminated()) {
+                const ULONGLONG until = ::GetTickCount64() + kEndSessionWaitMs;
+                while (SkinAnimationRunning() && ::GetTickCount64() < until) Application->ProcessMessages();
+            }
+            CallPrevious(m);
+            return;
+        case WM_SYSCOLORCHANGE:
+            CallPrevious(m);
+            // The bar is made again: the system forgets owner-drawn bar items' sizes with its colours.
+            if (menuSkinned_) RebuildMenu();
+            return;
+        case WM_CONTEXTMENU:
+            if (TPopupMenu* popup = form_->PopupMenu())
+                if (TSkinManager* manager = Manager())
+                    if (auto* menus = dynamic_cast<TSkinableMenus*>(manager->SkinableMenus()))
+                        menus->SetMenuSkinned(popup, manager->SkinnedPopups());
+            CallPrevious(m);
+            return;
+        case WM_ENTERMENULOOP: CallPrevious(m); return;
+        case WM_EXITMENULOOP:
+            mdiBusy_ = false;
+            CallPrevious(m);
+            return;
+        case CM_RECREATEWND: {
+            // The skin editor talks to the form's new window as it did to the old one.
+            const bool linked = gEditorLink && gEditorLink == Wnd();
+            TForm* form = form_;
+            CallPrevious(m);
+            if (linked && form->HandleAllocated()) gEditorLink = form->Handle();
+            return;
+        }
+        case CM_MENUCHANGED:
+            // A new or changed menu bar: measured, skinned and painted again.
+            if (!(form_->ControlState() & csCreating) && form_->Showing() && !showAnimation_ &&
+                SkinData->PaintLockCount == 0 && !(SkinData->StateFlags & kPaintLocked)) {
+                menuLineCount_ = -1;
+                menuSkinned_ = false;
+                SkinData->BgChanged = true;
+            }
             CallPrevious(m);
             return;
         case 0xB04C:
         case 0xBC4D: m.Result = 0; return;
         default: CallPrevious(m); return;
     }
+}
+
+void TSkinProvider::WMStyleChanged(TMessage& m) {
+    CallPrevious(m);
+    const auto* change = reinterpret_cast<const STYLESTRUCT*>(m.LParam);
+    if (!change) return;
+    if (systemMenu_) {
+        // The system menu's Close item follows biSystemMenu: built again when they part.
+        TMenuItem* close = nullptr;
+        for (int i = 0; i < systemMenu_->Items().Count(); ++i)
+            if (systemMenu_->Items().Items(i)->Name == "skIC") close = systemMenu_->Items().Items(i);
+        const bool shown = close && close->Visible;
+        if (close && shown != systemMenu_->HasSystemMenu()) {
+            systemMenu_->UpdateItems(true);
+            RefreshNonClient();
+            return;
+        }
+    }
+    if (m.WParam == WPARAM(GWL_STYLE)) {
+        // The system menu bit is the provider's own business: other changes repaint.
+        if (systemMenu_ && drawNonClientArea_ && ((change->styleOld ^ change->styleNew) & ~DWORD(WS_SYSMENU | WS_VISIBLE)))
+            RefreshNonClient();
+        return;
+    }
+    if (m.WParam == WPARAM(GWL_EXSTYLE) && !(formState_ & (kFsBlendMoving | kFsMinimizing | kFsRestoring)) &&
+        ((change->styleOld ^ change->styleNew) & WS_EX_LAYERED) && borderForm_ && !(formState_ & kFsDisabledBlend))
+        borderForm_->UpdateBorderWindow(true);
+}
+
+void TSkinProvider::WMActivateApp(TMessage& m) {
+    CallPrevious(m);
+    TSkinManager* manager = Manager();
+    if (!m.WParam || !manager || !manager->AnimEffects.Minimizing.Active || (formState_ & kFsMinimizing)) return;
+    // A shown border window is brought up to date with the application (a
+    // form's state is read from its window here, so a form is never left
+    // marked minimised). One still to come with a show is placed by the show.
+    if (borderForm_ && !(formState_ & (kFsDisabledBlend | kFsShowing)) && !borderForm_->Hidden &&
+        borderForm_->Handle() && ::IsWindowVisible(borderForm_->Handle()))
+        borderForm_->UpdateBorderWindow(false);
 }
 
 void TSkinProvider::WMSetText(TMessage& m) {

@@ -707,6 +707,7 @@ void TSkinProvider::StopButtonAnimations() {
 void TSkinProvider::PaintNonClient() {
     if (!drawNonClientArea_ || !SkinData || !form_->HandleAllocated() || SkinAnimationRunning()) return;
     if (SkinData->PaintLockCount > 0 || (SkinData->StateFlags & kPaintLocked)) return;
+    if (!menuSkinned_ && HasMenuLine()) InitMenuLine();
     if (!CacheUsable() || SkinData->BgChanged || CacheSizeChanged()) {
         SkinData->BgChanged = true;
         if (!PrepareCache()) return;

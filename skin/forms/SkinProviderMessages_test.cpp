@@ -1,0 +1,361 @@
+// The provider's message table on real forms: a menu bar that comes after
+// the skin, and the rows that only keep state, seen through the provider's
+// members and a spy below it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "framework/ExtCtrls.h"
+#include "framework/Menus.h"
+#include "framework/WindowSubclass.h"
+#include "skin/engine/image/SkinBitmaps.h"
+#include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/engine/win/SkinMessaging.h"
+#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/SkinMenus.h"
+
+namespace ad::skin::forms::test {
+namespace {
+
+constexpr TColor kMenuLineColor = 0x50A050;  // red and blue equal: one value as TColor and 0xRRGGBB
+
+uint32_t CachePixel(TSkinProvider& p, int x, int y) {
+    return GetPixel32(p.SkinData->CacheImage->View(), x, y) & 0xFFFFFFu;
+}
+
+// The items of the window's menu bar that the system leaves to their owner.
+int OwnerDrawnBarItems(HWND wnd) {
+    HMENU bar = ::GetMenu(wnd);
+    int count = 0;
+    for (int i = 0; bar && i < ::GetMenuItemCount(bar); ++i) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_DATA;
+        if (::GetMenuItemInfoW(bar, UINT(i), TRUE, &info) && (info.fType & MFT_OWNERDRAW) &&
+            TMenuItem::FromItemData(info.dwItemData))
+            ++count;
+    }
+    return count;
+}
+
+class SkinProviderMessages : public ::testing::Test {
+protected:
+    SkinProviderMessages() {
+        Skin.Write("MenuLine", FormSkin(true, kFormColor, false,
+                                        "[MENULINE]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kMenuLineColor) + "\r\n"));
+        Skin.Manager->SetSkinName("MenuLine");
+    }
+    // A shown form in a skin whose frame is drawn on a border window.
+    std::unique_ptr<TForm> BorderedForm() {
+        Skin.Manager->SetSkinName("Soft");
+        Skin.Manager->SetExtendedBorders(true);
+        return ShownForm();
+    }
+    TFormSkinFixture Skin;
+};
+
+TEST_F(SkinProviderMessages, AMenuBarGivenToASkinnedFormIsPaintedAndDrawnByTheSkin) {
+    auto form = ShownForm();
+    HWND wnd = form->Handle();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    auto* menu = new TMainMenu(form.get());
+    TMenuItem* file = menu->Items().Add("&File");
+    file->Add("&Open");
+    menu->Items().Add("&Help");
+    form->SetMenu(menu);
+    ad::test::PumpPending();
+    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+
+    EXPECT_TRUE(p->MenuLineSkinned());
+    EXPECT_TRUE(menu->OwnerDraw);
+    EXPECT_TRUE(TSkinableMenus::HasSkinHandlers(file));
+    EXPECT_EQ(OwnerDrawnBarItems(wnd), 2) << "the bar is made again with owner-drawn items";
+    // The band right of the last item shows the menu line's section.
+    RECT window{}, help{};
+    ::GetWindowRect(wnd, &window);
+    ASSERT_TRUE(::GetMenuItemRect(wnd, ::GetMenu(wnd), 1, &help));
+    ASSERT_TRUE(p->SkinData->CacheImage);
+    EXPECT_EQ(CachePixel(*p, help.right - window.left + 4, help.top - window.top + 2), uint32_t(kMenuLineColor));
+    ad::test::SaveScreenshot(wnd, "skinned_fixture_menu_added");
+
+    // Without the skin the system draws the bar again.
+    Skin.Manager->SetActive(false);
+    ad::test::PumpPending();
+    EXPECT_FALSE(p->MenuLineSkinned());
+    EXPECT_FALSE(menu->OwnerDraw);
+    EXPECT_EQ(OwnerDrawnBarItems(wnd), 0);
+}
+
+TEST_F(SkinProviderMessages, AChangedBarIsSkinnedAgainButTheRebuildsOwnNoticeIsNot) {
+    TMainMenu* menu = nullptr;
+    auto form = ShownFormWithMenu(menu);
+    HWND wnd = form->Handle();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_TRUE(p->MenuLineSkinned());
+    // A rebuild by the provider holds painting: its notice leaves the line skinned.
+    EXPECT_TRUE(p->RebuildMenu());
+    EXPECT_TRUE(p->MenuLineSkinned());
+    // An item added by the program: the next frame paint skins the new bar.
+    menu->Items().Add("&Tools");
+    menu->Rebuild();
+    EXPECT_FALSE(p->MenuLineSkinned());
+    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(p->MenuLineSkinned());
+    EXPECT_EQ(OwnerDrawnBarItems(wnd), 3);
+}
+
+// A shown skinned form with a spy below its provider: what gets through is
+// recorded; the messages named in Swallow stop there (a context menu would
+// otherwise open its modal loop).
+struct TSpiedForm {
+    explicit TSpiedForm(std::vector<UINT> swallow = {}) : Swallow(std::move(swallow)) {
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetBounds(60, 60, 320, 220);
+        Form->SetCaption("Skinned form");
+        Spy = std::make_unique<TWindowSubclass>(Form->Handle(), [this](TMessage& m) {
+            Seen.push_back({m.Msg, m.WParam});
+            if (std::find(Swallow.begin(), Swallow.end(), m.Msg) == Swallow.end()) return false;
+            m.Result = 0;
+            return true;
+        });
+        Form->Show();
+        ad::test::PumpPending();
+        Provider = ProviderOf(*Form);
+        Seen.clear();
+    }
+    HWND Wnd() const { return Form->Handle(); }
+    // The wParam the message reached the spy with, -1 when it did not.
+    WPARAM Reached(UINT msg) const {
+        for (const auto& [seen, wParam] : Seen)
+            if (seen == msg) return wParam;
+        return WPARAM(-1);
+    }
+
+    std::vector<UINT> Swallow;
+    std::unique_ptr<TForm> Form;
+    std::unique_ptr<TWindowSubclass> Spy;
+    std::vector<std::pair<UINT, WPARAM>> Seen;
+    TSkinProvider* Provider = nullptr;
+};
+
+TMenuItem* SystemMenuItem(TSkinProvider& p, const std::string& name) {
+    TMenuItem& items = p.SystemMenu()->Items();
+    for (int i = 0; i < items.Count(); ++i)
+        if (items.Items(i)->Name == name) return items.Items(i);
+    return nullptr;
+}
+
+TEST_F(SkinProviderMessages, WhatEachRowAnswersAndPassesOn) {
+    constexpr WPARAM kNone = WPARAM(-1);
+    struct Row {
+        const char* name;
+        UINT msg;
+        WPARAM wParam;
+        LRESULT result;   // the provider's answer
+        WPARAM passedOn;  // the wParam the previous procedure got, kNone: not passed on
+        std::function<void(TSpiedForm&)> before, after;
+    };
+    HMENU oldBar = nullptr;
+    const Row rows[] = {
+        {"editor asks", SKM_EDITORCMD, 4, 1, kNone, nullptr, nullptr},
+        {"editor passes on", SKM_EDITORCMD, 3, 0, 0, nullptr, nullptr},
+        {"end of session", WM_QUERYENDSESSION, 0, 0, 0, nullptr,
+         [](TSpiedForm&) { EXPECT_TRUE(SkinSessionEnding()); }},
+        {"menu loop", WM_EXITMENULOOP, 0, 0, 0, nullptr, nullptr},
+        {"mouse enters", CM_MOUSEENTER, 0, 0, 0, [this](TSpiedForm&) { Skin.Manager->SetHoverWindow(nullptr); },
+         [this](TSpiedForm& f) { EXPECT_EQ(Skin.Manager->HoverWindow(), f.Wnd()); }},
+        {"context menu", WM_CONTEXTMENU, 0, 0, 0,
+         [](TSpiedForm& f) {
+             auto* popup = new TPopupMenu(f.Form.get());
+             popup->Items().Add("Item");
+             f.Form->SetPopupMenu(popup);  // made after the skin came, not yet skinned
+             popup->OwnerDraw = false;
+         },
+         [](TSpiedForm& f) {
+             EXPECT_TRUE(f.Form->PopupMenu()->OwnerDraw);
+             EXPECT_TRUE(TSkinableMenus::HasSkinHandlers(f.Form->PopupMenu()->Items().Items(0)));
+         }},
+        {"system colours", WM_SYSCOLORCHANGE, 0, 0, 0,
+         [&oldBar](TSpiedForm& f) {
+             auto* menu = new TMainMenu(f.Form.get());
+             menu->Items().Add("&File");
+             f.Form->SetMenu(menu);
+             ::RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+             ASSERT_TRUE(f.Provider->MenuLineSkinned());
+             oldBar = ::GetMenu(f.Wnd());
+         },
+         [&oldBar](TSpiedForm& f) {
+             EXPECT_NE(::GetMenu(f.Wnd()), oldBar) << "the bar is made again";
+             EXPECT_EQ(OwnerDrawnBarItems(f.Wnd()), 1);
+             EXPECT_TRUE(f.Provider->MenuLineSkinned());
+         }},
+        {"activation refreshes the system menu", WM_ACTIVATE, WA_ACTIVE, 0, WA_ACTIVE,
+         [](TSpiedForm& f) {
+             ::EnableMenuItem(::GetSystemMenu(f.Wnd(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+         },
+         [](TSpiedForm& f) {
+             TMenuItem* close = SystemMenuItem(*f.Provider, "skIC");
+             ASSERT_NE(close, nullptr);
+             EXPECT_FALSE(close->Enabled);
+         }},
+        {"style without a system menu", WM_STYLECHANGED, WPARAM(GWL_STYLE), 0, WPARAM(GWL_STYLE),
+         [](TSpiedForm& f) { f.Form->BorderIcons = f.Form->BorderIcons & ~biSystemMenu; },
+         [](TSpiedForm& f) {
+             TMenuItem* close = SystemMenuItem(*f.Provider, "skIC");
+             ASSERT_NE(close, nullptr);
+             EXPECT_FALSE(close->Visible) << "the system menu is made again";
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TSpiedForm f({WM_CONTEXTMENU, WM_QUERYENDSESSION});
+        ASSERT_NE(f.Provider, nullptr);
+        ASSERT_NE(f.Provider->SystemMenu(), nullptr);
+        if (row.before) row.before(f);
+        f.Seen.clear();
+        STYLESTRUCT style{DWORD(::GetWindowLongW(f.Wnd(), GWL_STYLE)), DWORD(::GetWindowLongW(f.Wnd(), GWL_STYLE))};
+        const LPARAM lParam = row.msg == WM_STYLECHANGED ? reinterpret_cast<LPARAM>(&style) : 0;
+        EXPECT_EQ(::SendMessageW(f.Wnd(), row.msg, row.wParam, lParam), row.result);
+        EXPECT_EQ(f.Reached(row.msg), row.passedOn);
+        if (row.after) row.after(f);
+    }
+}
+
+TEST_F(SkinProviderMessages, TheSkinEditorsCloseCommandClosesTheForm) {
+    TSpiedForm f;
+    ASSERT_NE(f.Provider, nullptr);
+    ::SendMessageW(f.Wnd(), SKM_EDITORCMD, 1, 0);
+    ad::test::PumpPending();
+    EXPECT_FALSE(::IsWindowVisible(f.Wnd()));
+    EXPECT_EQ(f.Reached(SKM_EDITORCMD), WPARAM(-1));
+}
+
+TEST_F(SkinProviderMessages, TheSkinEditorFollowsTheFormToItsNewWindow) {
+    TSpiedForm f;
+    ASSERT_NE(f.Provider, nullptr);
+    HWND old = f.Wnd();
+    SetSkinEditorLinkWindow(old);
+    f.Spy.reset();  // it belongs to the old window
+    ::SendMessageW(old, CM_RECREATEWND, 0, 0);  // what RecreateWnd sends
+    EXPECT_NE(f.Form->Handle(), old);
+    EXPECT_EQ(SkinEditorLinkWindow(), f.Form->Handle());
+    SetSkinEditorLinkWindow(nullptr);
+}
+
+}  // namespace
+}  // namespace ad::skin::forms::test
+
+namespace ad::skin::forms::test {
+namespace {
+
+TEST_F(SkinProviderMessages, AFormShownBeforeItsSkinStartsTakesTheManagersScale) {
+    Skin.Manager->SetScaleMode(sm125);
+    auto form = std::make_unique<TForm>(nullptr);
+    form->Tag = kNoSkinTag;  // its provider made here, waiting for its start
+    form->SetBounds(80, 80, 300, 200);
+    ASSERT_NE(Skin.Manager->ScaleInt(100), 100);
+    TSkinProvider* provider = TSkinProvider::CreateRuntime(form.get());
+    ASSERT_TRUE(provider->DeferredStart());
+    HWND wnd = form->Handle();
+    ::SendMessageW(wnd, CM_VISIBLECHANGED, 1, 0);  // what showing sends first, before the skin starts
+    EXPECT_EQ(form->Width(), ::MulDiv(300, Skin.Manager->ScaleInt(100), 100));
+    EXPECT_EQ(SendSkinCommand(wnd, SKC_GETSCALE), Skin.Manager->ScaleInt(100));
+    // Told again, it stays as it is.
+    ::SendMessageW(wnd, CM_VISIBLECHANGED, 1, 0);
+    EXPECT_EQ(form->Width(), ::MulDiv(300, Skin.Manager->ScaleInt(100), 100));
+}
+
+TEST_F(SkinProviderMessages, TheApplicationComingBackBringsAShownBorderWindowUpToDate) {
+    auto form = BorderedForm();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->BorderForm(), nullptr);
+    ASSERT_TRUE(::IsWindowVisible(p->BorderForm()->Handle()));
+    struct Case {
+        bool minimizingAnimated;
+        WPARAM activating;
+        bool updated;
+    } cases[] = {{true, 1, true}, {true, 0, false}, {false, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minimizingAnimated << " " << c.activating);
+        Skin.Manager->AnimEffects.Minimizing.Active = c.minimizingAnimated;
+        p->SkinData->BgChanged = true;  // an image to hand over when the window is updated
+        const size_t before = p->BorderForm()->ImageUpdates();
+        ::SendMessageW(form->Handle(), WM_ACTIVATEAPP, c.activating, 0);
+        EXPECT_EQ(p->BorderForm()->ImageUpdates() > before, c.updated);
+        p->SkinData->BgChanged = false;
+    }
+}
+
+TEST_F(SkinProviderMessages, ALayeredStyleChangeUpdatesTheBorderWindow) {
+    auto form = BorderedForm();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->BorderForm(), nullptr);
+    const DWORD ex = DWORD(::GetWindowLongW(form->Handle(), GWL_EXSTYLE)) & ~DWORD(WS_EX_LAYERED);
+    struct Case {
+        const char* name;
+        WPARAM which;
+        DWORD changed;
+        uint32_t state;
+        bool updated;
+    } cases[] = {
+        {"layered", WPARAM(GWL_EXSTYLE), WS_EX_LAYERED, 0, true},
+        {"another extended bit", WPARAM(GWL_EXSTYLE), WS_EX_TOOLWINDOW, 0, false},
+        {"while minimising", WPARAM(GWL_EXSTYLE), WS_EX_LAYERED, kFsMinimizing, false},
+        {"disabled blend", WPARAM(GWL_EXSTYLE), WS_EX_LAYERED, kFsDisabledBlend, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p->SkinData->BgChanged = true;  // an image to hand over when the window is updated
+        const uint32_t state = p->FormState();
+        p->SetFormState(state | c.state);
+        const size_t before = p->BorderForm()->ImageUpdates();
+        STYLESTRUCT change{ex, ex | c.changed};
+        ::SendMessageW(form->Handle(), WM_STYLECHANGED, c.which, reinterpret_cast<LPARAM>(&change));
+        p->SetFormState(state);
+        EXPECT_EQ(p->BorderForm()->ImageUpdates() > before, c.updated);
+        p->SkinData->BgChanged = false;
+    }
+}
+
+TEST_F(SkinProviderMessages, ActivationRepaintsTheChildrenOfAHeaderBandWithAnActiveLook) {
+    auto header = [](int states) {
+        return FormSkin(true, kFormColor, false,
+                        "[FORMHEADER]\r\nSTATES=" + std::to_string(states) + "\r\nCOLOR=3158064\r\nHOTCOLOR=6316128\r\n");
+    };
+    Skin.Write("Header1", header(1));
+    Skin.Write("Header2", header(2));
+    struct Case {
+        const char* skin;
+        int bandHeight;
+        int repaints;
+    } cases[] = {{"Header2", 24, 1}, {"Header2", 0, 0}, {"Header1", 24, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.skin << " " << c.bandHeight);
+        Skin.Manager->SetSkinName(c.skin);
+        auto form = ShownForm();
+        auto* panel = new TPanel(form.get());
+        panel->SetParent(form.get());
+        panel->SetBounds(10, 40, 100, 40);
+        ad::test::PumpPending();
+        TSkinProvider* p = ProviderOf(*form);
+        ASSERT_NE(p, nullptr);
+        p->FormHeader.AdditionalHeight = c.bandHeight;
+        int repaints = 0;
+        TWindowSubclass spy(panel->Handle(), [&](TMessage& m) {
+            if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_ENDUPDATEREDRAW) ++repaints;
+            return false;
+        });
+        ::SendMessageW(form->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+        EXPECT_EQ(repaints, c.repaints);
+    }
+}
+
+}  // namespace
+}  // namespace ad::skin::forms::test
