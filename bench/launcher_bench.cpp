@@ -387,7 +387,7 @@ void ImportSection(TApplication& app, const std::string& base) {
         hklm.SetRootKey(HKEY_LOCAL_MACHINE);
         for (int i = 0; i < 200; ++i) {
             WriteText(program("ap", i), "MZ");
-            hklm.OpenKey(std::string("\\") + AppPathsKey + Format("\\adbench%04d.exe", i), true);
+            hklm.OpenKey("\\" + Narrow(AppPathsKey) + Format("\\adbench%04d.exe", i), true);
             hklm.WriteString("", program("ap", i));
         }
     }
@@ -436,7 +436,7 @@ void ImportSection(TApplication& app, const std::string& base) {
             if (v.find("\\adbench-") != std::string::npos) mui.DeleteValue(v);
     TRegistry hklm;
     hklm.SetRootKey(HKEY_LOCAL_MACHINE);
-    for (int i = 0; i < 200; ++i) hklm.DeleteKey(std::string("\\") + AppPathsKey + Format("\\adbench%04d.exe", i));
+    for (int i = 0; i < 200; ++i) hklm.DeleteKey("\\" + Narrow(AppPathsKey) + Format("\\adbench%04d.exe", i));
 }
 
 void StartSection(const std::string& root) {
