@@ -39,6 +39,7 @@ TSkDialogWnd::~TSkDialogWnd() { RemoveSkinnedDialog(WindowHandle()); }
 
 void TSkDialogWnd::InitAdapter() {
     TSkScrollWnd::InitAdapter();
+    FallBackToFormSection();
     SkipClientPaint = LOBYTE(LOWORD(::GetVersion())) > 5;
     isActive_ = true;
     hotButton_ = 0;
@@ -275,6 +276,7 @@ bool TSkDialogWnd::PrepareCache() {
     if (data->CacheImage->Width() != w || data->CacheImage->Height() != h) cacheValid_ = false;
     if (cacheValid_ && !data->BgChanged) return true;
     if (!data->CacheImage->SetSize(w, h)) return false;
+    ++cacheBuilds_;
     const TImageView32 image = data->CacheImage->View();
     const int section = skin->IsValidSectionIndex(data->SkinIndex) ? data->SkinIndex : skin->SectionIndexOf("FORM");
     if (section >= 0)
@@ -513,13 +515,15 @@ void TSkDialogWnd::WndProc(TMessage& m) {
             SetHotButton(0);
             break;
         case SKM_SKINCMD:
-            if (SkinCommandOf(m.WParam) == SKC_GETBORDERWIDTH) {
-                m.Result = BorderWidth();
-                return;
-            }
+            if (AnswerSkinCommand(m)) return;
             if (SkinCommandOf(m.WParam) == SKC_SKINLOADED) {
                 cacheValid_ = false;
                 captionFont_.Reset();
+            }
+            if (SkinCommandOf(m.WParam) == SKC_SKINLOADED || SkinCommandOf(m.WParam) == SKC_SKINREFRESH) {
+                TSkScrollWnd::WndProc(m);
+                if (!Destroyed()) FallBackToFormSection();
+                return;
             }
             break;
         default: break;

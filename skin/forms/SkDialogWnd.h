@@ -65,6 +65,13 @@ public:
     TRect CloseRect() const;
     int TopOffset() const;
     int BorderWidth() const;
+    // Where the client starts in the window image (the child backgrounds' origin).
+    int ClientOffsetX() const;
+    int ClientOffsetY() const;
+    // Times the window image was rendered (a released title cache renders anew).
+    // The colour the client is filled with (the body of the dialog's section).
+    TColor BackgroundColor() const;
+    int CacheBuilds() const { return cacheBuilds_; }
     // Brushes made for WM_CTLCOLORDLG (one, kept while the colour stays).
     int BrushesMade() const { return brushesMade_; }
 
@@ -78,6 +85,12 @@ protected:
 
 private:
     void PaintFrame();
+    // The private skin commands the dialog answers itself; false for the rest.
+    bool AnswerSkinCommand(TMessage& m);
+    void ReleaseTitleCaches() { cacheValid_ = false; }
+    // A skin without a dialog section paints dialogs as forms: the skin data
+    // then holds the form's section, and answers its children from it.
+    void FallBackToFormSection();
     // The show animation when the manager asks for one; the hide image on a closing command.
     void StartShowAnimation();
     void GrabHideImage(WPARAM command);
@@ -100,6 +113,7 @@ private:
     OwnedBrush brush_;
     TColor brushColor_ = clFuchsia;
     int brushesMade_ = 0;
+    int cacheBuilds_ = 0;
     OwnedFont captionFont_;
     TSize smallIcon_{-1, -1};
     TPoint regionSize_{-1, -1};  // the window size the region was made for
