@@ -11,6 +11,7 @@
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkDialogWnd.h"
+#include "skin/forms/SkDialogTestKit.h"
 #include "skin/forms/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
@@ -25,54 +26,6 @@ std::string GradientDialogKeys() {
     return "GRADIENTPERCENT=100\r\nHOTGRADIENTPERCENT=100\r\nGRADIENTDATA=" + data + "\r\nHOTGRADIENTDATA=" + data +
            "\r\nGIVEOWNFONT=1\r\n";
 }
-
-// An ownerless dialog ("#32770") from an empty template, shown and painted.
-class TShownDialog {
-public:
-    TShownDialog() {
-        struct alignas(4) Template {
-            DLGTEMPLATE Header;
-            WORD Menu = 0, Class = 0, Title = 0;
-        } t{};
-        t.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-        t.Header.x = 30;
-        t.Header.y = 30;
-        t.Header.cx = 160;
-        t.Header.cy = 90;
-        wnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &t.Header, nullptr, &Proc, 0);
-        ad::test::PumpPending();
-        adapter = dynamic_cast<TSkDialogWnd*>(TSkMainWnd::GetAdapter(wnd));
-    }
-    ~TShownDialog() { ::DestroyWindow(wnd); }
-    TShownDialog(const TShownDialog&) = delete;
-    TShownDialog& operator=(const TShownDialog&) = delete;
-
-    // The window's origin and its client's, in screen coordinates.
-    POINT ClientOrigin() const {
-        RECT wr{};
-        ::GetWindowRect(wnd, &wr);
-        POINT origin{0, 0};
-        ::ClientToScreen(wnd, &origin);
-        return {origin.x - wr.left, origin.y - wr.top};
-    }
-    RECT Client() const {
-        RECT cr{};
-        ::GetClientRect(wnd, &cr);
-        return cr;
-    }
-    void RepaintFrame() const {
-        ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-        ad::test::PumpPending();
-    }
-
-    HWND wnd = nullptr;
-    TSkDialogWnd* adapter = nullptr;
-
-private:
-    static INT_PTR CALLBACK Proc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
-};
-
-uint32_t Rgb(COLORREF c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
 
 LRESULT Command(HWND wnd, int command, unsigned argument = 0, LPARAM lParam = 0) {
     return ::SendMessageW(wnd, SKM_SKINCMD, SkinCommandWParam(command, argument), lParam);

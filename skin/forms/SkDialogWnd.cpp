@@ -176,11 +176,11 @@ static TRect ButtonRectOf(const TSkDialogWnd& dialog, const TSkinTables* skin, i
     return {};
 }
 
-TRect TSkDialogWnd::CloseRect() const {
+TRect TSkDialogWnd::ButtonRect(int code) const {
     RECT wr{};
     ::GetWindowRect(WindowHandle(), &wr);
     const TSkinTables* skin = SkinManager() ? SkinManager()->Skin() : nullptr;
-    return ButtonRectOf(*this, skin, wr.right - wr.left, style_, exStyle_, HTCLOSE, nullptr);
+    return ButtonRectOf(*this, skin, wr.right - wr.left, style_, exStyle_, code, nullptr);
 }
 
 LRESULT TSkDialogWnd::HitTest(TPoint point) {
@@ -374,6 +374,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
         TSkScrollWnd::WndProc(m);
         return;
     }
+    if (AnswerWindowMessage(m)) return;
     switch (m.Msg) {
         case WM_NCPAINT:
             if (::IsWindowVisible(wnd)) PaintFrame();

@@ -61,8 +61,10 @@ public:
     bool SkipClientPaint = true;
     int BorderKind = 1;  // 0 modal frame, 2 popup without caption and border, 3 sizeable or other
     TSkProvider* Provider = nullptr;
-    // The close button's rectangle relative to the window (empty without one).
-    TRect CloseRect() const;
+    // A caption button's rectangle relative to the window, by its hit code
+    // (empty when the dialog has no such button).
+    TRect ButtonRect(int code) const;
+    TRect CloseRect() const { return ButtonRect(HTCLOSE); }
     int TopOffset() const;
     int BorderWidth() const;
     // Where the client starts in the window image (the child backgrounds' origin).
@@ -87,6 +89,8 @@ private:
     void PaintFrame();
     // The private skin commands the dialog answers itself; false for the rest.
     bool AnswerSkinCommand(TMessage& m);
+    // Title-state window messages the dialog answers itself; false for the rest.
+    bool AnswerWindowMessage(TMessage& m);
     void ReleaseTitleCaches() { cacheValid_ = false; }
     // A skin without a dialog section paints dialogs as forms: the skin data
     // then holds the form's section, and answers its children from it.
