@@ -7,6 +7,7 @@
 
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/forms/SkinFormMetrics.h"
 
 namespace ad::skin::forms {
 
@@ -30,6 +31,32 @@ TColor TSkDialogWnd::BackgroundColor() const {
     const TSkinTables* skin = data ? data->Skin() : nullptr;
     if (skin && skin->IsValidSectionIndex(data->SkinIndex)) return skin->Section(data->SkinIndex).Props[0].Color;
     return SkinManager() ? SkinManager()->FormColor() : clBtnFace;
+}
+
+int TSkDialogWnd::CaptionHeight(bool withSkin) const {
+    HWND wnd = WindowHandle();
+    const bool iconic = ::IsIconic(wnd);
+    if ((style_ & WS_CAPTION) != WS_CAPTION && !iconic) return 0;
+    const TSkSystemFrame& system = SystemFrame();
+    const int systemHeight = BorderKind == 4 || BorderKind == 5 ? system.CySmCaption : system.CyCaption;
+    const TSkinTables* skin = withSkin && SkinManager() ? SkinManager()->Skin() : nullptr;
+    if (!skin) return systemHeight;
+    const TSkinGlobalInfo& info = skin->GlobalInfo;
+    const int height = ::IsZoomed(wnd) && info.MaxHeight > 0 ? info.MaxHeight : info.TitleHeight;
+    return height > 0 ? height : systemHeight;
+}
+
+void TSkDialogWnd::KeepClientHeight() {
+    HWND wnd = WindowHandle();
+    if (!::IsWindow(wnd) || ::IsIconic(wnd) || ::IsZoomed(wnd)) return;
+    const int delta = restoring_ ? 0 : CaptionHeight(true) - CaptionHeight(false);
+    RECT wr{};
+    ::GetWindowRect(wnd, &wr);
+    if (delta == titleDelta_ || wr.bottom <= wr.top) return;
+    const int height = std::max(0, int(wr.bottom - wr.top) + delta - titleDelta_);
+    titleDelta_ = delta;
+    ::SetWindowPos(wnd, nullptr, 0, 0, wr.right - wr.left, height,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 int TSkDialogWnd::ClientOffsetX() const { return BorderWidth(); }

@@ -63,6 +63,7 @@ void TSkDialogWnd::UpdateFromWindow() {
     captionFont_.Reset();
     cacheValid_ = false;
     if (systemMenu_) systemMenu_->UpdateItems();
+    KeepClientHeight();
     // The system draws no buttons of its own over the skinned title.
     const LONG_PTR current = ::GetWindowLongPtrW(wnd, GWL_STYLE);
     if (current & WS_SYSMENU) {
@@ -76,6 +77,8 @@ void TSkDialogWnd::UpdateFromWindow() {
 void TSkDialogWnd::RestoreWindow() {
     HWND wnd = WindowHandle();
     RemoveSkinnedDialog(wnd);
+    restoring_ = true;
+    KeepClientHeight();
     if (regionSet_ && ::IsWindow(wnd)) ::SetWindowRgn(wnd, nullptr, FALSE);
     if (hadSysMenu_ && ::IsWindow(wnd))
         ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_SYSMENU);
@@ -416,6 +419,22 @@ void TSkDialogWnd::WndProc(TMessage& m) {
             AnimateDialogHide(*this);
             return;
         }
+        case WM_NCCALCSIZE: {
+            TSkScrollWnd::WndProc(m);
+            // The title band is the skin's height: the client starts below it.
+            RECT* rect = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0]
+                                  : reinterpret_cast<RECT*>(m.LParam);
+            if (rect && !::IsIconic(wnd) && !restoring_)
+                rect->top = std::min(rect->bottom, rect->top + CaptionHeight(true) - CaptionHeight(false));
+            return;
+        }
+        case WM_NCCREATE:
+            titleDelta_ = 0;  // the maker gives the window its size now
+            break;
+        case WM_CREATE:
+            CallOldProc(m);
+            if (m.Result != -1 && !Destroyed()) KeepClientHeight();
+            return;
         case WM_SIZE:
             cacheValid_ = false;
             CallOldProc(m);
@@ -524,6 +543,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
             if (SkinCommandOf(m.WParam) == SKC_SKINLOADED || SkinCommandOf(m.WParam) == SKC_SKINREFRESH) {
                 TSkScrollWnd::WndProc(m);
                 if (!Destroyed()) FallBackToFormSection();
+                if (!Destroyed()) KeepClientHeight();
                 return;
             }
             break;

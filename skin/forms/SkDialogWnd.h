@@ -65,6 +65,10 @@ public:
     // (empty when the dialog has no such button).
     TRect ButtonRect(int code) const;
     TRect CloseRect() const { return ButtonRect(HTCLOSE); }
+    // The title's height: the skin's (withSkin, when it gives one) or the
+    // system caption's; 0 for a window without caption that is not iconic.
+    int CaptionHeight(bool withSkin = true) const;
+    // The title band with the frame above it: where the client starts.
     int TopOffset() const;
     int BorderWidth() const;
     // Where the client starts in the window image (the child backgrounds' origin).
@@ -102,6 +106,9 @@ private:
     void UpdateRegion();
     void SetHotButton(int code);
     HFONT CaptionFont();
+    // The window grows (or shrinks) by what the skin's title adds to the
+    // system's, so that the client keeps the height its maker gave it.
+    void KeepClientHeight();
     // The small icon's size, read once (a system metric is dear under Wine
     // and the hit test asks for it at every mouse move); read again after a
     // settings change.
@@ -124,6 +131,8 @@ private:
     bool regionSet_ = false;
     std::unique_ptr<TSkSystemMenu> systemMenu_;
     bool menuRunning_ = false;
+    int titleDelta_ = 0;      // the height the window was given for the skin's title
+    bool restoring_ = false;  // the system's frame comes back: no title of the skin's
 };
 
 }  // namespace ad::skin::forms
