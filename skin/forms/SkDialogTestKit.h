@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "framework/PrintTestKit.h"
+#include "testsupport/GuiTest.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/forms/SkDialogWnd.h"
 

@@ -13,6 +13,7 @@
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinText.h"
 #include "skin/forms/SkDialogAnimation.h"
+#include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinHook.h"
 #include "skin/forms/SkinMenus.h"
@@ -487,6 +488,11 @@ void TSkDialogWnd::WndProc(TMessage& m) {
                 RECT wr{};
                 ::GetWindowRect(wnd, &wr);
                 ShowSystemMenu(wr.left + BorderWidth(), wr.top + TopOffset() + SmallIconSize().cy);
+                m.Result = 0;
+                return;
+            }
+            if (m.WParam == HTCAPTION && !::IsZoomed(wnd) && BlendOnMovingWanted()) {
+                if (!BlendMoving()) BlendedMove();
                 m.Result = 0;
                 return;
             }

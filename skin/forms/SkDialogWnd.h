@@ -21,6 +21,7 @@
 namespace ad::skin::forms {
 
 class TSkProvider;
+class TSkMoveTimer;
 
 class TSkDialogWnd : public adapters::TSkScrollWnd {
 public:
@@ -43,8 +44,9 @@ public:
     TSkSystemMenu* SystemMenu() const { return systemMenu_.get(); }
     // The system menu at a screen point, its items updated first.
     void ShowSystemMenu(int x, int y);
-    // The system menu is open: the adapter outlives its window until it closes.
-    bool MenuRunning() const { return menuRunning_; }
+    // A modal loop of the adapter's runs (its system menu, a blended move):
+    // the adapter outlives its window until it ends.
+    bool MenuRunning() const { return menuRunning_ || BlendMoving(); }
     // Renders the whole window image into the skin data's cache (kept while
     // size, state and skin stay); false without a skin or a window.
     bool PrepareCache();
@@ -78,6 +80,10 @@ public:
     // The colour the client is filled with (the body of the dialog's section).
     TColor BackgroundColor() const;
     int CacheBuilds() const { return cacheBuilds_; }
+    // A drag by the caption fades the dialog (the manager's BlendOnMoving);
+    // true while such a move runs.
+    bool BlendMoving() const { return blendTimer_ != nullptr; }
+    TSkMoveTimer* BlendTimer() const { return blendTimer_.get(); }
     // Brushes made for WM_CTLCOLORDLG (one, kept while the colour stays).
     int BrushesMade() const { return brushesMade_; }
 
@@ -91,6 +97,9 @@ protected:
 
 private:
     void PaintFrame();
+    bool BlendOnMovingWanted() const;
+    // Runs the move loop with the dialog faded; returns when it was dropped.
+    void BlendedMove();
     // The private skin commands the dialog answers itself; false for the rest.
     bool AnswerSkinCommand(TMessage& m);
     // Title-state window messages the dialog answers itself; false for the rest.
@@ -131,6 +140,7 @@ private:
     bool regionSet_ = false;
     std::unique_ptr<TSkSystemMenu> systemMenu_;
     bool menuRunning_ = false;
+    std::unique_ptr<TSkMoveTimer> blendTimer_;
     int titleDelta_ = 0;      // the height the window was given for the skin's title
     bool restoring_ = false;  // the system's frame comes back: no title of the skin's
 };
