@@ -18,12 +18,6 @@ using namespace test;
 constexpr DWORD kSizeable = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
 constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
-std::vector<WPARAM>* g_commands = nullptr;
-INT_PTR CALLBACK RecordingProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
-    if (msg == WM_COMMAND && g_commands) g_commands->push_back(LOWORD(wParam));
-    return msg == WM_INITDIALOG;
-}
-
 TEST(SkinnedDialogMessages, DoubleClicksOnTheCaptionMaximiseAndRestoreAndOnTheIconClose) {
     TFormSkinFixture skin;
     struct Case {
@@ -39,9 +33,8 @@ TEST(SkinnedDialogMessages, DoubleClicksOnTheCaptionMaximiseAndRestoreAndOnTheIc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<WPARAM> commands;
-        g_commands = &commands;
-        TShownDialog dialog(c.style, &RecordingProc);
+        TCommandRecorder recorder;
+        TShownDialog dialog(c.style, &TCommandRecorder::Proc);
         ASSERT_NE(dialog.adapter, nullptr);
         for (bool zoomed : c.zoomedAfterEach) {
             ::SendMessageW(dialog.wnd, WM_NCLBUTTONDBLCLK, c.hit, ScreenPoint(dialog.wnd, 30, 5));
@@ -50,8 +43,7 @@ TEST(SkinnedDialogMessages, DoubleClicksOnTheCaptionMaximiseAndRestoreAndOnTheIc
             // The system menu follows: Restore only for a zoomed window.
             EXPECT_EQ(dialog.adapter->CanRestore(), zoomed);
         }
-        EXPECT_EQ(commands, c.commands);
-        g_commands = nullptr;
+        EXPECT_EQ(recorder.Commands, c.commands);
     }
 }
 

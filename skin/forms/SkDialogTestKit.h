@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "framework/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -56,6 +58,23 @@ public:
 
 private:
     static INT_PTR CALLBACK Proc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+};
+
+// The commands (WM_COMMAND ids) the dialogs made with its procedure receive while it lives.
+class TCommandRecorder {
+public:
+    TCommandRecorder() { current_ = this; }
+    ~TCommandRecorder() { current_ = nullptr; }
+    TCommandRecorder(const TCommandRecorder&) = delete;
+    TCommandRecorder& operator=(const TCommandRecorder&) = delete;
+    static INT_PTR CALLBACK Proc(HWND, UINT msg, WPARAM wParam, LPARAM) {
+        if (msg == WM_COMMAND && current_) current_->Commands.push_back(LOWORD(wParam));
+        return msg == WM_INITDIALOG;
+    }
+    std::vector<WPARAM> Commands;
+
+private:
+    static inline TCommandRecorder* current_ = nullptr;
 };
 
 inline uint32_t Rgb(COLORREF c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
