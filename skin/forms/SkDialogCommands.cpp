@@ -100,7 +100,8 @@ bool TSkDialogWnd::AnswerSkinCommand(TMessage& m) {
         case kReleaseTitleCaches: ReleaseTitleCaches(); return false;
         case SKC_CACHEVALID: PrepareCache(); return true;
         case SKC_GETPARENTBG: {
-            ReleaseTitleCaches();
+            // Every child asks while the dialog paints: the image is rendered
+            // only when something changed, not for each of them.
             auto* r = reinterpret_cast<TSkParentBgRequest*>(m.LParam);
             if (!r) return true;
             // The skin data keeps its own colours apart (the dialog's children

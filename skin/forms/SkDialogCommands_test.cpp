@@ -92,7 +92,9 @@ TEST(SkinnedDialogCommands, AChildsBackgroundIsTheWindowImageAtTheClientsPlace) 
 
     // As an image: the answer starts at the client's origin.
     TSkParentBgRequest image;
+    const int builds = dialog.adapter->CacheBuilds();
     Command(dialog.wnd, SKC_GETPARENTBG, 0, reinterpret_cast<LPARAM>(&image));
+    EXPECT_EQ(dialog.adapter->CacheBuilds(), builds) << "an unchanged window answers from the image it has";
     ASSERT_EQ(image.Kind, pbImage);
     EXPECT_EQ(image.OffsetX, origin.x);
     EXPECT_EQ(image.OffsetY, origin.y);
