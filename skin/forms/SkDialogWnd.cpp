@@ -13,6 +13,7 @@
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinText.h"
 #include "skin/forms/SkDialogAnimation.h"
+#include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinHook.h"
 #include "skin/forms/SkinMenus.h"
@@ -39,6 +40,7 @@ TSkDialogWnd::~TSkDialogWnd() { RemoveSkinnedDialog(WindowHandle()); }
 
 void TSkDialogWnd::InitAdapter() {
     TSkScrollWnd::InitAdapter();
+    FallBackToFormSection();
     SkipClientPaint = LOBYTE(LOWORD(::GetVersion())) > 5;
     isActive_ = true;
     hotButton_ = 0;
@@ -62,6 +64,7 @@ void TSkDialogWnd::UpdateFromWindow() {
     captionFont_.Reset();
     cacheValid_ = false;
     if (systemMenu_) systemMenu_->UpdateItems();
+    KeepClientHeight();
     // The system draws no buttons of its own over the skinned title.
     const LONG_PTR current = ::GetWindowLongPtrW(wnd, GWL_STYLE);
     if (current & WS_SYSMENU) {
@@ -75,6 +78,8 @@ void TSkDialogWnd::UpdateFromWindow() {
 void TSkDialogWnd::RestoreWindow() {
     HWND wnd = WindowHandle();
     RemoveSkinnedDialog(wnd);
+    restoring_ = true;
+    KeepClientHeight();
     if (regionSet_ && ::IsWindow(wnd)) ::SetWindowRgn(wnd, nullptr, FALSE);
     if (hadSysMenu_ && ::IsWindow(wnd))
         ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_SYSMENU);
@@ -175,11 +180,11 @@ static TRect ButtonRectOf(const TSkDialogWnd& dialog, const TSkinTables* skin, i
     return {};
 }
 
-TRect TSkDialogWnd::CloseRect() const {
+TRect TSkDialogWnd::ButtonRect(int code) const {
     RECT wr{};
     ::GetWindowRect(WindowHandle(), &wr);
     const TSkinTables* skin = SkinManager() ? SkinManager()->Skin() : nullptr;
-    return ButtonRectOf(*this, skin, wr.right - wr.left, style_, exStyle_, HTCLOSE, nullptr);
+    return ButtonRectOf(*this, skin, wr.right - wr.left, style_, exStyle_, code, nullptr);
 }
 
 LRESULT TSkDialogWnd::HitTest(TPoint point) {
@@ -275,6 +280,7 @@ bool TSkDialogWnd::PrepareCache() {
     if (data->CacheImage->Width() != w || data->CacheImage->Height() != h) cacheValid_ = false;
     if (cacheValid_ && !data->BgChanged) return true;
     if (!data->CacheImage->SetSize(w, h)) return false;
+    ++cacheBuilds_;
     const TImageView32 image = data->CacheImage->View();
     const int section = skin->IsValidSectionIndex(data->SkinIndex) ? data->SkinIndex : skin->SectionIndexOf("FORM");
     if (section >= 0)
@@ -372,6 +378,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
         TSkScrollWnd::WndProc(m);
         return;
     }
+    if (AnswerWindowMessage(m)) return;
     switch (m.Msg) {
         case WM_NCPAINT:
             if (::IsWindowVisible(wnd)) PaintFrame();
@@ -413,6 +420,22 @@ void TSkDialogWnd::WndProc(TMessage& m) {
             AnimateDialogHide(*this);
             return;
         }
+        case WM_NCCALCSIZE: {
+            TSkScrollWnd::WndProc(m);
+            // The title band is the skin's height: the client starts below it.
+            RECT* rect = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0]
+                                  : reinterpret_cast<RECT*>(m.LParam);
+            if (rect && !::IsIconic(wnd) && !restoring_)
+                rect->top = std::min(rect->bottom, rect->top + CaptionHeight(true) - CaptionHeight(false));
+            return;
+        }
+        case WM_NCCREATE:
+            titleDelta_ = 0;  // the maker gives the window its size now
+            break;
+        case WM_CREATE:
+            CallOldProc(m);
+            if (m.Result != -1 && !Destroyed()) KeepClientHeight();
+            return;
         case WM_SIZE:
             cacheValid_ = false;
             CallOldProc(m);
@@ -468,6 +491,11 @@ void TSkDialogWnd::WndProc(TMessage& m) {
                 m.Result = 0;
                 return;
             }
+            if (m.WParam == HTCAPTION && !::IsZoomed(wnd) && BlendOnMovingWanted()) {
+                if (!BlendMoving()) BlendedMove();
+                m.Result = 0;
+                return;
+            }
             if (m.WParam == HTCLOSE || m.WParam == HTMAXBUTTON || m.WParam == HTMINBUTTON || m.WParam == HTHELP) {
                 pressed_ = true;
                 hotButton_ = int(m.WParam);
@@ -513,13 +541,16 @@ void TSkDialogWnd::WndProc(TMessage& m) {
             SetHotButton(0);
             break;
         case SKM_SKINCMD:
-            if (SkinCommandOf(m.WParam) == SKC_GETBORDERWIDTH) {
-                m.Result = BorderWidth();
-                return;
-            }
+            if (AnswerSkinCommand(m)) return;
             if (SkinCommandOf(m.WParam) == SKC_SKINLOADED) {
                 cacheValid_ = false;
                 captionFont_.Reset();
+            }
+            if (SkinCommandOf(m.WParam) == SKC_SKINLOADED || SkinCommandOf(m.WParam) == SKC_SKINREFRESH) {
+                TSkScrollWnd::WndProc(m);
+                if (!Destroyed()) FallBackToFormSection();
+                if (!Destroyed()) KeepClientHeight();
+                return;
             }
             break;
         default: break;

@@ -21,6 +21,7 @@
 namespace ad::skin::forms {
 
 class TSkProvider;
+class TSkMoveTimer;
 
 class TSkDialogWnd : public adapters::TSkScrollWnd {
 public:
@@ -43,8 +44,9 @@ public:
     TSkSystemMenu* SystemMenu() const { return systemMenu_.get(); }
     // The system menu at a screen point, its items updated first.
     void ShowSystemMenu(int x, int y);
-    // The system menu is open: the adapter outlives its window until it closes.
-    bool MenuRunning() const { return menuRunning_; }
+    // A modal loop of the adapter's runs (its system menu, a blended move):
+    // the adapter outlives its window until it ends.
+    bool MenuRunning() const { return menuRunning_ || BlendMoving(); }
     // Renders the whole window image into the skin data's cache (kept while
     // size, state and skin stay); false without a skin or a window.
     bool PrepareCache();
@@ -61,10 +63,27 @@ public:
     bool SkipClientPaint = true;
     int BorderKind = 1;  // 0 modal frame, 2 popup without caption and border, 3 sizeable or other
     TSkProvider* Provider = nullptr;
-    // The close button's rectangle relative to the window (empty without one).
-    TRect CloseRect() const;
+    // A caption button's rectangle relative to the window, by its hit code
+    // (empty when the dialog has no such button).
+    TRect ButtonRect(int code) const;
+    TRect CloseRect() const { return ButtonRect(HTCLOSE); }
+    // The title's height: the skin's (withSkin, when it gives one) or the
+    // system caption's; 0 for a window without caption that is not iconic.
+    int CaptionHeight(bool withSkin = true) const;
+    // The title band with the frame above it: where the client starts.
     int TopOffset() const;
     int BorderWidth() const;
+    // Where the client starts in the window image (the child backgrounds' origin).
+    int ClientOffsetX() const;
+    int ClientOffsetY() const;
+    // Times the window image was rendered (a released title cache renders anew).
+    // The colour the client is filled with (the body of the dialog's section).
+    TColor BackgroundColor() const;
+    int CacheBuilds() const { return cacheBuilds_; }
+    // A drag by the caption fades the dialog (the manager's BlendOnMoving);
+    // true while such a move runs.
+    bool BlendMoving() const { return blendTimer_ != nullptr; }
+    TSkMoveTimer* BlendTimer() const { return blendTimer_.get(); }
     // Brushes made for WM_CTLCOLORDLG (one, kept while the colour stays).
     int BrushesMade() const { return brushesMade_; }
 
@@ -78,6 +97,17 @@ protected:
 
 private:
     void PaintFrame();
+    bool BlendOnMovingWanted() const;
+    // Runs the move loop with the dialog faded; returns when it was dropped.
+    void BlendedMove();
+    // The private skin commands the dialog answers itself; false for the rest.
+    bool AnswerSkinCommand(TMessage& m);
+    // Title-state window messages the dialog answers itself; false for the rest.
+    bool AnswerWindowMessage(TMessage& m);
+    void ReleaseTitleCaches() { cacheValid_ = false; }
+    // A skin without a dialog section paints dialogs as forms: the skin data
+    // then holds the form's section, and answers its children from it.
+    void FallBackToFormSection();
     // The show animation when the manager asks for one; the hide image on a closing command.
     void StartShowAnimation();
     void GrabHideImage(WPARAM command);
@@ -85,6 +115,9 @@ private:
     void UpdateRegion();
     void SetHotButton(int code);
     HFONT CaptionFont();
+    // The window grows (or shrinks) by what the skin's title adds to the
+    // system's, so that the client keeps the height its maker gave it.
+    void KeepClientHeight();
     // The small icon's size, read once (a system metric is dear under Wine
     // and the hit test asks for it at every mouse move); read again after a
     // settings change.
@@ -100,12 +133,16 @@ private:
     OwnedBrush brush_;
     TColor brushColor_ = clFuchsia;
     int brushesMade_ = 0;
+    int cacheBuilds_ = 0;
     OwnedFont captionFont_;
     TSize smallIcon_{-1, -1};
     TPoint regionSize_{-1, -1};  // the window size the region was made for
     bool regionSet_ = false;
     std::unique_ptr<TSkSystemMenu> systemMenu_;
     bool menuRunning_ = false;
+    std::unique_ptr<TSkMoveTimer> blendTimer_;
+    int titleDelta_ = 0;      // the height the window was given for the skin's title
+    bool restoring_ = false;  // the system's frame comes back: no title of the skin's
 };
 
 }  // namespace ad::skin::forms

@@ -22,6 +22,7 @@
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkDialogChildren.h"
+#include "skin/forms/SkDialogTestKit.h"
 #include "skin/forms/SkDialogWnd.h"
 #include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinMenusTestKit.h"
@@ -335,18 +336,10 @@ TEST(SkinnedDialogs, TheTitleBandAndCaptionButtonsArePaintedFromTheSkinByState) 
     EXPECT_EQ(TDialogPixels::Shown(window.wnd, closeAt.X, closeAt.Y), 0xC03030u);
 }
 
-// The commands a dialog received.
-std::vector<WPARAM>* g_commands = nullptr;
-INT_PTR CALLBACK RecordingProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
-    if (msg == WM_COMMAND && g_commands) g_commands->push_back(LOWORD(wParam));
-    return msg == WM_INITDIALOG;
-}
-
 TEST(SkinnedDialogs, TheSkinnedCloseButtonClosesTheDialogWithoutTheSystemsButtons) {
     TFormSkinFixture skin;
-    std::vector<WPARAM> commands;
-    g_commands = &commands;
-    HWND wnd = ShownModalFrameDialog(&RecordingProc);
+    TCommandRecorder recorder;
+    HWND wnd = ShownModalFrameDialog(&TCommandRecorder::Proc);
     auto* adapter = dynamic_cast<TSkDialogWnd*>(TSkMainWnd::GetAdapter(wnd));
     ASSERT_NE(adapter, nullptr);
     EXPECT_FALSE(StyleOf(wnd) & WS_SYSMENU);
@@ -355,14 +348,13 @@ TEST(SkinnedDialogs, TheSkinnedCloseButtonClosesTheDialogWithoutTheSystemsButton
     ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCLOSE, at);
     ::SendMessageW(wnd, WM_NCLBUTTONUP, HTCLOSE, at);
     ad::test::PumpPending();
-    EXPECT_EQ(commands, std::vector<WPARAM>{IDCANCEL}) << "the close reaches the dialog as a cancel";
+    EXPECT_EQ(recorder.Commands, std::vector<WPARAM>{IDCANCEL}) << "the close reaches the dialog as a cancel";
     // Let go of the window, it has its system buttons back.
     PurgeProviderList();
     FreeProviderList();
     EXPECT_TRUE(StyleOf(wnd) & WS_SYSMENU);
     EXPECT_FALSE(HasAdapter(wnd));
     ::DestroyWindow(wnd);
-    g_commands = nullptr;
 }
 
 TEST(SkinnedDialogs, TheDialogBrushIsMadeOnceOverRepeatedRequests) {
