@@ -784,6 +784,10 @@ TEST_F(MainWindowTest, StartedInViewThreeThePageLiesInsideTheTabFrame) {
 // form's own colour on its bare background, clicks on the client reaching
 // the controls and clicks on the title reaching the border window.
 void ExpectShownWholeAndActive(TfrmAppdeck& f) {
+    // What the message loop still has to do (a timer's new status text and
+    // its paint) is done first, as it is before a person looks: a busy machine
+    // can leave such a paint queued between the two reads below.
+    test::PumpPending();
     HWND wnd = f.Handle();
     ASSERT_EQ(::GetActiveWindow(), wnd);
     ASSERT_FALSE(::IsIconic(wnd));
