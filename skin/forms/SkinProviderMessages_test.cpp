@@ -13,6 +13,7 @@
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinMenus.h"
 
