@@ -71,9 +71,10 @@ size_t TfrmAppdeck::AddProgramFiles(const std::vector<std::string>& files) {
     constexpr size_t kGroup = 64;
     std::vector<TDroppedProgram> programs(files.size());
     {
-        const size_t groups = (files.size() + kGroup - 1) / kGroup;
-        TComThreadPool pool(groups > 1 ? TComThreadPool::DefaultThreads() : 0);
-        pool.ForEach(groups, [&](size_t group) {
+        // A single group (a drop, a few arguments) runs on this thread alone: the
+        // pool starts its threads only for a job of more than one step.
+        TComThreadPool pool(TComThreadPool::DefaultThreads());
+        pool.ForEach((files.size() + kGroup - 1) / kGroup, [&](size_t group) {
             TShortcutResolver resolver;
             for (size_t i = group * kGroup; i < std::min(files.size(), (group + 1) * kGroup); ++i)
                 if (!files[i].empty())
@@ -86,9 +87,9 @@ size_t TfrmAppdeck::AddProgramFiles(const std::vector<std::string>& files) {
     for (const TDroppedProgram& program : programs) {
         if (!program.Accepted) continue;
         StoreDroppedProgram(ini, program);
-        CatalogueChanged = true;
         ++added;
     }
+    if (added > 0) CatalogueChanged = true;
     return added;
 }
 
