@@ -93,6 +93,12 @@ bool TSkBorderForm::LayeredAlphaShows() {
     return blends;
 }
 
+TSkShadowMargins TSkBorderForm::ShadowMarginsOf(const TSkinTables* skin) {
+    if (!skin || !LayeredAlphaShows()) return {};
+    const TRect& insets = skin->ExtBorderInsets;
+    return {insets.Left, insets.Top, insets.Right, insets.Bottom};
+}
+
 TSkBorderForm::TSkBorderForm(TSkBorderOwner& owner) : owner_(owner) { CreateBorderWindow(); }
 
 TSkBorderForm::~TSkBorderForm() {

@@ -108,6 +108,10 @@ public:
     // the frame's cut corners stay empty and soft borders are not drawn.
     // Tests put either answer in.
     static bool LayeredAlphaShows();
+    // The skin's shadow margins (its EXBORDER insets) where layered alpha
+    // shows them; none elsewhere, where the shadow's pixels would show as an
+    // opaque dark band round the window.
+    static TSkShadowMargins ShadowMarginsOf(const TSkinTables* skin);
     static inline bool (*AlphaShowsSeam)() = nullptr;
 
 private:

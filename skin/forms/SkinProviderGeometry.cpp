@@ -102,14 +102,9 @@ bool TSkinProvider::ExtBordersAllowed() {
 }
 
 TSkShadowMargins TSkinProvider::ShadowMargins() {
-    // Where layered alpha does not blend (Wine without a compositor), the
-    // shadow's pixels would show as an opaque dark band round the window: the
-    // border window is then the frame alone.
-    if (!borderForm_ || !TSkBorderForm::LayeredAlphaShows()) return {};
-    const TSkinTables* skin = Skin();
-    if (!skin) return {};
-    const TRect& insets = skin->ExtBorderInsets;
-    return {insets.Left, insets.Top, insets.Right, insets.Bottom};
+    // Where layered alpha does not blend (Wine without a compositor) the
+    // border window is the frame alone.
+    return borderForm_ ? TSkBorderForm::ShadowMarginsOf(Skin()) : TSkShadowMargins{};
 }
 
 int TSkinProvider::ExtraTitleHeight() {
