@@ -152,7 +152,7 @@ TEST(SkinnedDialogBorder, OnlyWithExtendedBordersAndComesAndGoesWithTheSetting) 
     EXPECT_FALSE(::IsWindow(bwnd));
 }
 
-TEST(SkinnedDialogBorder, AClickOnTheBordersCloseButtonClosesTheDialog) {
+TEST(SkinnedDialogBorder, TheBordersCloseButtonTurnsHotAndClosesTheDialog) {
     TBorderSkin skin(true);
     const TSkShadowMargins s = skin.Expected(true);
     TCommandRecorder recorder;
@@ -168,6 +168,15 @@ TEST(SkinnedDialogBorder, AClickOnTheBordersCloseButtonClosesTheDialog) {
     // The border window answers the hit test as its frame and knows the button under the point.
     EXPECT_EQ(::SendMessageW(bwnd, WM_NCHITTEST, 0, at), LRESULT(kHitBorder));
     EXPECT_EQ(border->HitTest({short(LOWORD(at)), short(HIWORD(at))}), HTCLOSE);
+    // Pointed at, the button is hot in the border's image; off it, normal again.
+    const int cx = s.Left + (close.Left + close.Right) / 2, cy = s.Top + (close.Top + close.Bottom) / 2;
+    ::SendMessageW(bwnd, WM_NCMOUSEMOVE, kHitBorder, at);
+    EXPECT_EQ(ImagePixel(dialog.adapter->BorderImage(), cx, cy) & 0xFFFFFFu, 0xC03030u);
+    EXPECT_EQ(dialog.adapter->HotElement(), HTCLOSE);
+    EXPECT_TRUE(border->ShowsCurrentImage()) << "the hot look is handed to the border window";
+    ::SendMessageW(bwnd, WM_NCMOUSEMOVE, kHitBorder, MAKELPARAM(b.left + s.Left + 60, b.top + cy));
+    EXPECT_EQ(ImagePixel(dialog.adapter->BorderImage(), cx, cy) & 0xFFFFFFu, 0xC03020u);
+    EXPECT_EQ(dialog.adapter->HotElement(), 0);
     ::SendMessageW(bwnd, WM_NCLBUTTONDOWN, kHitBorder, at);
     ::SendMessageW(bwnd, WM_NCLBUTTONUP, kHitBorder, at);
     ad::test::PumpPending();
