@@ -543,8 +543,8 @@ void TSkinProvider::CopyElementToWindow(const TRect& rect) {
     WindowDC dc(form_->Handle(), WindowDC::WholeWindow{});
     if (!dc.Get()) return;
     const TSkShadowMargins shadow = ShadowMargins();
-    const int dx = borderForm_ ? ExtraBorderWidth(borderForm_.get()) + shadow.Left : 0;
-    const int dy = borderForm_ ? ExtraTitleHeight(borderForm_.get()) + shadow.Top : 0;
+    const int dx = borderForm_ ? ExtraBorderWidth() + shadow.Left : 0;
+    const int dy = borderForm_ ? ExtraTitleHeight() + shadow.Top : 0;
     SkinData->CacheImage->Draw(dc.Get(), rect.Left - dx, rect.Top - dy, rect);
 }
 
