@@ -53,7 +53,7 @@ TEST(SkinnedDialogBorder, AppearsRoundTheDialogWhereTheLayoutSaysFollowsItAndGoe
         SCOPED_TRACE(alphaShows ? "layered alpha blends" : "layered alpha does not blend");
         TBorderSkin skin(alphaShows);
         const TSkShadowMargins s = skin.Expected(alphaShows);
-        if (alphaShows) ASSERT_GT(s.Left + s.Top + s.Right + s.Bottom, 0) << "the fixture's shadow must have margins";
+        if (alphaShows) { ASSERT_GT(s.Left + s.Top + s.Right + s.Bottom, 0) << "the fixture's shadow must have margins"; }
         const int windowsBefore = TSkBorderForm::LiveWindows();
         HWND bwnd = nullptr;
         {
