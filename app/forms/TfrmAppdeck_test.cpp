@@ -722,15 +722,21 @@ TEST_F(MainWindowTest, ARebuildDoesNotWaitForTheReplacedMenusIcons) {
     std::string exe = test::FixturePath("echoargs.exe");
     Category("One", "[P1]\r\nLoc=" + exe + "\r\n[P2]\r\nLoc=" + exe + "\r\n");
     TfrmAppdeck& f = Open();
+    // The first fetch is held before its first icon (for at most 10 s).
     OwnedKernelHandle release(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     auto first = std::make_shared<std::atomic<bool>>(true);
-    f.trdMenuIcons->OnWork = [work = f.trdMenuIcons->OnWork, first, event = release.Get()](TBackgroundWorker* w) {
-        if (first->exchange(false)) ::WaitForSingleObject(event, 10000);
+    auto held = std::make_shared<std::atomic<bool>>(false);
+    f.trdMenuIcons->OnWork = [work = f.trdMenuIcons->OnWork, first, held, event = release.Get()](TBackgroundWorker* w) {
+        if (first->exchange(false)) {
+            *held = true;
+            ::WaitForSingleObject(event, 10000);
+            *held = false;
+        }
         work(w);
     };
     f.Button6->Click();
     f.CompleteMenu();
-    ASSERT_TRUE(f.trdMenuIcons->IsWorking());  // held before its first icon
+    ASSERT_TRUE(test::PumpUntil([&] { return held->load(); }));
     f.trayADClick(f.trayAD);
     Category("One", "[P1]\r\nLoc=" + exe + "\r\n[P2]\r\nLoc=" + exe + "\r\n[P3]\r\nLoc=" + exe + "\r\n");
     f.CatalogueChanged = true;
@@ -738,7 +744,7 @@ TEST_F(MainWindowTest, ARebuildDoesNotWaitForTheReplacedMenusIcons) {
     f.CompleteMenu();
     TMenuItem* one = f.TMPop->Items().Items(0);
     ASSERT_EQ(one->Count(), 3);
-    EXPECT_TRUE(f.trdMenuIcons->IsWorking());  // still the held fetch: the rebuild did not wait for it
+    EXPECT_TRUE(held->load());  // the rebuild did not wait for the fetch it replaced
     ::SetEvent(release.Get());
     ASSERT_TRUE(test::WaitForTrayMenu(f));
     for (int i = 0; i < one->Count(); ++i) {
