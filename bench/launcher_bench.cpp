@@ -30,6 +30,7 @@
 #include "app/forms/ImportSources.h"
 #include "app/forms/TADImpro.h"
 #include "app/forms/TfrmAppdeck.h"
+#include "app/forms/TrayMenuContent.h"
 #include "framework/Handles.h"
 #include "framework/Graphics.h"
 #include "framework/Registry.h"
@@ -312,14 +313,20 @@ void ScanSection(TApplication& app, const std::string& base) {
 }
 
 // The tray menu for 2000 programs, as 20 categories of 100 and as 100 of 20:
-// building it, then until the worker has fetched every program's icon with the
-// GUI thread's longest stall meanwhile (the build included); then entering
-// tray mode again with nothing changed.
+// from the rebuild's request until the menu is whole (a worker reads the
+// files, the GUI thread builds the items from what it read), then until the
+// worker has fetched every program's icon, with the GUI thread's longest stall
+// in each stretch (the rebuild starts while the previous menu's icons are
+// still being fetched, as after a quick change); entering tray mode again
+// with nothing changed. Beside them, measured in the same run: the GUI
+// thread's longest stall while it only waits for as long (what the machine's
+// load alone gives), and what reading the files costs when one thread does
+// nothing else (the floor the file system sets).
 void TraySection(TApplication& app, const std::string& root) {
     std::vector<std::string> programs = SystemPrograms();
     std::printf("\nTray menu for 2000 programs (median of 3, ms)\n");
-    std::printf("%-12s %10s %10s %14s %22s %14s\n", "layout", "build", "icons in", "build stall",
-                "stall while icons come", "tray again");
+    std::printf("%-10s %10s %9s %12s %12s %12s %11s %12s\n", "layout", "menu whole", "icons in", "build stall",
+                "icons stall", "idle stall", "tray again", "files alone");
     struct Layout {
         int categories, each;
     } layouts[] = {{20, 100}, {100, 20}};
@@ -331,30 +338,48 @@ void TraySection(TApplication& app, const std::string& root) {
         std::unique_ptr<TfrmAppdeck> form(CreateForm<TfrmAppdeck>(nullptr, base));
         form->Show();
         PumpFor(app, 100);
-        double build = MedianMs(3, [&] { form->CreateMenu(); });
-        double icons = 0, stall = 0, arriving = 0;
+        auto menuWhole = [&] { return !form->trdMenuRead->IsWorking(); };
+        auto allIcons = [&] { return menuWhole() && !form->trdMenuIcons->IsWorking(); };
+        std::vector<double> whole, icons, stall, arriving, idle;
         {
             StallProbe probe;
-            PumpFor(app, 50);
-            probe.Reset();
-            auto start = Clock::now();
-            form->CreateMenu();
-            PumpFor(app, 20);  // the probe's messages posted during the build arrive
-            stall = probe.WorstMs();
-            probe.Reset();
-            PumpUntil(app, [&] { return !form->trdMenuIcons->IsWorking(); });
-            icons = Ms(Clock::now() - start);
-            PumpFor(app, 50);
-            arriving = probe.WorstMs();
+            for (int run = 0; run < 3; ++run) {
+                form->CreateMenu();  // the menu the measured rebuild replaces; its icons are still coming
+                PumpUntil(app, menuWhole);
+                PumpFor(app, 20);
+                probe.Reset();
+                auto start = Clock::now();
+                form->CreateMenu();
+                PumpUntil(app, menuWhole);
+                whole.push_back(Ms(Clock::now() - start));
+                PumpFor(app, 20);  // the probe's messages posted during the build arrive
+                stall.push_back(probe.WorstMs());
+                probe.Reset();
+                PumpUntil(app, allIcons);
+                icons.push_back(Ms(Clock::now() - start));
+                PumpFor(app, 50);
+                arriving.push_back(probe.WorstMs());
+                probe.Reset();
+                PumpFor(app, static_cast<int>(icons.back()) + 70);
+                idle.push_back(probe.WorstMs());
+            }
         }
         form->SendToTray();  // builds once more: the catalogue counts as changed at start
+        form->CompleteMenu();
         form->trayADClick(form->trayAD);
+        PumpUntil(app, allIcons);
         double again = MedianMs(3, [&] {
             form->SendToTray();
             form->trayADClick(form->trayAD);
         });
-        std::printf("%-12s %10.1f %10.1f %14.1f %22.1f %14.1f\n", Format("%d x %d", l.categories, l.each).c_str(),
-                    build, icons, stall, arriving, again);
+        std::vector<std::string> names = form->CategoryNames();
+        double alone = MedianMs(3, [&] {
+            std::vector<TTrayMenuCategory> content;
+            ReadTrayMenu(names, base, [] { return false; }, content);
+        });
+        std::printf("%-10s %10.1f %9.1f %12.1f %12.1f %12.1f %11.1f %12.1f\n",
+                    Format("%d x %d", l.categories, l.each).c_str(), Median(whole), Median(icons), Median(stall),
+                    Median(arriving), Median(idle), again, alone);
         form.reset();
     }
 }

@@ -115,7 +115,7 @@ void TfrmAppdeck::LoadResizeKit() {
 TfrmAppdeck::~TfrmAppdeck() {
     BeginDestroy();  // no more events: the scan below must not fill a window that is going
     CancelScan();
-    CancelMenuIcons();
+    CancelMenuWorkers();
     CancelOnlineScan();
     if (Application) Application->OnMinimize = nullptr;  // it points at this window
     if (HandleAllocated()) ::UnregisterHotKey(Handle(), kHotKeyId);

@@ -23,6 +23,7 @@
 #include "app/ResizeKit.h"
 #include "app/forms/SettingsFile.h"
 #include "app/forms/SkinnedControls.h"
+#include "app/forms/TrayMenuContent.h"
 #include "framework/HandOver.h"
 #include "app/forms/ViewEntries.h"
 #include "app/forms/ViewOnePage.h"
@@ -97,7 +98,12 @@ public:
     void SendToTray();
     void WMHotKey(int id);
     void trayADClick(TObject* Sender);
+    // Rebuilds TMPop from all category files: trdMenuRead reads them, and the
+    // menu is built from what it read once it has ended (a rebuild asked for
+    // meanwhile reads them again). CompleteMenu waits for that: the menu is
+    // whole when it opens.
     void CreateMenu();
+    void CompleteMenu();
     void RAMOTimer(TObject* Sender);
     // Previous or next page of view 1, by the sender's Tag (2 previous, else next).
     void Button2Click(TObject* Sender);
@@ -143,6 +149,7 @@ public:
     // Tray mode.
     TTrayIcon* trayAD;
     TPopupMenu* TMPop;
+    TBackgroundWorker* trdMenuRead;   // the tray menu's content, from the category files
     TBackgroundWorker* trdMenuIcons;  // the tray menu's program icons, after the menu is built
     TTimer* RAMO;
 
@@ -238,9 +245,20 @@ private:
     // Stops the worker's scan and waits for it: a newer choice replaces it.
     void CancelScan();
     void BuildTray();
-    // Stops the worker that fetches the tray menu's icons and waits for it.
-    void CancelMenuIcons();
+    // Stops the tray menu's workers and waits for them (the window is going).
+    void CancelMenuWorkers();
+    void StartMenuRead();
+    void MenuReadComplete(bool cancelled);
+    // Replaces the menu's items with the content read; the icons follow.
+    void BuildMenuFromContent();
+    // Fetches the icons of menuIconItems_: at once when trdMenuIcons is idle,
+    // else once the run for the items replaced has ended (it is asked to
+    // stop, not waited for).
+    void StartMenuIcons(std::vector<std::string> files);
+    void MenuIconsComplete();
     void TakeMenuIcons();
+    // Drops what a fetch for replaced items handed over: its pictures are freed with the retired ones.
+    void RetireMenuIcons();
     void LoadResizeKit();
     void ExecMenu(TObject* Sender);
     void ApplicationEvents1Minimize(TObject* Sender);
@@ -263,10 +281,23 @@ private:
     TFileChangeWatch viewOptionsWatch_{std::string()};  // set once BaseDir is known
     std::string onlineScanFile_;     // set before trdOnlineScan starts
     std::string onlineScanAddress_;  // its result
-    // The tray menu's program items and their locations (read before the
-    // worker starts); the worker hands back each item's bitmap by its index.
+    // What trdMenuRead reads (set before it starts) and what it read.
+    std::vector<std::string> menuReadCategories_;
+    std::string menuReadBaseDir_;
+    std::vector<TTrayMenuCategory> menuContent_;
+    bool menuReadAgain_ = false;  // a rebuild was asked for while it read
+    // The tray menu's program items; trdMenuIcons hands back each item's
+    // bitmap by its index in them. menuIconFiles_ is the running fetch's own
+    // (set before it starts), nextMenuIconFiles_ waits for the next one.
     std::vector<TMenuItem*> menuIconItems_;
     std::vector<std::string> menuIconFiles_;
+    std::vector<std::string> nextMenuIconFiles_;
+    bool menuIconsStale_ = false;  // the running fetch is for items replaced since
+    bool menuIconsAgain_ = false;  // a fetch for the items now waits for it to end
+    // Pictures of replaced items: the next fetch frees them on its thread
+    // (menuIconRetired_ is the running fetch's own).
+    std::vector<OwnedBitmap> retiredMenuPictures_;
+    std::vector<OwnedBitmap> menuIconRetired_;
     THandOver<std::pair<size_t, OwnedBitmap>> menuIcons_;
     bool firstActivation_ = true;
     // A window shown from this one asked for the category to be read again.

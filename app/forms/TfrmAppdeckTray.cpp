@@ -3,14 +3,13 @@
 #include "app/forms/TfrmAppdeck.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Catalogue.h"
 #include "app/Launch.h"
 #include "app/forms/MenuIcons.h"
 #include "app/forms/RamOptimizer.h"
-#include "app/forms/TfrmAppdeckText.h"
 #include "framework/ComThreadPool.h"
-#include "framework/ShellIcon.h"
 #include "framework/SysUtils.h"
 
 namespace ad {
@@ -29,12 +28,24 @@ void TfrmAppdeck::BuildTray() {
     trayAD->Name = "trayAD";
     trayAD->PopupMenu = TMPop;
     trayAD->OnClick = [this](TObject* s) { trayADClick(s); };
+    TMPop->OnPopup = [this](TObject*) { CompleteMenu(); };
+    // Reading a hundred category files takes the file system some tens of
+    // milliseconds: a worker reads them, and the GUI thread only builds the
+    // menu from what it read.
+    trdMenuRead = new TBackgroundWorker(this);
+    trdMenuRead->Name = "trdMenuRead";
+    trdMenuRead->InitializesCom = true;  // the folder icon comes from the shell
+    trdMenuRead->OnWork = [this](TBackgroundWorker* w) {
+        ReadTrayMenu(menuReadCategories_, menuReadBaseDir_, [w] { return w->StopRequested(); }, menuContent_);
+    };
+    trdMenuRead->OnWorkComplete = [this](TBackgroundWorker*, bool cancelled) { MenuReadComplete(cancelled); };
     // One shell lookup per program is slow: the menu is built without the
     // programs' icons, and this worker fetches them afterwards.
     trdMenuIcons = new TBackgroundWorker(this);
     trdMenuIcons->Name = "trdMenuIcons";
     trdMenuIcons->InitializesCom = true;
     trdMenuIcons->OnWork = [this](TBackgroundWorker* w) {
+        menuIconRetired_.clear();
         TComThreadPool pool(TComThreadPool::DefaultThreads());
         TMenuIconPictures pictures;
         for (size_t first = 0; first < menuIconFiles_.size(); first += kMenuIconBatch) {
@@ -48,7 +59,7 @@ void TfrmAppdeck::BuildTray() {
         }
     };
     trdMenuIcons->OnWorkFeedback = [this](TBackgroundWorker*, int, int) { TakeMenuIcons(); };
-    trdMenuIcons->OnWorkComplete = [this](TBackgroundWorker*, bool) { TakeMenuIcons(); };
+    trdMenuIcons->OnWorkComplete = [this](TBackgroundWorker*, bool) { MenuIconsComplete(); };
     RAMO = new TTimer(this);
     RAMO->Name = "RAMO";
     RAMO->SetEnabled(false);
@@ -83,46 +94,115 @@ void TfrmAppdeck::trayADClick(TObject*) {
     trayAD->DeleteIcon();
 }
 
-void TfrmAppdeck::CancelMenuIcons() {
+void TfrmAppdeck::CancelMenuWorkers() {
+    trdMenuRead->CancelAndWait();
     trdMenuIcons->CancelAndWait();
 }
 
+void TfrmAppdeck::CreateMenu() {
+    if (trdMenuRead->IsWorking()) {
+        // What it reads may be older than the change that asks for this
+        // rebuild: it stops, and its end starts the reading again.
+        menuReadAgain_ = true;
+        trdMenuRead->Cancel();
+        return;
+    }
+    StartMenuRead();
+}
+
+void TfrmAppdeck::StartMenuRead() {
+    menuReadAgain_ = false;
+    menuReadCategories_ = CategoryNames();
+    menuReadBaseDir_ = BaseDir;
+    trdMenuRead->Start();
+}
+
+void TfrmAppdeck::MenuReadComplete(bool cancelled) {
+    if (Destroying()) return;
+    if (menuReadAgain_) {
+        StartMenuRead();
+        return;
+    }
+    if (cancelled) {
+        // The reading failed (its error has been shown): the next tray mode tries again.
+        CatalogueChanged = true;
+        return;
+    }
+    BuildMenuFromContent();
+}
+
+void TfrmAppdeck::CompleteMenu() {
+    // A reading that ends may start the next one: wait until none runs.
+    while (trdMenuRead->IsWorking()) trdMenuRead->WaitFor();
+}
+
+void TfrmAppdeck::BuildMenuFromContent() {
+    // Freeing two thousand pictures takes the GUI thread some tens of
+    // milliseconds: the items go without theirs, and the icon fetch frees them.
+    TMenuItem& root = TMPop->Items();
+    for (int c = 0; c < root.Count(); ++c) {
+        TMenuItem* category = root.Items(c);
+        retiredMenuPictures_.push_back(std::move(category->Bitmap));
+        for (int i = 0; i < category->Count(); ++i) retiredMenuPictures_.push_back(std::move(category->Items(i)->Bitmap));
+    }
+    menuIconItems_.clear();
+    root.Clear();
+    std::vector<std::string> files;
+    for (TTrayMenuCategory& category : menuContent_) {
+        TMenuItem* categoryItem = root.Add(category.Caption);
+        categoryItem->Bitmap = std::move(category.Picture);
+        for (TTrayMenuProgram& program : category.Programs) {
+            auto* item = categoryItem->AddItem<TLaunchMenuItem>(program.Caption);
+            item->Loc = std::move(program.Launch);
+            item->OnClick = [this](TObject* s) { ExecMenu(s); };
+            if (program.BarBreak) item->Break = TMenuBreak::mbBarBreak;
+            menuIconItems_.push_back(item);
+            files.push_back(std::move(program.Location));
+        }
+    }
+    menuContent_.clear();
+    StartMenuIcons(std::move(files));
+}
+
+void TfrmAppdeck::StartMenuIcons(std::vector<std::string> files) {
+    if (trdMenuIcons->IsWorking()) {
+        // Its icons are for the items replaced: it is not waited for, and
+        // what it still hands over is dropped.
+        nextMenuIconFiles_ = std::move(files);
+        menuIconsStale_ = true;
+        menuIconsAgain_ = true;
+        trdMenuIcons->Cancel();
+        return;
+    }
+    RetireMenuIcons();  // a stopped fetch's last ones
+    menuIconsStale_ = false;
+    menuIconsAgain_ = false;
+    menuIconFiles_ = std::move(files);
+    if (menuIconFiles_.empty()) {
+        retiredMenuPictures_.clear();
+        return;
+    }
+    menuIconRetired_ = std::move(retiredMenuPictures_);
+    retiredMenuPictures_.clear();
+    trdMenuIcons->Start();
+}
+
+void TfrmAppdeck::MenuIconsComplete() {
+    TakeMenuIcons();
+    if (menuIconsAgain_ && !Destroying()) StartMenuIcons(std::exchange(nextMenuIconFiles_, {}));
+}
+
 void TfrmAppdeck::TakeMenuIcons() {
+    if (menuIconsStale_) {
+        RetireMenuIcons();
+        return;
+    }
     for (auto& [index, bitmap] : menuIcons_.Take())
         if (index < menuIconItems_.size()) menuIconItems_[index]->Bitmap = std::move(bitmap);
 }
 
-void TfrmAppdeck::CreateMenu() {
-    CancelMenuIcons();  // its icons are for the items about to go
-    menuIcons_.Take();
-    menuIconItems_.clear();
-    menuIconFiles_.clear();
-    TMPop->Items().Clear();
-    OwnedIcon folderIcon = ShellIcon(ExcludeTrailingPathDelimiter(BaseDir), TShellIconSize::Small);
-    for (int c = 0; c < lstCat->Count(); ++c) {
-        std::string category = lstCat->Items()[c];
-        // Name, "Loc" and "Param" of every entry from one read of the file.
-        std::vector<std::vector<std::string>> entries =
-            TIniFile(CategoryFileName(BaseDir, category)).ReadKeysOfAllSections({"Loc", "Param"});
-        SortByName(entries);
-        TMenuItem* categoryItem = TMPop->Items().Add(mainwindow::DoubleAmpersands(category));
-        categoryItem->Bitmap = IconToBitmap(folderIcon, 16);
-        int available = 0;
-        int all = static_cast<int>(entries.size());
-        for (const std::vector<std::string>& e : entries) {
-            if (e[0].empty()) continue;
-            std::string loc = ResolveLocation(e[1], BaseDir);
-            if (!FileExists(loc)) continue;
-            ++available;
-            auto* item = categoryItem->AddItem<TLaunchMenuItem>(e[0]);  // ampersands as stored
-            item->Loc = loc + "|" + ExpandEnvPath(e[2]);
-            item->OnClick = [this](TObject* s) { ExecMenu(s); };
-            menuIconItems_.push_back(item);
-            menuIconFiles_.push_back(loc);
-            if (available % 25 == 0 && all <= 175) item->Break = TMenuBreak::mbBarBreak;
-        }
-    }
-    if (!menuIconFiles_.empty()) trdMenuIcons->Start();
+void TfrmAppdeck::RetireMenuIcons() {
+    for (auto& [index, bitmap] : menuIcons_.Take()) retiredMenuPictures_.push_back(std::move(bitmap));
 }
 
 void TfrmAppdeck::ExecMenu(TObject* Sender) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
@@ -561,6 +562,7 @@ TEST_F(MainWindowTest, TrayModeHidesTheWindowBehindAMenuOfEveryCategory) {
     EXPECT_EQ(f.RAMO->Interval(), 15000u);
     EXPECT_FALSE(f.CatalogueChanged);
 
+    f.CompleteMenu();  // as the menu does when it opens
     TMenuItem& root = f.TMPop->Items();
     ASSERT_EQ(root.Count(), 4);  // the categories in list order
     EXPECT_EQ(root.Items(0)->Caption, "A && B");
@@ -594,6 +596,7 @@ TEST_F(MainWindowTest, TrayModeHidesTheWindowBehindAMenuOfEveryCategory) {
     f.trayADClick(f.trayAD);
     f.CatalogueChanged = true;
     f.SendToTray();
+    f.CompleteMenu();
     ASSERT_GT(root.Count(), 0);
     EXPECT_NE(root.Items(0)->Tag, 4711);
     f.trayADClick(f.trayAD);
@@ -621,9 +624,10 @@ TEST_F(MainWindowTest, TheTrayMenuShowsAtOnceAndItsProgramIconsFollow) {
         });
     };
     f.Button6->Click();  // tray mode: the menu is built, the icons are fetched by the worker
+    f.CompleteMenu();
     ASSERT_EQ(launchItems().size(), 41u);
     EXPECT_TRUE(f.TMPop->Items().Items(0)->Bitmap);  // the category's folder picture comes at once
-    ASSERT_TRUE(test::PumpUntil([&] { return !f.trdMenuIcons->IsWorking(); }, 20000));
+    ASSERT_TRUE(test::WaitForTrayMenu(f));
     EXPECT_TRUE(allHaveSmallBitmaps());
     // The built menu carries them: an item the skin draws through the program
     // item it names, an item the system draws as its bitmap.
@@ -651,9 +655,104 @@ TEST_F(MainWindowTest, TheTrayMenuShowsAtOnceAndItsProgramIconsFollow) {
     f.trayADClick(f.trayAD);
     f.CatalogueChanged = true;
     f.SendToTray();
-    ASSERT_TRUE(test::PumpUntil([&] { return !f.trdMenuIcons->IsWorking(); }, 20000));
+    ASSERT_TRUE(test::WaitForTrayMenu(f));
     EXPECT_EQ(launchItems().size(), 41u);
     EXPECT_TRUE(allHaveSmallBitmaps());
+    f.trayADClick(f.trayAD);
+}
+
+// The tray menu's files are read by a worker. A rebuild asked for while it
+// reads (a category changed meanwhile) reads them again, and the menu opened
+// by a right press before the reading has ended waits for it: it shows every
+// category and program, the change included.
+TEST_F(MainWindowTest, TheTrayMenuOpensWholeAndCurrentWhileItsFilesAreRead) {
+    std::string exe = test::FixturePath("echoargs.exe");
+    Category("One", "[P1]\r\nLoc=" + exe + "\r\n");
+    Category("Two", "[Q1]\r\nLoc=" + exe + "\r\n[Q2]\r\nLoc=" + exe + "\r\n");
+    TfrmAppdeck& f = Open();
+    // The first reading, once it has read the files, waits until the menu is opened.
+    OwnedKernelHandle opened(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    auto first = std::make_shared<std::atomic<bool>>(true);
+    f.trdMenuRead->OnWork = [work = f.trdMenuRead->OnWork, first, event = opened.Get()](TBackgroundWorker* w) {
+        work(w);
+        if (first->exchange(false)) ::WaitForSingleObject(event, 10000);
+    };
+    f.TMPop->OnPopup = [popup = f.TMPop->OnPopup, event = opened.Get()](TObject* s) {
+        ::SetEvent(event);
+        popup(s);
+    };
+    f.Button6->Click();
+    ASSERT_TRUE(f.trdMenuRead->IsWorking());
+    // Back, a program is added to "One", and to the tray again.
+    f.trayADClick(f.trayAD);
+    Category("One", "[P1]\r\nLoc=" + exe + "\r\n[P2]\r\nLoc=" + exe + "\r\n");
+    f.CatalogueChanged = true;
+    f.SendToTray();
+
+    // A right press on the icon: what the open menu shows.
+    int shownCategories = -1;
+    std::vector<int> shownPrograms;
+    {
+        test::WhileModal driver([&] {
+            HWND menuWindow = ::FindWindowW(L"#32768", nullptr);
+            if (!menuWindow || !::IsWindowVisible(menuWindow)) return false;
+            HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+            shownCategories = ::GetMenuItemCount(menu);
+            for (int c = 0; c < shownCategories; ++c) shownPrograms.push_back(::GetMenuItemCount(::GetSubMenu(menu, c)));
+            ::EndMenu();
+            return true;
+        });
+        ::SendMessageW(f.Handle(), f.trayAD->CallbackMessage(), 0, WM_RBUTTONDOWN);
+    }
+    EXPECT_EQ(shownCategories, 2);
+    EXPECT_EQ(shownPrograms, (std::vector<int>{2, 2}));
+    TMenuItem& root = f.TMPop->Items();
+    ASSERT_EQ(root.Count(), 2);
+    ASSERT_EQ(root.Items(0)->Count(), 2);
+    EXPECT_EQ(root.Items(0)->Items(1)->Caption, "P2");
+    EXPECT_EQ(root.Items(1)->Items(1)->Caption, "Q2");
+    ASSERT_TRUE(test::WaitForTrayMenu(f));
+    f.trayADClick(f.trayAD);
+}
+
+// A rebuild while the previous menu's icons are still being fetched does not
+// wait for that fetch: it is asked to stop, and the new items get their icons
+// once it has ended.
+TEST_F(MainWindowTest, ARebuildDoesNotWaitForTheReplacedMenusIcons) {
+    std::string exe = test::FixturePath("echoargs.exe");
+    Category("One", "[P1]\r\nLoc=" + exe + "\r\n[P2]\r\nLoc=" + exe + "\r\n");
+    TfrmAppdeck& f = Open();
+    // The first fetch is held before its first icon (for at most 10 s).
+    OwnedKernelHandle release(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    auto first = std::make_shared<std::atomic<bool>>(true);
+    auto held = std::make_shared<std::atomic<bool>>(false);
+    f.trdMenuIcons->OnWork = [work = f.trdMenuIcons->OnWork, first, held, event = release.Get()](TBackgroundWorker* w) {
+        if (first->exchange(false)) {
+            *held = true;
+            ::WaitForSingleObject(event, 10000);
+            *held = false;
+        }
+        work(w);
+    };
+    f.Button6->Click();
+    f.CompleteMenu();
+    ASSERT_TRUE(test::PumpUntil([&] { return held->load(); }));
+    f.trayADClick(f.trayAD);
+    Category("One", "[P1]\r\nLoc=" + exe + "\r\n[P2]\r\nLoc=" + exe + "\r\n[P3]\r\nLoc=" + exe + "\r\n");
+    f.CatalogueChanged = true;
+    f.SendToTray();
+    f.CompleteMenu();
+    TMenuItem* one = f.TMPop->Items().Items(0);
+    ASSERT_EQ(one->Count(), 3);
+    EXPECT_TRUE(held->load());  // the rebuild did not wait for the fetch it replaced
+    ::SetEvent(release.Get());
+    ASSERT_TRUE(test::WaitForTrayMenu(f));
+    for (int i = 0; i < one->Count(); ++i) {
+        BITMAP bm{};
+        EXPECT_TRUE(one->Items(i)->Bitmap && ::GetObjectW(one->Items(i)->Bitmap.Get(), sizeof bm, &bm) &&
+                    bm.bmWidth == 16)
+            << i;
+    }
     f.trayADClick(f.trayAD);
 }
 
@@ -1402,7 +1501,7 @@ TEST_F(MainWindowTest, TheWorkersThatAskTheShellHaveComOnTheirThreads) {
     ASSERT_EQ(f.lv2->ItemCount(), 1);
     EXPECT_EQ(scan, S_FALSE);
     f.Button6->Click();
-    ASSERT_TRUE(test::PumpUntil([&] { return !f.trdMenuIcons->IsWorking(); }, 20000));
+    ASSERT_TRUE(test::WaitForTrayMenu(f));
     EXPECT_EQ(menu, S_FALSE);
     EXPECT_TRUE(f.TMPop->Items().Items(0)->Items(0)->Bitmap);
     f.trayADClick(f.trayAD);

@@ -124,7 +124,7 @@ TEST(TrayMenuSkin, TheTrayMenuAndItsSubmenusAreDrawnByTheSkin) {
 
     main.CatalogueChanged = true;
     main.Button6->Click();  // tray mode: the menu is built, its pictures follow
-    ASSERT_TRUE(test::PumpUntil([&] { return !main.trdMenuIcons->IsWorking(); }, 20000));
+    ASSERT_TRUE(test::WaitForTrayMenu(main));
     test::PumpPending();
     ASSERT_EQ(main.TMPop->Items().Count(), 1);
     ASSERT_TRUE(main.TMPop->Items().Items(0)->Items(0)->Bitmap);

@@ -55,6 +55,12 @@ private:
     UINT_PTR id_ = 0;
 };
 
+// Pumps messages until the tray menu is built and its workers have ended
+// (every program item has its icon); false after 20 s.
+inline bool WaitForTrayMenu(TfrmAppdeck& main) {
+    return PumpUntil([&] { return !main.trdMenuRead->IsWorking() && !main.trdMenuIcons->IsWorking(); }, 20000);
+}
+
 // The visible menu windows (the tray menu and its open submenus), in screen
 // coordinates; empty when none shows.
 inline RECT OpenMenusRect() {
