@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "framework/ExceptionBarrier.h"
 #include "framework/Themes.h"
@@ -115,6 +116,30 @@ TSkinProvider::~TSkinProvider() {
     menuLineImage_.reset();
     animTimer_.reset();
     SkinData.reset();
+}
+
+TSkinProvider::TPaintHold::TPaintHold(TSkinProvider& provider) : provider_(&provider), alive_(provider.aliveToken_) {
+    provider.noPaint_ = true;
+}
+
+TSkinProvider::TPaintHold::~TPaintHold() { Release(); }
+
+TSkinProvider::TPaintHold::TPaintHold(TPaintHold&& other) noexcept
+    : provider_(std::exchange(other.provider_, nullptr)), alive_(std::move(other.alive_)) {}
+
+TSkinProvider::TPaintHold& TSkinProvider::TPaintHold::operator=(TPaintHold&& other) noexcept {
+    if (this == &other) return *this;
+    // Taken over by another hold of the same form: the painting stays held.
+    if (provider_ != other.provider_) Release();
+    provider_ = std::exchange(other.provider_, nullptr);
+    alive_ = std::move(other.alive_);
+    return *this;
+}
+
+void TSkinProvider::TPaintHold::Release() {
+    if (provider_ && !alive_.expired()) provider_->noPaint_ = false;
+    provider_ = nullptr;
+    alive_.reset();
 }
 
 TSkinProvider* TSkinProvider::OfWindow(HWND wnd) {

@@ -116,13 +116,30 @@ struct TSkShadowMargins {
 using TSkAfterAnimation = std::function<void(int kind)>;  // 0 showing, 1 hiding
 using TSkNCHitTest = std::function<void(TObject* sender, TPoint point, int& code)>;
 
-class TSkMinTimer;
-
 class TSkinProvider : public TComponent, public TSkinProviderLink {
-    friend class TSkMinTimer;  // the animation ends by giving the form its look back
-    friend class TSkinSystemMenu;  // minimising from the menu holds the painting
-
 public:
+    // Holds the form's painting while it lives: the form paints nothing (its
+    // paints are taken) while it goes to the taskbar or is animated away or
+    // back. Whichever hold ends gives the painting back; a hold that takes
+    // over another one of the same form (a minimise interrupting a restore)
+    // keeps it held. A hold whose provider is gone does nothing.
+    class TPaintHold {
+    public:
+        TPaintHold() = default;
+        explicit TPaintHold(TSkinProvider& provider);
+        ~TPaintHold();
+        TPaintHold(TPaintHold&& other) noexcept;
+        TPaintHold& operator=(TPaintHold&& other) noexcept;
+        TPaintHold(const TPaintHold&) = delete;
+        TPaintHold& operator=(const TPaintHold&) = delete;
+
+    private:
+        void Release();
+        TSkinProvider* provider_ = nullptr;
+        std::weak_ptr<int> alive_;
+    };
+    bool PaintHeld() const { return noPaint_; }
+
     // Streamed constructor: owner must be a form (else the provider stays
     // without a form and does nothing).
     explicit TSkinProvider(TComponent* owner);
@@ -460,6 +477,8 @@ public:
     void WndProc(TMessage& m);
     // Passes the message to the form's previous window procedure.
     void CallPrevious(TMessage& m);
+    // No caption element hot or pressed any more (the hot one repainted).
+    void ClearHotElement();
     bool HandleSkinCommandFirst(TMessage& m);
     bool HandleSkinCommandUnskinned(TMessage& m);
     void HandleSkinCommandSkinned(TMessage& m);
@@ -634,7 +653,6 @@ protected:
     void RefreshSkin();
     void AnswerParentBg(TSkParentBgRequest& request);
     void SetFormAlpha(int alpha);
-    void ClearHotElement();
     void ReleaseCaptionElement(int code, TPoint screenPoint);
     void WMSetText(TMessage& m);
     TPoint ScreenPointOf(const TMessage& m);
