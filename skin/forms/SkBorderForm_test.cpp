@@ -526,7 +526,7 @@ TEST(SkBorderForm, ClicksGoToTheFormWhichAsksTheBorder) {
     const LPARAM at = f.At((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2);
     ::SendMessageW(f.bwnd, WM_NCLBUTTONDOWN, HTBORDER, at);
     EXPECT_EQ(f.provider->Element(ceClose).State, 2);
-    EXPECT_TRUE(f.provider->ElementPressed());
+    EXPECT_TRUE(f.provider->Captions().ElementPressed());
     ::SendMessageW(f.bwnd, WM_NCLBUTTONUP, HTBORDER, at);
     ad::test::PumpPending();
     EXPECT_FALSE(::IsWindowVisible(f.wnd));  // closed (hidden)

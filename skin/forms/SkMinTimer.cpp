@@ -303,7 +303,7 @@ void TSkMinTimer::EndRestore() {
 void TSkMinTimer::EndMinimize() {
     SetEnabled(false);
     paintHold_ = {};
-    provider_->ClearHotElement();
+    provider_->Captions().ClearHotElement();
     provider_->SetFormState(provider_->FormState() & ~kFsMinimizing);
     RemoveLayered(wnd_);
     if (TSkBorderForm* border = onBorder_ ? provider_->BorderForm() : nullptr) {

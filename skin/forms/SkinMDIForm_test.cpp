@@ -269,9 +269,9 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     p.provider->LayoutMDIButtons();
 
     // Right-aligned in the menu line: minimise, restore, close.
-    const TRect close = p.provider->Element(ceMdiClose).Rect;
-    const TRect restore = p.provider->Element(ceMdiRestore).Rect;
-    const TRect minimise = p.provider->Element(ceMdiMin).Rect;
+    const TRect close = p.provider->Captions().Element(ceMdiClose).Rect;
+    const TRect restore = p.provider->Captions().Element(ceMdiRestore).Rect;
+    const TRect minimise = p.provider->Captions().Element(ceMdiMin).Rect;
     EXPECT_EQ(close.Right, p.provider->ImageWidth() - p.provider->BorderWidthTotal() - 1);
     EXPECT_LT(restore.Right, close.Left + 1);
     EXPECT_LT(minimise.Right, restore.Left + 1);

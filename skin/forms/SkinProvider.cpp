@@ -65,7 +65,6 @@ TSkinProvider::TSkinProvider(TComponent* owner) : TComponent(owner) {
     framePending_ = true;
     regionPending_ = true;
     if (inert_) return;
-    buttonArea_ = std::make_unique<TSkinCacheImage>();
     menuLineImage_ = std::make_unique<TSkinCacheImage>();
     mdiSupportPending_ = true;
     maskRects_.clear();
@@ -97,7 +96,7 @@ TSkinProvider::~TSkinProvider() {
     borderForm_.reset();
     StopButtonAnimations();
     // A caption glow would outlive the skin data it reads.
-    for (TSkCaptionElement& e : elements_) glow::HideGlow(e.GlowIndex, false);
+    captions_.HideGlows();
     titleCoverSubclass_.reset();
     titleCover_.reset();
     disabledCover_.reset();
@@ -112,7 +111,7 @@ TSkinProvider::~TSkinProvider() {
     // Windows that outlive the form's provider get their procedures back.
     ctrlAdapter_.reset();
     systemMenu_.reset();
-    buttonArea_.reset();
+    captions_.ForgetButtonArea();
     menuLineImage_.reset();
     animTimer_.reset();
     SkinData.reset();
@@ -236,7 +235,7 @@ void TSkinProvider::PrepareForm() {
     UpdateSysMenuStyle(true);
     mdiSupportPending_ = false;
     SkinData->ResolveSectionIndexes(true);
-    InitCaptionElements();
+    captions_.InitCaptionElements();
     if (!form_->Destroying() && useGlobalColor_ && !SkinData->CustomColor()) form_->SetColor(manager->FormColor());
     SkinData->BgChanged = true;
     framePending_ = true;

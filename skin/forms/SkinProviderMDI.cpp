@@ -36,7 +36,7 @@ bool TSkinProvider::MDIChildButtonsVisible() {
 
 void TSkinProvider::LayoutMDIButtons() {
     const TSkShadowMargins shadow = ShadowMargins();
-    const int w = ImageWidth(), b = BorderWidthTotal(true), bw = MDIButtonWidth(), bh = MDIButtonHeight();
+    const int w = ImageWidth(), b = BorderWidthTotal(true), bw = captions_.MDIButtonWidth(), bh = captions_.MDIButtonHeight();
     const int y = TopBorderTotal(true) + CaptionHeight(true) + shadow.Top + (MenuLineHeight() - bh) / 2 +
                   (std::max(1, MenuLineCount()) - 1) * MenuLineHeight();
     auto place = [&](TSkCaptionElementId id, int x) { Element(id).Rect = {x, y, x + bw, y + bh}; };
@@ -59,11 +59,11 @@ void TSkinProvider::PaintMDIButtons(const TImageView32& image) {
     HWND child = mdiForm_->ActiveChild();
     const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
     Element(ceMdiRestore).GlyphKind = tbSmallNorm;
-    DrawCaptionElement(image, Element(ceMdiMin).Rect, tbSmallMin, Element(ceMdiMin).State, false,
+    captions_.DrawCaptionElement(image, Element(ceMdiMin).Rect, tbSmallMin, Element(ceMdiMin).State, false,
                        (style & WS_MINIMIZEBOX) != 0);
-    DrawCaptionElement(image, Element(ceMdiRestore).Rect, tbSmallNorm, Element(ceMdiRestore).State, false,
+    captions_.DrawCaptionElement(image, Element(ceMdiRestore).Rect, tbSmallNorm, Element(ceMdiRestore).State, false,
                        (style & WS_MAXIMIZEBOX) != 0);
-    DrawCaptionElement(image, Element(ceMdiClose).Rect, tbSmallClose, Element(ceMdiClose).State, false, true);
+    captions_.DrawCaptionElement(image, Element(ceMdiClose).Rect, tbSmallClose, Element(ceMdiClose).State, false, true);
 }
 
 bool TSkinProvider::MDIButtonAllowed(int code) {

@@ -277,11 +277,11 @@ void TSkinProvider::TitleBarItemDown(int code, TPoint screenPoint, TMouseButton 
     StopTitleItemHint();
     // The pressed look is painted in the image: no hover glow over it.
     if (button == TMouseButton::mbLeft) item->Animation.reset();
-    if (button == TMouseButton::mbLeft) hotElement_ = code;
+    if (button == TMouseButton::mbLeft) captions_.SetHot(code);
     bar->ItemMouseDown(*item, button, point, origin);
     if (alive.expired() || button != TMouseButton::mbLeft) return;
-    if (TSkTitleBarItem* still = TitleBarItemOf(code)) pressed_ = still->Pressed;
-    RepaintElement(code);
+    if (TSkTitleBarItem* still = TitleBarItemOf(code)) captions_.SetPressed(still->Pressed);
+    captions_.RepaintElement(code);
 }
 
 void TSkinProvider::TitleBarItemUp(int code, TPoint screenPoint, TMouseButton button) {

@@ -420,7 +420,7 @@ TEST(SkinTitleBarOnForm, ItemsAnswerTheirHitCodesAndClickThroughTheNonClientMess
     EXPECT_EQ(clicks, 0);
     ::SendMessageW(wnd, WM_NCLBUTTONDOWN, kHitTitleBarItem, f.Centre(*f.button));
     EXPECT_TRUE(f.button->Pressed);
-    EXPECT_TRUE(f.skinned.provider->ElementPressed());
+    EXPECT_TRUE(f.skinned.provider->Captions().ElementPressed());
     ::SendMessageW(wnd, WM_NCLBUTTONUP, kHitTitleBarItem, f.Centre(*f.button));
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(f.button->Pressed);
