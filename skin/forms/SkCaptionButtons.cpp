@@ -13,6 +13,7 @@
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkinFormMetrics.h"
+#include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/SkinProvider.h"
 #include "skin/forms/SkinTitleBar.h"
 
@@ -262,7 +263,8 @@ void TSkCaptionButtons::PaintCaptionButtons(int imageWidth) {
         DrawTitleButtonGlyph(image, b);
     }
     owner_.PaintTitleBarItems(image);
-    owner_.PaintMDIButtons(image);
+    if (TForm* form = owner_.OwnerForm(); form && form->Menu())
+        if (TSkinMDIForm* support = owner_.MDISupport()) support->PaintButtons(image);
 }
 
 void TSkCaptionButtons::SaveButtonArea(int imageWidth, bool flag) {
@@ -451,7 +453,7 @@ void TSkCaptionButtons::SetHotElement(int id, bool repaint) {
             owner_.TitleButtons[size_t(previous - kHitTitleButton)].State = 0;
         } else if (TSkTitleBarItem* item = owner_.TitleBarItemOf(previous)) {
             item->MouseState = 0;
-            owner_.StopTitleItemHint();
+            owner_.TitleBar()->StopItemHint();
             owner_.FadeTitleItem(*item, false);
             if (item->OnMouseLeave) item->OnMouseLeave(item);
         }
@@ -467,7 +469,7 @@ void TSkCaptionButtons::SetHotElement(int id, bool repaint) {
         item->MouseState = 1;
         if (item->OnMouseEnter) item->OnMouseEnter(item);
         if (TSkTitleBarItem* still = owner_.TitleBarItemOf(id)) {
-            owner_.StartTitleItemHint(*still);
+            owner_.TitleBar()->StartItemHint(*still, owner_.WindowOrigin());
             // With fades the image keeps the normal look under the fading hot one.
             if (repaint && CaptionFadeAllowed(id)) {
                 owner_.FadeTitleItem(*still, true);
@@ -496,7 +498,8 @@ void TSkCaptionButtons::SetPressedElement(int id) {
             allowed = owner_.SystemMenu()->CloseEnabled();
     }
     // A maximised child's buttons act on the child: its own style decides.
-    if (id == kHitMdiRestore || id == kHitMdiMinimize) allowed = owner_.MDIButtonAllowed(id);
+    if (id == kHitMdiRestore || id == kHitMdiMinimize)
+        allowed = owner_.MDIForm() && owner_.MDIForm()->ButtonAllowed(id);
     if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.TitleButtons.size()))
         allowed = owner_.TitleButtons[size_t(id - kHitTitleButton)].Enabled;
     if (!allowed || id < 1) {
@@ -515,7 +518,7 @@ void TSkCaptionButtons::SetPressedElement(int id) {
 void TSkCaptionButtons::StopButtonAnimations() {
     for (TSkCaptionElement& e : elements_) e.Animation.reset();
     for (TSkinTitleButton& b : owner_.TitleButtons) b.Animation.reset();
-    owner_.StopTitleItemFades();
+    if (TSkinTitleBar* bar = owner_.TitleBar()) bar->StopItemFades();
 }
 void TSkCaptionButtons::ClearHotElement() {
     pressed_ = false;
@@ -571,7 +574,7 @@ void TSkCaptionButtons::ReleaseCaptionElement(int code, TPoint screenPoint) {
         case kHitMdiClose:
         case kHitMdiRestore:
         case kHitMdiMinimize:
-            owner_.ReleaseMDIButton(code);
+            if (TSkinMDIForm* support = owner_.MDIForm()) support->ReleaseButton(code);
             if (!gone()) ClearHotElement();
             return;
         default:

@@ -261,12 +261,12 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     TMdiParent p;
     ASSERT_NE(p.provider, nullptr);
     ASSERT_NE(p.provider->MDISupport(), nullptr);
-    EXPECT_FALSE(p.provider->MDIChildButtonsVisible());
+    EXPECT_FALSE(p.provider->MDISupport()->ChildButtonsVisible());
     ::SendMessageW(p.client, WM_MDIMAXIMIZE, WPARAM(p.children[1]), 0);
     p.provider->RefreshNonClient();
     ad::test::PumpPending();
-    ASSERT_TRUE(p.provider->MDIChildButtonsVisible());
-    p.provider->LayoutMDIButtons();
+    ASSERT_TRUE(p.provider->MDISupport()->ChildButtonsVisible());
+    p.provider->MDISupport()->LayoutButtons();
 
     // Right-aligned in the menu line: minimise, restore, close.
     const TRect close = p.provider->Captions().Element(ceMdiClose).Rect;
@@ -290,10 +290,10 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     ::SendMessageW(p.wnd, WM_NCLBUTTONUP, kHitMdiRestore, onRestore);
     ad::test::PumpPending();
     EXPECT_FALSE(::IsZoomed(p.children[1]));
-    EXPECT_FALSE(p.provider->MDIChildButtonsVisible());
+    EXPECT_FALSE(p.provider->MDISupport()->ChildButtonsVisible());
     ::SendMessageW(p.client, WM_MDIMAXIMIZE, WPARAM(p.children[1]), 0);
     ad::test::PumpPending();
-    ASSERT_TRUE(p.provider->MDIChildButtonsVisible());
+    ASSERT_TRUE(p.provider->MDISupport()->ChildButtonsVisible());
 
     // Pressing and releasing the close button closes the active child.
     const LPARAM at = ScreenPoint(p.wnd, centre(close).X, centre(close).Y);

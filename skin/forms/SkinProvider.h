@@ -21,7 +21,9 @@
 // SkinProviderTitleBar.cpp (the title bar's items), SkinProviderMDI.cpp (an
 // MDI parent's support and Window menu) and SkinFormStates.cpp (snapping,
 // glued forms, the disabled cover). The caption buttons are an object of
-// their own (SkCaptionButtons.h), which the provider owns.
+// their own (SkCaptionButtons.h), which the provider owns; the title bar
+// (SkinTitleBar.h) keeps its items' hint, and the MDI support
+// (SkinMDIForm.h) places, paints and releases a maximised child's buttons.
 #pragma once
 
 #include <windows.h>
@@ -300,15 +302,10 @@ public:
     // ---- MDI parent (SkinProviderMDI.cpp) ----
     // The MDI support of an MDI parent with a client window (made on first use), else null.
     TSkinMDIForm* MDISupport();
-    // A maximised MDI child's buttons are shown in the menu line.
-    bool MDIChildButtonsVisible();
-    void LayoutMDIButtons();
+    // The MDI support made so far (null: none; none is made here).
+    TSkinMDIForm* MDIForm() const { return mdiForm_.get(); }
     // 101, 102 or 103 on a maximised child's button, else HTMENU (window-image point).
     int MenuLineHit(TPoint point);
-    void PaintMDIButtons(const TImageView32& image);
-    void ReleaseMDIButton(int code);
-    // The active child allows what its restore (102) or minimise (103) button does.
-    bool MDIButtonAllowed(int code);
     // WM_INITMENUPOPUP: true when the Window menu was filled here (not passed on).
     bool InitWindowMenu(TMessage& m);
 
@@ -395,17 +392,10 @@ public:
     void TitleBarItemUp(int code, TPoint screenPoint, TMouseButton button);
     // The caption text's span when a bar is shown (window-image x).
     bool TitleBarShowsCaption() const;
-    // The hint of a hot title item: shown after the application's hint pause
-    // while the cursor stays on the item; gone when the item is left.
-    void StartTitleItemHint(const TSkTitleBarItem& item);
-    void StopTitleItemHint();
     // The hover fade of an item: its hot look fades in over it, or out again.
     void FadeTitleItem(TSkTitleBarItem& item, bool hot);
-    // Every title item's fade stopped and its glow form gone.
-    void StopTitleItemFades();
     // A double-click on an item is its second press.
     void TitleBarItemDblClk(int code, TPoint screenPoint);
-    TAppHintWindow* TitleItemHint() const { return itemHint_.get(); }
     int TitleBarTextLeft() const { return titleBarTextLeft_; }
     int TitleBarTextRight() const { return titleBarTextRight_; }
 
@@ -580,10 +570,6 @@ protected:
     std::unique_ptr<TSkThreadedTimer> animTimer_;
     std::unique_ptr<TSkGlowForm> titleCover_;
     std::unique_ptr<TSkGlowForm> disabledCover_;
-    std::unique_ptr<TTimer> itemHintTimer_;
-    std::unique_ptr<TAppHintWindow> itemHint_;
-    std::string itemHintText_;
-    TRect itemHintRect_;  // screen
     std::unique_ptr<TWindowSubclass> titleCoverSubclass_;
 
     std::vector<TSkAdaptedLabel> adaptedLabels_;

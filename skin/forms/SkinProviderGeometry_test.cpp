@@ -33,7 +33,8 @@ TEST(SkinProviderGeometry, HitTestAnswersEachPartOfTheFrameAtPointsFromTheLayout
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
     const int frame = ::GetSystemMetrics(SM_CXFRAME);
     const int clientTop = clientOrigin.y - wr.top;
-    ASSERT_EQ(provider->Captions().ButtonWidth(provider->Captions().Element(ceClose)), kButtonW) << "the skin's buttons are used";
+    TSkCaptionButtons& captions = provider->Captions();
+    ASSERT_EQ(captions.ButtonWidth(captions.Element(ceClose)), kButtonW) << "the skin's buttons are used";
     const TPoint close = Centre(provider->Captions().Element(ceClose).Rect);
     const TPoint max = Centre(provider->Captions().Element(ceMax).Rect);
     const TPoint min = Centre(provider->Captions().Element(ceMin).Rect);

@@ -172,7 +172,8 @@ TEST_F(SkinProviderPaint, TheCaptionFollowsItsAlignmentMirroredOnARightToLeftFor
         Compose(*p);
         const uint32_t title = Rgb(p->Skin()->Section(p->Skin()->SectionIndexOf("FORMTITLE")).Props[1].Color);
         const TRect& close = p->Captions().Element(ceClose).Rect;
-        const int textLeft = p->IconRect().Right + 4, textRight = p->SkinData->CacheImage->Width() - p->Captions().ButtonsWidth() - 12;
+        const int textLeft = p->IconRect().Right + 4;
+        const int textRight = p->SkinData->CacheImage->Width() - p->Captions().ButtonsWidth() - 12;
         auto inked = [&](int from, int to) {
             int n = 0;
             for (int y = close.Top; y < close.Bottom; ++y)
