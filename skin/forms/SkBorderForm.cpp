@@ -18,8 +18,6 @@
 #include "skin/engine/win/SkinUtilsWin.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkGlowForm.h"
-#include "skin/forms/SkinFormMetrics.h"
-#include "skin/forms/SkinProvider.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
 
@@ -95,12 +93,13 @@ bool TSkBorderForm::LayeredAlphaShows() {
     return blends;
 }
 
-TRect TSkBorderForm::InnerRect(int width, int height) const {
-    const TSkShadowMargins s = owner_.ShadowMargins();
-    return {s.Left, s.Top, width - s.Right, height - s.Bottom};
+TSkShadowMargins TSkBorderForm::ShadowMarginsOf(const TSkinTables* skin) {
+    if (!skin || !LayeredAlphaShows()) return {};
+    const TRect& insets = skin->ExtBorderInsets;
+    return {insets.Left, insets.Top, insets.Right, insets.Bottom};
 }
 
-TSkBorderForm::TSkBorderForm(TSkinProvider& owner) : owner_(owner) { CreateBorderWindow(); }
+TSkBorderForm::TSkBorderForm(TSkBorderOwner& owner) : owner_(owner) { CreateBorderWindow(); }
 
 TSkBorderForm::~TSkBorderForm() {
     owner_.StopButtonAnimations();
@@ -145,9 +144,9 @@ void TSkBorderForm::FreeBorderWindow() {
     armed_ = false;
 }
 
-int TSkBorderForm::TopOffset() { return owner_.ShadowMargins().Top + ExtraTitleHeight(this); }
+int TSkBorderForm::TopOffset() { return owner_.FrameLayout().TopOffset(); }
 
-int TSkBorderForm::LeftOffset() { return owner_.ShadowMargins().Left + ExtraBorderWidth(this); }
+int TSkBorderForm::LeftOffset() { return owner_.FrameLayout().LeftOffset(); }
 
 HWND TSkBorderForm::ZOrderAfter() {
     HWND ownerWnd = OwnerWnd();
@@ -176,11 +175,11 @@ void TSkBorderForm::KeepAboveOwner(bool show) {
 
 void TSkBorderForm::ShowImage(uint8_t alpha) {
     HWND wnd = Handle();
-    TSkinCommonData* data = owner_.SkinData.get();
-    if (!wnd || !data || !data->CacheImage || data->CacheImage->Empty()) return;
+    TSkinCacheImage* ownerImage = owner_.BorderImage();
+    if (!wnd || !ownerImage || ownerImage->Empty()) return;
     auto update = SkinBoundFunctions().UpdateLayeredWindow;
     if (!update) return;
-    TSkinCacheImage& formImage = *data->CacheImage;
+    TSkinCacheImage& formImage = *ownerImage;
     const TImageView32 view = formImage.View();
     // The region is made for the window's present size, which is the image's.
     const OwnedRegion region = UpdateRegion();
@@ -243,22 +242,20 @@ uint8_t TSkBorderForm::ShownAlpha(uint8_t alpha) const {
 RECT TSkBorderForm::Placement(const TSkinCacheImage& image) {
     RECT window{};
     ::GetWindowRect(OwnerWnd(), &window);
-    const int left = window.left - LeftOffset();
-    const int top = window.top - (owner_.ExtendedTitle() ? ExtraTitleHeight(this) + owner_.ShadowMargins().Top + 4
-                                                         : TopOffset());
-    return {left, top, left + image.Width(), top + image.Height()};
+    return owner_.FrameLayout().Placement(window, image.Width(), image.Height());
 }
 
 bool TSkBorderForm::ShowsCurrentImage() {
     HWND wnd = Handle(), ownerWnd = OwnerWnd();
-    const TSkinCommonData* data = owner_.SkinData.get();
+    const TSkinCommonData* data = owner_.BorderSkinData();
+    const TSkinCacheImage* image = owner_.BorderImage();
     if (!wnd || !ownerWnd || !data || Hidden || Suspended || Animating || !RegionApplied) return false;
     // Animations, moves and skin changes put images of their own on the window.
     if ((owner_.FormState() & ~(kFsBorderPlacing | kFsInNcActivate)) != 0 || owner_.ShowAnimationRunning()) return false;
     if (!::IsWindowVisible(wnd) || !::IsWindowVisible(ownerWnd) || ::IsIconic(ownerWnd)) return false;
-    if (data->BgChanged || !data->CacheImage || data->CacheImage->Empty() || owner_.CacheSizeChanged()) return false;
+    if (data->BgChanged || !image || image->Empty() || owner_.CacheSizeChanged()) return false;
     if (handedAlpha_ != ShownAlpha(255) || handedVersion_ != owner_.ImageVersion()) return false;
-    const RECT wanted = Placement(*data->CacheImage);
+    const RECT wanted = Placement(*image);
     RECT now{};
     ::GetWindowRect(wnd, &now);
     if (!::EqualRect(&now, &wanted)) return false;
@@ -288,12 +285,10 @@ const TSkinCacheImage* TSkBorderForm::ImageInRegion(const TSkinCacheImage& image
 void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
     if ((Application && Application->Terminated()) || Suspended || Animating) return;
     HWND ownerWnd = OwnerWnd();
-    TSkinCommonData* data = owner_.SkinData.get();
-    TForm* form = owner_.OwnerForm();
-    if (!ownerWnd || !data || !form || data->PrintDC || SkinAnimationRunning()) return;
+    TSkinCommonData* data = owner_.BorderSkinData();
+    if (!ownerWnd || !data || data->PrintDC || SkinAnimationRunning()) return;
     if (owner_.FormState() & kFsShowing) return;
-    if (data->PaintLockCount > 0 || data->Updating || !owner_.DrawNonClientArea()) return;
-    if (form->Destroying()) return;
+    if (data->PaintLockCount > 0 || data->Updating || !owner_.PaintsBorder()) return;
     if (!::IsWindowVisible(ownerWnd) && (owner_.FormState() & ~kFsInNcActivate) == 0) {
         FreeBorderWindow();
         data->BgChanged = true;
@@ -306,16 +301,18 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
     const HWND target = ZOrderAfter();
 
     // The image: made again when outdated.
-    if (data->BgChanged || !data->CacheImage || data->CacheImage->Empty() || owner_.CacheSizeChanged()) {
+    TSkinCacheImage* image = owner_.BorderImage();
+    if (data->BgChanged || !image || image->Empty() || owner_.CacheSizeChanged()) {
         data->BgChanged = true;
         if (!owner_.PrepareCache()) return;
         repaint = true;
+        image = owner_.BorderImage();
     }
-    if (!data->CacheImage || data->CacheImage->Empty()) return;
+    if (!image || image->Empty()) return;
 
-    const RECT place = Placement(*data->CacheImage);
+    const RECT place = Placement(*image);
     const int left = place.left, top = place.top;
-    const int width = data->CacheImage->Width(), height = data->CacheImage->Height();
+    const int width = image->Width(), height = image->Height();
     RECT now{};
     ::GetWindowRect(wnd, &now);
     const bool resized = now.right - now.left != width || now.bottom - now.top != height;
@@ -348,7 +345,7 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
         Hidden = false;
         if (!RegionApplied && alpha == 255 && !(owner_.FormState() & kFsBorderPlacing)) {
             ApplyRegion();
-            owner_.UpdateFormRegion(false, true);
+            owner_.UpdateOwnerRegion();
             RegionApplied = true;
         } else if (resized) {
             ApplyRegion();
@@ -359,11 +356,11 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
 
 OwnedRegion TSkBorderForm::BlurRegion() {
     HWND wnd = Handle();
-    TSkinCommonData* data = owner_.SkinData.get();
+    const TSkinCacheImage* ownerImage = owner_.BorderImage();
     const TSkinTables* skin = Skin();
-    if (!wnd || !skin || !data || !data->CacheImage || data->CacheImage->Empty()) return OwnedRegion();
-    const TImageView32 image = data->CacheImage->View();
-    TRect base = InnerRect(image.Width, image.Height);
+    if (!wnd || !skin || !ownerImage || ownerImage->Empty()) return OwnedRegion();
+    const TImageView32 image = ownerImage->View();
+    TRect base = owner_.FrameLayout().Inner(image.Width, image.Height);
     base = {base.Left - 1, base.Top - 1, base.Right + 1, base.Bottom + 1};
     base = IntersectRects(base, {0, 0, image.Width, image.Height});
     OwnedRegion region(::CreateRectRgn(base.Left, base.Top, base.Right, base.Bottom));
@@ -403,11 +400,13 @@ OwnedRegion TSkBorderForm::UpdateRegion(int width, int height) {
     RECT r{};
     ::GetWindowRect(wnd, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
-    const TSkShadowMargins shadow = owner_.ShadowMargins();
+    const TSkFrameLayout layout = owner_.FrameLayout();
+    const TSkShadowMargins shadow = layout.Shadow;
     const uint32_t state = owner_.FormState();
-    if (owner_.IsZoomed() || (state & kFsSnapshot)) {
-        const int b = FormBorderWidth(ownerWnd, this, false) + ExtraBorderWidth(this);
-        if (!owner_.IsZoomed()) return OwnedRegion(::CreateRectRgn(0, 0, w, h));
+    const bool zoomed = ::IsZoomed(ownerWnd) != FALSE;
+    if (zoomed || (state & kFsSnapshot)) {
+        const int b = layout.SystemBorderWidth + layout.ExtraBorder;
+        if (!zoomed) return OwnedRegion(::CreateRectRgn(0, 0, w, h));
         return OwnedRegion(::CreateRectRgn(b + shadow.Left, shadow.Top + 4, w - b - shadow.Right, h - b - shadow.Bottom));
     }
     OwnedRegion region(::CreateRectRgn(0, 0, w, h));
@@ -430,9 +429,8 @@ OwnedRegion TSkBorderForm::UpdateRegion(int width, int height) {
         cw = std::min(cw, int(width - (window.right - window.left - client.right)));
         ch = std::min(ch, int(height - (window.bottom - window.top - client.bottom)));
     }
-    const int menu = owner_.MenuLineCount() > 0 ? owner_.MenuLineCount() * owner_.MenuLineHeight() + 1 : 0;
-    const int x = owner_.ClientOffsetX(), y = owner_.ClientOffsetY() - menu;
-    OwnedRegion cut(::CreateRectRgn(x, y, x + std::max(0, cw), y + menu + std::max(0, ch)));
+    const TRect c = layout.ClientCut(cw, ch);
+    OwnedRegion cut(::CreateRectRgn(c.Left, c.Top, c.Right, c.Bottom));
     ::CombineRgn(region.Get(), region.Get(), cut.Get(), RGN_DIFF);
     return region;
 }
@@ -467,7 +465,7 @@ void TSkBorderForm::PunchHole(TPoint point) {
 
 void TSkBorderForm::KeyFrameCorners(const TImageView32& image, const TRect& inner, int state) {
     const TSkinTables* skin = Skin();
-    const TSkinCommonData* data = owner_.SkinData.get();
+    const TSkinCommonData* data = owner_.BorderSkinData();
     if (!skin || !data || !skin->IsValidSectionIndex(data->SkinIndex)) return;
     const int formSection = data->SkinIndex;
     const TSkinGeneralData& section = skin->Section(formSection);
@@ -504,8 +502,7 @@ void TSkBorderForm::KeyFrameCorners(const TImageView32& image, const TRect& inne
 void TSkBorderForm::PaintBorderImage(const TImageView32& image, int state) {
     const TSkinTables* skin = Skin();
     if (!skin || image.Empty()) return;
-    const TSkShadowMargins shadow = owner_.ShadowMargins();
-    const TRect inner{shadow.Left, shadow.Top, image.Width - shadow.Right, image.Height - shadow.Bottom};
+    const TRect inner = owner_.FrameLayout().Inner(image.Width, image.Height);
     // The frame's corners over the title band are the form's (soft borders
     // lay a frame of their own round the image).
     if (!(skin->GlobalInfo.BorderMode == 1 && LayeredAlphaShows())) KeyFrameCorners(image, inner, state);
@@ -587,7 +584,8 @@ int TSkBorderForm::SizingCode(TPoint p, int width, int height) {
     const TSkinTables* skin = Skin();
     if (!skin) return -1;
     const TSkinGlobalInfo& info = skin->GlobalInfo;
-    const TSkShadowMargins s = owner_.ShadowMargins();
+    const TSkFrameLayout layout = owner_.FrameLayout();
+    const TSkShadowMargins s = layout.Shadow;
     int left, top, right, bottom, depthTop, depth;
     if (info.BorderMode == 1) {
         left = s.Left - info.AlignOffset;
@@ -595,7 +593,7 @@ int TSkBorderForm::SizingCode(TPoint p, int width, int height) {
         right = width + info.AlignOffsetR - s.Right;
         bottom = height + info.AlignOffsetB - s.Bottom;
         depthTop = 4;
-        depth = FormBorderWidth(OwnerWnd(), this, true);
+        depth = layout.BorderWidth;
         // Inside the aligned rectangle, as deep as the border.
         if (p.X < left || p.Y < top || p.X >= right || p.Y >= bottom) return -1;
         const bool l = p.X < left + depth, r = p.X >= right - depth;
@@ -606,9 +604,9 @@ int TSkBorderForm::SizingCode(TPoint p, int width, int height) {
     }
     if (!LayeredAlphaShows()) {
         // No shadow to grab: the frame's own border sizes, as a plain frame does.
-        const TRect inner = InnerRect(width, height);
+        const TRect inner = layout.Inner(width, height);
         if (!Contains(inner, p)) return -1;
-        depth = std::max(FormBorderWidth(OwnerWnd(), this, true), 4);
+        depth = std::max(layout.BorderWidth, 4);
         const bool l = p.X < inner.Left + depth, r = p.X >= inner.Right - depth;
         const bool t = p.Y < inner.Top + 4, b = p.Y >= inner.Bottom - depth;
         if (t) return l ? HTTOPLEFT : r ? HTTOPRIGHT : HTTOP;
@@ -629,74 +627,48 @@ int TSkBorderForm::SizingCode(TPoint p, int width, int height) {
 }
 
 int TSkBorderForm::HitTest(TPoint screenPoint) {
-    if (owner_.OnExtHitTest) {
-        int code = 0;
-        owner_.OnExtHitTest(&owner_, screenPoint, code);
-        if (code != 0) return code;
-    }
+    if (const int code = owner_.ExtHitTest(screenPoint); code != 0) return code;
     HWND wnd = Handle(), ownerWnd = OwnerWnd();
     if (!wnd || !ownerWnd || !::IsWindowEnabled(ownerWnd)) return -1;
     const TPoint p = ToWindow(screenPoint);
     RECT r{};
     ::GetWindowRect(wnd, &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
-    auto inside = [&](const TRect& rect) { return Contains(rect, p); };
 
     // Caption elements, as the image shows them.
-    if (const TSkinSystemMenu* menu = owner_.SystemMenu(); menu && menu->HasSystemMenu()) {
-        const bool iconic = owner_.IsIconic();
-        if (inside(owner_.Element(ceClose).Rect)) return menu->CloseEnabled() ? HTCLOSE : HTCAPTION;
-        if (menu->MaxVisible() && inside(owner_.Element(ceMax).Rect))
-            return menu->MaxEnabled() || (menu->RestoreEnabled() && !iconic) ? HTMAXBUTTON : HTCAPTION;
-        if ((menu->MinVisible() || iconic) && inside(owner_.Element(ceMin).Rect))
-            return menu->MinEnabled() || iconic ? HTMINBUTTON : HTCAPTION;
-        if ((::GetWindowLongPtrW(ownerWnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) && inside(owner_.Element(ceHelp).Rect))
-            return HTHELP;
-        for (size_t i = 0; i < owner_.TitleButtons.size(); ++i) {
-            const TSkinTitleButton& button = owner_.TitleButtons[i];
-            if (button.Visible && inside(button.Rect)) return button.Enabled ? kHitTitleButton + int(i) : -1;
-        }
-    }
-    // The title bar component's items, where the image shows them.
-    if (const int item = owner_.TitleBarHitTest(p); item >= kHitTitleBarItem) return item;
+    if (const int element = owner_.ElementHitTest(p); element != HTNOWHERE) return element;
     // Sizing.
-    if ((::GetWindowLongPtrW(ownerWnd, GWL_STYLE) & WS_THICKFRAME) && !owner_.IsZoomed()) {
+    if ((::GetWindowLongPtrW(ownerWnd, GWL_STYLE) & WS_THICKFRAME) && !::IsZoomed(ownerWnd)) {
         const int code = SizingCode(p, width, height);
         if (code >= 0) return code;
     }
-    const TSkShadowMargins s = owner_.ShadowMargins();
-    const int titleBottom = FormTopBorder(ownerWnd, this, true) + owner_.CaptionHeight() + s.Top;
-    if (p.Y < titleBottom && p.Y >= s.Top) return Contains(owner_.IconRect(), p) ? HTSYSMENU : HTCAPTION;
-    if (owner_.MenuLineCount() > 0 && p.Y >= titleBottom &&
-        p.Y < titleBottom + owner_.MenuLineCount() * owner_.MenuLineHeight())
-        return HTMENU;
-    const TRect inner{s.Left, s.Top, width - s.Right, height - s.Bottom};
-    if (!Contains(inner, p)) return -1;
-    if (owner_.GripMode == gmRightBottom && owner_.IsSizeable()) {
-        const TSkinTables* skin = Skin();
-        if (skin && skin->IsValidMaskIndex(skin->CommonMasks.GripImage)) {
-            const TPoint grip = owner_.GripPosition();
-            if (p.X > grip.X && p.Y > grip.Y) return HTBOTTOMRIGHT;
-        }
-    }
+    const TSkFrameLayout layout = owner_.FrameLayout();
+    const TSkShadowMargins s = layout.Shadow;
+    const int titleBottom = layout.TitleBottom();
+    if (p.Y < titleBottom && p.Y >= s.Top) return Contains(layout.IconRect, p) ? HTSYSMENU : HTCAPTION;
+    if (layout.MenuLines > 0 && p.Y >= titleBottom && p.Y < layout.MenuBottom()) return HTMENU;
+    if (!Contains(layout.Inner(width, height), p)) return -1;
+    if (owner_.InSizeGrip(p)) return HTBOTTOMRIGHT;
     return -1;
 }
 
 bool TSkBorderForm::OutsideSizingZone(TPoint point) {
     TSkinManager* manager = owner_.Manager();
-    if ((owner_.FormState() & kFsBlendMoving) || (Application && Application->Terminated()) || !owner_.SkinData ||
-        !Handle() || !manager || !manager->Active() || owner_.IsZoomed())
+    HWND ownerWnd = OwnerWnd();
+    if ((owner_.FormState() & kFsBlendMoving) || (Application && Application->Terminated()) ||
+        !owner_.BorderSkinData() || !Handle() || !manager || !manager->Active() || (ownerWnd && ::IsZoomed(ownerWnd)))
         return false;
     const TSkinTables* skin = Skin();
     if (!skin) return false;
     RECT r{};
     ::GetWindowRect(Handle(), &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
-    const TSkShadowMargins s = owner_.ShadowMargins();
+    const TSkFrameLayout layout = owner_.FrameLayout();
+    const TSkShadowMargins s = layout.Shadow;
     const TSkinGlobalInfo& info = skin->GlobalInfo;
     TRect limit;
     if (!LayeredAlphaShows()) {
-        limit = InnerRect(width, height);
+        limit = layout.Inner(width, height);
     } else if (info.BorderMode == 1) {
         limit = {s.Left - info.AlignOffset, s.Top - info.AlignOffsetT, width - s.Right + info.AlignOffsetR,
                  height - s.Bottom + info.AlignOffsetB};
@@ -721,28 +693,30 @@ TPoint TSkBorderForm::MessagePoint(const TMessage& m) const {
 void TSkBorderForm::StretchByDoubleClick(int code) {
     TForm* form = owner_.OwnerForm();
     HWND ownerWnd = OwnerWnd();
-    if (!form || !ownerWnd || form->BorderStyle != TFormBorderStyle::bsSizeable) return;
+    TSkStretchSaved* saved = owner_.SavedStretch();
+    if (!form || !ownerWnd || !saved || form->BorderStyle != TFormBorderStyle::bsSizeable) return;
     const TRect work = GetWindowWorkArea(ownerWnd);
-    const int extra = ExtraBorderWidth(this);
+    const TSkFrameLayout layout = owner_.FrameLayout();
+    const int extra = layout.ExtraBorder;
     uint32_t state = owner_.FormState();
     if (code == HTLEFT || code == HTRIGHT) {
         if (state & kFsStretchedWidth) {
             owner_.SetFormState(state & ~kFsStretchedWidth);
-            form->SetBounds(owner_.StretchSaved.Left, form->Top(), owner_.StretchSaved.Width, form->Height());
+            form->SetBounds(saved->Left, form->Top(), saved->Width, form->Height());
         } else {
-            owner_.StretchSaved.Left = form->Left();
-            owner_.StretchSaved.Width = form->Width();
+            saved->Left = form->Left();
+            saved->Width = form->Width();
             form->SetBounds(work.Left + extra, form->Top(), work.Width() - 2 * extra, form->Height());
             owner_.SetFormState(owner_.FormState() | kFsStretchedWidth);
         }
     } else {
         if (state & kFsStretchedHeight) {
             owner_.SetFormState(state & ~kFsStretchedHeight);
-            form->SetBounds(form->Left(), owner_.StretchSaved.Top, form->Width(), owner_.StretchSaved.Height);
+            form->SetBounds(form->Left(), saved->Top, form->Width(), saved->Height);
         } else {
-            owner_.StretchSaved.Top = form->Top();
-            owner_.StretchSaved.Height = form->Height();
-            const int top = work.Top + ExtraTitleHeight(this);
+            saved->Top = form->Top();
+            saved->Height = form->Height();
+            const int top = work.Top + layout.ExtraTitle;
             form->SetBounds(form->Left(), top, form->Width(), work.Bottom - extra - top);
             owner_.SetFormState(owner_.FormState() | kFsStretchedHeight);
         }
@@ -776,7 +750,11 @@ bool TSkBorderForm::HandleMessage(TMessage& m) {
             return true;
         }
         case WM_SETFOCUS:
-            if (TForm* form = owner_.OwnerForm(); form && form->Showing() && form->Enabled()) ::SetFocus(ownerWnd);
+            if (TForm* form = owner_.OwnerForm()) {
+                if (form->Showing() && form->Enabled()) ::SetFocus(ownerWnd);
+            } else if (::IsWindowVisible(ownerWnd) && ::IsWindowEnabled(ownerWnd)) {
+                ::SetFocus(ownerWnd);
+            }
             return true;
         case WM_SHOWWINDOW:
             // An animation drawing here keeps the window when its owner is minimised.
@@ -846,7 +824,7 @@ bool TSkBorderForm::HandleMessage(TMessage& m) {
             if (OutsideSizingZone(ToWindow(screen))) return true;
             Hidden = false;
             const int code = HitTest(screen);
-            if (code == HTCAPTION && owner_.IsZoomed()) {
+            if (code == HTCAPTION && ::IsZoomed(ownerWnd)) {
                 armed_ = true;
                 pressPoint_ = screen;
                 return true;

@@ -1,5 +1,5 @@
-// TSkBorderForm: the extended border of a skinned form. A layered window
-// owned by the form shows the form's whole image (frame, title, caption
+// TSkBorderForm: the extended border of a skinned form or standard dialog
+// (its owner, TSkBorderOwner.h). A layered window owned by the form shows the form's whole image (frame, title, caption
 // buttons and the soft shadow around them) with the form's client area cut
 // out of its region, so the client shows through. It turns the mouse on the
 // frame into the form's caption-button, sizing and dragging behaviour: the
@@ -17,10 +17,10 @@
 #include "skin/engine/image/SkinTypes.h"
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/skinfile/SkinTables.h"
+#include "skin/forms/SkBorderOwner.h"
 
 namespace ad::skin::forms {
 
-class TSkinProvider;
 class TSkGlowForm;
 
 // The code a border window answers WM_NCHITTEST with inside its sizing zone.
@@ -28,12 +28,12 @@ constexpr int kHitBorder = HTBORDER;  // 19
 
 class TSkBorderForm {
 public:
-    explicit TSkBorderForm(TSkinProvider& owner);
+    explicit TSkBorderForm(TSkBorderOwner& owner);
     ~TSkBorderForm();
     TSkBorderForm(const TSkBorderForm&) = delete;
     TSkBorderForm& operator=(const TSkBorderForm&) = delete;
 
-    TSkinProvider& Owner() const { return owner_; }
+    TSkBorderOwner& Owner() const { return owner_; }
     // The skin the border paints with (null without an active skin).
     const TSkinTables* Skin() const;
     // The layered window (null while freed) and its handle.
@@ -108,6 +108,10 @@ public:
     // the frame's cut corners stay empty and soft borders are not drawn.
     // Tests put either answer in.
     static bool LayeredAlphaShows();
+    // The skin's shadow margins (its EXBORDER insets) where layered alpha
+    // shows them; none elsewhere, where the shadow's pixels would show as an
+    // opaque dark band round the window.
+    static TSkShadowMargins ShadowMarginsOf(const TSkinTables* skin);
     static inline bool (*AlphaShowsSeam)() = nullptr;
 
 private:
@@ -117,8 +121,6 @@ private:
     // (the title band painted over the frame's top ones).
     void KeyFrameCorners(const TImageView32& image, const TRect& inner, int state);
     int SizingCode(TPoint p, int width, int height);
-    // The frame inside the shadow margins, in border-window coordinates.
-    TRect InnerRect(int width, int height) const;
     TPoint ToWindow(TPoint screen) const;
     TPoint MessagePoint(const TMessage& m) const;
     void StretchByDoubleClick(int code);
@@ -132,7 +134,7 @@ private:
     // The opacity the window shows the image at when alpha is asked for.
     uint8_t ShownAlpha(uint8_t alpha) const;
 
-    TSkinProvider& owner_;
+    TSkBorderOwner& owner_;
     std::unique_ptr<TSkGlowForm> window_;
     std::unique_ptr<TWindowSubclass> subclass_;
     LONG_PTR previousParent_ = 0;
@@ -142,7 +144,7 @@ private:
     size_t imageUpdates_ = 0;
     size_t holeUpdates_ = 0;
     TSkinCacheImage handed_;  // the copy the last ShowImage handed over, if it made one
-    // Which of the form's images (TSkinProvider::ImageVersion) the window
+    // Which of the form's images (TSkBorderOwner::ImageVersion) the window
     // was last handed, and at what opacity; -1: none since it was made.
     uint32_t handedVersion_ = 0;
     int handedAlpha_ = -1;

@@ -356,8 +356,8 @@ void TSkCaptionButtons::CopyElementToWindow(const TRect& rect) {
     WindowDC dc(owner_.OwnerForm()->Handle(), WindowDC::WholeWindow{});
     if (!dc.Get()) return;
     const TSkShadowMargins shadow = owner_.ShadowMargins();
-    const int dx = owner_.BorderForm() ? ExtraBorderWidth(owner_.BorderForm()) + shadow.Left : 0;
-    const int dy = owner_.BorderForm() ? ExtraTitleHeight(owner_.BorderForm()) + shadow.Top : 0;
+    const int dx = owner_.BorderForm() ? owner_.ExtraBorderWidth() + shadow.Left : 0;
+    const int dy = owner_.BorderForm() ? owner_.ExtraTitleHeight() + shadow.Top : 0;
     owner_.SkinData->CacheImage->Draw(dc.Get(), rect.Left - dx, rect.Top - dy, rect);
 }
 

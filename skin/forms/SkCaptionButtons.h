@@ -17,16 +17,12 @@
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinText.h"
+#include "skin/forms/SkBorderOwner.h"  // the caption elements' hit codes
 #include "skin/forms/SkinTitleItems.h"
 
 namespace ad::skin::forms {
 
 class TSkinProvider;
-
-// The non-client hit codes of the caption elements beyond the system's.
-constexpr int kHitMdiClose = 101, kHitMdiRestore = 102, kHitMdiMinimize = 103;
-constexpr int kHitTitleButton = 1000;  // + index of the user title button
-constexpr int kHitTitleBarItem = 2000; // + index of the title-bar item
 
 // The seven caption elements of a provider.
 enum TSkCaptionElementId : int { ceClose, ceMax, ceMin, ceHelp, ceMdiClose, ceMdiRestore, ceMdiMin, ceCount };

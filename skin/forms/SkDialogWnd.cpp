@@ -12,6 +12,7 @@
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinText.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkDialogAnimation.h"
 #include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkinFormMetrics.h"
@@ -36,7 +37,10 @@ TSkDialogWnd::TSkDialogWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* ma
                            const adapters::TSkSkinParams& params)
     : TSkScrollWnd(wnd, skinData, manager, params) {}
 
-TSkDialogWnd::~TSkDialogWnd() { RemoveSkinnedDialog(WindowHandle()); }
+TSkDialogWnd::~TSkDialogWnd() {
+    FreeBorderForm();
+    RemoveSkinnedDialog(WindowHandle());
+}
 
 void TSkDialogWnd::InitAdapter() {
     TSkScrollWnd::InitAdapter();
@@ -79,6 +83,7 @@ void TSkDialogWnd::RestoreWindow() {
     HWND wnd = WindowHandle();
     RemoveSkinnedDialog(wnd);
     restoring_ = true;
+    FreeBorderForm();
     KeepClientHeight();
     if (regionSet_ && ::IsWindow(wnd)) ::SetWindowRgn(wnd, nullptr, FALSE);
     if (hadSysMenu_ && ::IsWindow(wnd))
@@ -268,7 +273,7 @@ void TSkDialogWnd::PaintCaption(const TImageView32& image, int titleSection, int
     WriteSectionText(image, text, true, skin, state, titleSection, format, rect, CaptionFont(), clCaptionText);
 }
 
-bool TSkDialogWnd::PrepareCache() {
+bool TSkDialogWnd::PrepareWindowImage() {
     TSkinCommonData* data = SkinData();
     const TSkinTables* skin = data ? data->Skin() : nullptr;
     if (!skin) return false;
@@ -348,6 +353,8 @@ void TSkDialogWnd::PaintFrame() {
     ::GetClientRect(wnd, &cr);
     ::ExcludeClipRect(dc.Get(), border, top, border + cr.right, top + cr.bottom);
     cache.Draw(dc.Get(), 0, 0, {0, 0, cache.Width(), cache.Height()});
+    // The border window shows the frame too: it gets the new image.
+    if (borderForm_ || BorderFormWanted()) UpdateBorderForm(!borderForm_ || !borderForm_->ShowsCurrentImage());
 }
 
 void TSkDialogWnd::StartShowAnimation() {
@@ -379,6 +386,13 @@ void TSkDialogWnd::WndProc(TMessage& m) {
         return;
     }
     if (AnswerWindowMessage(m)) return;
+    // A click the border window hands on (wParam -1): the border knows what lies under it.
+    if (m.WParam == WPARAM(-1) && borderForm_ &&
+        (m.Msg == WM_NCLBUTTONDOWN || m.Msg == WM_NCLBUTTONUP || m.Msg == WM_NCLBUTTONDBLCLK ||
+         m.Msg == WM_NCRBUTTONDOWN || m.Msg == WM_NCRBUTTONUP)) {
+        const int code = borderForm_->HitTest({short(LOWORD(m.LParam)), short(HIWORD(m.LParam))});
+        m.WParam = code < 0 ? HTNOWHERE : WPARAM(code);
+    }
     switch (m.Msg) {
         case WM_NCPAINT:
             if (::IsWindowVisible(wnd)) PaintFrame();
@@ -415,11 +429,14 @@ void TSkDialogWnd::WndProc(TMessage& m) {
             break;
         case WM_WINDOWPOSCHANGED: {
             const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
-            if (!pos || !(pos->flags & SWP_HIDEWINDOW) || !HideImage) break;
             TSkScrollWnd::WndProc(m);
-            AnimateDialogHide(*this);
+            if (Destroyed()) return;
+            if (pos && (pos->flags & SWP_HIDEWINDOW) && HideImage) AnimateDialogHide(*this);
+            // The border follows: shown, moved, sized and hidden with the dialog.
+            if (borderForm_ || BorderFormWanted()) UpdateBorderForm(false);
             return;
         }
+        case WM_DESTROY: FreeBorderForm(); break;
         case WM_NCCALCSIZE: {
             TSkScrollWnd::WndProc(m);
             // The title band is the skin's height: the client starts below it.
@@ -550,6 +567,8 @@ void TSkDialogWnd::WndProc(TMessage& m) {
                 TSkScrollWnd::WndProc(m);
                 if (!Destroyed()) FallBackToFormSection();
                 if (!Destroyed()) KeepClientHeight();
+                // The border on or off by the manager's extended borders.
+                if (!Destroyed()) UpdateBorderForm(true);
                 return;
             }
             break;

@@ -4,17 +4,21 @@
 // its own buttons, and fills the client with the skin's form colour. The
 // window's own system buttons and menu are turned off while the adapter is
 // attached: its own system menu shows on the icon and on a right click on the
-// caption.
+// caption. With the manager's extended borders and a skin that has them, a
+// border window (TSkBorderForm) shows the dialog's frame with the shadow
+// round it, over the dialog, and follows it while it is shown.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/Geometry.h"
 #include "framework/Handles.h"
 #include "skin/adapters/SkScrollWnd.h"
+#include "skin/forms/SkBorderOwner.h"
 #include "skin/forms/SkDialogSysMenu.h"
 #include "skin/forms/SkinFormAnimation.h"
 
@@ -22,8 +26,9 @@ namespace ad::skin::forms {
 
 class TSkProvider;
 class TSkMoveTimer;
+class TSkBorderForm;
 
-class TSkDialogWnd : public adapters::TSkScrollWnd {
+class TSkDialogWnd : public adapters::TSkScrollWnd, public TSkBorderOwner {
 public:
     // Reads the window's styles and takes the system buttons off.
     void UpdateFromWindow();
@@ -48,8 +53,9 @@ public:
     // the adapter outlives its window until it ends.
     bool MenuRunning() const { return menuRunning_ || BlendMoving(); }
     // Renders the whole window image into the skin data's cache (kept while
-    // size, state and skin stay); false without a skin or a window.
-    bool PrepareCache();
+    // size, state and skin stay), and with a border window the border's
+    // image round it; false without a skin or a window.
+    bool PrepareCache() override;
     // The points of the frame's corners that the window's region cuts (the
     // skin's key colour within 8 pixels of each corner).
     static void ForEachCutCornerPixel(const TImageView32& image, const std::function<void(int x, int y)>& cut);
@@ -87,6 +93,44 @@ public:
     // Brushes made for WM_CTLCOLORDLG (one, kept while the colour stays).
     int BrushesMade() const { return brushesMade_; }
 
+    // ---- The extended border ----
+    TSkBorderForm* BorderForm() const { return borderForm_.get(); }
+    // The border wanted: the manager's extended borders on, the skin with
+    // shadow images, a framed dialog with a caption, layered windows there.
+    bool BorderFormWanted() const;
+    // Makes or frees the border as wanted and, while the dialog shows,
+    // places it round the dialog (handing it the image when repaint is set).
+    void UpdateBorderForm(bool repaint);
+    // The shadow's margins round the frame (all 0 without a border window
+    // or where layered alpha does not blend).
+    TSkShadowMargins ShadowMargins() const;
+
+    // ---- TSkBorderOwner ----
+    HWND Wnd() const override { return WindowHandle(); }
+    TSkinManager* Manager() const override { return SkinManager(); }
+    const TSkinTables* Skin() const override;
+    TSkinCommonData* BorderSkinData() const override { return SkinData(); }
+    TSkinCacheImage* BorderImage() const override { return borderImage_.get(); }
+    TForm* OwnerForm() const override { return nullptr; }
+    uint32_t FormState() const override;
+    void SetFormState(uint32_t) override {}
+    // The window keeps the skin's title (its client is moved down by what
+    // the skin adds): the border adds only the shadow round it.
+    TSkFrameLayout FrameLayout() override;
+    bool CacheSizeChanged() override;
+    uint32_t ImageVersion() const override { return borderImageVersion_; }
+    bool ShowAnimationRunning() const override { return AnimationRunning(); }
+    bool PaintsBorder() override;
+    void UpdateOwnerRegion() override {}
+    int ExtHitTest(TPoint) override { return 0; }
+    int ElementHitTest(TPoint imagePoint) override;
+    bool InSizeGrip(TPoint) override { return false; }
+    int HotElement() const override { return hotButton_; }
+    void SetHotElement(int code, bool repaint) override;
+    void StopButtonAnimations() override {}
+    std::vector<TRect> FrameMaskRuns(int width, int height) const override;
+    TSkStretchSaved* SavedStretch() override { return nullptr; }
+
 protected:
     TSkDialogWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const adapters::TSkSkinParams& params);
     ~TSkDialogWnd() override;
@@ -97,6 +141,12 @@ protected:
 
 private:
     void PaintFrame();
+    // The window image alone (PrepareCache adds the border's round it).
+    bool PrepareWindowImage();
+    // The border's image: the window image inside the shadow margins, the
+    // shadow painted round it.
+    bool ComposeBorderImage();
+    void FreeBorderForm();
     bool BlendOnMovingWanted() const;
     // Runs the move loop with the dialog faded; returns when it was dropped.
     void BlendedMove();
@@ -143,6 +193,11 @@ private:
     std::unique_ptr<TSkMoveTimer> blendTimer_;
     int titleDelta_ = 0;      // the height the window was given for the skin's title
     bool restoring_ = false;  // the system's frame comes back: no title of the skin's
+    std::unique_ptr<TSkBorderForm> borderForm_;
+    std::unique_ptr<TSkinCacheImage> borderImage_;
+    uint32_t borderImageVersion_ = 0;
+    int composedFrom_ = -1;        // the window image (CacheBuilds) the border image holds
+    bool borderUpdating_ = false;  // placing the border moves the dialog in the z-order
 };
 
 }  // namespace ad::skin::forms

@@ -4,7 +4,6 @@
 
 #include "skin/engine/win/skConst.h"
 #include "skin/forms/SkBorderForm.h"
-#include "skin/forms/SkinProvider.h"
 
 namespace ad::skin::forms {
 
@@ -56,17 +55,9 @@ int SkinBorderWidth(const TSkBorderForm* border) {
 }
 
 // What a border window adds to the title and the sides; 0 without one.
-int ExtraTitleHeight(const TSkBorderForm* border) {
-    if (!border) return 0;
-    TSkinProvider& owner = border->Owner();
-    return owner.CaptionHeight(true) - owner.CaptionHeight(false) - FormBorderWidth(owner.Wnd(), border, false);
-}
+int ExtraTitleHeight(const TSkBorderForm* border) { return border ? border->Owner().FrameLayout().ExtraTitle : 0; }
 
-int ExtraBorderWidth(const TSkBorderForm* border) {
-    if (!border) return 0;
-    HWND wnd = border->Owner().Wnd();
-    return FormBorderWidth(wnd, border, true) - FormBorderWidth(wnd, border, false);
-}
+int ExtraBorderWidth(const TSkBorderForm* border) { return border ? border->Owner().FrameLayout().ExtraBorder : 0; }
 
 int IconSizeFor(int h) {
     if (h <= 8) return h >= -100 ? 1 : 32;

@@ -48,6 +48,7 @@
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinText.h"
+#include "skin/forms/SkBorderOwner.h"
 #include "skin/forms/SkCaptionButtons.h"
 #include "skin/forms/SkCtrlAdapter.h"
 #include "skin/forms/SkinSnap.h"
@@ -67,24 +68,6 @@ class TSkinMDIForm;
 enum TSkinGripMode { gmNone, gmRightBottom };
 enum TSkinResizeMode { rmStandard, rmBorder };
 
-// Form-state bits (TSkinProvider::FormState).
-constexpr uint32_t kFsBorderPlacing = 0x1;         // the border window is placed with the form
-constexpr uint32_t kFsBlendMoving = 0x80;          // a blend-on-moving animation runs
-constexpr uint32_t kFsMinimizing = 0x100;          // minimise animation
-constexpr uint32_t kFsHideImage = 0x200;           // a hide image is prepared
-constexpr uint32_t kFsRestoring = 0x400;           // restore animation
-constexpr uint32_t kFsDwmImage = 0x800;            // the image goes to desktop composition
-constexpr uint32_t kFsSnapshot = 0x1000;           // a snapshot for a skin change is held
-constexpr uint32_t kFsShowing = 0x2000;            // a show is in progress
-constexpr uint32_t kFsStretchedHeight = 0x4000;    // stretched by a border double-click
-constexpr uint32_t kFsStretchedWidth = 0x8000;
-constexpr uint32_t kFsFrozen = 0x10000;            // frozen for a skin change
-constexpr uint32_t kFsScrollAdapter = 0x20000;     // the scroll adapter is being rebuilt
-constexpr uint32_t kFsGluedMove = 0x40000;
-constexpr uint32_t kFsMaximizing = 0x80000;
-constexpr uint32_t kFsDisabledBlend = 0x100000;
-constexpr uint32_t kFsInNcActivate = 0x200000;
-
 // A label recoloured by the skin, with what to give back (null once the label is freed).
 struct TSkAdaptedLabel {
     TColor FontColor = 0;
@@ -92,20 +75,10 @@ struct TSkAdaptedLabel {
     bool ParentFont = false;
 };
 
-// A form's place before a border double-click stretched it to the work area.
-struct TSkStretchSaved {
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-};
-
-// The four margins of the extended border's shadow.
-struct TSkShadowMargins {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
-
 using TSkAfterAnimation = std::function<void(int kind)>;  // 0 showing, 1 hiding
 using TSkNCHitTest = std::function<void(TObject* sender, TPoint point, int& code)>;
 
-class TSkinProvider : public TComponent, public TSkinProviderLink {
+class TSkinProvider : public TComponent, public TSkinProviderLink, public TSkBorderOwner {
 public:
     // Holds the form's painting while it lives: the form paints nothing (its
     // paints are taken) while it goes to the taskbar or is animated away or
@@ -191,7 +164,7 @@ public:
     TSkNCHitTest OnExtHitTest;
 
     // ---- Life ----
-    TForm* OwnerForm() const { return form_; }
+    TForm* OwnerForm() const override { return form_; }
     bool DeferredStart() const { return deferredStart_; }
     bool Inert() const { return inert_; }
     void AfterCreate();
@@ -211,9 +184,9 @@ public:
     void RunDeferredStart();
     // The form's skin data has its section: the provider paints the form.
     bool Skinned() const;
-    TSkinManager* Manager() const;
+    TSkinManager* Manager() const override;
     // The manager's skin while it is active, else null.
-    const TSkinTables* Skin() const;
+    const TSkinTables* Skin() const override;
     // The title, caption-text and header sections (-1 when the skin has none).
     void ResolveOwnSections();
     int TitleSectionIndex() const { return titleSkinIndex_; }
@@ -270,9 +243,9 @@ public:
     void RefreshNonClient();
 
     // ---- Form state (engine-facing) ----
-    uint32_t FormState() const { return formState_; }
+    uint32_t FormState() const override { return formState_; }
     // Stores the flags; alignment is suspended while 0x100 or 0x400 is set.
-    void SetFormState(uint32_t flags);
+    void SetFormState(uint32_t flags) override;
     // A new bitmap, owned by the caller: the cache image with the children painted in.
     std::unique_ptr<TSkinCacheImage> CopyFormImage();
     bool StartMinimizeAnimation();
@@ -333,6 +306,9 @@ public:
     int TopBorderTotal(bool useSkin = true);
     bool ExtBordersAllowed();
     TSkShadowMargins ShadowMargins();
+    // What the border window adds above the window and beside it (0 without one).
+    int ExtraTitleHeight();
+    int ExtraBorderWidth();
     int ImageWidth();
     int ImageHeight();
     int ClientOffsetX();
@@ -361,12 +337,10 @@ public:
     TSkCaptionButtons& Captions() { return captions_; }
     const TSkCaptionButtons& Captions() const { return captions_; }
     // The caption buttons as the border window reaches them.
-    const TSkCaptionElement& Element(TSkCaptionElementId id) const { return captions_.Element(id); }
-    TSkCaptionElement& Element(TSkCaptionElementId id) { return captions_.Element(id); }
-    int HotElement() const { return captions_.HotElement(); }
-    void SetHotElement(int id, bool repaint) { captions_.SetHotElement(id, repaint); }
-    void StopButtonAnimations() { captions_.StopButtonAnimations(); }
-    HWND Wnd() const;  // the form's window, null before it exists
+    int HotElement() const override { return captions_.HotElement(); }
+    void SetHotElement(int id, bool repaint) override { captions_.SetHotElement(id, repaint); }
+    void StopButtonAnimations() override { captions_.StopButtonAnimations(); }
+    HWND Wnd() const override;  // the form's window, null before it exists
     LONG_PTR Style() const;
     // The help button is shown (the form offers help).
     bool HelpShown() const;
@@ -404,7 +378,7 @@ public:
     const std::vector<TRect>& MaskRects() const { return maskRects_; }
     // The rows the frame's border and title masks cut from a frame of the
     // given size (its corners), in frame coordinates.
-    std::vector<TRect> FrameMaskRuns(int width, int height) const;
+    std::vector<TRect> FrameMaskRuns(int width, int height) const override;
     OwnedRegion CreateFormRegion(int x, int y);
     // The form's client and menu line, the part a border window leaves to it.
     OwnedRegion RegionUnderBorder();
@@ -430,11 +404,11 @@ public:
     bool CacheUsable() const;
 
     // ---- Painting (SkinProviderPaint.cpp) ----
-    bool PrepareCache();
-    bool CacheSizeChanged();
+    bool PrepareCache() override;
+    bool CacheSizeChanged() override;
     // Counts the times PrepareCache drew into the cache image: the border
     // window knows from it whether the image it shows is the form's latest.
-    uint32_t ImageVersion() const { return imageVersion_; }
+    uint32_t ImageVersion() const override { return imageVersion_; }
     void PaintNonClient();
     void PaintFrameFromCache(HDC dc);
     void PaintClient(HDC dc, bool repaintChildren);
@@ -485,11 +459,23 @@ public:
 
     // ---- Form animations (SkinFormAnimation.h) ----
     std::unique_ptr<TSkFormAnimationRun> FormAnimation;
-    bool ShowAnimationRunning() const { return showAnimation_; }
+    bool ShowAnimationRunning() const override { return showAnimation_; }
     void SetShowAnimationRunning(bool on) { showAnimation_ = on; }
     // The show and hide animations apply to this form now.
     bool ShowAnimationWanted();
     bool HideAnimationWanted();
+
+    // ---- TSkBorderOwner: what the border window reads (SkinProviderGeometry.cpp) ----
+    TSkinCommonData* BorderSkinData() const override { return SkinData.get(); }
+    TSkinCacheImage* BorderImage() const override { return SkinData ? SkinData->CacheImage.get() : nullptr; }
+    // The form's metrics with its border window, read from the methods above.
+    TSkFrameLayout FrameLayout() override;
+    bool PaintsBorder() override;
+    void UpdateOwnerRegion() override { UpdateFormRegion(false, true); }
+    int ExtHitTest(TPoint screenPoint) override;
+    int ElementHitTest(TPoint imagePoint) override;
+    bool InSizeGrip(TPoint imagePoint) override;
+    TSkStretchSaved* SavedStretch() override { return &StretchSaved; }
 
     // ---- Companions ----
     TSkBorderForm* BorderForm() const { return borderForm_.get(); }

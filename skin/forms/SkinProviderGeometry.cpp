@@ -89,21 +89,22 @@ bool TSkinProvider::ExtBordersAllowed() {
 }
 
 TSkShadowMargins TSkinProvider::ShadowMargins() {
-    // Where layered alpha does not blend (Wine without a compositor), the
-    // shadow's pixels would show as an opaque dark band round the window: the
-    // border window is then the frame alone.
-    if (!borderForm_ || !TSkBorderForm::LayeredAlphaShows()) return {};
-    const TSkinTables* skin = Skin();
-    if (!skin) return {};
-    const TRect& insets = skin->ExtBorderInsets;
-    return {insets.Left, insets.Top, insets.Right, insets.Bottom};
+    // Where layered alpha does not blend (Wine without a compositor) the
+    // border window is the frame alone.
+    return borderForm_ ? TSkBorderForm::ShadowMarginsOf(Skin()) : TSkShadowMargins{};
 }
+
+int TSkinProvider::ExtraTitleHeight() {
+    return borderForm_ ? CaptionHeight(true) - CaptionHeight(false) - BorderWidthTotal(false) : 0;
+}
+
+int TSkinProvider::ExtraBorderWidth() { return borderForm_ ? BorderWidthTotal(true) - BorderWidthTotal(false) : 0; }
 
 int TSkinProvider::ImageWidth() {
     HWND wnd = Wnd();
     if (!wnd) return 0;
     const TSkShadowMargins shadow = ShadowMargins();
-    const int own = IsIconic() && !IsMainForm() ? 160 : WindowRectOf(wnd).Width() + 2 * ExtraBorderWidth(borderForm_.get());
+    const int own = IsIconic() && !IsMainForm() ? 160 : WindowRectOf(wnd).Width() + 2 * ExtraBorderWidth();
     return own + shadow.Left + shadow.Right;
 }
 
@@ -113,7 +114,7 @@ int TSkinProvider::ImageHeight() {
     int h = IsIconic() && !IsMainForm() ? TopBorderTotal(false) + CaptionHeight() + 2 : WindowRectOf(wnd).Height();
     if (borderForm_) {
         const TSkShadowMargins shadow = ShadowMargins();
-        h += ExtraTitleHeight(borderForm_.get()) + ExtraBorderWidth(borderForm_.get()) + shadow.Top + shadow.Bottom;
+        h += ExtraTitleHeight() + ExtraBorderWidth() + shadow.Top + shadow.Bottom;
     }
     return h;
 }
@@ -235,6 +236,65 @@ TPoint TSkinProvider::WindowOrigin() {
     return TPoint{r.Left, r.Top};
 }
 
+// ---- What the border window reads ------------------------------------------------------
+
+TSkFrameLayout TSkinProvider::FrameLayout() {
+    TSkFrameLayout layout;
+    layout.Shadow = ShadowMargins();
+    layout.BorderWidth = BorderWidthTotal(true);
+    layout.SystemBorderWidth = BorderWidthTotal(false);
+    layout.TopBorder = TopBorderTotal(true);
+    layout.CaptionHeight = CaptionHeight();
+    layout.ExtraTitle = ExtraTitleHeight();
+    layout.ExtraBorder = ExtraBorderWidth();
+    layout.ClientOffsetX = ClientOffsetX();
+    layout.ClientOffsetY = ClientOffsetY();
+    layout.MenuLines = MenuLineCount();
+    layout.MenuLineHeight = MenuLineHeight();
+    layout.ExtendedTitle = extendedTitle_;
+    layout.IconRect = iconRect_;
+    return layout;
+}
+
+bool TSkinProvider::PaintsBorder() { return form_ && drawNonClientArea_ && !form_->Destroying(); }
+
+int TSkinProvider::ExtHitTest(TPoint screenPoint) {
+    int code = 0;
+    if (OnExtHitTest) OnExtHitTest(this, screenPoint, code);
+    return code;
+}
+
+int TSkinProvider::ElementHitTest(TPoint p) {
+    HWND wnd = Wnd();
+    const TSkinSystemMenu* menu = systemMenu_.get();
+    if (wnd && menu && menu->HasSystemMenu()) {
+        auto inside = [&](const TRect& rect) { return Contains(rect, p); };
+        const bool iconic = IsIconic();
+        if (inside(captions_.Element(ceClose).Rect)) return menu->CloseEnabled() ? HTCLOSE : HTCAPTION;
+        if (menu->MaxVisible() && inside(captions_.Element(ceMax).Rect))
+            return menu->MaxEnabled() || (menu->RestoreEnabled() && !iconic) ? HTMAXBUTTON : HTCAPTION;
+        if ((menu->MinVisible() || iconic) && inside(captions_.Element(ceMin).Rect))
+            return menu->MinEnabled() || iconic ? HTMINBUTTON : HTCAPTION;
+        if ((::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) && inside(captions_.Element(ceHelp).Rect))
+            return HTHELP;
+        for (size_t i = 0; i < TitleButtons.size(); ++i) {
+            const TSkinTitleButton& button = TitleButtons[i];
+            if (button.Visible && inside(button.Rect)) return button.Enabled ? kHitTitleButton + int(i) : -1;
+        }
+    }
+    // The title bar component's items, where the image shows them.
+    if (const int item = TitleBarHitTest(p); item >= kHitTitleBarItem) return item;
+    return HTNOWHERE;
+}
+
+bool TSkinProvider::InSizeGrip(TPoint p) {
+    if (GripMode != gmRightBottom || !IsSizeable()) return false;
+    const TSkinTables* skin = Skin();
+    if (!skin || !skin->IsValidMaskIndex(skin->CommonMasks.GripImage)) return false;
+    const TPoint grip = GripPosition();
+    return p.X > grip.X && p.Y > grip.Y;
+}
+
 // ---- Title layout ----------------------------------------------------------------------
 
 void TSkinProvider::LayoutTitle() {
@@ -269,7 +329,7 @@ void TSkinProvider::LayoutTitle() {
     }
 
     int x = ImageWidth() - info.BIRight - shadow.Right - std::max(4, border);
-    if (!captions_.LargeCaptionButtons()) x += std::min(0, ExtraBorderWidth(borderForm_.get()) - 2);
+    if (!captions_.LargeCaptionButtons()) x += std::min(0, ExtraBorderWidth() - 2);
     const int fullRight = x;
     captions_.PlaceButtons(x);
     titleTextRight_ = x;
@@ -291,13 +351,13 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
         const TSkinSystemMenu& menu = *systemMenu_;
         auto inside = [&](const TRect& r) { return Contains(r, TPoint{x, y}); };
         int code = HTCLIENT;
-        if (inside(Element(ceClose).Rect)) {
+        if (inside(captions_.Element(ceClose).Rect)) {
             code = menu.CloseEnabled() ? HTCLOSE : HTCAPTION;
-        } else if (menu.MaxVisible() && inside(Element(ceMax).Rect)) {
+        } else if (menu.MaxVisible() && inside(captions_.Element(ceMax).Rect)) {
             code = menu.MaxEnabled() || (menu.RestoreEnabled() && !iconic) ? HTMAXBUTTON : HTCAPTION;
-        } else if ((menu.MinVisible() || iconic) && inside(Element(ceMin).Rect)) {
+        } else if ((menu.MinVisible() || iconic) && inside(captions_.Element(ceMin).Rect)) {
             code = menu.MinEnabled() || iconic ? HTMINBUTTON : HTCAPTION;
-        } else if (HelpShown() && inside(Element(ceHelp).Rect)) {
+        } else if (HelpShown() && inside(captions_.Element(ceHelp).Rect)) {
             code = HTHELP;
         } else {
             for (size_t i = 0; i < TitleButtons.size(); ++i) {
@@ -344,8 +404,8 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
         if (skin && skin->IsValidMaskIndex(skin->CommonMasks.GripImage)) {
             const TPoint grip = GripPosition();
             const TSkShadowMargins shadow = ShadowMargins();
-            const int gx = borderForm_ ? grip.X - ExtraBorderWidth(borderForm_.get()) - shadow.Left : grip.X;
-            const int gy = borderForm_ ? grip.Y - ExtraTitleHeight(borderForm_.get()) - shadow.Top : grip.Y;
+            const int gx = borderForm_ ? grip.X - ExtraBorderWidth() - shadow.Left : grip.X;
+            const int gy = borderForm_ ? grip.Y - ExtraTitleHeight() - shadow.Top : grip.Y;
             if (x > gx && y > gy) return HTBOTTOMRIGHT;
         }
     }

@@ -372,8 +372,6 @@ void TSkinProvider::PaintTitleIcon() {
         }
 }
 
-// ---- Caption buttons ----
-
 // ---- Copying the image to the window ----
 
 void TSkinProvider::PaintNonClient() {
