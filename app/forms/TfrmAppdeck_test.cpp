@@ -919,7 +919,7 @@ void ExpectShownWholeAndActive(TfrmAppdeck& f) {
     ASSERT_TRUE(border && border->Handle());
     RECT image{};
     ::GetWindowRect(border->Handle(), &image);
-    const TRect& min = p->Element(skin::forms::ceMin).Rect;  // left of it lies plain title
+    const TRect& min = p->Captions().Element(skin::forms::ceMin).Rect;  // left of it lies plain title
     EXPECT_EQ(::WindowFromPoint(POINT{image.left + min.Left - 3, image.top + min.Top + 2}), border->Handle());
 }
 

@@ -476,7 +476,7 @@ TEST(SkBorderForm, HitTestOfTheSizingZoneAndTheTitle) {
         EXPECT_EQ(nc, c.code == -1 ? LRESULT(HTTRANSPARENT) : LRESULT(kHitBorder)) << c.x << "," << c.y;
     }
     // The caption buttons lie where the image shows them.
-    const TRect close = f.provider->Element(ceClose).Rect;
+    const TRect close = f.provider->Captions().Element(ceClose).Rect;
     const LPARAM at = f.At((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2);
     EXPECT_EQ(f.border->HitTest({GET_X_LPARAM(at), GET_Y_LPARAM(at)}), HTCLOSE);
 }
@@ -522,11 +522,11 @@ TEST(SkBorderForm, WithoutBlendingThereIsNoShadowAndTheFrameSizes) {
 TEST(SkBorderForm, ClicksGoToTheFormWhichAsksTheBorder) {
     TBorderedForm f;
     ASSERT_NE(f.bwnd, nullptr);
-    const TRect close = f.provider->Element(ceClose).Rect;
+    const TRect close = f.provider->Captions().Element(ceClose).Rect;
     const LPARAM at = f.At((close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2);
     ::SendMessageW(f.bwnd, WM_NCLBUTTONDOWN, HTBORDER, at);
-    EXPECT_EQ(f.provider->Element(ceClose).State, 2);
-    EXPECT_TRUE(f.provider->ElementPressed());
+    EXPECT_EQ(f.provider->Captions().Element(ceClose).State, 2);
+    EXPECT_TRUE(f.provider->Captions().ElementPressed());
     ::SendMessageW(f.bwnd, WM_NCLBUTTONUP, HTBORDER, at);
     ad::test::PumpPending();
     EXPECT_FALSE(::IsWindowVisible(f.wnd));  // closed (hidden)

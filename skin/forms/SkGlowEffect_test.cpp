@@ -175,9 +175,9 @@ struct TCaptionGlowForm {
         provider = test::ProviderOf(*form);
         if (!provider) return;
         ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-        provider->SetHotElement(HTCLOSE, true);
+        provider->Captions().SetHotElement(HTCLOSE, true);
     }
-    int CloseGlow() const { return provider->Element(ceClose).GlowIndex; }
+    int CloseGlow() const { return provider->Captions().Element(ceClose).GlowIndex; }
     test::TFormSkinFixture skin;
     std::unique_ptr<TForm> form;
     TSkinProvider* provider = nullptr;
@@ -195,7 +195,7 @@ TEST(SkGlowEffect, AHotCaptionButtonsGlowGoesWithItsForm) {
     RECT g{}, w{};
     ::GetWindowRect(glowWnd, &g);
     ::GetWindowRect(f.form->Handle(), &w);
-    const TRect close = f.provider->Element(ceClose).Rect;
+    const TRect close = f.provider->Captions().Element(ceClose).Rect;
     EXPECT_EQ(g.left, w.left + close.Left - test::kCaptionGlowBorder + test::kCaptionGlowMargin);
     EXPECT_EQ(g.top, w.top + close.Top - test::kCaptionGlowBorder + test::kCaptionGlowMargin);
 
@@ -224,7 +224,7 @@ TEST(SkGlowEffect, ClearingTheGlowsForgetsTheCaptionButtonsIndex) {
                                            f.provider->Skin()->CommonMasks.TitleGlows[tbClose].Masks, &other,
                                            f.form->Handle(), 255, 0);
     ASSERT_EQ(other.GlowIndex, 0);
-    f.provider->SetHotElement(0, true);
+    f.provider->Captions().SetHotElement(0, true);
     EXPECT_NE(GlowAt(other.GlowIndex), nullptr);
     EXPECT_EQ(LiveGlowCount(), 1);
     ClearAllGlows(false);

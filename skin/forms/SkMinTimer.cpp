@@ -281,7 +281,7 @@ void TSkMinTimer::EndRestore() {
     ::ShowWindow(wnd_, ::IsZoomed(wnd_) ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
     if (form->AlphaBlend()) ::SetLayeredWindowAttributes(wnd_, 0, form->AlphaBlendValue(), LWA_ALPHA);
     else RemoveLayered(wnd_);
-    provider_->noPaint_ = false;
+    paintHold_ = {};
     provider_->SetFormState(provider_->FormState() & ~kFsRestoring);
     if (provider_->SkinData) provider_->SkinData->BgChanged = true;
     ::RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -302,8 +302,8 @@ void TSkMinTimer::EndRestore() {
 
 void TSkMinTimer::EndMinimize() {
     SetEnabled(false);
-    provider_->noPaint_ = false;
-    provider_->ClearHotElement();
+    paintHold_ = {};
+    provider_->Captions().ClearHotElement();
     provider_->SetFormState(provider_->FormState() & ~kFsMinimizing);
     RemoveLayered(wnd_);
     if (TSkBorderForm* border = onBorder_ ? provider_->BorderForm() : nullptr) {

@@ -12,12 +12,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "base/Geometry.h"
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinDib.h"
 #include "skin/forms/SkTaskbarButton.h"
+#include "skin/forms/SkinProvider.h"
 
 namespace ad::skin::forms {
 
@@ -90,6 +92,8 @@ public:
     // True while a restore is under way (a minimise then keeps its image).
     bool InRestore() const { return growing_ && Enabled(); }
 
+    // The form's painting held until the animation ends (or the timer goes).
+    void HoldPaint(TSkinProvider::TPaintHold hold) { paintHold_ = std::move(hold); }
     // The form's image the frames are made of.
     std::unique_ptr<TSkinCacheImage> FormImage;
     // Where the taskbar is (tests put one in; default: CurrentTaskbar).
@@ -103,6 +107,7 @@ private:
     void EndMinimize();
 
     TSkinProvider* provider_;
+    TSkinProvider::TPaintHold paintHold_;
     HWND wnd_ = nullptr;
     std::unique_ptr<TSkGlowForm> snapshot_;
     std::unique_ptr<TDibSection32> frame_;

@@ -118,4 +118,66 @@ bool TSkinMDIForm::HandleCommand(WPARAM wParam) {
     return true;
 }
 
+// ---- The buttons of a maximised child ----
+
+bool TSkinMDIForm::ChildButtonsVisible() const {
+    TForm* form = provider_ ? provider_->OwnerForm() : nullptr;
+    if (!form || !form->Menu()) return false;
+    bool maximised = false;
+    HWND child = ActiveChild(&maximised);
+    return child && maximised && (::GetWindowLongPtrW(child, GWL_STYLE) & WS_SYSMENU);
+}
+
+void TSkinMDIForm::LayoutButtons() {
+    TSkinProvider& p = *provider_;
+    TSkCaptionButtons& captions = p.Captions();
+    const TSkShadowMargins shadow = p.ShadowMargins();
+    const int w = p.ImageWidth(), b = p.BorderWidthTotal(true);
+    const int bw = captions.MDIButtonWidth(), bh = captions.MDIButtonHeight();
+    const int y = p.TopBorderTotal(true) + p.CaptionHeight(true) + shadow.Top + (p.MenuLineHeight() - bh) / 2 +
+                  (std::max(1, p.MenuLineCount()) - 1) * p.MenuLineHeight();
+    auto place = [&](TSkCaptionElementId id, int x) { captions.Element(id).Rect = {x, y, x + bw, y + bh}; };
+    place(ceMdiMin, w - b - 3 * bw - shadow.Right - 3);
+    place(ceMdiRestore, w - b - 2 * bw - shadow.Right - 2);
+    place(ceMdiClose, w - b - bw - shadow.Right - 1);
+}
+
+int TSkinMDIForm::MenuLineHit(TPoint point) {
+    if (!ChildButtonsVisible()) return HTMENU;
+    LayoutButtons();
+    const TSkCaptionButtons& captions = provider_->Captions();
+    for (TSkCaptionElementId id : {ceMdiClose, ceMdiRestore, ceMdiMin})
+        if (Contains(captions.Element(id).Rect, point)) return captions.Element(id).HitCode;
+    return HTMENU;
+}
+
+void TSkinMDIForm::PaintButtons(const TImageView32& image) {
+    if (!ChildButtonsVisible()) return;
+    LayoutButtons();
+    HWND child = ActiveChild();
+    const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+    TSkCaptionButtons& captions = provider_->Captions();
+    const TSkCaptionElement& min = captions.Element(ceMdiMin);
+    TSkCaptionElement& restore = captions.Element(ceMdiRestore);
+    const TSkCaptionElement& close = captions.Element(ceMdiClose);
+    restore.GlyphKind = tbSmallNorm;
+    captions.DrawCaptionElement(image, min.Rect, tbSmallMin, min.State, false, (style & WS_MINIMIZEBOX) != 0);
+    captions.DrawCaptionElement(image, restore.Rect, tbSmallNorm, restore.State, false, (style & WS_MAXIMIZEBOX) != 0);
+    captions.DrawCaptionElement(image, close.Rect, tbSmallClose, close.State, false, true);
+}
+
+bool TSkinMDIForm::ButtonAllowed(int code) const {
+    HWND child = ActiveChild();
+    if (!child) return false;
+    const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+    return code == kHitMdiRestore ? (style & WS_MAXIMIZEBOX) != 0 : (style & WS_MINIMIZEBOX) != 0;
+}
+
+void TSkinMDIForm::ReleaseButton(int code) {
+    HWND child = ActiveChild();
+    if (!child) return;
+    const WPARAM command = code == kHitMdiClose ? SC_CLOSE : code == kHitMdiRestore ? SC_RESTORE : SC_MINIMIZE;
+    ::SendMessageW(child, WM_SYSCOMMAND, command, 0);
+}
+
 }  // namespace ad::skin::forms

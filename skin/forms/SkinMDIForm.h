@@ -1,6 +1,7 @@
 // MDI parent forms in the skin: TSkinMDIForm ties the form's provider to the
 // form's MDI client window, whose adapter TSkMDIWnd (its own unit) paints it. The form's Window menu lists the children itself: the system's
-// own list would be drawn unskinned.
+// own list would be drawn unskinned. The buttons of a maximised child, in
+// the menu line, are placed, hit, painted and released here.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/Bitmap32.h"
 #include "base/Geometry.h"
 #include "framework/Menus.h"
 #include "framework/WindowSubclass.h"
@@ -55,6 +57,21 @@ public:
     void WindowItemClick(int index);
     // WM_COMMAND of a child's entry; true when it was one.
     bool HandleCommand(WPARAM wParam);
+
+    // ---- The buttons of a maximised child in the menu line ----
+    // They are shown (the form has a menu bar, the active child is maximised
+    // and has a system menu).
+    bool ChildButtonsVisible() const;
+    // The three buttons placed right-aligned in the menu line: minimise, restore, close.
+    void LayoutButtons();
+    // 101, 102 or 103 on a button, else HTMENU (window-image point).
+    int MenuLineHit(TPoint point);
+    // The buttons drawn with the small caption glyphs.
+    void PaintButtons(const TImageView32& image);
+    // The active child allows what its restore (102) or minimise (103) button does.
+    bool ButtonAllowed(int code) const;
+    // The released button's command sent to the active child.
+    void ReleaseButton(int code);
 
 private:
     TSkinProvider* provider_;

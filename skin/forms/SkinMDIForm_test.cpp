@@ -261,17 +261,17 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     TMdiParent p;
     ASSERT_NE(p.provider, nullptr);
     ASSERT_NE(p.provider->MDISupport(), nullptr);
-    EXPECT_FALSE(p.provider->MDIChildButtonsVisible());
+    EXPECT_FALSE(p.provider->MDISupport()->ChildButtonsVisible());
     ::SendMessageW(p.client, WM_MDIMAXIMIZE, WPARAM(p.children[1]), 0);
     p.provider->RefreshNonClient();
     ad::test::PumpPending();
-    ASSERT_TRUE(p.provider->MDIChildButtonsVisible());
-    p.provider->LayoutMDIButtons();
+    ASSERT_TRUE(p.provider->MDISupport()->ChildButtonsVisible());
+    p.provider->MDISupport()->LayoutButtons();
 
     // Right-aligned in the menu line: minimise, restore, close.
-    const TRect close = p.provider->Element(ceMdiClose).Rect;
-    const TRect restore = p.provider->Element(ceMdiRestore).Rect;
-    const TRect minimise = p.provider->Element(ceMdiMin).Rect;
+    const TRect close = p.provider->Captions().Element(ceMdiClose).Rect;
+    const TRect restore = p.provider->Captions().Element(ceMdiRestore).Rect;
+    const TRect minimise = p.provider->Captions().Element(ceMdiMin).Rect;
     EXPECT_EQ(close.Right, p.provider->ImageWidth() - p.provider->BorderWidthTotal() - 1);
     EXPECT_LT(restore.Right, close.Left + 1);
     EXPECT_LT(minimise.Right, restore.Left + 1);
@@ -290,10 +290,10 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     ::SendMessageW(p.wnd, WM_NCLBUTTONUP, kHitMdiRestore, onRestore);
     ad::test::PumpPending();
     EXPECT_FALSE(::IsZoomed(p.children[1]));
-    EXPECT_FALSE(p.provider->MDIChildButtonsVisible());
+    EXPECT_FALSE(p.provider->MDISupport()->ChildButtonsVisible());
     ::SendMessageW(p.client, WM_MDIMAXIMIZE, WPARAM(p.children[1]), 0);
     ad::test::PumpPending();
-    ASSERT_TRUE(p.provider->MDIChildButtonsVisible());
+    ASSERT_TRUE(p.provider->MDISupport()->ChildButtonsVisible());
 
     // Pressing and releasing the close button closes the active child.
     const LPARAM at = ScreenPoint(p.wnd, centre(close).X, centre(close).Y);

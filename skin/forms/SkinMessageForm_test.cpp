@@ -29,7 +29,7 @@ uint32_t Shown(HWND wnd, int x, int y) { return Rgb(TColor(ad::test::ShownWindow
 // A point of plain title background of a skinned form: left of its close
 // button, clear of the caption text (which starts at the left).
 TPoint TitlePoint(const TSkinProvider& p) {
-    const TRect& close = p.Element(ceClose).Rect;
+    const TRect& close = p.Captions().Element(ceClose).Rect;
     return {close.Left - 3, close.Top + 2};
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "framework/ExceptionBarrier.h"
 #include "framework/Themes.h"
@@ -64,7 +65,6 @@ TSkinProvider::TSkinProvider(TComponent* owner) : TComponent(owner) {
     framePending_ = true;
     regionPending_ = true;
     if (inert_) return;
-    buttonArea_ = std::make_unique<TSkinCacheImage>();
     menuLineImage_ = std::make_unique<TSkinCacheImage>();
     mdiSupportPending_ = true;
     maskRects_.clear();
@@ -96,12 +96,12 @@ TSkinProvider::~TSkinProvider() {
     borderForm_.reset();
     StopButtonAnimations();
     // A caption glow would outlive the skin data it reads.
-    for (TSkCaptionElement& e : elements_) glow::HideGlow(e.GlowIndex, false);
+    captions_.HideGlows();
     titleCoverSubclass_.reset();
     titleCover_.reset();
     disabledCover_.reset();
     mdiForm_.reset();
-    StopTitleItemHint();
+    if (TSkinTitleBar* bar = titleBar_.Get()) bar->StopItemHint();
     // No pair keeps a form that is going away, as glued form or as master.
     ForgetGluedForm(form_);
     if (!inert_) {
@@ -111,10 +111,34 @@ TSkinProvider::~TSkinProvider() {
     // Windows that outlive the form's provider get their procedures back.
     ctrlAdapter_.reset();
     systemMenu_.reset();
-    buttonArea_.reset();
+    captions_.ForgetButtonArea();
     menuLineImage_.reset();
     animTimer_.reset();
     SkinData.reset();
+}
+
+TSkinProvider::TPaintHold::TPaintHold(TSkinProvider& provider) : provider_(&provider), alive_(provider.aliveToken_) {
+    provider.noPaint_ = true;
+}
+
+TSkinProvider::TPaintHold::~TPaintHold() { Release(); }
+
+TSkinProvider::TPaintHold::TPaintHold(TPaintHold&& other) noexcept
+    : provider_(std::exchange(other.provider_, nullptr)), alive_(std::move(other.alive_)) {}
+
+TSkinProvider::TPaintHold& TSkinProvider::TPaintHold::operator=(TPaintHold&& other) noexcept {
+    if (this == &other) return *this;
+    // Taken over by another hold of the same form: the painting stays held.
+    if (provider_ != other.provider_) Release();
+    provider_ = std::exchange(other.provider_, nullptr);
+    alive_ = std::move(other.alive_);
+    return *this;
+}
+
+void TSkinProvider::TPaintHold::Release() {
+    if (provider_ && !alive_.expired()) provider_->noPaint_ = false;
+    provider_ = nullptr;
+    alive_.reset();
 }
 
 TSkinProvider* TSkinProvider::OfWindow(HWND wnd) {
@@ -211,7 +235,7 @@ void TSkinProvider::PrepareForm() {
     UpdateSysMenuStyle(true);
     mdiSupportPending_ = false;
     SkinData->ResolveSectionIndexes(true);
-    InitCaptionElements();
+    captions_.InitCaptionElements();
     if (!form_->Destroying() && useGlobalColor_ && !SkinData->CustomColor()) form_->SetColor(manager->FormColor());
     SkinData->BgChanged = true;
     framePending_ = true;

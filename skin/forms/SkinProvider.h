@@ -8,12 +8,22 @@
 // hit test, non-client paint or show notice.
 //
 // The members are implemented in files by role: SkinProvider.cpp (life,
-// setters, labels, system menu), SkinProviderGeometry.cpp (metrics, title
-// layout, hit test), SkinProviderRegion.cpp (window region),
-// SkinProviderPaint.cpp (the cache image and copying it to the window),
-// SkinProviderMessages.cpp (the window procedure and the caption-element
-// state machine) and SkinProviderFrameMessages.cpp (activation, position,
-// size, show, paint, print and system-command handlers).
+// setters, labels, menus, system menu, the paint hold),
+// SkinProviderGeometry.cpp (metrics, title layout, hit test),
+// SkinProviderRegion.cpp (window region), SkinProviderPaint.cpp (the cache
+// image and copying it to the window), SkinProviderMessages.cpp (the window
+// procedure, skin commands and the non-client mouse),
+// SkinProviderFrameMessages.cpp (activation, position, size, show, paint,
+// print and system-command handlers), SkinProviderAnimation.cpp (minimise
+// and restore animations), SkinProviderBlendMove.cpp (the blended move),
+// SkinProviderOutline.cpp (outline moving and sizing),
+// SkinProviderSkinChange.cpp (a skin change as the form plays it),
+// SkinProviderTitleBar.cpp (the title bar's items), SkinProviderMDI.cpp (an
+// MDI parent's support and Window menu) and SkinFormStates.cpp (snapping,
+// glued forms, the disabled cover). The caption buttons are an object of
+// their own (SkCaptionButtons.h), which the provider owns; the title bar
+// (SkinTitleBar.h) keeps its items' hint, and the MDI support
+// (SkinMDIForm.h) places, paints and releases a maximised child's buttons.
 #pragma once
 
 #include <windows.h>
@@ -39,6 +49,7 @@
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinText.h"
 #include "skin/forms/SkBorderOwner.h"
+#include "skin/forms/SkCaptionButtons.h"
 #include "skin/forms/SkCtrlAdapter.h"
 #include "skin/forms/SkinSnap.h"
 #include "skin/forms/SkinSystemMenu.h"
@@ -49,8 +60,6 @@ namespace ad::skin::forms {
 class TSkGlowForm;
 class TSkBorderForm;
 struct TSkFormAnimationRun;
-// Made by later steps (MDI, child adapters, title bar); the provider holds
-// null until they exist.
 class TSkinTitleBar;
 class TSkTitleBarItem;
 class TSkScrollWnd;
@@ -58,22 +67,6 @@ class TSkinMDIForm;
 
 enum TSkinGripMode { gmNone, gmRightBottom };
 enum TSkinResizeMode { rmStandard, rmBorder };
-
-
-// The seven caption elements of a provider.
-enum TSkCaptionElementId : int { ceClose, ceMax, ceMin, ceHelp, ceMdiClose, ceMdiRestore, ceMdiMin, ceCount };
-
-// One caption element (the close, maximise, minimise, help buttons and the
-// three buttons of a maximised MDI child).
-struct TSkCaptionElement {
-    int State = 0;          // 0 normal, 1 hot, 2 pressed
-    int GlowIndex = -1;     // in the global glow list, -1 none
-    TRect Rect;             // window-image coordinates; hidden: Right = Left
-    int HitCode = 0;
-    std::unique_ptr<TSkThreadedTimer> Animation;  // a running state fade
-    bool Large = false;     // belongs to a large caption
-    int GlyphKind = tbUnused;  // index of the manager's title-glyph masks
-};
 
 // A label recoloured by the skin, with what to give back (null once the label is freed).
 struct TSkAdaptedLabel {
@@ -85,13 +78,30 @@ struct TSkAdaptedLabel {
 using TSkAfterAnimation = std::function<void(int kind)>;  // 0 showing, 1 hiding
 using TSkNCHitTest = std::function<void(TObject* sender, TPoint point, int& code)>;
 
-class TSkMinTimer;
-
 class TSkinProvider : public TComponent, public TSkinProviderLink, public TSkBorderOwner {
-    friend class TSkMinTimer;  // the animation ends by giving the form its look back
-    friend class TSkinSystemMenu;  // minimising from the menu holds the painting
-
 public:
+    // Holds the form's painting while it lives: the form paints nothing (its
+    // paints are taken) while it goes to the taskbar or is animated away or
+    // back. Whichever hold ends gives the painting back; a hold that takes
+    // over another one of the same form (a minimise interrupting a restore)
+    // keeps it held. A hold whose provider is gone does nothing.
+    class TPaintHold {
+    public:
+        TPaintHold() = default;
+        explicit TPaintHold(TSkinProvider& provider);
+        ~TPaintHold();
+        TPaintHold(TPaintHold&& other) noexcept;
+        TPaintHold& operator=(TPaintHold&& other) noexcept;
+        TPaintHold(const TPaintHold&) = delete;
+        TPaintHold& operator=(const TPaintHold&) = delete;
+
+    private:
+        void Release();
+        TSkinProvider* provider_ = nullptr;
+        std::weak_ptr<int> alive_;
+    };
+    bool PaintHeld() const { return noPaint_; }
+
     // Streamed constructor: owner must be a form (else the provider stays
     // without a form and does nothing).
     explicit TSkinProvider(TComponent* owner);
@@ -180,6 +190,9 @@ public:
     // The title, caption-text and header sections (-1 when the skin has none).
     void ResolveOwnSections();
     int TitleSectionIndex() const { return titleSkinIndex_; }
+    // Expires when the provider is freed: a caller that sent a message which
+    // may have freed the form checks it before going on.
+    std::weak_ptr<int> AliveToken() const { return aliveToken_; }
 
     // ---- TSkinProviderLink ----
     TWinControl* Form() override { return form_; }
@@ -262,15 +275,10 @@ public:
     // ---- MDI parent (SkinProviderMDI.cpp) ----
     // The MDI support of an MDI parent with a client window (made on first use), else null.
     TSkinMDIForm* MDISupport();
-    // A maximised MDI child's buttons are shown in the menu line.
-    bool MDIChildButtonsVisible();
-    void LayoutMDIButtons();
+    // The MDI support made so far (null: none; none is made here).
+    TSkinMDIForm* MDIForm() const { return mdiForm_.get(); }
     // 101, 102 or 103 on a maximised child's button, else HTMENU (window-image point).
     int MenuLineHit(TPoint point);
-    void PaintMDIButtons(const TImageView32& image);
-    void ReleaseMDIButton(int code);
-    // The active child allows what its restore (102) or minimise (103) button does.
-    bool MDIButtonAllowed(int code);
     // WM_INITMENUPOPUP: true when the Window menu was filled here (not passed on).
     bool InitWindowMenu(TMessage& m);
 
@@ -313,16 +321,9 @@ public:
     bool ShowsTitleIcon();
     int TitleIconWidth();
     int TitleIconHeight();
-    int ButtonWidth(const TSkCaptionElement& element);
-    int ButtonHeight();
-    int MDIButtonWidth();
-    int MDIButtonHeight();
-    int TitleButtonWidth(const TSkinTitleButton& button);
     int SysButtonCount();
-    int ButtonsWidth();
     TPoint GripPosition();
     TPoint WindowOrigin();
-    void InitCaptionElements();
     void LayoutTitle();
     // screen point -> hit-test code
     int HitTest(TPoint screenPoint);
@@ -332,19 +333,22 @@ public:
     bool IsZoomed();
     bool IsIconic();
     bool IsMainForm();
-    const TSkCaptionElement& Element(TSkCaptionElementId id) const { return elements_[size_t(id)]; }
-    TSkCaptionElement& Element(TSkCaptionElementId id) { return elements_[size_t(id)]; }
+    // The caption buttons (their elements, state, painting and press).
+    TSkCaptionButtons& Captions() { return captions_; }
+    const TSkCaptionButtons& Captions() const { return captions_; }
+    // The caption buttons as the border window reaches them.
+    int HotElement() const override { return captions_.HotElement(); }
+    void SetHotElement(int id, bool repaint) override { captions_.SetHotElement(id, repaint); }
+    void StopButtonAnimations() override { captions_.StopButtonAnimations(); }
     HWND Wnd() const override;  // the form's window, null before it exists
     LONG_PTR Style() const;
     // The help button is shown (the form offers help).
     bool HelpShown() const;
     // x and y of the title centre line and the right edge left to the caption text.
     int TitleCentreY() const { return titleCentreY_; }
+    int TitleTop() const { return titleTop_; }
     int TitleTextRight() const { return titleTextRight_; }
-    // The element answering the hit code (8, 9, 20, 21, 101..103), null for others.
-    TSkCaptionElement* ElementByCode(int code);
     const TRect& IconRect() const { return iconRect_; }
-    bool LargeCaptionButtons() const { return largeCaptionButtons_; }
     bool ExtendedTitle() const { return extendedTitle_; }
 
     // ---- Title-bar items (SkinProviderTitleBar.cpp) ----
@@ -362,17 +366,10 @@ public:
     void TitleBarItemUp(int code, TPoint screenPoint, TMouseButton button);
     // The caption text's span when a bar is shown (window-image x).
     bool TitleBarShowsCaption() const;
-    // The hint of a hot title item: shown after the application's hint pause
-    // while the cursor stays on the item; gone when the item is left.
-    void StartTitleItemHint(const TSkTitleBarItem& item);
-    void StopTitleItemHint();
     // The hover fade of an item: its hot look fades in over it, or out again.
     void FadeTitleItem(TSkTitleBarItem& item, bool hot);
-    // Every title item's fade stopped and its glow form gone.
-    void StopTitleItemFades();
     // A double-click on an item is its second press.
     void TitleBarItemDblClk(int code, TPoint screenPoint);
-    TAppHintWindow* TitleItemHint() const { return itemHint_.get(); }
     int TitleBarTextLeft() const { return titleBarTextLeft_; }
     int TitleBarTextRight() const { return titleBarTextRight_; }
 
@@ -396,10 +393,15 @@ public:
     // The frame image, its mask rectangles and the region, made again.
     void RebuildFrame();
     bool RegionPending() const { return regionPending_; }
+    // The region is made again at the next frame paint.
+    void SetRegionPending() { regionPending_ = true; }
     // How regions reach the window (tests put a failing one in).
     using TSetWindowRgn = int(WINAPI*)(HWND, HRGN, BOOL);
     static TSetWindowRgn SetWindowRegion;
     bool RegionFrozen = false;
+
+    // The cache image exists and is not empty.
+    bool CacheUsable() const;
 
     // ---- Painting (SkinProviderPaint.cpp) ----
     bool PrepareCache() override;
@@ -414,18 +416,9 @@ public:
     void PaintClientTo(HDC dc);
     void PaintGrip(HDC dc);
     void RepaintFrame();
-    void PaintCaptionButton(int id);
-    void PaintCaptionButtons(int imageWidth);
-    void SetHotElement(int id, bool repaint) override;
-    void SetPressedElement(int id);
     void PaintTitleIcon();
-    void SaveButtonArea(int imageWidth, bool flag);
-    void RestoreButtonArea(int imageWidth);
     void ShowTitleCover();
     void HideTitleCover();
-    void StopButtonAnimations() override;
-    int HotElement() const override { return hotElement_; }
-    bool ElementPressed() const { return pressed_; }
     int FormActive() const { return formActive_; }
 
     // ---- Window procedure (SkinProviderMessages.cpp) ----
@@ -501,8 +494,6 @@ protected:
     void HoldFormAlign(bool hold);
     // The form is shaped by the skin (not a frameless fixed one, not frozen).
     bool WearsRegion();
-    // One caption element placed right-aligned at x; x moves left past it.
-    void PlaceElement(TRect& rect, int width, bool large, int& x);
 
     // ---- State (read and written by the member files) ----
     TForm* form_ = nullptr;
@@ -519,7 +510,6 @@ protected:
     TComponentLink<TSkinTitleBar> titleBar_;
 
     int formActive_ = 1;
-    bool largeCaptionButtons_ = true;
     bool framePending_ = true;
     bool regionPending_ = true;
     bool regionBusy_ = false;
@@ -533,10 +523,6 @@ protected:
     uint32_t imageVersion_ = 0;
     uint32_t formState_ = 0;
 
-    std::array<TSkCaptionElement, ceCount> elements_;
-    int hotElement_ = 0;
-    bool pressed_ = false;
-    bool rightPressed_ = false;
     bool showAnimation_ = false;
     bool mdiBusy_ = false;
     int redrawLocks_ = 0;
@@ -554,12 +540,9 @@ protected:
     int titleSkinIndex_ = -1;
     int captionSkinIndex_ = -1;
     int headerSkinIndex_ = -1;
-    int titleButtonMask_ = -1;
-    std::array<std::unique_ptr<TSkinCacheImage>, 2> captionGlows_;
 
     std::vector<TRect> maskRects_;
 
-    std::unique_ptr<TSkinCacheImage> buttonArea_;
     std::unique_ptr<TSkinCacheImage> menuLineImage_;
     std::unique_ptr<TSkinCacheImage> hideImage_;  // taken as the form hides, for its animation
     std::unique_ptr<TSkinCacheImage> skinChangeImage_;  // the old look during a skin change
@@ -573,44 +556,19 @@ protected:
     std::unique_ptr<TSkThreadedTimer> animTimer_;
     std::unique_ptr<TSkGlowForm> titleCover_;
     std::unique_ptr<TSkGlowForm> disabledCover_;
-    std::unique_ptr<TTimer> itemHintTimer_;
-    std::unique_ptr<TAppHintWindow> itemHint_;
-    std::string itemHintText_;
-    TRect itemHintRect_;  // screen
     std::unique_ptr<TWindowSubclass> titleCoverSubclass_;
 
     std::vector<TSkAdaptedLabel> adaptedLabels_;
 
-    // ---- Painting helpers' state (SkinProviderPaint.cpp adds below) ----
-    // (block kept for the painting and message files)
-    // -- painting and message handling: helpers and state --
+    // ---- Painting and message handling: helpers and state ----
     int TitleSectionIndex();
     HFONT CaptionFont();
-    // The right end of the title rows that SaveButtonArea keeps.
-    TRect ButtonAreaRect();
-    bool CacheUsable() const;
     // The form's section is one plain colour (its data says the parent shows
     // through): the client is filled with FormColor instead of copied.
     bool PlainSection() const;
     void PaintCaptionText(const TImageView32& image, int state);
     // The captions of the menu bar's top items over the painted menu line.
     void PaintMenuLineItems(const TImageView32& image, int lineSection);
-    bool ElementEnabled(const TSkCaptionElement& element);
-    int GlyphMaskOf(int glyphKind);
-    void DrawCaptionElement(const TImageView32& image, const TRect& rect, int glyphKind, int state, bool running,
-                            bool enabled);
-    void DrawTitleButtonGlyph(const TImageView32& image, const TSkinTitleButton& button);
-    void RestoreButtonBackground(const TRect& rect);
-    // What the element of a hit code looks like now; false for none (or the MDI line's).
-    bool CaptionElementOf(int id, TRect& rect, int& glyphKind, int& state, bool& enabled,
-                          std::unique_ptr<TSkThreadedTimer>*& animation);
-    bool CaptionFadeAllowed(int id);
-    void StartCaptionFade(int id, const TRect& rect, int glyphKind, int state, bool enabled,
-                          std::unique_ptr<TSkThreadedTimer>& animation);
-    void CaptionFadeStep(TSkThreadedTimer& timer, const TRect& rect);
-    void CopyElementToWindow(const TRect& rect);
-    void UpdateCaptionGlow(int id, const TRect& rect, int glyphKind, int state);
-    void RepaintElement(int id);
     // Message handling helpers (SkinProviderMessages.cpp, SkinProviderFrameMessages.cpp).
     bool OwnManager(LPARAM lParam);
     void ReinitAfterSkinLoaded();
@@ -618,8 +576,6 @@ protected:
     void RefreshSkin();
     void AnswerParentBg(TSkParentBgRequest& request);
     void SetFormAlpha(int alpha);
-    void ClearHotElement();
-    void ReleaseCaptionElement(int code, TPoint screenPoint);
     void WMSetText(TMessage& m);
     TPoint ScreenPointOf(const TMessage& m);
     // The window's size limits as WM_GETMINMAXINFO gives them.
@@ -637,13 +593,11 @@ protected:
     OwnedFont captionFont_;
     OwnedFont menuFont_;
     int captionFontLevel_ = -1;
-    std::array<TGlowMask, 2> captionGlowMasks_;
-    TRect buttonAreaRect_;
     bool inSetText_ = false;
     // Gone with the provider: a handler that sent a message which may have
     // freed the form (and with it the provider) checks it before going on.
     std::shared_ptr<int> aliveToken_ = std::make_shared<int>(0);
-    // -- end of the painting and message block --
+    TSkCaptionButtons captions_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

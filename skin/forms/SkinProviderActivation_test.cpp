@@ -25,7 +25,7 @@ uint32_t Rgb(TColor c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16)
 // A point of plain title background (image coordinates): left of the
 // minimise button, clear of the caption text.
 TPoint TitlePoint(TSkinProvider& p) {
-    const TRect& min = p.Element(ceMin).Rect;
+    const TRect& min = p.Captions().Element(ceMin).Rect;
     return {min.Left - 3, min.Top + 2};
 }
 

@@ -38,7 +38,7 @@ bool TSkinProvider::StartMinimizeAnimation() {
     StopButtonAnimations();
     if (formState_ & kFsMinimizing) return true;
     SetFormState(formState_ | kFsMinimizing);
-    noPaint_ = true;
+    TPaintHold hold(*this);  // until the animation ends
     auto* timer = dynamic_cast<TSkMinTimer*>(animTimer_.get());
     const bool inRestore = timer && timer->InRestore();
     // The border window shows the form as it stands before it carries the frames.
@@ -54,6 +54,7 @@ bool TSkinProvider::StartMinimizeAnimation() {
     }
     // A minimise that interrupts a restore keeps the image it had.
     if (!inRestore || !timer->FormImage) timer->FormImage = CopyFormImage();
+    timer->HoldPaint(std::move(hold));
     SetWindowAlpha(wnd, true, 0);
     if (timer->Step() && timer->Steps() > 1) timer->SetEnabled(true);
     return true;
@@ -67,7 +68,7 @@ bool TSkinProvider::StartRestoreAnimation() {
         (formState_ & kFsRestoring))
         return true;
     SetFormState((formState_ & ~kFsMinimizing) | kFsRestoring);
-    noPaint_ = true;
+    timer->HoldPaint(TPaintHold(*this));  // until the animation ends
     formActive_ = 1;
     if (!timer->FormImage) timer->FormImage = CopyFormImage();
     timer->Prepare();

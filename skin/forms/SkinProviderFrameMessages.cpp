@@ -37,7 +37,7 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
         m.Result = 1;
         return;
     }
-    for (TSkCaptionElement& e : elements_) HideGlow(e.GlowIndex, false);
+    captions_.HideGlows();
     HWND wnd = Wnd();
     if (!drawNonClientArea_ || !wnd || form_->Destroying()) {
         CallPrevious(m);
@@ -138,7 +138,7 @@ void TSkinProvider::WMWindowPosChanged(TMessage& m) {
     CallPrevious(m);
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
     if (pos && (pos->flags & SWP_HIDEWINDOW)) {
-        for (TSkCaptionElement& e : elements_) HideGlow(e.GlowIndex, false);
+        captions_.HideGlows();
         if (hideImage_ && !AnimateFormHide(*this, std::move(hideImage_))) SetFormState(formState_ & ~kFsHideImage);
         hideImage_.reset();
     }
@@ -187,7 +187,7 @@ void TSkinProvider::WMSize(TMessage& m) {
                               m.WParam == SIZE_RESTORED && CacheUsable() && !SkinData->BgChanged &&
                               !regionPending_ && !CacheSizeChanged() && RegionFitsWindow();
     if (!frameCurrent) {
-        captionGlowMasks_ = {};
+        captions_.ForgetTextGlowMasks();
         menuLineCount_ = -1;
     }
     const bool updating = !form_->Parent() && DrawClientArea;
@@ -251,7 +251,7 @@ void TSkinProvider::CMVisibleChanged(TMessage& m) {
     if (borderForm_ && !(formState_ & kFsHideImage)) borderForm_->FreeBorderWindow();
     SkinData->EmptyCacheImage();
     SkinData->BgChanged = true;
-    buttonArea_.reset();
+    captions_.ForgetButtonArea();
 }
 
 void TSkinProvider::CMShowingChanged(TMessage& m) {
@@ -444,8 +444,8 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
         RepaintFrame();
     }
     // Any command leaves the caption elements alone.
-    if (hotElement_ > 0) SetHotElement(0, true);
-    pressed_ = false;
+    if (HotElement() > 0) SetHotElement(0, true);
+    captions_.SetPressed(false);
     if (command == SC_KEYMENU && m.LParam == ' ' && systemMenu_ && systemMenu_->HasSystemMenu() && HasBorder()) {
         const TPoint origin = WindowOrigin();
         ShowSystemMenuAt(origin.X + iconRect_.Left,

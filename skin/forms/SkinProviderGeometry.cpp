@@ -14,23 +14,10 @@
 namespace ad::skin::forms {
 
 namespace {
-constexpr int kFallbackButtonSize = 21;
-constexpr int kFallbackMdiButtonSize = 16;
-
 TRect WindowRectOf(HWND wnd) {
     RECT r{};
     ::GetWindowRect(wnd, &r);
     return TRect{r.left, r.top, r.right, r.bottom};
-}
-
-int MaskFrameWidth(const TSkinTables* skin, int maskIndex, int fallback) {
-    if (!skin || !skin->IsValidMaskIndex(maskIndex)) return fallback;
-    return MaskFrameSize(skin->Mask(maskIndex)).X;
-}
-
-int MaskFrameHeight(const TSkinTables* skin, int maskIndex, int fallback) {
-    if (!skin || !skin->IsValidMaskIndex(maskIndex)) return fallback;
-    return MaskFrameSize(skin->Mask(maskIndex)).Y;
 }
 }  // namespace
 
@@ -225,57 +212,9 @@ int TSkinProvider::TitleIconHeight() {
     return IconSizeFor(CaptionHeight() - (skin ? skin->GlobalInfo.BITop : 0));
 }
 
-int TSkinProvider::ButtonWidth(const TSkCaptionElement& element) {
-    const TSkinTables* skin = Skin();
-    if (!skin || element.GlyphKind < 0 || element.GlyphKind >= kSkinTitleButtonCount) return kFallbackButtonSize;
-    return MaskFrameWidth(skin, skin->CommonMasks.TitleButtons[size_t(element.GlyphKind)], kFallbackButtonSize);
-}
-
-int TSkinProvider::ButtonHeight() {
-    const TSkinTables* skin = Skin();
-    return skin ? MaskFrameHeight(skin, skin->CommonMasks.TitleButtons[tbClose], kFallbackButtonSize)
-                : kFallbackButtonSize;
-}
-
-int TSkinProvider::MDIButtonWidth() {
-    const TSkinTables* skin = Skin();
-    return skin ? MaskFrameWidth(skin, skin->CommonMasks.TitleButtons[tbSmallClose], kFallbackMdiButtonSize)
-                : kFallbackMdiButtonSize;
-}
-
-int TSkinProvider::MDIButtonHeight() {
-    const TSkinTables* skin = Skin();
-    return skin ? MaskFrameHeight(skin, skin->CommonMasks.TitleButtons[tbSmallClose], kFallbackMdiButtonSize)
-                : kFallbackMdiButtonSize;
-}
-
-int TSkinProvider::TitleButtonWidth(const TSkinTitleButton& button) {
-    const int glyph = button.Glyph && button.Glyph->Width() > 0 ? button.Glyph->Width() + 2 : 0;
-    const TSkinTables* skin = Skin();
-    int mask = kFallbackButtonSize;
-    if (skin && skin->IsValidMaskIndex(titleButtonMask_)) {
-        const TSkinMaskData& m = skin->Mask(titleButtonMask_);
-        mask = m.R.Width() / std::max<int>(1, m.ImageCount);
-    }
-    return std::max(glyph, mask);
-}
-
 int TSkinProvider::SysButtonCount() {
     if (!systemMenu_ || !systemMenu_->HasSystemMenu()) return 0;
     return 3 + (HelpShown() ? 1 : 0) - (systemMenu_->MaxVisible() ? 0 : 1) - (systemMenu_->MinVisible() ? 0 : 1);
-}
-
-int TSkinProvider::ButtonsWidth() {
-    const TSkinTables* skin = Skin();
-    const int space = skin && largeCaptionButtons_ ? skin->GlobalInfo.BISpace : 0;
-    int w = (skin ? skin->GlobalInfo.BIRight : 0) + ButtonWidth(Element(ceClose));
-    if (systemMenu_ && systemMenu_->MaxVisible()) w += space + ButtonWidth(Element(ceMax));
-    if (systemMenu_ && systemMenu_->MinVisible()) w += space + ButtonWidth(Element(ceMin));
-    if (HelpShown()) w += space + ButtonWidth(Element(ceHelp));
-    if (!TitleButtons.empty()) w += 6;
-    // Hidden user buttons count too: the caption text keeps their room free.
-    for (const TSkinTitleButton& button : TitleButtons) w += space + TitleButtonWidth(button);
-    return w;
 }
 
 TPoint TSkinProvider::GripPosition() {
@@ -295,12 +234,6 @@ TPoint TSkinProvider::WindowOrigin() {
     if (!wnd) return TPoint{0, 0};
     const TRect r = WindowRectOf(wnd);
     return TPoint{r.Left, r.Top};
-}
-
-TSkCaptionElement* TSkinProvider::ElementByCode(int code) {
-    for (TSkCaptionElement& e : elements_)
-        if (e.HitCode == code) return &e;
-    return nullptr;
 }
 
 // ---- What the border window reads ------------------------------------------------------
@@ -337,12 +270,13 @@ int TSkinProvider::ElementHitTest(TPoint p) {
     if (wnd && menu && menu->HasSystemMenu()) {
         auto inside = [&](const TRect& rect) { return Contains(rect, p); };
         const bool iconic = IsIconic();
-        if (inside(Element(ceClose).Rect)) return menu->CloseEnabled() ? HTCLOSE : HTCAPTION;
-        if (menu->MaxVisible() && inside(Element(ceMax).Rect))
+        if (inside(captions_.Element(ceClose).Rect)) return menu->CloseEnabled() ? HTCLOSE : HTCAPTION;
+        if (menu->MaxVisible() && inside(captions_.Element(ceMax).Rect))
             return menu->MaxEnabled() || (menu->RestoreEnabled() && !iconic) ? HTMAXBUTTON : HTCAPTION;
-        if ((menu->MinVisible() || iconic) && inside(Element(ceMin).Rect))
+        if ((menu->MinVisible() || iconic) && inside(captions_.Element(ceMin).Rect))
             return menu->MinEnabled() || iconic ? HTMINBUTTON : HTCAPTION;
-        if ((::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) && inside(Element(ceHelp).Rect)) return HTHELP;
+        if ((::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) && inside(captions_.Element(ceHelp).Rect))
+            return HTHELP;
         for (size_t i = 0; i < TitleButtons.size(); ++i) {
             const TSkinTitleButton& button = TitleButtons[i];
             if (button.Visible && inside(button.Rect)) return button.Enabled ? kHitTitleButton + int(i) : -1;
@@ -362,49 +296,6 @@ bool TSkinProvider::InSizeGrip(TPoint p) {
 }
 
 // ---- Title layout ----------------------------------------------------------------------
-
-void TSkinProvider::InitCaptionElements() {
-    const TSkinTables* skin = Skin();
-    if (!skin || !form_) return;
-    largeCaptionButtons_ = form_->BorderStyle == TFormBorderStyle::bsSingle ||
-                           form_->BorderStyle == TFormBorderStyle::bsSizeable;
-    Element(ceMin).HitCode = HTMINBUTTON;
-    Element(ceMax).HitCode = HTMAXBUTTON;
-    Element(ceClose).HitCode = HTCLOSE;
-    Element(ceHelp).HitCode = HTHELP;
-    if (largeCaptionButtons_) {
-        const bool withOthers = systemMenu_ && (systemMenu_->MaxVisible() || systemMenu_->MinVisible());
-        Element(ceMin).GlyphKind = tbMin;
-        Element(ceMax).GlyphKind = tbMax;
-        Element(ceClose).GlyphKind = withOthers ? tbClose : tbCloseAlone;
-        Element(ceHelp).GlyphKind = tbHelp;
-    } else {
-        Element(ceClose).GlyphKind = tbSmallClose;
-        Element(ceMin).GlyphKind = tbSmallMin;
-        Element(ceMax).GlyphKind = tbSmallMax;
-        Element(ceHelp).GlyphKind = tbSmallHelp;
-    }
-    for (TSkCaptionElementId id : {ceClose, ceMax, ceMin, ceHelp}) Element(id).Large = largeCaptionButtons_;
-    Element(ceMdiClose).HitCode = kHitMdiClose;
-    Element(ceMdiRestore).HitCode = kHitMdiRestore;
-    Element(ceMdiMin).HitCode = kHitMdiMinimize;
-    Element(ceMdiClose).GlyphKind = tbSmallClose;
-    Element(ceMdiRestore).GlyphKind = tbSmallMax;
-    Element(ceMdiMin).GlyphKind = tbSmallMin;
-    titleButtonMask_ = skin->IsValidSectionIndex(titleSkinIndex_)
-                           ? skin->FindMaskInSection(titleSkinIndex_, "TITLEBUTTON")
-                           : skin->CommonMasks.TitleButtons[tbTitleButton];
-}
-
-void TSkinProvider::PlaceElement(TRect& rect, int width, bool large, int& x) {
-    const TSkinTables* skin = Skin();
-    const int height = ButtonHeight();
-    rect.Right = x;
-    rect.Left = x - width;
-    rect.Top = large && skin && skin->GlobalInfo.BIVAlign == 1 ? titleTop_ : titleCentreY_ - height / 2;
-    rect.Bottom = rect.Top + height;
-    x = rect.Left - (skin && largeCaptionButtons_ ? skin->GlobalInfo.BISpace : 0);
-}
 
 void TSkinProvider::LayoutTitle() {
     if (!form_ || !Wnd()) return;
@@ -438,45 +329,9 @@ void TSkinProvider::LayoutTitle() {
     }
 
     int x = ImageWidth() - info.BIRight - shadow.Right - std::max(4, border);
-    if (!largeCaptionButtons_) x += std::min(0, ExtraBorderWidth() - 2);
+    if (!captions_.LargeCaptionButtons()) x += std::min(0, ExtraBorderWidth() - 2);
     const int fullRight = x;
-    auto hide = [&](TSkCaptionElementId id) { Element(id).Rect = TRect{x, 0, x, 0}; };
-    if (systemMenu_ && systemMenu_->HasSystemMenu()) {
-        PlaceElement(Element(ceClose).Rect, ButtonWidth(Element(ceClose)), Element(ceClose).Large, x);
-        if (systemMenu_->MaxVisible()) {
-            Element(ceMax).GlyphKind = largeCaptionButtons_ ? (zoomed ? tbNorm : tbMax) : (zoomed ? tbSmallNorm : tbSmallMax);
-            PlaceElement(Element(ceMax).Rect, ButtonWidth(Element(ceMax)), Element(ceMax).Large, x);
-        } else {
-            hide(ceMax);
-        }
-        if (systemMenu_->MinVisible()) {
-            const bool iconicSmall = IsIconic() && !IsMainForm();
-            Element(ceMin).GlyphKind = largeCaptionButtons_ ? (iconicSmall ? tbNorm : tbMin)
-                                                            : (iconicSmall ? tbSmallNorm : tbSmallMin);
-            PlaceElement(Element(ceMin).Rect, ButtonWidth(Element(ceMin)), Element(ceMin).Large, x);
-        } else {
-            hide(ceMin);
-        }
-        if (HelpShown()) {
-            x -= 6;
-            PlaceElement(Element(ceHelp).Rect, ButtonWidth(Element(ceHelp)), Element(ceHelp).Large, x);
-        } else {
-            hide(ceHelp);
-        }
-    } else {
-        for (TSkCaptionElementId id : {ceClose, ceMax, ceMin, ceHelp}) hide(id);
-    }
-    if (!TitleButtons.empty()) {
-        x -= 6;
-        for (TSkinTitleButton& button : TitleButtons) {
-            if (!button.Visible) {
-                button.Rect = TRect{x, 0, x, 0};
-                continue;
-            }
-            button.GlyphKind = button.UseSkinData ? tbTitleButton : tbUnused;
-            PlaceElement(button.Rect, TitleButtonWidth(button), largeCaptionButtons_, x);
-        }
-    }
+    captions_.PlaceButtons(x);
     titleTextRight_ = x;
     ArrangeTitleBar(x, fullRight);
 }
@@ -496,13 +351,13 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
         const TSkinSystemMenu& menu = *systemMenu_;
         auto inside = [&](const TRect& r) { return Contains(r, TPoint{x, y}); };
         int code = HTCLIENT;
-        if (inside(Element(ceClose).Rect)) {
+        if (inside(captions_.Element(ceClose).Rect)) {
             code = menu.CloseEnabled() ? HTCLOSE : HTCAPTION;
-        } else if (menu.MaxVisible() && inside(Element(ceMax).Rect)) {
+        } else if (menu.MaxVisible() && inside(captions_.Element(ceMax).Rect)) {
             code = menu.MaxEnabled() || (menu.RestoreEnabled() && !iconic) ? HTMAXBUTTON : HTCAPTION;
-        } else if ((menu.MinVisible() || iconic) && inside(Element(ceMin).Rect)) {
+        } else if ((menu.MinVisible() || iconic) && inside(captions_.Element(ceMin).Rect)) {
             code = menu.MinEnabled() || iconic ? HTMINBUTTON : HTCAPTION;
-        } else if (HelpShown() && inside(Element(ceHelp).Rect)) {
+        } else if (HelpShown() && inside(captions_.Element(ceHelp).Rect)) {
             code = HTHELP;
         } else {
             for (size_t i = 0; i < TitleButtons.size(); ++i) {

@@ -33,10 +33,11 @@ TEST(SkinProviderGeometry, HitTestAnswersEachPartOfTheFrameAtPointsFromTheLayout
     const int w = wr.right - wr.left, h = wr.bottom - wr.top;
     const int frame = ::GetSystemMetrics(SM_CXFRAME);
     const int clientTop = clientOrigin.y - wr.top;
-    ASSERT_EQ(provider->ButtonWidth(provider->Element(ceClose)), kButtonW) << "the skin's buttons are used";
-    const TPoint close = Centre(provider->Element(ceClose).Rect);
-    const TPoint max = Centre(provider->Element(ceMax).Rect);
-    const TPoint min = Centre(provider->Element(ceMin).Rect);
+    TSkCaptionButtons& captions = provider->Captions();
+    ASSERT_EQ(captions.ButtonWidth(captions.Element(ceClose)), kButtonW) << "the skin's buttons are used";
+    const TPoint close = Centre(provider->Captions().Element(ceClose).Rect);
+    const TPoint max = Centre(provider->Captions().Element(ceMax).Rect);
+    const TPoint min = Centre(provider->Captions().Element(ceMin).Rect);
     const TPoint icon = Centre(provider->IconRect());
     const TPoint grip = provider->GripPosition();
     ASSERT_FALSE(IsEmpty(provider->IconRect()));
@@ -79,7 +80,7 @@ TEST(SkinProviderGeometry, TheHitTestAllocatesNothing) {
     TSkinnedForm f;
     ASSERT_NE(f.provider, nullptr);
     f.PaintFrame();
-    const TPoint close = Centre(f.provider->Element(ceClose).Rect);
+    const TPoint close = Centre(f.provider->Captions().Element(ceClose).Rect);
     const int points[][2] = {{close.X, close.Y}, {5, 5}, {0, 100}, {160, 10}, {160, 120}};
     ad::test::AllocationMeter meter;
     for (int i = 0; i < 1000; ++i)
@@ -143,11 +144,11 @@ TEST(SkinProviderGeometry, SizesFollowTheSystemFrameAndTheSkinWhereItCounts) {
     EXPECT_EQ(provider->ImageWidth(), wr.right - wr.left);
 
     // Hidden user title buttons keep their room in the title.
-    const int before = provider->ButtonsWidth();
+    const int before = provider->Captions().ButtonsWidth();
     provider->TitleButtons.resize(2);
     provider->TitleButtons[1].Visible = false;
-    const int buttonWidth = provider->TitleButtonWidth(provider->TitleButtons[0]);
-    EXPECT_EQ(provider->ButtonsWidth(), before + 6 + 2 * buttonWidth);
+    const int buttonWidth = provider->Captions().TitleButtonWidth(provider->TitleButtons[0]);
+    EXPECT_EQ(provider->Captions().ButtonsWidth(), before + 6 + 2 * buttonWidth);
     provider->LayoutTitle();
     const TRect& shown = provider->TitleButtons[0].Rect;
     EXPECT_EQ(shown.Width(), buttonWidth);
@@ -193,10 +194,10 @@ TEST(SkinProviderGeometry, AFormOfferingHelpShowsAHelpButtonLeftOfTheOthers) {
     ASSERT_NE(provider, nullptr);
     provider->LayoutTitle();
     EXPECT_EQ(provider->SysButtonCount(), 2);
-    const TRect help = provider->Element(ceHelp).Rect, close = provider->Element(ceClose).Rect;
+    const TRect help = provider->Captions().Element(ceHelp).Rect, close = provider->Captions().Element(ceClose).Rect;
     ASSERT_FALSE(IsEmpty(help));
     EXPECT_LE(help.Right + 6, close.Left);
-    EXPECT_EQ(provider->Element(ceClose).GlyphKind, tbCloseAlone) << "no maximise or minimise button";
+    EXPECT_EQ(provider->Captions().Element(ceClose).GlyphKind, tbCloseAlone) << "no maximise or minimise button";
     EXPECT_EQ(HitAt(form->Handle(), Centre(help).X, Centre(help).Y), HTHELP);
     form->Hide();
 }
@@ -227,12 +228,12 @@ TEST(SkinProviderGeometry, SmallCaptionsPlaceTheSmallButtonsAndNoIcon) {
     TSkinProvider* provider = ProviderOf(*form);
     ASSERT_NE(provider, nullptr);
     provider->LayoutTitle();
-    EXPECT_FALSE(provider->LargeCaptionButtons());
-    EXPECT_EQ(provider->Element(ceClose).GlyphKind, tbSmallClose);
+    EXPECT_FALSE(provider->Captions().LargeCaptionButtons());
+    EXPECT_EQ(provider->Captions().Element(ceClose).GlyphKind, tbSmallClose);
     EXPECT_TRUE(IsEmpty(provider->IconRect()));
-    EXPECT_TRUE(IsEmpty(provider->Element(ceMax).Rect)) << "a tool window shows no maximise button";
+    EXPECT_TRUE(IsEmpty(provider->Captions().Element(ceMax).Rect)) << "a tool window shows no maximise button";
     EXPECT_EQ(provider->SysButtonCount(), 1);
-    const TPoint close = Centre(provider->Element(ceClose).Rect);
+    const TPoint close = Centre(provider->Captions().Element(ceClose).Rect);
     EXPECT_EQ(HitAt(form->Handle(), close.X, close.Y), HTCLOSE);
     form->Hide();
 }

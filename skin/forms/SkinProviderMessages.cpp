@@ -1,7 +1,7 @@
 // The provider's window procedure: the skin commands it answers in every
 // state, the unskinned path, and the message table of a skinned form; the
-// non-client hit test and the caption elements' hover, press and release;
-// the skin editor's data. Whatever it leaves goes to the form's previous
+// non-client hit test and the mouse handed on to the caption buttons (their
+// hover, press and release); the skin editor's data. Whatever it leaves goes to the form's previous
 // window procedure. The hit and hover paths read the window rectangle and
 // cached values only (no cursor or capture queries).
 #include <algorithm>
@@ -79,11 +79,6 @@ bool TSkinProvider::OwnManager(LPARAM lParam) {
     return manager && reinterpret_cast<TSkinManager*>(lParam) == manager;
 }
 
-void TSkinProvider::ClearHotElement() {
-    pressed_ = false;
-    SetHotElement(-1, true);
-}
-
 // ---- Skin commands ----
 
 bool TSkinProvider::HandleSkinCommandFirst(TMessage& m) {
@@ -126,7 +121,7 @@ bool TSkinProvider::HandleSkinCommandFirst(TMessage& m) {
             return true;
         case SKC_SETSCALE: {
             if (!SkinData) return false;
-            ClearHotElement();
+            captions_.ClearHotElement();
             const int old = std::max(1, SkinData->ScalePercent);
             const int wanted = int(m.LParam);
             if (wanted > 0) {
@@ -165,7 +160,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
         case SKC_SKINLOADED:
             if (!OwnManager(m.LParam)) return;
             ReinitAfterSkinLoaded();
-            captionGlowMasks_ = {};
+            captions_.ForgetTextGlowMasks();
             if (wnd && ::IsWindowVisible(wnd)) RefreshNonClient();
             m.Result = 0;
             return;
@@ -215,7 +210,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
         case SKC_ADAPTCHILDREN:
             if (!SkinData->Loading) AdaptChildrenOf(reinterpret_cast<TWinControl*>(m.LParam));
             return;
-        case SKC_MOUSELEAVE: ClearHotElement(); return;
+        case SKC_MOUSELEAVE: captions_.ClearHotElement(); return;
         case SKC_LOCKREDRAW:
             if (TSkinCommonData::UsesParentBg(SkinData.get())) HandleMessage(WM_SETREDRAW, 0);
             return;
@@ -265,7 +260,7 @@ void TSkinProvider::ReinitAfterSkinLoaded() {
     ResolveOwnSections();
     if (SkinData) SkinData->ResolveSectionIndexes(true);
     UpdateSysMenuStyle(true);
-    InitCaptionElements();
+    captions_.InitCaptionElements();
     HWND wnd = Wnd();
     formActive_ = wnd && ::GetActiveWindow() == wnd ? 1 : 0;
     TSkinManager* manager = Manager();
@@ -300,9 +295,8 @@ void TSkinProvider::RemoveSkinFromForm() {
     if (useGlobalColor_ && SkinData && !SkinData->CustomColor()) form_->SetColor(clBtnFace);
     AdaptLabels(false);
     if (SkinData && SkinData->CacheImage) SkinData->CacheImage.reset();
-    buttonArea_.reset();
-    hotElement_ = 0;
-    pressed_ = false;
+    captions_.ForgetButtonArea();
+    captions_.Forget();
     if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
@@ -474,7 +468,7 @@ void TSkinProvider::WndProc(TMessage& m) {
                 return;
             }
             CallPrevious(m);
-            if (hotElement_ > 0) SetHotElement(0, true);
+            if (HotElement() > 0) SetHotElement(0, true);
             if (TSkinManager* manager = Manager(); manager && manager->HoverWindow() == Wnd())
                 manager->SetHoverWindow(nullptr);
             return;
@@ -583,7 +577,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             return;
         case CM_MOUSEENTER:
             if (borderForm_) SetHotElement(-1, true);
-            pressed_ = false;
+            captions_.SetPressed(false);
             CallPrevious(m);
             if (TSkinManager* manager = Manager(); manager && manager->HoverWindow() != Wnd())
                 manager->SetHoverWindow(Wnd());
@@ -692,7 +686,7 @@ void TSkinProvider::WMSetText(TMessage& m) {
         return;
     }
     inSetText_ = true;
-    captionGlowMasks_ = {};
+    captions_.ForgetTextGlowMasks();
     SkinData->BgChanged = true;
     // The system repaints its own caption when the text changes: the cover hides it.
     ShowTitleCover();
@@ -733,7 +727,7 @@ void TSkinProvider::WMNCMouseMove(TMessage& m) {
         m.Result = code;
         return;
     }
-    if (hotElement_ > 0) SetHotElement(0, true);
+    if (HotElement() > 0) SetHotElement(0, true);
     CallPrevious(m);
 }
 
@@ -755,7 +749,7 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
             m.Result = 0;
             CallPrevious(m);
             if (m.Result != 0) return;
-            ClearHotElement();
+            captions_.ClearHotElement();
             const TPoint origin = WindowOrigin();
             ShowSystemMenuAt(origin.X + iconRect_.Left,
                              origin.Y + std::max(iconRect_.Bottom, titleBottom_) - (IsIconic() ? 16 : 0));
@@ -768,12 +762,12 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
         case kHitMdiClose:
         case kHitMdiRestore:
         case kHitMdiMinimize:
-            SetPressedElement(code);
+            captions_.SetPressedElement(code);
             m.Result = 0;
             return;
         default:
             if (code >= kHitTitleButton && code - kHitTitleButton < int(TitleButtons.size())) {
-                SetPressedElement(code);
+                captions_.SetPressedElement(code);
                 TSkinTitleButton& button = TitleButtons[size_t(code - kHitTitleButton)];
                 if (button.OnMouseDown) button.OnMouseDown(this, TMouseButton::mbLeft, 0, point.X, point.Y);
                 m.Result = 0;
@@ -788,7 +782,7 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
                 ::SendMessageW(Wnd(), WM_SYSCOMMAND, 0xF012, m.LParam);  // SC_DRAGMOVE
                 return;
             }
-            if (hotElement_ > 0) SetHotElement(0, true);
+            if (HotElement() > 0) SetHotElement(0, true);
             if (ResizeMode == rmBorder && !IsZoomed() && code != HTMENU &&
                 BeginOutlineSizing(point, code)) {
                 m.Result = 0;
@@ -809,68 +803,6 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
     }
 }
 
-void TSkinProvider::ReleaseCaptionElement(int code, TPoint screenPoint) {
-    HWND wnd = Wnd();
-    TSkCaptionElement* element = ElementByCode(code);
-    const bool pressedHere = pressed_ && ((element && element->State == 2) ||
-                                          (code >= kHitTitleButton && code - kHitTitleButton < int(TitleButtons.size()) &&
-                                           TitleButtons[size_t(code - kHitTitleButton)].State == 2));
-    pressed_ = false;
-    if (!pressedHere) return;
-    // A command may close and free the form: nothing of this provider is
-    // touched once it is gone.
-    const std::weak_ptr<int> alive = aliveToken_;
-    auto gone = [&] { return alive.expired() || !::IsWindow(wnd); };
-    switch (code) {
-        case HTMINBUTTON:
-            ClearHotElement();
-            if (IsMainForm()) {
-                noPaint_ = true;
-                ::SendMessageW(wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-                noPaint_ = false;
-            } else {
-                ::SendMessageW(wnd, WM_SYSCOMMAND, IsIconic() ? SC_RESTORE : SC_MINIMIZE, 0);
-            }
-            if (!gone() && SkinData) SkinData->BgChanged = true;
-            return;
-        case HTMAXBUTTON:
-            if (systemMenu_ && !(systemMenu_->MaxEnabled() || (IsZoomed() && systemMenu_->RestoreEnabled()))) return;
-            ClearHotElement();
-            regionPending_ = true;
-            ::SendMessageW(wnd, WM_SYSCOMMAND, IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
-            return;
-        case HTCLOSE:
-            if (systemMenu_ && !systemMenu_->CloseEnabled()) return;
-            if (element) element->State = 0;
-            hotElement_ = 0;
-            ::SendMessageW(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-            if (!gone() && form_ && !form_->Destroying()) {
-                StopButtonAnimations();
-                if (::IsWindowVisible(wnd) && SkinData) SkinData->BgChanged = true;
-            }
-            return;
-        case HTHELP:
-            ::SendMessageW(wnd, WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
-            if (!gone()) ClearHotElement();
-            return;
-        case kHitMdiClose:
-        case kHitMdiRestore:
-        case kHitMdiMinimize:
-            ReleaseMDIButton(code);
-            if (!gone()) ClearHotElement();
-            return;
-        default:
-            if (code >= kHitTitleButton && code - kHitTitleButton < int(TitleButtons.size())) {
-                TSkinTitleButton& button = TitleButtons[size_t(code - kHitTitleButton)];
-                const TPoint origin = WindowOrigin();
-                if (button.OnMouseUp)
-                    button.OnMouseUp(this, TMouseButton::mbLeft, 0, screenPoint.X - origin.X, screenPoint.Y - origin.Y);
-                if (!gone()) ClearHotElement();
-            }
-            return;
-    }
-}
-
 void TSkinProvider::WMNCLButtonUp(TMessage& m) {
     if (!drawNonClientArea_ || !form_->Enabled()) {
         CallPrevious(m);
@@ -878,24 +810,20 @@ void TSkinProvider::WMNCLButtonUp(TMessage& m) {
     }
     const TPoint point = ScreenPointOf(m);
     const int code = NonClientCode(m);
-    const bool wasPressed = pressed_;
+    const bool wasPressed = captions_.ElementPressed();
     const std::weak_ptr<int> alive = aliveToken_;
     HWND wnd = Wnd();
     if (TitleBarItemOf(code)) {
         if (wasPressed) TitleBarItemUp(code, point, TMouseButton::mbLeft);
     } else if (IsCaptionButtonCode(code)) {
-        ReleaseCaptionElement(code, point);
+        captions_.ReleaseCaptionElement(code, point);
     } else {
         // Released off the pressed element: nothing fires.
         if (m.Msg == WM_LBUTTONUP || !wasPressed) CallPrevious(m);
     }
     if (alive.expired() || !wnd || !::IsWindow(wnd) || !form_ || form_->Destroying()) return;
-    pressed_ = false;
-    for (TSkCaptionElement& e : elements_)
-        if (e.State == 2) e.State = 0;
-    for (TSkinTitleButton& b : TitleButtons)
-        if (b.State == 2) b.State = 0;
-    if (hotElement_ != 0) SetHotElement(0, true);
+    captions_.ReleaseAll();
+    if (HotElement() != 0) SetHotElement(0, true);
     else if (wasPressed) RepaintFrame();
 }
 
@@ -934,12 +862,12 @@ void TSkinProvider::WMNCRButtonDown(TMessage& m) {
     // The border window sends its own code along.
     const int code = borderForm_ ? int(m.WParam) : HitTest(TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
     if (code == HTCAPTION || code == HTSYSMENU) {
-        rightPressed_ = true;
+        captions_.SetRightPressed(true);
         m.Result = 0;
         return;
     }
     if (TitleBarItemOf(code)) {
-        rightPressed_ = true;
+        captions_.SetRightPressed(true);
         TitleBarItemDown(code, TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)}, TMouseButton::mbRight);
         m.Result = 0;
         return;
@@ -949,17 +877,16 @@ void TSkinProvider::WMNCRButtonDown(TMessage& m) {
 
 void TSkinProvider::WMNCRButtonUp(TMessage& m) {
     if (!HasBorder()) {
-        rightPressed_ = false;
+        captions_.SetRightPressed(false);
         CallPrevious(m);
         return;
     }
     const TPoint point{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
     const int code = NonClientCode(m);
-    const bool wasDown = rightPressed_;
-    rightPressed_ = false;
+    const bool wasDown = captions_.RightPressed();
+    captions_.SetRightPressed(false);
     if ((code == HTCAPTION || code == HTSYSMENU) && wasDown) {
-        hotElement_ = 0;
-        pressed_ = false;
+        captions_.Forget();
         ShowSystemMenuAt(point.X, point.Y);
     } else if (TitleBarItemOf(code)) {
         TitleBarItemUp(code, point, TMouseButton::mbRight);
@@ -968,7 +895,7 @@ void TSkinProvider::WMNCRButtonUp(TMessage& m) {
 }
 
 void TSkinProvider::WMMouseLeave(TMessage& m) {
-    if (!(hotElement_ >= kHitTitleBarItem && borderForm_)) ClearHotElement();
+    if (!(HotElement() >= kHitTitleBarItem && borderForm_)) captions_.ClearHotElement();
     CallPrevious(m);
 }
 

@@ -1,8 +1,7 @@
 // The provider's painting: the whole window image (frame, title, icon,
 // caption text, grip and caption buttons) composed once into the cache of
-// its skin data, and the handlers' copying of that image to the window. A
-// caption button that changes state is repainted alone from the saved
-// button-row background, directly or as a short fade on the engine's timer.
+// its skin data, and the handlers' copying of that image to the window. The
+// caption buttons paint themselves into it (SkCaptionButtons.cpp).
 #include "skin/forms/SkinProvider.h"
 #include "skin/forms/SkBorderForm.h"
 
@@ -34,9 +33,6 @@ namespace {
 // The caption text's DrawText flags: one line, centred vertically, cut with
 // an ellipsis, no prefix characters.
 constexpr UINT kCaptionTextFlags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
-// Steps of a caption button's fade and their interval.
-constexpr int kButtonFadeSteps = 10;
-constexpr unsigned kButtonFadeInterval = 10;
 
 // A memory DC with a cache image's bitmap selected, for the GDI drawing into it.
 class TImageDC {
@@ -49,19 +45,6 @@ private:
     OwnedMemoryDC dc_;
     SelectObjectScope select_;
 };
-
-// sourceRect of source copied as it is (alpha too) to target at point; clipped to both.
-void CopyPixels(const TImageView32& target, TPoint point, const TImageView32& source, const TRect& sourceRect) {
-    for (int y = sourceRect.Top; y < sourceRect.Bottom; ++y) {
-        const int ty = point.Y + y - sourceRect.Top;
-        if (y < 0 || y >= source.Height || ty < 0 || ty >= target.Height) continue;
-        for (int x = sourceRect.Left; x < sourceRect.Right; ++x) {
-            const int tx = point.X + x - sourceRect.Left;
-            if (x < 0 || x >= source.Width || tx < 0 || tx >= target.Width) continue;
-            SetPixel32(target, tx, ty, GetPixel32(source, x, y));
-        }
-    }
-}
 
 // The icon the title shows for a form window: its own, the application
 // window's, else the system's application icon.
@@ -100,14 +83,6 @@ HFONT TSkinProvider::CaptionFont() {
     captionFont_.Reset(::CreateFontIndirectW(&font));
     captionFontLevel_ = level;
     return captionFont_.Get();
-}
-
-TRect TSkinProvider::ButtonAreaRect() {
-    const int width = FormBorderWidth(form_->Handle(), borderForm_.get(), true) + ButtonsWidth() + ShadowMargins().Right + 10;
-    const int imageWidth = SkinData->CacheImage ? SkinData->CacheImage->Width() : ImageWidth();
-    const int height = TopBorderTotal(false) + CaptionHeight(true) + MenuLineHeight() * std::max(0, MenuLineCount()) +
-                       ShadowMargins().Top;
-    return {std::max(0, imageWidth - width), 0, imageWidth, height};
 }
 
 bool TSkinProvider::PlainSection() const {
@@ -206,7 +181,7 @@ bool TSkinProvider::PrepareCache() {
                 if (const int bar = skin->FindMaskInSection(formSection, "TITLEBAR"); skin->IsValidMaskIndex(bar)) {
                     // Behind the buttons, reaching two of the strip's frames further left.
                     const TSkinMaskData& mask = skin->Mask(bar);
-                    DrawMaskNineGrid(image, {w - (2 * MaskFrameSize(mask).X + ButtonsWidth()), 0, w, top + caption},
+                    DrawMaskNineGrid(image, {w - (2 * MaskFrameSize(mask).X + captions_.ButtonsWidth()), 0, w, top + caption},
                                      skNoBackground, false, state, mask, *skin);
                 }
         }
@@ -234,8 +209,8 @@ bool TSkinProvider::PrepareCache() {
                 DrawMaskState(image, GripPosition(), 0, MakeBgCacheRefFromBitmap(image, 0, 0), skin->Mask(grip), 1,
                               *skin);
         if (caption > 0 && drawNonClientArea_) {
-            SaveButtonArea(w, false);
-            PaintCaptionButtons(w);
+            captions_.SaveButtonArea(w, false);
+            captions_.PaintCaptionButtons(w);
         }
     }
 
@@ -268,7 +243,7 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
     const TSkShadowMargins shadow = ShadowMargins();
     const int titleSection = TitleSectionIndex();
     const bool textSection = skin->IsValidSectionIndex(captionSkinIndex_);
-    TRect rect{iconRect_.Right + 4 + (textSection ? 2 : 0), 0, image.Width - ButtonsWidth() - shadow.Right - 12, 0};
+    TRect rect{iconRect_.Right + 4 + (textSection ? 2 : 0), 0, image.Width - captions_.ButtonsWidth() - shadow.Right - 12, 0};
     if (withBar) rect = TRect{titleBarTextLeft_, 0, titleBarTextRight_, 0};
     if (rect.Right <= rect.Left) return;
 
@@ -305,7 +280,7 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
         if (skin->IsValidSectionIndex(titleSection)) {
             const TSkinGenState& look = skin->Section(titleSection).Props[size_t(state)];
             if (look.GlowSize > 0)
-                PaintTextGlow(image, text, textRect, captionGlowMasks_[size_t(std::clamp(state, 0, 1))], look.GlowColor,
+                PaintTextGlow(image, text, textRect, captions_.TextGlowMask(std::clamp(state, 0, 1)), look.GlowColor,
                               std::min(look.GlowSize, 48), 0, flags, font);
         }
         WriteSectionText(image, text, true, skin, state, titleSection, flags, textRect, font,
@@ -395,311 +370,6 @@ void TSkinProvider::PaintTitleIcon() {
             if (px < 0 || py < 0 || px >= image.Width || py >= image.Height) continue;
             if (GetPixel32(image, px, py) != before[size_t(y * iw + x)]) image.Pixel(px, py)[3] = 255;
         }
-}
-
-// ---- Caption buttons ----
-
-bool TSkinProvider::ElementEnabled(const TSkCaptionElement& element) {
-    if (!systemMenu_) return true;
-    if (&element == &elements_[ceClose]) return systemMenu_->CloseEnabled();
-    if (&element == &elements_[ceMax]) return IsZoomed() ? systemMenu_->RestoreEnabled() : systemMenu_->MaxEnabled();
-    if (&element == &elements_[ceMin]) return IsIconic() ? systemMenu_->RestoreEnabled() : systemMenu_->MinEnabled();
-    return true;
-}
-
-int TSkinProvider::GlyphMaskOf(int glyphKind) {
-    const TSkinTables* skin = SkinData ? SkinData->Skin() : nullptr;
-    if (!skin || glyphKind < 0 || glyphKind >= kSkinTitleButtonCount) return -1;
-    if (glyphKind == tbTitleButton && skin->IsValidMaskIndex(titleButtonMask_)) return titleButtonMask_;
-    const int mask = skin->CommonMasks.TitleButtons[size_t(glyphKind)];
-    return skin->IsValidMaskIndex(mask) ? mask : -1;
-}
-
-void TSkinProvider::DrawCaptionElement(const TImageView32& image, const TRect& rect, int glyphKind, int state,
-                                       bool running, bool enabled) {
-    const int maskIndex = GlyphMaskOf(glyphKind);
-    if (maskIndex < 0 || IsEmpty(rect)) return;
-    const TSkinTables& skin = *SkinData->Skin();
-    const int drawn = running ? 0 : state;
-    const bool inactiveLook = (drawn == 0 || running) && (!formActive_ || !enabled);
-    DrawMaskState(image, {rect.Left, rect.Top}, drawn, MakeBgCacheRefFromBitmap(image, 0, 0), skin.Mask(maskIndex),
-                  inactiveLook ? 0 : 1, skin);
-}
-
-void TSkinProvider::DrawTitleButtonGlyph(const TImageView32& image, const TSkinTitleButton& button) {
-    if (!button.Glyph || (button.Glyph->Width() == 0) || IsEmpty(button.Rect)) return;
-    const TImageView32 glyph = button.Glyph->View();
-    const int shift = button.State == 2 ? 1 : 0;
-    const int x = button.Rect.Left + (button.Rect.Right - button.Rect.Left - glyph.Width) / 2 + shift;
-    const int y = button.Rect.Top + (button.Rect.Bottom - button.Rect.Top - glyph.Height) / 2 + shift;
-    BlendRectOver({x, y, x + glyph.Width, y + glyph.Height}, {0, 0, glyph.Width, glyph.Height}, image, false,
-                  skNoBackground, glyph);
-}
-
-void TSkinProvider::PaintCaptionButtons(int imageWidth) {
-    (void)imageWidth;
-    if (!CacheUsable() || !SkinData->Skin()) return;
-    const TImageView32 image = SkinData->CacheImage->View();
-    for (TSkCaptionElementId id : {ceClose, ceMax, ceMin, ceHelp}) {
-        TSkCaptionElement& e = elements_[size_t(id)];
-        const bool running = e.Animation && e.Animation->Enabled();
-        DrawCaptionElement(image, e.Rect, e.GlyphKind, e.State, running, ElementEnabled(e));
-    }
-    for (TSkinTitleButton& b : TitleButtons) {
-        if (!b.Visible || IsEmpty(b.Rect)) continue;
-        const bool running = b.Animation && b.Animation->Enabled();
-        if (b.UseSkinData) DrawCaptionElement(image, b.Rect, tbTitleButton, b.State, running, b.Enabled);
-        DrawTitleButtonGlyph(image, b);
-    }
-    PaintTitleBarItems(image);
-    PaintMDIButtons(image);
-}
-
-void TSkinProvider::SaveButtonArea(int imageWidth, bool flag) {
-    (void)imageWidth;
-    (void)flag;
-    if (!CacheUsable()) return;
-    buttonAreaRect_ = ButtonAreaRect();
-    CopyImageRect(buttonArea_, *SkinData->CacheImage, buttonAreaRect_);
-}
-
-void TSkinProvider::RestoreButtonArea(int imageWidth) {
-    (void)imageWidth;
-    if (!CacheUsable() || !buttonArea_ || buttonArea_->Empty()) return;
-    RestoreButtonBackground(buttonAreaRect_);
-}
-
-void TSkinProvider::RestoreButtonBackground(const TRect& rect) {
-    if (!CacheUsable() || !buttonArea_ || buttonArea_->Empty()) return;
-    const TRect r = IntersectRects(rect, buttonAreaRect_);
-    if (IsEmpty(r)) return;
-    CopyPixels(SkinData->CacheImage->View(), {r.Left, r.Top}, buttonArea_->View(),
-               OffsetRectXY(r, -buttonAreaRect_.Left, -buttonAreaRect_.Top));
-}
-
-bool TSkinProvider::CaptionElementOf(int id, TRect& rect, int& glyphKind, int& state, bool& enabled,
-                                     std::unique_ptr<TSkThreadedTimer>*& animation) {
-    if (TSkCaptionElement* e = ElementByCode(id)) {
-        if (id >= kHitMdiClose && id <= kHitMdiMinimize) return false;  // the MDI line's buttons
-        rect = e->Rect;
-        glyphKind = e->GlyphKind;
-        if (e == &elements_[ceMax] && IsZoomed()) glyphKind = LargeCaptionButtons() ? tbNorm : tbSmallNorm;
-        state = e->State;
-        enabled = ElementEnabled(*e);
-        animation = &e->Animation;
-        return true;
-    }
-    const int index = id - kHitTitleButton;
-    if (id >= kHitTitleButton && index < int(TitleButtons.size())) {
-        TSkinTitleButton& b = TitleButtons[size_t(index)];
-        if (!b.Visible) return false;
-        rect = b.Rect;
-        glyphKind = b.UseSkinData ? tbTitleButton : tbUnused;
-        state = b.State;
-        enabled = b.Enabled;
-        animation = &b.Animation;
-        return true;
-    }
-    return false;
-}
-
-bool TSkinProvider::CaptionFadeAllowed(int id) {
-    if (id >= kHitMdiClose && id <= kHitMdiMinimize) return false;
-    TSkinManager* manager = SkinData ? SkinData->SkinManager() : nullptr;
-    if (!manager || !manager->Effects.AllowAnimation || ProviderNoAnimation()) return false;
-    return (manager->Effects.AllowGlowing || borderForm_) && formState_ == 0 && !form_->Parent();
-}
-
-void TSkinProvider::PaintCaptionButton(int id) {
-    if (!CacheUsable() || !SkinData->Skin() || !form_->HandleAllocated()) return;
-    TRect rect;
-    int glyphKind = tbUnused, state = 0;
-    bool enabled = true;
-    std::unique_ptr<TSkThreadedTimer>* animation = nullptr;
-    if (!CaptionElementOf(id, rect, glyphKind, state, enabled, animation) || IsEmpty(rect)) return;
-    if (rect.Left < iconRect_.Right) return;
-
-    if (CaptionFadeAllowed(id) && animation) {
-        StartCaptionFade(id, rect, glyphKind, state, enabled, *animation);
-    } else {
-        if (animation && *animation) (*animation)->SetEnabled(false);
-        const TImageView32 image = SkinData->CacheImage->View();
-        RestoreButtonBackground(rect);
-        DrawCaptionElement(image, rect, glyphKind, state, false, enabled);
-        if (id >= kHitTitleButton && id - kHitTitleButton < int(TitleButtons.size()))
-            DrawTitleButtonGlyph(image, TitleButtons[size_t(id - kHitTitleButton)]);
-        CopyElementToWindow(rect);
-    }
-    UpdateCaptionGlow(id, rect, glyphKind, state);
-}
-
-void TSkinProvider::CopyElementToWindow(const TRect& rect) {
-    if (!form_->HandleAllocated() || !::IsWindowVisible(form_->Handle())) return;
-    if (borderForm_) {
-        // The caption lies on the border window: it shows the image again.
-        borderForm_->ShowImage(255);
-        return;
-    }
-    WindowDC dc(form_->Handle(), WindowDC::WholeWindow{});
-    if (!dc.Get()) return;
-    const TSkShadowMargins shadow = ShadowMargins();
-    const int dx = borderForm_ ? ExtraBorderWidth() + shadow.Left : 0;
-    const int dy = borderForm_ ? ExtraTitleHeight() + shadow.Top : 0;
-    SkinData->CacheImage->Draw(dc.Get(), rect.Left - dx, rect.Top - dy, rect);
-}
-
-void TSkinProvider::StartCaptionFade(int id, const TRect& rect, int glyphKind, int state, bool enabled,
-                                     std::unique_ptr<TSkThreadedTimer>& animation) {
-    TSkinCacheImage& cache = *SkinData->CacheImage;
-    if (!animation) {
-        animation = std::make_unique<TSkThreadedTimer>(nullptr);
-        animation->SetInterval(kButtonFadeInterval);
-    }
-    TSkThreadedTimer& timer = *animation;
-    timer.SetEnabled(false);
-    // The look now (a running fade's last step included) is where the fade starts.
-    CopyImageRect(timer.StartImage, cache, rect);
-    RestoreButtonBackground(rect);
-    DrawCaptionElement(cache.View(), rect, glyphKind, state, false, enabled);
-    if (id >= kHitTitleButton && id - kHitTitleButton < int(TitleButtons.size()))
-        DrawTitleButtonGlyph(cache.View(), TitleButtons[size_t(id - kHitTitleButton)]);
-    CopyImageRect(timer.TargetImage, cache, rect);
-    timer.Fade.Counter = 0;
-    timer.Fade.StepCount = state == 2 ? 1 : kButtonFadeSteps;
-    TSkThreadedTimer* self = &timer;
-    timer.SetOnTimer([this, self, rect](TObject*) { CaptionFadeStep(*self, rect); });
-    CaptionFadeStep(timer, rect);
-    if (timer.Fade.Counter < timer.Fade.StepCount) timer.SetEnabled(true);
-}
-
-void TSkinProvider::CaptionFadeStep(TSkThreadedTimer& timer, const TRect& rect) {
-    if (!CacheUsable() || !timer.StartImage || !timer.TargetImage) {
-        timer.SetEnabled(false);
-        return;
-    }
-    ++timer.Fade.Counter;
-    const TImageView32 image = SkinData->CacheImage->View();
-    const TRect all{0, 0, rect.Right - rect.Left, rect.Bottom - rect.Top};
-    const bool last = timer.Fade.Counter >= timer.Fade.StepCount;
-    if (last) {
-        // The fade ends exactly on the new look.
-        CopyPixels(image, {rect.Left, rect.Top}, timer.TargetImage->View(), all);
-    } else {
-        BlendImageRect(rect, all, image, false, 0, skNoColor, false, skNoBackground, timer.StartImage->View());
-        const int transparency = 100 - 100 * timer.Fade.Counter / std::max(1, timer.Fade.StepCount);
-        BlendImageRect(rect, all, image, false, transparency, skNoColor, false, skNoBackground,
-                       timer.TargetImage->View());
-    }
-    CopyElementToWindow(rect);
-    if (last) timer.SetEnabled(false);
-}
-
-void TSkinProvider::UpdateCaptionGlow(int id, const TRect& rect, int glyphKind, int state) {
-    TSkCaptionElement* e = ElementByCode(id);
-    if (!e || (id != HTCLOSE && id != HTMAXBUTTON && id != HTMINBUTTON)) return;
-    const TSkinTables* skin = SkinData->Skin();
-    TSkinManager* manager = SkinData->SkinManager();
-    const bool glows = state == 1 && skin && manager && manager->Effects.AllowGlowing && !form_->Parent() &&
-                       glyphKind >= 0 && glyphKind < 5 && !skin->CommonMasks.TitleGlows[size_t(glyphKind)].Masks.empty();
-    if (!glows) {
-        HideGlow(e->GlowIndex, false);
-        return;
-    }
-    RECT window{};
-    ::GetWindowRect(form_->Handle(), &window);
-    const TRect screen = OffsetRectXY(rect, window.left, window.top);
-    HideGlow(e->GlowIndex, false);
-    const TSkinTitleGlowMasks& frames = skin->CommonMasks.TitleGlows[size_t(glyphKind)];
-    e->GlowIndex = glow::CreateGlowFromFrames(screen, frames.Masks, SkinData.get(), form_->Handle(), 255, frames.Margin);
-    // The element, not the provider's data, holds the index.
-    if (TSkGlowEffect* made = glow::GlowAt(e->GlowIndex)) made->IndexHolder = &e->GlowIndex;
-}
-
-void TSkinProvider::RepaintElement(int id) {
-    if (TitleBarItemOf(id)) {
-        // An item sits on the title's own background: the title is composed again.
-        if (SkinData) SkinData->BgChanged = true;
-        RepaintFrame();
-    } else if (id >= 1) {
-        PaintCaptionButton(id);
-    }
-}
-
-void TSkinProvider::SetHotElement(int id, bool repaint) {
-    if (id == hotElement_ || !drawNonClientArea_) return;
-    const int previous = hotElement_;
-    if (previous > 0) {
-        if (TSkCaptionElement* e = ElementByCode(previous)) {
-            if (e->State != 2 || !pressed_) e->State = 0;
-        } else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(TitleButtons.size())) {
-            TitleButtons[size_t(previous - kHitTitleButton)].State = 0;
-        } else if (TSkTitleBarItem* item = TitleBarItemOf(previous)) {
-            item->MouseState = 0;
-            StopTitleItemHint();
-            FadeTitleItem(*item, false);
-            if (item->OnMouseLeave) item->OnMouseLeave(item);
-        }
-        if (repaint) RepaintElement(previous);
-    }
-    hotElement_ = id;
-    if (pressed_ || id < 1) return;
-    if (TSkCaptionElement* e = ElementByCode(id)) {
-        e->State = 1;
-    } else if (id >= kHitTitleButton && id - kHitTitleButton < int(TitleButtons.size())) {
-        TitleButtons[size_t(id - kHitTitleButton)].State = 1;
-    } else if (TSkTitleBarItem* item = TitleBarItemOf(id)) {
-        item->MouseState = 1;
-        if (item->OnMouseEnter) item->OnMouseEnter(item);
-        if (TSkTitleBarItem* still = TitleBarItemOf(id)) {
-            StartTitleItemHint(*still);
-            // With fades the image keeps the normal look under the fading hot one.
-            if (repaint && CaptionFadeAllowed(id)) {
-                FadeTitleItem(*still, true);
-                return;
-            }
-        }
-    } else {
-        return;
-    }
-    if (repaint) RepaintElement(id);
-}
-
-void TSkinProvider::SetPressedElement(int id) {
-    const int previous = hotElement_;
-    if (previous != id && previous > 0) {
-        if (TSkCaptionElement* e = ElementByCode(previous)) e->State = 0;
-        else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(TitleButtons.size()))
-            TitleButtons[size_t(previous - kHitTitleButton)].State = 0;
-        RepaintElement(previous);
-    }
-    bool allowed = true;
-    if (systemMenu_) {
-        if (id == HTMAXBUTTON)
-            allowed = systemMenu_->MaxEnabled() || (IsZoomed() && systemMenu_->RestoreEnabled());
-        else if (id == HTCLOSE)
-            allowed = systemMenu_->CloseEnabled();
-    }
-    // A maximised child's buttons act on the child: its own style decides.
-    if (id == kHitMdiRestore || id == kHitMdiMinimize) allowed = MDIButtonAllowed(id);
-    if (id >= kHitTitleButton && id - kHitTitleButton < int(TitleButtons.size()))
-        allowed = TitleButtons[size_t(id - kHitTitleButton)].Enabled;
-    if (!allowed || id < 1) {
-        hotElement_ = 0;
-        pressed_ = false;
-        return;
-    }
-    hotElement_ = id;
-    if (TSkCaptionElement* e = ElementByCode(id)) e->State = 2;
-    else if (id >= kHitTitleButton && id - kHitTitleButton < int(TitleButtons.size()))
-        TitleButtons[size_t(id - kHitTitleButton)].State = 2;
-    pressed_ = true;
-    RepaintElement(id);
-}
-
-void TSkinProvider::StopButtonAnimations() {
-    for (TSkCaptionElement& e : elements_) e.Animation.reset();
-    for (TSkinTitleButton& b : TitleButtons) b.Animation.reset();
-    StopTitleItemFades();
 }
 
 // ---- Copying the image to the window ----
@@ -827,7 +497,7 @@ void TSkinProvider::RepaintFrame() {
     if (!form_ || !SkinData || !form_->HandleAllocated() || !drawNonClientArea_) return;
     if (!::IsWindowVisible(form_->Handle()) || (formState_ & (kFsHideImage | kFsShowing))) return;
     if (!SkinData->IsSkinActive() || SkinData->PaintLockCount > 0) return;
-    captionGlowMasks_ = {};
+    captions_.ForgetTextGlowMasks();
     SkinData->BgChanged = true;
     WindowDC dc(form_->Handle(), WindowDC::WholeWindow{});
     if (dc.Get()) PaintFrameFromCache(dc.Get());

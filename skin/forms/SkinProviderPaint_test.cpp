@@ -54,7 +54,7 @@ void Compose(TSkinProvider& p) {
 
 // A point of plain title background: left of the minimise button, clear of the caption text.
 TPoint TitlePoint(TSkinProvider& p) {
-    const TRect& min = p.Element(ceMin).Rect;
+    const TRect& min = p.Captions().Element(ceMin).Rect;
     return {min.Left - 3, min.Top + 2};
 }
 
@@ -123,7 +123,7 @@ TEST_F(SkinProviderPaint, CacheHoldsTitleBorderButtonsAndIcon) {
         int kind;
     } buttons[] = {{ceClose, tbClose}, {ceMax, tbMax}, {ceMin, tbMin}};
     for (const auto& b : buttons) {
-        const TRect& r = p->Element(b.id).Rect;
+        const TRect& r = p->Captions().Element(b.id).Rect;
         ASSERT_GT(r.Right, r.Left);
         const TPoint c = Centre(r);
         EXPECT_EQ(CachePixel(*p, c.X, c.Y), MaskPixel(*p, skin.CommonMasks.TitleButtons[size_t(b.kind)], 0, 2, 2))
@@ -171,8 +171,9 @@ TEST_F(SkinProviderPaint, TheCaptionFollowsItsAlignmentMirroredOnARightToLeftFor
         p->SetCaptionAlignment(c.alignment);
         Compose(*p);
         const uint32_t title = Rgb(p->Skin()->Section(p->Skin()->SectionIndexOf("FORMTITLE")).Props[1].Color);
-        const TRect& close = p->Element(ceClose).Rect;
-        const int textLeft = p->IconRect().Right + 4, textRight = p->SkinData->CacheImage->Width() - p->ButtonsWidth() - 12;
+        const TRect& close = p->Captions().Element(ceClose).Rect;
+        const int textLeft = p->IconRect().Right + 4;
+        const int textRight = p->SkinData->CacheImage->Width() - p->Captions().ButtonsWidth() - 12;
         auto inked = [&](int from, int to) {
             int n = 0;
             for (int y = close.Top; y < close.Bottom; ++y)
@@ -345,8 +346,8 @@ TEST_F(SkinProviderPaint, TheTitleBarStripReachesTwoOfItsFramesLeftOfTheButtons)
     const int bar = skin.FindMaskInSection(p->SkinData->SkinIndex, "TITLEBAR");
     ASSERT_TRUE(skin.IsValidMaskIndex(bar));
     const int w = p->SkinData->CacheImage->Width();
-    const int start = w - (2 * MaskFrameSize(skin.Mask(bar)).X + p->ButtonsWidth());
-    const TRect& leftmost = p->Element(ceMin).Rect;
+    const int start = w - (2 * MaskFrameSize(skin.Mask(bar)).X + p->Captions().ButtonsWidth());
+    const TRect& leftmost = p->Captions().Element(ceMin).Rect;
     ASSERT_LT(start, leftmost.Left);
     const int y = leftmost.Top + 2;
     EXPECT_EQ(CachePixel(*p, start, y), kTitleBarActiveColor);
@@ -396,9 +397,9 @@ TEST_F(SkinProviderPaint, AHotButtonRepaintsOnlyItsRectangle) {
     for (int y = 0; y < cache.Height; ++y)
         for (int x = 0; x < cache.Width; ++x) before.push_back(GetPixel32(cache, x, y));
 
-    p->SetHotElement(HTCLOSE, true);
-    EXPECT_EQ(p->Element(ceClose).State, 1);
-    const TRect r = p->Element(ceClose).Rect;
+    p->Captions().SetHotElement(HTCLOSE, true);
+    EXPECT_EQ(p->Captions().Element(ceClose).State, 1);
+    const TRect r = p->Captions().Element(ceClose).Rect;
     int outside = 0, inside = 0;
     for (int y = 0; y < cache.Height; ++y)
         for (int x = 0; x < cache.Width; ++x) {
@@ -411,8 +412,8 @@ TEST_F(SkinProviderPaint, AHotButtonRepaintsOnlyItsRectangle) {
     const TPoint c = Centre(r);
     EXPECT_EQ(CachePixel(*p, c.X, c.Y), MaskPixel(*p, p->Skin()->CommonMasks.TitleButtons[tbClose], 1, 2, 2));
 
-    p->SetHotElement(0, true);
-    EXPECT_EQ(p->Element(ceClose).State, 0);
+    p->Captions().SetHotElement(0, true);
+    EXPECT_EQ(p->Captions().Element(ceClose).State, 0);
     EXPECT_EQ(CachePixel(*p, c.X, c.Y), MaskPixel(*p, p->Skin()->CommonMasks.TitleButtons[tbClose], 0, 2, 2));
 }
 
@@ -423,11 +424,11 @@ TEST_F(SkinProviderPaint, AHoverFadesOnTheTimerWhenAnimationIsAllowed) {
     ASSERT_NE(p, nullptr);
     Compose(*p);
     const int mask = p->Skin()->CommonMasks.TitleButtons[tbClose];
-    const TPoint c = Centre(p->Element(ceClose).Rect);
+    const TPoint c = Centre(p->Captions().Element(ceClose).Rect);
     const uint32_t normal = MaskPixel(*p, mask, 0, 2, 2), hot = MaskPixel(*p, mask, 1, 2, 2);
 
-    p->SetHotElement(HTCLOSE, true);
-    TSkThreadedTimer* fade = p->Element(ceClose).Animation.get();
+    p->Captions().SetHotElement(HTCLOSE, true);
+    TSkThreadedTimer* fade = p->Captions().Element(ceClose).Animation.get();
     ASSERT_NE(fade, nullptr);
     EXPECT_TRUE(fade->Enabled());
     const uint32_t first = CachePixel(*p, c.X, c.Y);
@@ -444,7 +445,7 @@ TEST_F(SkinProviderPaint, ANewCaptionIsPaintedBehindACoverThatGoesAgain) {
     ASSERT_NE(p, nullptr);
     Compose(*p);
     const TImageView32 cache = p->SkinData->CacheImage->View();
-    const TRect text{p->IconRect().Right + 4, 0, p->Element(ceMin).Rect.Left, p->ClientOffsetY()};
+    const TRect text{p->IconRect().Right + 4, 0, p->Captions().Element(ceMin).Rect.Left, p->ClientOffsetY()};
     std::vector<uint32_t> before;
     for (int y = text.Top; y < text.Bottom; ++y)
         for (int x = text.Left; x < text.Right; ++x) before.push_back(GetPixel32(cache, x, y));
@@ -526,12 +527,12 @@ TEST_F(SkinProviderPaint, LeavingTheWindowClearsTheHotButton) {
     TSpiedForm f;
     ASSERT_NE(f.Provider, nullptr);
     TSkinProvider& p = *f.Provider;
-    ::SendMessageW(f.Wnd(), WM_NCMOUSEMOVE, HTCLOSE, f.At(p.Element(ceClose).Rect));
-    EXPECT_EQ(p.HotElement(), HTCLOSE);
-    EXPECT_EQ(p.Element(ceClose).State, 1);
+    ::SendMessageW(f.Wnd(), WM_NCMOUSEMOVE, HTCLOSE, f.At(p.Captions().Element(ceClose).Rect));
+    EXPECT_EQ(p.Captions().HotElement(), HTCLOSE);
+    EXPECT_EQ(p.Captions().Element(ceClose).State, 1);
     ::SendMessageW(f.Wnd(), WM_MOUSELEAVE, 0, 0);
-    EXPECT_LT(p.HotElement(), 1);
-    EXPECT_EQ(p.Element(ceClose).State, 0);
+    EXPECT_LT(p.Captions().HotElement(), 1);
+    EXPECT_EQ(p.Captions().Element(ceClose).State, 0);
 }
 
 TEST_F(SkinProviderPaint, CaptionButtonsSendTheirCommandOnlyWhenReleasedInside) {
@@ -560,17 +561,17 @@ TEST_F(SkinProviderPaint, CaptionButtonsSendTheirCommandOnlyWhenReleasedInside) 
             Compose(*f.Provider);
         }
         TSkinProvider& p = *f.Provider;
-        const int code = p.Element(c.press).HitCode;
-        ::SendMessageW(f.Wnd(), WM_NCLBUTTONDOWN, code, f.At(p.Element(c.press).Rect));
-        EXPECT_EQ(p.Element(c.press).State, 2);
+        const int code = p.Captions().Element(c.press).HitCode;
+        ::SendMessageW(f.Wnd(), WM_NCLBUTTONDOWN, code, f.At(p.Captions().Element(c.press).Rect));
+        EXPECT_EQ(p.Captions().Element(c.press).State, 2);
         const TPoint t = TitlePoint(p);
         const LPARAM release = c.releaseOn < 0 ? ScreenPoint(f.Wnd(), t.X, t.Y)
-                                               : f.At(p.Element(TSkCaptionElementId(c.releaseOn)).Rect);
-        ::SendMessageW(f.Wnd(), WM_NCLBUTTONUP, c.releaseOn < 0 ? HTCAPTION : p.Element(TSkCaptionElementId(c.releaseOn)).HitCode,
+                                               : f.At(p.Captions().Element(TSkCaptionElementId(c.releaseOn)).Rect);
+        ::SendMessageW(f.Wnd(), WM_NCLBUTTONUP, c.releaseOn < 0 ? HTCAPTION : p.Captions().Element(TSkCaptionElementId(c.releaseOn)).HitCode,
                        release);
         EXPECT_EQ(f.Commands, c.expected);
-        EXPECT_FALSE(p.ElementPressed());
-        EXPECT_EQ(p.Element(c.press).State, 0);
+        EXPECT_FALSE(p.Captions().ElementPressed());
+        EXPECT_EQ(p.Captions().Element(c.press).State, 0);
     }
 }
 
@@ -580,7 +581,7 @@ TEST_F(SkinProviderPaint, AFormFreedByItsCloseButtonLeavesNothingBehind) {
     ASSERT_NE(f.Provider, nullptr);
     f.FreeOnClose = true;
     HWND wnd = f.Wnd();
-    const LPARAM close = f.At(f.Provider->Element(ceClose).Rect);
+    const LPARAM close = f.At(f.Provider->Captions().Element(ceClose).Rect);
     ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCLOSE, close);
     ::SendMessageW(wnd, WM_NCLBUTTONUP, HTCLOSE, close);
     EXPECT_EQ(f.Commands, std::vector<UINT>{SC_CLOSE});
@@ -593,7 +594,7 @@ TEST_F(SkinProviderPaint, ReleaseWithoutPressAndDoubleClicks) {
     TSpiedForm f;
     ASSERT_NE(f.Provider, nullptr);
     TSkinProvider& p = *f.Provider;
-    ::SendMessageW(f.Wnd(), WM_NCLBUTTONUP, HTCLOSE, f.At(p.Element(ceClose).Rect));
+    ::SendMessageW(f.Wnd(), WM_NCLBUTTONUP, HTCLOSE, f.At(p.Captions().Element(ceClose).Rect));
     EXPECT_TRUE(f.Commands.empty());
 
     const TPoint t = TitlePoint(p);

@@ -198,35 +198,6 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
         BlendBitmapConst(image, before->View(), 127, {rect.Left, rect.Top}, {0, 0, rect.Width() - 1, rect.Height() - 1});
 }
 
-void TSkinProvider::StartTitleItemHint(const TSkTitleBarItem& item) {
-    StopTitleItemHint();
-    if (item.Hint.empty() || !form_->HandleAllocated()) return;
-    const TPoint origin = WindowOrigin();
-    itemHintRect_ = OffsetRectXY(item.Rect, origin.X, origin.Y);
-    itemHintText_ = item.Hint;
-    auto show = [this](bool checkCursor) {
-        if (itemHintTimer_) itemHintTimer_->SetEnabled(false);
-        POINT cursor{};
-        ::GetCursorPos(&cursor);
-        if (checkCursor && !Contains(itemHintRect_, TPoint{cursor.x, cursor.y})) return;
-        itemHint_ = PopupHintText(itemHintText_, {cursor.x, cursor.y});
-    };
-    const int pause = Application ? Application->HintPause : 500;
-    if (pause <= 0) {
-        show(false);
-        return;
-    }
-    itemHintTimer_ = std::make_unique<TTimer>(nullptr);
-    itemHintTimer_->SetInterval(unsigned(pause));
-    itemHintTimer_->OnTimer = [show](TObject*) { show(true); };
-    itemHintTimer_->SetEnabled(true);
-}
-
-void TSkinProvider::StopTitleItemHint() {
-    itemHintTimer_.reset();
-    itemHint_.reset();
-}
-
 void TSkinProvider::FadeTitleItem(TSkTitleBarItem& item, bool hot) {
     if (!hot) {
         if (item.Animation) item.Animation->FadeOut();
@@ -256,11 +227,6 @@ void TSkinProvider::FadeTitleItem(TSkTitleBarItem& item, bool hot) {
     item.Animation->FadeIn(std::move(image), OffsetRectXY(rect, origin.X, origin.Y));
 }
 
-void TSkinProvider::StopTitleItemFades() {
-    if (TSkinTitleBar* bar = titleBar_.Get())
-        for (int i = 0; i < bar->ItemCount(); ++i) bar->Items(i)->Animation.reset();
-}
-
 void TSkinProvider::TitleBarItemDblClk(int code, TPoint screenPoint) {
     if (!TitleBarItemOf(code)) return;
     SetHotElement(code, false);
@@ -274,14 +240,14 @@ void TSkinProvider::TitleBarItemDown(int code, TPoint screenPoint, TMouseButton 
     const TPoint origin = WindowOrigin();
     const TPoint point{screenPoint.X - origin.X, screenPoint.Y - origin.Y};
     const std::weak_ptr<int> alive = aliveToken_;
-    StopTitleItemHint();
+    bar->StopItemHint();
     // The pressed look is painted in the image: no hover glow over it.
     if (button == TMouseButton::mbLeft) item->Animation.reset();
-    if (button == TMouseButton::mbLeft) hotElement_ = code;
+    if (button == TMouseButton::mbLeft) captions_.SetHot(code);
     bar->ItemMouseDown(*item, button, point, origin);
     if (alive.expired() || button != TMouseButton::mbLeft) return;
-    if (TSkTitleBarItem* still = TitleBarItemOf(code)) pressed_ = still->Pressed;
-    RepaintElement(code);
+    if (TSkTitleBarItem* still = TitleBarItemOf(code)) captions_.SetPressed(still->Pressed);
+    captions_.RepaintElement(code);
 }
 
 void TSkinProvider::TitleBarItemUp(int code, TPoint screenPoint, TMouseButton button) {

@@ -116,6 +116,26 @@ TEST(SkinProvider, FreeingTheProviderGivesTheWindowBackAndKeepsLaterLayers) {
     EXPECT_EQ(HitAt(wnd, form->Width() / 2, form->Height() / 2), HTCLIENT);
 }
 
+TEST(SkinProvider, APaintHoldHoldsWhileItLivesAndATakeOverKeepsIt) {
+    TSkinnedForm f;
+    ASSERT_NE(f.provider, nullptr);
+    TSkinProvider& p = *f.provider;
+    ASSERT_FALSE(p.PaintHeld());
+    {
+        TSkinProvider::TPaintHold hold(p);
+        EXPECT_TRUE(p.PaintHeld());
+        // A hold taking over another of the same form (a minimise breaking
+        // into a restore): the painting stays held until the last one ends.
+        TSkinProvider::TPaintHold animation;
+        animation = TSkinProvider::TPaintHold(p);
+        animation = std::move(hold);
+        EXPECT_TRUE(p.PaintHeld());
+        TSkinProvider::TPaintHold moved(std::move(animation));
+        EXPECT_TRUE(p.PaintHeld());
+    }
+    EXPECT_FALSE(p.PaintHeld());
+}
+
 TEST(SkinProvider, DrawNonClientAreaOffRemovesTheRegionAndGivesBackTheSystemMenuOnlyWithItsIcon) {
     TFormSkinFixture skin;
     for (bool withSystemMenu : {true, false}) {

@@ -210,11 +210,12 @@ void TSkinSystemMenu::SendCommand(UINT command) {
     const std::weak_ptr<int> alive = alive_;
     const bool minimizing = command == SC_MINIMIZE && provider_;
     // The provider paints nothing while the form goes to the task bar.
-    if (minimizing) provider_->noPaint_ = true;
+    TSkinProvider::TPaintHold hold;
+    if (minimizing) hold = TSkinProvider::TPaintHold(*provider_);
     ::SendMessageW(wnd, WM_SYSCOMMAND, command, 0);
     // The command may have freed the form, its provider and this menu.
     if (alive.expired()) return;
-    if (minimizing) provider_->noPaint_ = false;
+    hold = {};
     // The items are refreshed; never rebuilt here, inside an item's click.
     if ((command == SC_RESTORE || command == SC_MINIMIZE || command == SC_MAXIMIZE) && close_) UpdateItems(false);
 }

@@ -334,6 +334,38 @@ TSkinTitleBar::~TSkinTitleBar() {
             provider->SetTitleBar(nullptr);
 }
 
+void TSkinTitleBar::StartItemHint(const TSkTitleBarItem& item, TPoint origin) {
+    StopItemHint();
+    if (item.Hint.empty() || !form_ || !form_->HandleAllocated()) return;
+    itemHintRect_ = OffsetRectXY(item.Rect, origin.X, origin.Y);
+    itemHintText_ = item.Hint;
+    auto show = [this](bool checkCursor) {
+        if (itemHintTimer_) itemHintTimer_->SetEnabled(false);
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        if (checkCursor && !Contains(itemHintRect_, TPoint{cursor.x, cursor.y})) return;
+        itemHint_ = PopupHintText(itemHintText_, {cursor.x, cursor.y});
+    };
+    const int pause = Application ? Application->HintPause : 500;
+    if (pause <= 0) {
+        show(false);
+        return;
+    }
+    itemHintTimer_ = std::make_unique<TTimer>(nullptr);
+    itemHintTimer_->SetInterval(unsigned(pause));
+    itemHintTimer_->OnTimer = [show](TObject*) { show(true); };
+    itemHintTimer_->SetEnabled(true);
+}
+
+void TSkinTitleBar::StopItemHint() {
+    itemHintTimer_.reset();
+    itemHint_.reset();
+}
+
+void TSkinTitleBar::StopItemFades() {
+    for (int i = 0; i < ItemCount(); ++i) Items(i)->Animation.reset();
+}
+
 TSkTitleBarItem* TSkinTitleBar::AddItem() {
     items_.push_back(std::make_unique<TSkTitleBarItem>(this));
     TSkTitleBarItem* item = items_.back().get();

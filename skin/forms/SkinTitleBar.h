@@ -255,6 +255,15 @@ public:
     void ItemMouseDown(TSkTitleBarItem& item, TMouseButton button, TPoint point, TPoint origin);
     void ItemMouseUp(TSkTitleBarItem& item, TMouseButton button, TPoint point);
 
+    // The hint of a hot item: shown after the application's hint pause while
+    // the cursor stays on the item; gone when the item is left. origin: the
+    // screen point of the window image's top-left corner.
+    void StartItemHint(const TSkTitleBarItem& item, TPoint origin);
+    void StopItemHint();
+    TAppHintWindow* ItemHint() const { return itemHint_.get(); }
+    // Every item's hover fade stopped and its glow form gone.
+    void StopItemFades();
+
     // Where drop-down menus open (tests replace the modal menu loop).
     static inline std::function<void(TPopupMenu&, TPoint)> PopupSeam;
 
@@ -272,6 +281,10 @@ private:
     bool showCaption_ = true;
     int scale_ = 100;
     int updating_ = 0;
+    std::unique_ptr<TTimer> itemHintTimer_;
+    std::unique_ptr<TAppHintWindow> itemHint_;
+    std::string itemHintText_;
+    TRect itemHintRect_;  // screen
 };
 
 // The menu-button arrow as stored (clFuchsia marks what is not arrow, the

@@ -420,7 +420,7 @@ TEST(SkinTitleBarOnForm, ItemsAnswerTheirHitCodesAndClickThroughTheNonClientMess
     EXPECT_EQ(clicks, 0);
     ::SendMessageW(wnd, WM_NCLBUTTONDOWN, kHitTitleBarItem, f.Centre(*f.button));
     EXPECT_TRUE(f.button->Pressed);
-    EXPECT_TRUE(f.skinned.provider->ElementPressed());
+    EXPECT_TRUE(f.skinned.provider->Captions().ElementPressed());
     ::SendMessageW(wnd, WM_NCLBUTTONUP, kHitTitleBarItem, f.Centre(*f.button));
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(f.button->Pressed);
@@ -618,20 +618,20 @@ TEST(SkinTitleBarOnForm, AnItemsHintShowsWhileItIsHot) {
     const int pause = Application->HintPause;
     Application->HintPause = 0;  // at once
     ::SendMessageW(f.skinned.wnd, WM_NCMOUSEMOVE, kHitTitleBarItem, f.Centre(*f.button));
-    EXPECT_NE(provider->TitleItemHint(), nullptr);
+    EXPECT_NE(provider->TitleBar()->ItemHint(), nullptr);
     ::SendMessageW(f.skinned.wnd, WM_NCMOUSEMOVE, HTCAPTION, ScreenPoint(f.skinned.wnd, f.skinned.form->Width() / 2, 8));
-    EXPECT_EQ(provider->TitleItemHint(), nullptr);
+    EXPECT_EQ(provider->TitleBar()->ItemHint(), nullptr);
     // With a pause, not at once.
     Application->HintPause = 500;
     ::SendMessageW(f.skinned.wnd, WM_NCMOUSEMOVE, kHitTitleBarItem, f.Centre(*f.button));
-    EXPECT_EQ(provider->TitleItemHint(), nullptr);
+    EXPECT_EQ(provider->TitleBar()->ItemHint(), nullptr);
     // An item without a hint shows none.
     ::SendMessageW(f.skinned.wnd, WM_NCMOUSEMOVE, HTCAPTION, ScreenPoint(f.skinned.wnd, f.skinned.form->Width() / 2, 8));
     Application->HintPause = 0;
     f.off->SetEnabled(true);
     f.skinned.PaintFrame();
     ::SendMessageW(f.skinned.wnd, WM_NCMOUSEMOVE, kHitTitleBarItem + 2, f.Centre(*f.off));
-    EXPECT_EQ(provider->TitleItemHint(), nullptr);
+    EXPECT_EQ(provider->TitleBar()->ItemHint(), nullptr);
     EXPECT_EQ(gShownHints, std::vector<std::string>{"Go back"});
     Application->HintPause = pause;
     Application->HintWindowClass = hintClass;
