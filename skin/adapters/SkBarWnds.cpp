@@ -53,11 +53,6 @@ TStatusPartText SplitPartAlignment(const std::string& raw) {
 
 // ---- Status bar ----
 
-void TSkStatusBarWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("STATUSBAR");
-    TSkMainWnd::InitAdapter();
-}
-
 std::vector<TRect> TSkStatusBarWnd::PartRects() {
     HWND wnd = WindowHandle();
     const TRect client = ClientBounds(wnd);
@@ -152,11 +147,6 @@ void TSkStatusBarWnd::WndProc(TMessage& m) {
 
 // ---- Size grip ----
 
-void TSkSizerWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
-
 void TSkSizerWnd::PrepareCache() {
     TSkinCommonData& data = *SkinData();
     const TSkinTables* skin = data.Skin();
@@ -225,10 +215,8 @@ void DrawToolButtonFace(const TSkMainWnd& adapter, TSkinCacheImage& piece, const
     }
 }
 
-void TSkToolBarWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty())
-        SkinData()->SetSkinSection((StyleOf(WindowHandle()) & TBSTYLE_WRAPABLE) ? "BAR" : "TRANSPARENT");
-    TSkContainerWnd::InitAdapter();
+std::string TSkToolBarWnd::DefaultSection() const {
+    return (StyleOf(WindowHandle()) & TBSTYLE_WRAPABLE) ? "BAR" : "TRANSPARENT";
 }
 
 void TSkToolBarWnd::DrawButton(const TImageView32& target, int index, TPoint origin) {

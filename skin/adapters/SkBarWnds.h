@@ -37,7 +37,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "STATUSBAR"; }
     void WndProc(TMessage& m) override;
 
 private:
@@ -53,7 +53,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
 };
 
@@ -76,7 +76,7 @@ public:
 protected:
     using TSkContainerWnd::TSkContainerWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override;
     void WndProc(TMessage& m) override;
 
 private:

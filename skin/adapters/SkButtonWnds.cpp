@@ -85,11 +85,6 @@ bool TSkCachedButtonWnd::HandleCachedPaint(TMessage& m) {
 
 // ---- Push button ----
 
-void TSkBtnWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("BUTTON");
-    TSkMainWnd::InitAdapter();
-}
-
 int TSkBtnWnd::SharedState() {
     HWND wnd = WindowHandle();
     if (Pressed()) {
@@ -272,7 +267,6 @@ void TSkBtnWnd::AnimateHover(bool entering) {
 void TSkCheckBoxWnd::InitAdapter() {
     ownerDraw_ = (StyleOf(WindowHandle()) & 0xB) == BS_OWNERDRAW;
     SkinData()->ControlKind = 32;
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("CHECKBOX");
     TSkMainWnd::InitAdapter();
 }
 
@@ -402,11 +396,6 @@ void TSkCheckBoxWnd::WndProc(TMessage& m) {
 }
 
 // ---- Group box ----
-
-void TSkGroupBoxWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("GROUPBOX");
-    TSkMainWnd::InitAdapter();
-}
 
 TRect TSkGroupBoxWnd::CaptionRect() {
     HWND wnd = WindowHandle();

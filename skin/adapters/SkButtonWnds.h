@@ -51,7 +51,7 @@ public:
 protected:
     using TSkCachedButtonWnd::TSkCachedButtonWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "BUTTON"; }
     void WndProc(TMessage& m) override;
     void Paint(HDC given) override;
     // The caption's size in dc's font, measured in maxWidth (0, 0 without text).
@@ -80,6 +80,7 @@ public:
 protected:
     using TSkCachedButtonWnd::TSkCachedButtonWnd;
     friend class TSkMainWnd;
+    std::string DefaultSection() const override { return "CHECKBOX"; }
     void InitAdapter() override;
     void WndProc(TMessage& m) override;
     void Paint(HDC given) override;
@@ -98,7 +99,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "GROUPBOX"; }
     void WndProc(TMessage& m) override;
 
 private:

@@ -101,6 +101,8 @@ std::unique_ptr<TSkinCommonData> TSkMainWnd::CreateSkinData() {
 }
 
 void TSkMainWnd::InitAdapter() {
+    if (skinData_->SkinSection().empty())
+        if (std::string section = DefaultSection(); !section.empty()) skinData_->SetSkinSection(section);
     skinData_->Loading = false;
     skinData_->AttachToWindow();
 }

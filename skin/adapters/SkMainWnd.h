@@ -81,7 +81,10 @@ protected:
     friend struct TSkAdapterFree;
 
     // The steps descendants change, called in this order while attaching.
+    // The base's InitAdapter gives data without a section the adapter's default.
     virtual void InitAdapter();
+    // The section an adapter paints with when it is given none (empty: none).
+    virtual std::string DefaultSection() const { return {}; }
     // The skin data an adapter makes when it is given none (owned by the adapter).
     virtual std::unique_ptr<TSkinCommonData> CreateSkinData();
     virtual void SaveColors() {}

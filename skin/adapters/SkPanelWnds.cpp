@@ -193,11 +193,6 @@ void TSkPanelWnd::WndProc(TMessage& m) {
 
 // ---- Transparent panels ----
 
-void TSkTransPanelWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
-
 void TSkTransPanelWnd::PaintTo(HDC given) {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
@@ -230,11 +225,6 @@ void TSkTransPanelWnd::WndProc(TMessage& m) {
 }
 
 // ---- Containers ----
-
-void TSkContainerWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
 
 bool TSkContainerWnd::RefreshCache() {
     TSkinCommonData& data = *SkinData();
@@ -290,11 +280,6 @@ void TSkContainerWnd::WndProc(TMessage& m) {
 }
 
 // ---- Search fields ----
-
-void TSkSearchWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
 
 void TSkSearchWnd::PaintFrame() {
     TSkinCommonData& data = *SkinData();

@@ -44,7 +44,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
 };
 
@@ -57,7 +57,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
     // The section over the parent when the cache is out of date; false while
     // the parent is not ready.
@@ -72,7 +72,7 @@ class TSkSearchWnd : public TSkMainWnd {
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
 
 private:

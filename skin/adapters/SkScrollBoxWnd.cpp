@@ -20,11 +20,6 @@ constexpr int kBoxFrame = 2;
 
 // ---- Scroll boxes ----
 
-void TSkScrollBoxWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("PANEL_LOW");
-    TSkScrollWnd::InitAdapter();
-}
-
 bool TSkScrollBoxWnd::HoldsControls() const {
     const TWinControl* control = Control();
     return control && (control->ControlStyle & csAcceptsControls);
@@ -176,11 +171,6 @@ void TSkScrollBoxWnd::WndProc(TMessage& m) {
 }
 
 // ---- Controls that paint their own client area ----
-
-void TSkNativePaint::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkScrollBoxWnd::InitAdapter();
-}
 
 void TSkNativePaint::WndProc(TMessage& m) {
     if (Destroyed() || !SkinData() || !SkinActive()) {

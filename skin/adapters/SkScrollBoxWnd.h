@@ -22,7 +22,7 @@ public:
 protected:
     using TSkScrollWnd::TSkScrollWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "PANEL_LOW"; }
     void WndProc(TMessage& m) override;
     // The box holds child controls (a foreign window: it is painted as a
     // scrolling window alone).
@@ -38,7 +38,7 @@ class TSkNativePaint : public TSkScrollBoxWnd {
 protected:
     using TSkScrollBoxWnd::TSkScrollBoxWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
 };
 

@@ -52,12 +52,6 @@ TSpinHalves SpinHalves(int width, int height, bool horizontal, int leftOffset) {
 
 // ---- Up-down ----
 
-void TSkSpinWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("UPDOWNBTN");
-    mousePressed_ = false;
-    TSkMainWnd::InitAdapter();
-}
-
 bool TSkSpinWnd::Horizontal() const { return (StyleOf(WindowHandle()) & UDS_HORZ) != 0; }
 
 TSpinHalves TSkSpinWnd::Halves() const {
@@ -163,12 +157,6 @@ void TSkSpinWnd::WndProc(TMessage& m) {
 }
 
 // ---- Track bar ----
-
-void TSkTrackWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRACKBAR");
-    mousePressed_ = false;
-    TSkMainWnd::InitAdapter();
-}
 
 void TSkTrackWnd::DrawTicks(const TImageView32& image, const TRect& channel, const TRect& thumb, bool vertical) {
     HWND wnd = WindowHandle();

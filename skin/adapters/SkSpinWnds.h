@@ -35,7 +35,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "UPDOWNBTN"; }
     void WndProc(TMessage& m) override;
 
 private:
@@ -54,7 +54,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "TRACKBAR"; }
     void WndProc(TMessage& m) override;
 
 private:

@@ -82,11 +82,6 @@ std::string StaticTextSection(int64_t bevelKind, int64_t bevelOuter, int64_t bev
 
 // ---- Text statics ----
 
-void TSkStaticWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
-
 bool TSkStaticWnd::KeepsNativeLook() const {
     return (StyleOf(WindowHandle()) & WS_TABSTOP) || (ExStyleOf(WindowHandle()) & WS_EX_STATICEDGE);
 }
@@ -313,19 +308,16 @@ bool TSkLinkWnd::DrawCaption() {
 
 // ---- Static-text controls ----
 
-void TSkStaticTextWnd::InitAdapter() {
+std::string TSkStaticTextWnd::DefaultSection() const {
     // A control that publishes bevels (one of another library) chooses by
     // them; the class library's own have none and lie on their parent.
-    if (SkinData()->SkinSection().empty()) {
-        int64_t kind = 0, outer = 0, inner = 0;
-        if (TWinControl* control = Control()) {
-            control->GetPublishedOrdProp("BevelKind", kind);
-            control->GetPublishedOrdProp("BevelOuter", outer);
-            control->GetPublishedOrdProp("BevelInner", inner);
-        }
-        SkinData()->SetSkinSection(StaticTextSection(kind, outer, inner));
+    int64_t kind = 0, outer = 0, inner = 0;
+    if (TWinControl* control = Control()) {
+        control->GetPublishedOrdProp("BevelKind", kind);
+        control->GetPublishedOrdProp("BevelOuter", outer);
+        control->GetPublishedOrdProp("BevelInner", inner);
     }
-    TSkMainWnd::InitAdapter();
+    return StaticTextSection(kind, outer, inner);
 }
 
 bool TSkStaticTextWnd::SeeThrough() const {

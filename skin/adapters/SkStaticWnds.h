@@ -34,7 +34,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
     // The cache sized to the window with the section over the parent.
     bool RenderBackground();
@@ -87,7 +87,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override;
     void WndProc(TMessage& m) override;
 
 private:

@@ -93,7 +93,6 @@ int PageAdapterCount() { return int(PageAdapters().size()); }
 // ---- Tab control ----
 
 void TSkTabControlWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("PAGECONTROL");
     TSkMainWnd::InitAdapter();
     RefreshArrows();
 }
@@ -544,11 +543,6 @@ void TSkPageControlWnd::WndProc(TMessage& m) {
 }
 
 // ---- Pages ----
-
-void TSkPageWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
 
 std::optional<TSkBgCacheRef> TSkPageWnd::ControlImageUnder() {
     HWND wnd = WindowHandle();

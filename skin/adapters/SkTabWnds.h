@@ -43,6 +43,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
+    std::string DefaultSection() const override { return "PAGECONTROL"; }
     void InitAdapter() override;
     void WndProc(TMessage& m) override;
     // The arrows' adapter made for the control's up-down child, or dropped.
@@ -90,7 +91,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     friend class TSkMainWnd;
-    void InitAdapter() override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
 
 private:
