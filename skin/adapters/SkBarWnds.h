@@ -36,7 +36,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "STATUSBAR"; }
     void WndProc(TMessage& m) override;
 
@@ -52,7 +51,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
 };
@@ -75,7 +73,6 @@ public:
 
 protected:
     using TSkContainerWnd::TSkContainerWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override;
     void WndProc(TMessage& m) override;
 

@@ -50,7 +50,6 @@ public:
 
 protected:
     using TSkCachedButtonWnd::TSkCachedButtonWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "BUTTON"; }
     void WndProc(TMessage& m) override;
     void Paint(HDC given) override;
@@ -79,7 +78,6 @@ public:
 
 protected:
     using TSkCachedButtonWnd::TSkCachedButtonWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "CHECKBOX"; }
     void InitAdapter() override;
     void WndProc(TMessage& m) override;
@@ -98,7 +96,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "GROUPBOX"; }
     void WndProc(TMessage& m) override;
 

@@ -40,7 +40,6 @@ public:
 protected:
     ~TSkComboBoxWnd() override;
     using TSkEditWnd::TSkEditWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
     void RestoreWindow() override;
     void WndProc(TMessage& m) override;
@@ -95,7 +94,6 @@ public:
 protected:
     ~TSkComboListWnd() override;
     using TSkEditWnd::TSkEditWnd;
-    friend class TSkMainWnd;
     friend class TSkComboBoxWnd;
     void InitAdapter() override;
     void ApplySkinColors() override;

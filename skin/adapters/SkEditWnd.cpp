@@ -26,8 +26,9 @@ bool HasClip(HDC dc) {
 
 }  // namespace
 
-TSkEditWnd::TSkEditWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const TSkSkinParams& params)
-    : TSkBaseWnd(wnd, skinData, manager, params), params_(params) {}
+TSkEditWnd::TSkEditWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+                       const TSkSkinParams& params)
+    : TSkBaseWnd(key, wnd, skinData, manager, params), params_(params) {}
 
 std::unique_ptr<TSkinCommonData> TSkEditWnd::CreateSkinData() {
     auto data = TSkBaseWnd::CreateSkinData();

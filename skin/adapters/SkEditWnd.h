@@ -24,9 +24,10 @@ public:
     // New child windows appeared: the form adapts them when redrawing is on again.
     bool AdaptChildren() const { return adaptChildren_; }
 
+    TSkEditWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+               const TSkSkinParams& params);
+
 protected:
-    TSkEditWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const TSkSkinParams& params);
-    friend class TSkMainWnd;
 
     void InitAdapter() override;
     std::unique_ptr<TSkinCommonData> CreateSkinData() override;

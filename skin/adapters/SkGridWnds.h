@@ -48,7 +48,6 @@ public:
 
 protected:
     using TSkEditWnd::TSkEditWnd;
-    friend class TSkMainWnd;
     void SaveColors() override;
     void RestoreWindow() override;
     void ApplySkinColors() override;
@@ -65,7 +64,6 @@ private:
 class TSkGridEhWnd : public TSkGridWnd {
 protected:
     using TSkGridWnd::TSkGridWnd;
-    friend class TSkMainWnd;
     void ApplySkinColors() override;
     std::span<const TSkGridProp> Props() const override;
 };
@@ -73,7 +71,6 @@ protected:
 class TSkVirtualTreeViewWnd : public TSkGridWnd {
 protected:
     using TSkGridWnd::TSkGridWnd;
-    friend class TSkMainWnd;
     void WndProc(TMessage& m) override;
     std::span<const TSkGridProp> Props() const override;
 };

@@ -28,7 +28,6 @@ public:
 
 protected:
     using TSkEditWnd::TSkEditWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
     void SaveColors() override;
     void RestoreWindow() override;
@@ -57,7 +56,6 @@ public:
 
 protected:
     using TSkEditWnd::TSkEditWnd;
-    friend class TSkMainWnd;
     void SaveColors() override;
     void RestoreWindow() override;
     void ApplySkinColors() override;

@@ -25,7 +25,8 @@ std::atomic<int> g_liveAdapters{0};
 
 bool AdaptingDialogChildren = false;
 
-TSkMainWnd::TSkMainWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const TSkSkinParams& params)
+TSkMainWnd::TSkMainWnd(TCreateKey, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+                       const TSkSkinParams& params)
     : DialogChild(AdaptingDialogChildren), wnd_(wnd), skinData_(skinData), manager_(manager), control_(params.Control) {
     ++g_liveAdapters;
 }

@@ -44,6 +44,15 @@ using TSkAdapterPtr = std::unique_ptr<T, TSkAdapterFree>;
 
 class TSkMainWnd {
 public:
+    // Adapters are made by Create only: their constructors take this key,
+    // which no one else can make.
+    class TCreateKey {
+        friend class TSkMainWnd;
+        TCreateKey() = default;
+    };
+
+    TSkMainWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+               const TSkSkinParams& params);
     TSkMainWnd(const TSkMainWnd&) = delete;
     TSkMainWnd& operator=(const TSkMainWnd&) = delete;
 
@@ -52,7 +61,7 @@ public:
     template <class T>
     static TSkAdapterPtr<T> Create(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
                                    const TSkSkinParams& params) {
-        TSkAdapterPtr<T> adapter(new T(wnd, skinData, manager, params));
+        TSkAdapterPtr<T> adapter(new T(TCreateKey(), wnd, skinData, manager, params));
         adapter->Start(params);
         return adapter;
     }
@@ -75,7 +84,6 @@ public:
     TWinControl* Control() const { return control_.Get(); }
 
 protected:
-    TSkMainWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const TSkSkinParams& params);
     // Only TSkAdapterFree destroys an adapter (after its free step).
     virtual ~TSkMainWnd();
     friend struct TSkAdapterFree;

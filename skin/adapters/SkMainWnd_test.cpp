@@ -25,7 +25,6 @@ using test::TSpy;
 class TPlainAdapter : public TSkMainWnd {
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
 };
 
 TSkAdapterPtr<TPlainAdapter> Attach(HWND wnd, TSkinManager& manager) {
@@ -172,7 +171,6 @@ TRestoreLog g_restoreLog;
 class TRestoringAdapter : public TSkMainWnd {
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     void RestoreWindow() override {
         ++g_restoreLog.Restores;
         restoring_ = true;
@@ -191,7 +189,6 @@ private:
 class TRestoringChild : public TRestoringAdapter {
 protected:
     using TRestoringAdapter::TRestoringAdapter;
-    friend class TSkMainWnd;
     void RestoreWindow() override {
         ++g_restoreLog.ChildRestores;
         TRestoringAdapter::RestoreWindow();

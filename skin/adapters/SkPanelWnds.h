@@ -24,7 +24,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
     void WndProc(TMessage& m) override;
 
@@ -43,7 +42,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
 };
@@ -56,7 +54,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
     // The section over the parent when the cache is out of date; false while
@@ -71,7 +68,6 @@ protected:
 class TSkSearchWnd : public TSkMainWnd {
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
 

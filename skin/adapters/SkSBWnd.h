@@ -35,7 +35,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
     void WndProc(TMessage& m) override;
 

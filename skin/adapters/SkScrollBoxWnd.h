@@ -21,7 +21,6 @@ public:
 
 protected:
     using TSkScrollWnd::TSkScrollWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "PANEL_LOW"; }
     void WndProc(TMessage& m) override;
     // The box holds child controls (a foreign window: it is painted as a
@@ -37,7 +36,6 @@ private:
 class TSkNativePaint : public TSkScrollBoxWnd {
 protected:
     using TSkScrollBoxWnd::TSkScrollBoxWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
 };

@@ -46,8 +46,9 @@ TScrollRange TSkScrollBar::Range() const {
     return {ScrollInfo.nMin, ScrollInfo.nMax, int(ScrollInfo.nPage), ScrollInfo.nPos};
 }
 
-TSkScrollWnd::TSkScrollWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const TSkSkinParams& params)
-    : TSkMainWnd(wnd, skinData, manager, params) {
+TSkScrollWnd::TSkScrollWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+                           const TSkSkinParams& params)
+    : TSkMainWnd(key, wnd, skinData, manager, params) {
     horz_.Kind = SB_HORZ;
     vert_.Kind = SB_VERT;
     horz_.Adapter = vert_.Adapter = this;

@@ -96,10 +96,11 @@ public:
     // Paints the visible bars and the corner into dc (the window DC when null).
     void PaintScrollBars(HDC dc);
 
+    TSkScrollWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+                 const TSkSkinParams& params);
+
 protected:
     ~TSkScrollWnd() override;
-    TSkScrollWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const TSkSkinParams& params);
-    friend class TSkMainWnd;
 
     std::unique_ptr<TSkinCommonData> CreateSkinData() override;
     void InitAdapter() override;

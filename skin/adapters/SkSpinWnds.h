@@ -34,7 +34,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "UPDOWNBTN"; }
     void WndProc(TMessage& m) override;
 
@@ -53,7 +52,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "TRACKBAR"; }
     void WndProc(TMessage& m) override;
 

@@ -33,7 +33,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
     // The cache sized to the window with the section over the parent.
@@ -49,7 +48,6 @@ public:
 
 protected:
     using TSkStaticWnd::TSkStaticWnd;
-    friend class TSkMainWnd;
     void WndProc(TMessage& m) override;
 };
 
@@ -59,7 +57,6 @@ public:
 
 protected:
     using TSkStaticWnd::TSkStaticWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
 
 private:
@@ -75,7 +72,6 @@ public:
 
 protected:
     using TSkStaticWnd::TSkStaticWnd;
-    friend class TSkMainWnd;
     void WndProc(TMessage& m) override;
 };
 
@@ -86,7 +82,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override;
     void WndProc(TMessage& m) override;
 

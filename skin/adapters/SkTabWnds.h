@@ -42,7 +42,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "PAGECONTROL"; }
     void InitAdapter() override;
     void WndProc(TMessage& m) override;
@@ -73,7 +72,6 @@ public:
 
 protected:
     using TSkTabControlWnd::TSkTabControlWnd;
-    friend class TSkMainWnd;
     // The pages' adapters go with the control's.
     ~TSkPageControlWnd() override;
     void InitAdapter() override;
@@ -90,7 +88,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
     void WndProc(TMessage& m) override;
 

@@ -38,7 +38,6 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
     void RestoreWindow() override;
     void WndProc(TMessage& m) override;

@@ -23,7 +23,6 @@ public:
 protected:
     ~TSkWWComboBoxWnd() override;
     using TSkComboBoxWnd::TSkComboBoxWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
     void RestoreWindow() override;
     void WndProc(TMessage& m) override;

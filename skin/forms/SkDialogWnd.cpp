@@ -32,9 +32,9 @@ struct TCaptionButton {
 
 }  // namespace
 
-TSkDialogWnd::TSkDialogWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+TSkDialogWnd::TSkDialogWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
                            const adapters::TSkSkinParams& params)
-    : TSkScrollWnd(wnd, skinData, manager, params) {}
+    : TSkScrollWnd(key, wnd, skinData, manager, params) {}
 
 TSkDialogWnd::~TSkDialogWnd() { RemoveSkinnedDialog(WindowHandle()); }
 

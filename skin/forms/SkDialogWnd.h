@@ -87,10 +87,11 @@ public:
     // Brushes made for WM_CTLCOLORDLG (one, kept while the colour stays).
     int BrushesMade() const { return brushesMade_; }
 
+    TSkDialogWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+                 const adapters::TSkSkinParams& params);
+
 protected:
-    TSkDialogWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const adapters::TSkSkinParams& params);
     ~TSkDialogWnd() override;
-    friend class adapters::TSkMainWnd;
     void InitAdapter() override;
     void RestoreWindow() override;
     void WndProc(TMessage& m) override;

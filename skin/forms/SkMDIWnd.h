@@ -39,7 +39,6 @@ public:
 
 protected:
     using adapters::TSkBaseWnd::TSkBaseWnd;
-    friend class adapters::TSkMainWnd;
     void WndProc(TMessage& m) override;
     void RestoreWindow() override;
 

@@ -40,8 +40,9 @@ bool ClientIsWholeWindow(HWND wnd) {
 
 }  // namespace
 
-TSkMnuWnd::TSkMnuWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const adapters::TSkSkinParams& params)
-    : TSkScrollWnd(wnd, skinData, manager, params) {}
+TSkMnuWnd::TSkMnuWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+                     const adapters::TSkSkinParams& params)
+    : TSkScrollWnd(key, wnd, skinData, manager, params) {}
 
 void TSkMnuWnd::InitAdapter() {
     painted_ = false;

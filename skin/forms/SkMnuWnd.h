@@ -22,9 +22,10 @@ public:
     // The window was painted since it showed (SKC_MENUPAINTED).
     bool Painted() const { return painted_; }
 
+    TSkMnuWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+              const adapters::TSkSkinParams& params);
+
 protected:
-    TSkMnuWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const adapters::TSkSkinParams& params);
-    friend class adapters::TSkMainWnd;
     void InitAdapter() override;
     // Adapted as the creation hook sees the window: its creation measures its frame.
     bool RemeasuresFrameAtStart() const override { return false; }
