@@ -128,21 +128,16 @@ void TSkStatusBarWnd::PrepareCache() {
     data.BgChanged = false;
 }
 
-void TSkStatusBarWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkStatusBarWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (HandleRenderedPaint(*SkinData(), wnd, m, [&] { PrepareCache(); })) return;
     switch (m.Msg) {
         case WM_SIZE:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Size grip ----
@@ -156,22 +151,17 @@ void TSkSizerWnd::PrepareCache() {
     data.BgChanged = false;
 }
 
-void TSkSizerWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkSizerWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (HandleRenderedPaint(*SkinData(), wnd, m, [&] { PrepareCache(); })) return;
     switch (m.Msg) {
         case WM_NCHITTEST:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             if (::IsWindowEnabled(wnd) && SkinManager()->HoverWindow() == wnd) SkinManager()->SetHoverWindow(nullptr);
             m.Result = HTBOTTOMRIGHT;
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Dialog toolbar ----
@@ -279,27 +269,23 @@ void TSkToolBarWnd::Render(HDC given) {
     CopyInner(shown, given);
 }
 
-void TSkToolBarWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkContainerWnd::WndProc(m);
-        return;
-    }
+void TSkToolBarWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_SIZE:
         case WM_WINDOWPOSCHANGED:
-            TSkContainerWnd::WndProc(m);
+            TSkContainerWnd::SkinnedWndProc(m);
             ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
             return;
         case WM_MOUSEMOVE:
         case WM_MOUSELEAVE:
             // The button under the mouse changes its look.
-            TSkContainerWnd::WndProc(m);
+            TSkContainerWnd::SkinnedWndProc(m);
             ::InvalidateRect(wnd, nullptr, FALSE);
             return;
         default: break;
     }
-    TSkContainerWnd::WndProc(m);
+    TSkContainerWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

@@ -37,7 +37,9 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     std::string DefaultSection() const override { return "STATUSBAR"; }
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
+    bool RendersWholeWindow() const override { return true; }
+    void RenderWindowImage() override { PrepareCache(); }
 
 private:
     void DrawPart(const TImageView32& image, int index, const TRect& rect, bool last, bool simple);
@@ -52,7 +54,9 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
+    bool RendersWholeWindow() const override { return true; }
+    void RenderWindowImage() override { PrepareCache(); }
 };
 
 // The state a dialog toolbar button is drawn in: 0 disabled or normal, 2
@@ -74,7 +78,7 @@ public:
 protected:
     using TSkContainerWnd::TSkContainerWnd;
     std::string DefaultSection() const override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     void DrawButton(const TImageView32& target, int index, TPoint origin);

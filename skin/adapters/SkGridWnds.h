@@ -51,7 +51,7 @@ protected:
     void SaveColors() override;
     void RestoreWindow() override;
     void ApplySkinColors() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
     virtual std::span<const TSkGridProp> Props() const;
     // What SaveColors kept of the property (none when not published).
     std::optional<int64_t> Saved(std::string_view path) const;
@@ -71,7 +71,7 @@ protected:
 class TSkVirtualTreeViewWnd : public TSkGridWnd {
 protected:
     using TSkGridWnd::TSkGridWnd;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
     std::span<const TSkGridProp> Props() const override;
 };
 

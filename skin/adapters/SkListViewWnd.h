@@ -32,7 +32,7 @@ protected:
     void SaveColors() override;
     void RestoreWindow() override;
     void ApplySkinColors() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     void TakeHeader(HWND header);
@@ -59,7 +59,7 @@ protected:
     void SaveColors() override;
     void RestoreWindow() override;
     void ApplySkinColors() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     TColor savedBack_ = 0, savedText_ = 0;

@@ -234,6 +234,17 @@ void TSkMainWnd::FillTransparentCorners(int state) {
 }
 
 void TSkMainWnd::WndProc(TMessage& m) {
+    if (!SkinActive() || destroyed_) {
+        UnskinnedWndProc(m);
+        return;
+    }
+    if (RendersWholeWindow() && HandleRenderedPaint(*skinData_, wnd_, m, [&] { RenderWindowImage(); })) return;
+    SkinnedWndProc(m);
+}
+
+void TSkMainWnd::UnskinnedWndProc(TMessage& m) { TSkMainWnd::SkinnedWndProc(m); }
+
+void TSkMainWnd::SkinnedWndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_PRINT:
             // The window paints itself into the given DC as for a paint.

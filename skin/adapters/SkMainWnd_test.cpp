@@ -178,9 +178,16 @@ protected:
         restoring_ = false;
         TSkMainWnd::RestoreWindow();
     }
-    void WndProc(TMessage& m) override {
+    void SkinnedWndProc(TMessage& m) override {
+        Listen(m);
+        TSkMainWnd::SkinnedWndProc(m);
+    }
+    void UnskinnedWndProc(TMessage& m) override {
+        Listen(m);
+        TSkMainWnd::UnskinnedWndProc(m);
+    }
+    void Listen(const TMessage& m) const {
         if (m.Msg == kProbe && restoring_) g_restoreLog.AdapterHeardProbe = true;
-        TSkMainWnd::WndProc(m);
     }
 
 private:

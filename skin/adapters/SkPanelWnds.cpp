@@ -129,11 +129,7 @@ void TSkPanelWnd::PaintBorder(HDC given) {
     CopyBorder(*SkinData(), WindowHandle(), given, b);
 }
 
-void TSkPanelWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkPanelWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_PAINT:
@@ -162,12 +158,12 @@ void TSkPanelWnd::WndProc(TMessage& m) {
             SkinData()->BgChanged = true;
             if (!::IsWindowVisible(wnd)) break;
             SetRedraw(false);
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SetRedraw(true);
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             return;
         case WM_PARENTNOTIFY:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             if (LOWORD(m.WParam) == WM_CREATE && Control()) TSkinCommonData::AskFormToAdaptControls(Control());
             return;
         case SKM_SKINCMD:
@@ -188,7 +184,7 @@ void TSkPanelWnd::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Transparent panels ----
@@ -207,11 +203,7 @@ void TSkTransPanelWnd::PaintTo(HDC given) {
     data.BlitCacheExcludingWindows(wnd, ClientBounds(wnd), 0, 0, false, given);
 }
 
-void TSkTransPanelWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkTransPanelWnd::SkinnedWndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_PAINT: PaintForMessage(WindowHandle(), m, [&](HDC dc) { PaintTo(dc); }); return;
         case WM_ERASEBKGND:
@@ -221,7 +213,7 @@ void TSkTransPanelWnd::WndProc(TMessage& m) {
         case WM_NCPAINT: m.Result = 0; return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Containers ----
@@ -247,11 +239,7 @@ void TSkContainerWnd::Render(HDC given) {
     if (RefreshCache()) CopyInner(*SkinData()->CacheImage, given);
 }
 
-void TSkContainerWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkContainerWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_PAINT:
@@ -270,13 +258,13 @@ void TSkContainerWnd::WndProc(TMessage& m) {
         case WM_SIZE:
         case WM_WINDOWPOSCHANGED:
             SkinData()->BgChanged = true;
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SkinData()->BgChanged = true;
             if (m.Msg == WM_WINDOWPOSCHANGED) ::SendMessageW(wnd, WM_NCPAINT, 1, 0);
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Search fields ----
@@ -291,14 +279,10 @@ void TSkSearchWnd::PaintFrame() {
     CopyBorder(data, WindowHandle(), nullptr, 3);
 }
 
-void TSkSearchWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkSearchWnd::SkinnedWndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_PAINT:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             PaintFrame();
             return;
         case WM_ERASEBKGND: m.Result = 1; return;
@@ -307,13 +291,13 @@ void TSkSearchWnd::WndProc(TMessage& m) {
             m.Result = 0;
             return;
         case WM_SIZE:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SkinData()->BgChanged = true;
             ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

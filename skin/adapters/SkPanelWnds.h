@@ -25,7 +25,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     // The image is out of date, missing or of another size.
@@ -43,7 +43,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 };
 
 // A band painted as its section: what lies inside its frame is copied to
@@ -55,7 +55,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
     // The section over the parent when the cache is out of date; false while
     // the parent is not ready.
     bool RefreshCache();
@@ -69,7 +69,7 @@ class TSkSearchWnd : public TSkMainWnd {
 protected:
     using TSkMainWnd::TSkMainWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     void PaintFrame();

@@ -36,7 +36,9 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
+    bool RendersWholeWindow() const override { return true; }
+    void RenderWindowImage() override { PrepareCache(); }
 
 private:
     static int Slot(int part) { return part == controls::spThumb ? 4 : part; }

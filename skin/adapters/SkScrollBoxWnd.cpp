@@ -81,7 +81,7 @@ bool TSkScrollBoxWnd::SkinCommand(TMessage& m) {
         case SKC_SKINLOADED:
         case SKC_SKINREFRESH: {
             const bool refresh = SkinCommandOf(m.WParam) == SKC_SKINREFRESH;
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             BroadcastToChildWindows(wnd, m);
             if (refresh) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
             return true;
@@ -89,7 +89,7 @@ bool TSkScrollBoxWnd::SkinCommand(TMessage& m) {
         case SKC_SKINREMOVED:
             SkinData()->SkinIndex = -1;
             if (TWinControl* control = Control()) control->ControlStyle &= ~TControlStyle(csOpaque);
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             if (::IsWindow(wnd)) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
             return true;
         case SKC_ISSKINNED: m.Result = 1; return true;
@@ -98,16 +98,13 @@ bool TSkScrollBoxWnd::SkinCommand(TMessage& m) {
     }
 }
 
-void TSkScrollBoxWnd::WndProc(TMessage& m) {
-    if (Destroyed() || !SkinData()) {
-        TSkScrollWnd::WndProc(m);
-        return;
-    }
+void TSkScrollBoxWnd::UnskinnedWndProc(TMessage& m) {
+    if (!Destroyed() && SkinData() && SkinCommand(m)) return;
+    TSkScrollWnd::UnskinnedWndProc(m);
+}
+
+void TSkScrollBoxWnd::SkinnedWndProc(TMessage& m) {
     if (SkinCommand(m)) return;
-    if (!SkinActive()) {
-        TSkScrollWnd::WndProc(m);
-        return;
-    }
     HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_NCPAINT:
@@ -133,7 +130,7 @@ void TSkScrollBoxWnd::WndProc(TMessage& m) {
             case WM_SETTEXT:
                 if (!::IsWindowVisible(wnd)) break;
                 SetRedraw(false);
-                TSkScrollWnd::WndProc(m);
+                TSkScrollWnd::SkinnedWndProc(m);
                 SetRedraw(true);
                 SkinData()->BgChanged = true;
                 ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -153,7 +150,7 @@ void TSkScrollBoxWnd::WndProc(TMessage& m) {
                 if (TSkinCommonData::UsesParentBg(SkinData())) SkinData()->BgChanged = true;
                 break;
             case WM_PARENTNOTIFY:
-                TSkScrollWnd::WndProc(m);
+                TSkScrollWnd::SkinnedWndProc(m);
                 if (LOWORD(m.WParam) == WM_CREATE && Control()) TSkinCommonData::AskFormToAdaptControls(Control());
                 return;
             case CM_SHOWINGCHANGED:
@@ -166,17 +163,13 @@ void TSkScrollBoxWnd::WndProc(TMessage& m) {
             default: break;
         }
     }
-    TSkScrollWnd::WndProc(m);
+    TSkScrollWnd::SkinnedWndProc(m);
     if (m.Msg == WM_WINDOWPOSCHANGING && ::IsWindowVisible(wnd)) ::SendMessageW(wnd, WM_NCPAINT, 1, 0);
 }
 
 // ---- Controls that paint their own client area ----
 
-void TSkNativePaint::WndProc(TMessage& m) {
-    if (Destroyed() || !SkinData() || !SkinActive()) {
-        TSkScrollBoxWnd::WndProc(m);
-        return;
-    }
+void TSkNativePaint::SkinnedWndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_PAINT:
         case WM_ERASEBKGND: CallOldProc(m); return;
@@ -189,7 +182,7 @@ void TSkNativePaint::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkScrollBoxWnd::WndProc(m);
+    TSkScrollBoxWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

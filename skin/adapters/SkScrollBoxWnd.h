@@ -22,7 +22,8 @@ public:
 protected:
     using TSkScrollWnd::TSkScrollWnd;
     std::string DefaultSection() const override { return "PANEL_LOW"; }
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
+    void UnskinnedWndProc(TMessage& m) override;
     // The box holds child controls (a foreign window: it is painted as a
     // scrolling window alone).
     bool HoldsControls() const;
@@ -37,7 +38,7 @@ class TSkNativePaint : public TSkScrollBoxWnd {
 protected:
     using TSkScrollBoxWnd::TSkScrollBoxWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 };
 
 }  // namespace ad::skin::adapters

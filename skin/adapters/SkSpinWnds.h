@@ -35,7 +35,9 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     std::string DefaultSection() const override { return "UPDOWNBTN"; }
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
+    bool RendersWholeWindow() const override { return true; }
+    void RenderWindowImage() override { PrepareForCursor(); }
 
 private:
     // The cache in the states the cursor gives.
@@ -53,7 +55,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     std::string DefaultSection() const override { return "TRACKBAR"; }
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     void DrawTicks(const TImageView32& image, const TRect& channel, const TRect& thumb, bool vertical);

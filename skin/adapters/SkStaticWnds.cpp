@@ -120,10 +120,10 @@ bool TSkStaticWnd::DrawCaption() {
     return true;
 }
 
-void TSkStaticWnd::WndProc(TMessage& m) {
+void TSkStaticWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (!SkinActive() || Destroyed() || KeepsNativeLook()) {
-        TSkMainWnd::WndProc(m);
+    if (KeepsNativeLook()) {
+        TSkMainWnd::SkinnedWndProc(m);
         return;
     }
     const bool visible = ::IsWindowVisible(wnd);
@@ -140,7 +140,7 @@ void TSkStaticWnd::WndProc(TMessage& m) {
             // The static paints at once on a new text: the redraw is held off
             // around it and the skinned look painted after.
             SetRedraw(false);
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SkinData()->BgChanged = true;
             SetRedraw(true);
             Redraw();
@@ -158,7 +158,7 @@ void TSkStaticWnd::WndProc(TMessage& m) {
         case WM_PRINT: PaintTo(reinterpret_cast<HDC>(m.WParam)); return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Sunken-edge statics ----
@@ -178,11 +178,7 @@ void TSkEdgeWnd::PaintTo(HDC given) {
     CopyFrameStrips(source.Get(), given, TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), 2);
 }
 
-void TSkEdgeWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkStaticWnd::WndProc(m);
-        return;
-    }
+void TSkEdgeWnd::SkinnedWndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_PAINT:
             CallOldProc(m);
@@ -192,7 +188,7 @@ void TSkEdgeWnd::WndProc(TMessage& m) {
         case WM_NCPAINT: m.Result = (m.Msg == WM_ERASEBKGND); return;
         default: break;
     }
-    TSkStaticWnd::WndProc(m);
+    TSkStaticWnd::SkinnedWndProc(m);
 }
 
 // ---- Icon and bitmap statics ----
@@ -250,10 +246,10 @@ bool TSkIconWnd::DrawCaption() {
 
 // ---- Link windows ----
 
-void TSkLinkWnd::WndProc(TMessage& m) {
+void TSkLinkWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (!SkinActive() || Destroyed() || (ExStyleOf(wnd) & WS_EX_STATICEDGE)) {
-        TSkStaticWnd::WndProc(m);
+    if (ExStyleOf(wnd) & WS_EX_STATICEDGE) {
+        TSkStaticWnd::SkinnedWndProc(m);
         return;
     }
     const bool visible = ::IsWindowVisible(wnd);
@@ -264,7 +260,7 @@ void TSkLinkWnd::WndProc(TMessage& m) {
             ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
             return;
         case WM_SETTEXT:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SkinData()->BgChanged = true;
             ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
             return;
@@ -286,7 +282,7 @@ void TSkLinkWnd::WndProc(TMessage& m) {
             return;
         default: break;
     }
-    TSkStaticWnd::WndProc(m);
+    TSkStaticWnd::SkinnedWndProc(m);
 }
 
 bool TSkLinkWnd::DrawCaption() {
@@ -404,17 +400,17 @@ void TSkStaticTextWnd::PaintBorder(HDC given) {
     CopyFrameStrips(source.Get(), given, TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), border);
 }
 
-void TSkStaticTextWnd::WndProc(TMessage& m) {
+void TSkStaticTextWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (!Control() || Destroyed() || !SkinActive()) {
-        TSkMainWnd::WndProc(m);
+    if (!Control()) {
+        TSkMainWnd::SkinnedWndProc(m);
         return;
     }
     switch (m.Msg) {
         case WM_SETTEXT:
             if (!::IsWindowVisible(wnd)) break;
             SetRedraw(false);
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SetRedraw(true);
             SkinData()->BgChanged = true;
             ::InvalidateRect(wnd, nullptr, TRUE);
@@ -444,7 +440,7 @@ void TSkStaticTextWnd::WndProc(TMessage& m) {
             return;
         case CM_ENABLEDCHANGED:
             SetRedraw(false);
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SetRedraw(true);
             ::InvalidateRect(wnd, nullptr, TRUE);
             return;
@@ -455,15 +451,15 @@ void TSkStaticTextWnd::WndProc(TMessage& m) {
         case WM_WINDOWPOSCHANGED:
             // What shows through moves with the control.
             if (SeeThrough()) SkinData()->BgChanged = true;
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             if (m.Msg == WM_WINDOWPOSCHANGING) ::SendMessageW(wnd, WM_NCPAINT, 0, 0);
             return;
         case WM_PARENTNOTIFY:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             if (LOWORD(m.WParam) == WM_CREATE) TSkinCommonData::AskFormToAdaptControls(Control());
             return;
         case CM_SHOWINGCHANGED:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             if (::IsWindowVisible(wnd)) {
                 // Children shown with it are adapted and painted in the skin.
                 TSkinCommonData::AskFormToAdaptControls(Control());
@@ -484,7 +480,7 @@ void TSkStaticTextWnd::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

@@ -34,7 +34,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     std::string DefaultSection() const override { return "TRANSPARENT"; }
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
     // The cache sized to the window with the section over the parent.
     bool RenderBackground();
     // Tab-stop and static-edge statics keep their own look.
@@ -48,7 +48,7 @@ public:
 
 protected:
     using TSkStaticWnd::TSkStaticWnd;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 };
 
 class TSkIconWnd : public TSkStaticWnd {
@@ -72,7 +72,7 @@ public:
 
 protected:
     using TSkStaticWnd::TSkStaticWnd;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 };
 
 class TSkStaticTextWnd : public TSkMainWnd {
@@ -83,7 +83,7 @@ public:
 protected:
     using TSkMainWnd::TSkMainWnd;
     std::string DefaultSection() const override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     void PaintClient(HDC given);

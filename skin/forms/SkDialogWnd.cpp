@@ -365,7 +365,11 @@ void TSkDialogWnd::GrabHideImage(WPARAM command) {
     HideImage = GrabDialogImage(*this);
 }
 
-void TSkDialogWnd::WndProc(TMessage& m) {
+void TSkDialogWnd::SkinnedWndProc(TMessage& m) { DialogProc(m); }
+
+void TSkDialogWnd::UnskinnedWndProc(TMessage& m) { DialogProc(m); }
+
+void TSkDialogWnd::DialogProc(TMessage& m) {
     HWND wnd = WindowHandle();
     // A finished animation goes now, outside its own timer.
     if (m.Msg == FormAnimationDoneMessage()) {
@@ -375,7 +379,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
     if (m.Msg == WM_SETTINGCHANGE) smallIcon_ = {-1, -1};  // the metrics may have changed
     // The dialog section may be missing from the skin (the form's then serves).
     if (!SkinManager() || !SkinManager()->SkinActive() || Destroyed()) {
-        TSkScrollWnd::WndProc(m);
+        ScrollWndProc(m);
         return;
     }
     if (AnswerWindowMessage(m)) return;
@@ -407,7 +411,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
             // The dialog's children exist once it shows (after WM_INITDIALOG).
             if (m.WParam && Provider) Provider->AdaptChildrenOnce();
             if (!m.WParam) break;
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             if (!Destroyed()) StartShowAnimation();
             return;
         case WM_COMMAND:
@@ -416,12 +420,12 @@ void TSkDialogWnd::WndProc(TMessage& m) {
         case WM_WINDOWPOSCHANGED: {
             const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
             if (!pos || !(pos->flags & SWP_HIDEWINDOW) || !HideImage) break;
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             AnimateDialogHide(*this);
             return;
         }
         case WM_NCCALCSIZE: {
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             // The title band is the skin's height: the client starts below it.
             RECT* rect = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0]
                                   : reinterpret_cast<RECT*>(m.LParam);
@@ -547,7 +551,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
                 captionFont_.Reset();
             }
             if (SkinCommandOf(m.WParam) == SKC_SKINLOADED || SkinCommandOf(m.WParam) == SKC_SKINREFRESH) {
-                TSkScrollWnd::WndProc(m);
+                ScrollWndProc(m);
                 if (!Destroyed()) FallBackToFormSection();
                 if (!Destroyed()) KeepClientHeight();
                 return;
@@ -555,7 +559,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkScrollWnd::WndProc(m);
+    ScrollWndProc(m);
 }
 
 }  // namespace ad::skin::forms

@@ -94,9 +94,12 @@ protected:
     ~TSkDialogWnd() override;
     void InitAdapter() override;
     void RestoreWindow() override;
-    void WndProc(TMessage& m) override;
+    // The adapter handles messages whether the skin is on or not.
+    void SkinnedWndProc(TMessage& m) override;
+    void UnskinnedWndProc(TMessage& m) override;
 
 private:
+    void DialogProc(TMessage& m);
     void PaintFrame();
     bool BlendOnMovingWanted() const;
     // Runs the move loop with the dialog faded; returns when it was dropped.

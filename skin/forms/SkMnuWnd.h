@@ -29,9 +29,12 @@ protected:
     void InitAdapter() override;
     // Adapted as the creation hook sees the window: its creation measures its frame.
     bool RemeasuresFrameAtStart() const override { return false; }
-    void WndProc(TMessage& m) override;
+    // The adapter handles messages whether the skin is on or not.
+    void SkinnedWndProc(TMessage& m) override;
+    void UnskinnedWndProc(TMessage& m) override;
 
 private:
+    void MenuProc(TMessage& m);
     // The window takes the menu's alpha (255: not layered) once it has been painted.
     void ApplyAlpha();
     // The frame image: the popup's frame bitmap, else a cache of the section.
