@@ -261,7 +261,7 @@ void TSkToolBarWnd::DrawButton(const TImageView32& target, int index, TPoint ori
 
 void TSkToolBarWnd::Render(HDC given) {
     TSkinCommonData& data = *SkinData();
-    if (!RefreshCache() || !data.CacheImage || data.CacheImage->Empty()) return;
+    if (!RefreshCache() || data.CacheEmpty()) return;
     TSkinCacheImage shown;
     shown.Assign(*data.CacheImage);
     const int count = int(::SendMessageW(WindowHandle(), TB_BUTTONCOUNT, 0, 0));

@@ -24,7 +24,7 @@ namespace {
 // The cache sized to the window with the section of the state over the parent.
 bool PaintSectionIntoCache(TSkinCommonData& data, HWND wnd, int state, const TRect& rect) {
     data.PrepareCacheImage();
-    if (!data.CacheImage || data.CacheImage->Empty()) return false;
+    if (data.CacheEmpty()) return false;
     const TSkBgCacheRef background = GetWindowParentBgRef(wnd);
     const TImageView32 image = data.CacheImage->View();
     FillFromBackground(image, TRect(0, 0, image.Width, image.Height), background);

@@ -110,7 +110,7 @@ void TSkComboBoxWnd::PaintButton(HDC dc) {
     OwnedMemoryDC memory(::CreateCompatibleDC(dc));
     SelectObjectScope select(memory.Get(), bitmap.Handle());
     // Over the face as the cache holds it.
-    if (data.CacheImage && !data.CacheImage->Empty()) {
+    if (!data.CacheEmpty()) {
         data.CacheImage->Draw(memory.Get(), 0, 0, button);
         ::GdiFlush();
     } else {
@@ -196,7 +196,7 @@ void TSkComboBoxWnd::PaintOver(HDC dc) {
 
 void TSkComboBoxWnd::PaintComboText() {
     TSkinCommonData& data = *SkinData();
-    if (!data.CacheImage || data.CacheImage->Empty()) return;
+    if (data.CacheEmpty()) return;
     HWND wnd = WindowHandle();
     const TRect bounds = WindowBounds(wnd);
     const TRect button = ButtonRect();
@@ -258,7 +258,7 @@ void TSkComboBoxWnd::PaintComboItem(int index, const RECT& rect, HDC dc, UINT st
     const TRect all(0, 0, width, height);
     const bool editPart = state & ODS_COMBOBOXEDIT;
     const int colourState = ColorState();
-    if (editPart && data.CacheImage && !data.CacheImage->Empty()) {
+    if (editPart && !data.CacheEmpty()) {
         // Pixel by pixel: the cache may be the very bitmap dc paints into.
         ::GdiFlush();
         const TImageView32 cache = data.CacheImage->View();
@@ -535,7 +535,7 @@ void TSkComboListWnd::PrepareListCache() {
     TSkinCommonData& data = *SkinData();
     if (!ColorsApplied()) ApplySkinColors();
     data.PrepareCacheImage();
-    if (!data.CacheImage || data.CacheImage->Empty()) return;
+    if (data.CacheEmpty()) return;
     const TImageView32 image = data.CacheImage->View();
     const TColor back = BackColor() == skNoColor ? TColor(::GetSysColor(COLOR_WINDOW)) : BackColor();
     FillRect32(image, TRect(0, 0, image.Width, image.Height), frameColor_, 255);

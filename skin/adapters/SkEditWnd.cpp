@@ -130,7 +130,7 @@ void TSkEditWnd::RestoreWindow() {
 
 void TSkEditWnd::PaintFrame(HDC dc) {
     TSkinCommonData* data = SkinData();
-    if (!data->CacheImage || data->CacheImage->Empty()) return;
+    if (data->CacheEmpty()) return;
     RECT w{};
     ::GetWindowRect(WindowHandle(), &w);
     const int width = w.right - w.left, height = w.bottom - w.top;
@@ -163,7 +163,7 @@ void TSkEditWnd::PrintWindow(TMessage& m) {
         origin = {origin.x - w.left, origin.y - w.top};
     }
     if (!(m.LParam & PRF_CLIENT)) return;
-    if (singleLine_ && !::IsWindowEnabled(wnd) && data->CacheImage && !data->CacheImage->Empty()) {
+    if (singleLine_ && !::IsWindowEnabled(wnd) && !data->CacheEmpty()) {
         // A disabled edit prints as it paints: the cache, its text in the disabled colour.
         POINT at{0, 0};
         RECT w{};
@@ -315,7 +315,7 @@ void TSkEditWnd::EditProc(TMessage& m, bool skinned) {
                 PAINTSTRUCT ps{};
                 ::BeginPaint(wnd, &ps);
                 PrepareAdapterCache(false);
-                if (data->CacheImage && !data->CacheImage->Empty()) {
+                if (!data->CacheEmpty()) {
                     WindowDC dc(wnd, WindowDC::WholeWindow{});
                     data->CacheImage->Draw(dc.Get(), 0, 0, {0, 0, data->CacheImage->Width(), data->CacheImage->Height()});
                 }

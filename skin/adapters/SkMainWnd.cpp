@@ -146,7 +146,7 @@ bool TSkMainWnd::PrepareAdapterCache(bool outline) {
         }
     }
     skinData_->PrepareCacheImage();
-    if (!skinData_->CacheImage || skinData_->CacheImage->Empty()) return false;
+    if (skinData_->CacheEmpty()) return false;
     const TSkBgCacheRef background = GetWindowParentBgRef(wnd_);
     const TImageView32 image = skinData_->CacheImage->View();
     FillFromBackground(image, TRect(0, 0, image.Width, image.Height), background);

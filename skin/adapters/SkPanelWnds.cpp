@@ -25,7 +25,7 @@ constexpr intptr_t kHiddenCaptionTag = 999;
 
 // The cache's border strips of the width copied to the window's frame.
 void CopyBorder(TSkinCommonData& data, HWND wnd, HDC given, int width) {
-    if (width <= 0 || !data.CacheImage || data.CacheImage->Empty()) return;
+    if (width <= 0 || data.CacheEmpty()) return;
     std::unique_ptr<WindowDC> own;
     if (!given) {
         own = std::make_unique<WindowDC>(wnd, WindowDC::WholeWindow{});
@@ -70,7 +70,7 @@ bool TSkPanelWnd::PrepareCache() {
         return false;
     }
     data.BgChanged = true;
-    if (!PrepareAdapterCache(false) || !data.CacheImage || data.CacheImage->Empty()) return false;
+    if (!PrepareAdapterCache(false) || data.CacheEmpty()) return false;
     auto* panel = dynamic_cast<TPanel*>(Control());
     const std::string caption = panel ? panel->Text() : Caption();
     if (caption.empty() || (panel && (!panel->ShowCaption || panel->Tag == kHiddenCaptionTag))) return true;
@@ -97,7 +97,7 @@ bool TSkPanelWnd::PrepareCache() {
 
 bool TSkPanelWnd::CacheOutdated() {
     const TSkinCommonData& data = *SkinData();
-    if (data.BgChanged || !data.CacheImage || data.CacheImage->Empty()) return true;
+    if (data.CacheOutdated()) return true;
     const TSkWindowGeometry geometry = GetWindowGeometry(WindowHandle());
     return data.CacheImage->Width() != geometry.Size.X || data.CacheImage->Height() != geometry.Size.Y;
 }
@@ -125,7 +125,7 @@ void TSkPanelWnd::PaintBorder(HDC given) {
     if (SkinData()->Updating) return;
     const int b = FrameWidth(WindowHandle());
     if (b <= 0) return;
-    if ((!SkinData()->CacheImage || SkinData()->CacheImage->Empty() || SkinData()->BgChanged) && !PrepareCache()) return;
+    if (SkinData()->CacheOutdated() && !PrepareCache()) return;
     CopyBorder(*SkinData(), WindowHandle(), given, b);
 }
 
@@ -220,7 +220,7 @@ void TSkTransPanelWnd::SkinnedWndProc(TMessage& m) {
 
 bool TSkContainerWnd::RefreshCache() {
     TSkinCommonData& data = *SkinData();
-    if (!data.BgChanged && data.CacheImage && !data.CacheImage->Empty()) return true;
+    if (!data.CacheOutdated()) return true;
     data.BgChanged = true;
     if (!PrepareAdapterCache(false)) return false;
     FillTransparentCorners(0);
@@ -272,7 +272,7 @@ void TSkContainerWnd::SkinnedWndProc(TMessage& m) {
 void TSkSearchWnd::PaintFrame() {
     TSkinCommonData& data = *SkinData();
     if (data.Updating) return;
-    if (data.BgChanged || !data.CacheImage || data.CacheImage->Empty()) {
+    if (data.CacheOutdated()) {
         if (!PrepareAdapterCache(false)) return;
         FillTransparentCorners(0);
     }

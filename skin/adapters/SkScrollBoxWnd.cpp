@@ -41,7 +41,7 @@ void TSkScrollBoxWnd::PaintClient(HDC given) {
     }
     // As a panel: a paint clipped to a part of a see-through box has the image made afresh next time.
     const bool clippedBefore = std::exchange(partlyClipped_, PaintsPartOfSeeThrough(data, wnd, given));
-    const bool outdated = data.BgChanged || !data.CacheImage || data.CacheImage->Empty();
+    const bool outdated = data.CacheOutdated();
     if ((clippedBefore || outdated) && !PrepareCache()) return;
     SavedDCState saved(given);
     data.BlitCacheExcludingWindows(wnd, ClientBounds(wnd), kBoxFrame, kBoxFrame, false, given);
@@ -58,7 +58,7 @@ void TSkScrollBoxWnd::PaintFrame(HDC given) {
     }
     RECT box{};
     if (given != data.PrintDC && ::GetClipBox(given, &box) == NULLREGION) return;
-    if (data.BgChanged || !data.CacheImage || data.CacheImage->Empty()) {
+    if (data.CacheOutdated()) {
         if (!ColorsApplied()) ApplySkinColors();
         if (!PrepareCache()) return;
     }

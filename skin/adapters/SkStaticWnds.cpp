@@ -90,7 +90,7 @@ void TSkStaticWnd::Redraw() { ::RedrawWindow(WindowHandle(), nullptr, nullptr, k
 
 bool TSkStaticWnd::RenderBackground() {
     SkinData()->BgChanged = true;
-    return PrepareAdapterCache(false) && SkinData()->CacheImage && !SkinData()->CacheImage->Empty();
+    return PrepareAdapterCache(false) && !SkinData()->CacheEmpty();
 }
 
 void TSkStaticWnd::PaintTo(HDC given) {
@@ -331,7 +331,7 @@ bool TSkStaticTextWnd::PrepareCache() {
         return false;
     }
     data.BgChanged = true;
-    if (!PrepareAdapterCache(false) || !data.CacheImage || data.CacheImage->Empty()) return false;
+    if (!PrepareAdapterCache(false) || data.CacheEmpty()) return false;
     TWinControl* control = Control();
     if (data.CustomColor() && control) {
         FillRect32(data.CacheImage->View(), TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()),
@@ -386,7 +386,7 @@ void TSkStaticTextWnd::PaintBorder(HDC given) {
     ::GetClientRect(wnd, &client);
     const int border = ((window.right - window.left) - client.right) / 2;
     if (border <= 0 || data.Updating) return;
-    if (!data.CacheImage || data.CacheImage->Empty()) {
+    if (data.CacheEmpty()) {
         data.Updating = true;
         return;
     }

@@ -71,8 +71,8 @@ template <class F>
 bool AnswerWithCache(TSkinCommonData& data, LPARAM lParam, F rebuild) {
     auto* request = reinterpret_cast<TSkParentBgRequest*>(lParam);
     if (!request || request->PaintIntoDC) return false;
-    if (data.BgChanged || !data.CacheImage || data.CacheImage->Empty()) rebuild();
-    if (!data.CacheImage || data.CacheImage->Empty()) return false;
+    if (data.CacheOutdated()) rebuild();
+    if (data.CacheEmpty()) return false;
     request->Kind = pbImage;
     request->Bmp = data.CacheImage->View();
     request->OffsetX = request->OffsetY = 0;
@@ -340,7 +340,7 @@ void TSkTabControlWnd::PaintTo(HDC given) {
         RefreshArrows();
     data.BgChanged = true;
     RebuildCache();
-    if (!data.CacheImage || data.CacheImage->Empty()) return;
+    if (data.CacheEmpty()) return;
     // The selected tab goes over the frame and its neighbours: drawn over the
     // image on the screen, so that the image (which children take their
     // background from) stays without it and is not copied whole per paint.

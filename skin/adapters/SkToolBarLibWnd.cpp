@@ -52,7 +52,7 @@ void TSkToolBarLibWnd::GiveDrawingBack() {
 
 bool TSkToolBarLibWnd::PrepareCache() {
     TSkinCommonData& data = *SkinData();
-    if (!data.BgChanged && data.CacheImage && !data.CacheImage->Empty()) return true;
+    if (!data.CacheOutdated()) return true;
     return PrepareAdapterCache(false);
 }
 

@@ -411,7 +411,7 @@ void TSkinBitBtn::PaintWindow(HDC dc) {
         }
         // A region made for a print DC is never handed over.
         region_.Reset();
-    } else if (SkinData.BgChanged || SkinData.CacheImage->Empty()) {
+    } else if (SkinData.CacheOutdated()) {
         if (!PrepareCache()) return;
     }
     const int saved = ::SaveDC(dc);

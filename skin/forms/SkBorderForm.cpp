@@ -177,7 +177,7 @@ void TSkBorderForm::KeepAboveOwner(bool show) {
 void TSkBorderForm::ShowImage(uint8_t alpha) {
     HWND wnd = Handle();
     TSkinCommonData* data = owner_.SkinData.get();
-    if (!wnd || !data || !data->CacheImage || data->CacheImage->Empty()) return;
+    if (!wnd || !data || data->CacheEmpty()) return;
     auto update = SkinBoundFunctions().UpdateLayeredWindow;
     if (!update) return;
     TSkinCacheImage& formImage = *data->CacheImage;
@@ -256,7 +256,7 @@ bool TSkBorderForm::ShowsCurrentImage() {
     // Animations, moves and skin changes put images of their own on the window.
     if ((owner_.FormState() & ~(kFsBorderPlacing | kFsInNcActivate)) != 0 || owner_.ShowAnimationRunning()) return false;
     if (!::IsWindowVisible(wnd) || !::IsWindowVisible(ownerWnd) || ::IsIconic(ownerWnd)) return false;
-    if (data->BgChanged || !data->CacheImage || data->CacheImage->Empty() || owner_.CacheSizeChanged()) return false;
+    if (data->CacheOutdated() || owner_.CacheSizeChanged()) return false;
     if (handedAlpha_ != ShownAlpha(255) || handedVersion_ != owner_.ImageVersion()) return false;
     const RECT wanted = Placement(*data->CacheImage);
     RECT now{};
@@ -306,12 +306,12 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
     const HWND target = ZOrderAfter();
 
     // The image: made again when outdated.
-    if (data->BgChanged || !data->CacheImage || data->CacheImage->Empty() || owner_.CacheSizeChanged()) {
+    if (data->CacheOutdated() || owner_.CacheSizeChanged()) {
         data->BgChanged = true;
         if (!owner_.PrepareCache()) return;
         repaint = true;
     }
-    if (!data->CacheImage || data->CacheImage->Empty()) return;
+    if (data->CacheEmpty()) return;
 
     const RECT place = Placement(*data->CacheImage);
     const int left = place.left, top = place.top;
@@ -361,7 +361,7 @@ OwnedRegion TSkBorderForm::BlurRegion() {
     HWND wnd = Handle();
     TSkinCommonData* data = owner_.SkinData.get();
     const TSkinTables* skin = Skin();
-    if (!wnd || !skin || !data || !data->CacheImage || data->CacheImage->Empty()) return OwnedRegion();
+    if (!wnd || !skin || !data || data->CacheEmpty()) return OwnedRegion();
     const TImageView32 image = data->CacheImage->View();
     TRect base = InnerRect(image.Width, image.Height);
     base = {base.Left - 1, base.Top - 1, base.Right + 1, base.Bottom + 1};

@@ -50,8 +50,8 @@ void TSkMDIWnd::PaintMDIArea(HDC dc, bool noEdge) {
     RECT client{};
     ::GetClientRect(wnd, &client);
     if (AreaFromImage()) {
-        if (!MDIData->CacheImage || MDIData->CacheImage->Empty() || MDIData->BgChanged) Provider->PrepareCache();
-        if (MDIData->CacheImage && !MDIData->CacheImage->Empty()) {
+        if (MDIData->CacheOutdated()) Provider->PrepareCache();
+        if (!MDIData->CacheEmpty()) {
             // The client's part of the form's image, inside its edge.
             const TRect place = ClientInFormImage(wnd, *Provider);
             const int skip = !noEdge && HasClientEdge(wnd) ? kClientEdge : 0;
@@ -73,7 +73,7 @@ void TSkMDIWnd::PaintMDIFrame(HDC dc) {
     RECT r{};
     ::GetWindowRect(wnd, &r);
     const TRect own(0, 0, r.right - r.left, r.bottom - r.top);
-    if (AreaFromImage() && MDIData->CacheImage && !MDIData->CacheImage->Empty()) {
+    if (AreaFromImage() && !MDIData->CacheEmpty()) {
         // The frame's strips from the form's image at the client's place.
         const TRect at = ClientInFormImage(wnd, *Provider);
         const TSkinCacheImage& image = *MDIData->CacheImage;

@@ -115,7 +115,7 @@ bool TSkinProvider::PlainSection() const {
 }
 
 bool TSkinProvider::CacheUsable() const {
-    return SkinData && SkinData->CacheImage && !SkinData->CacheImage->Empty();
+    return SkinData && !SkinData->CacheEmpty();
 }
 
 // ---- The cache image ----
