@@ -2,7 +2,6 @@
 #include "skin/adapters/SkPanelWnds.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "framework/ExtCtrls.h"
@@ -26,11 +25,8 @@ constexpr intptr_t kHiddenCaptionTag = 999;
 // The cache's border strips of the width copied to the window's frame.
 void CopyBorder(TSkinCommonData& data, HWND wnd, HDC given, int width) {
     if (width <= 0 || data.CacheEmpty()) return;
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd, WindowDC::WholeWindow{});
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd, WindowDC::WholeWindow{});
+    given = own.Get();
     OwnedMemoryDC source(::CreateCompatibleDC(nullptr));
     SelectObjectScope bitmap(source.Get(), data.CacheImage->Handle());
     CopyFrameStrips(source.Get(), given, TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), width);
@@ -106,11 +102,8 @@ void TSkPanelWnd::PaintClient(HDC given) {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
     if (data.QueryUpdating() && !given) return;
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd);
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd);
+    given = own.Get();
     // A paint clipped to a part of a see-through panel may have been given a
     // part of its parent's image: the next paint builds the image afresh.
     const bool clippedBefore = std::exchange(partlyClipped_, PaintsPartOfSeeThrough(data, wnd, given));
@@ -194,11 +187,8 @@ void TSkTransPanelWnd::PaintTo(HDC given) {
     HWND wnd = WindowHandle();
     data.BgChanged = true;
     if (!PrepareAdapterCache(false)) return;
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd);
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd);
+    given = own.Get();
     SavedDCState saved(given);
     data.BlitCacheExcludingWindows(wnd, ClientBounds(wnd), 0, 0, false, given);
 }

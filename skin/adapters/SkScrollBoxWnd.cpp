@@ -2,7 +2,6 @@
 #include "skin/adapters/SkScrollBoxWnd.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "framework/Controls.h"
@@ -34,11 +33,8 @@ void TSkScrollBoxWnd::PaintClient(HDC given) {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
     if (data.QueryUpdating() && !given) return;
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd);
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd);
+    given = own.Get();
     // As a panel: a paint clipped to a part of a see-through box has the image made afresh next time.
     const bool clippedBefore = std::exchange(partlyClipped_, PaintsPartOfSeeThrough(data, wnd, given));
     const bool outdated = data.CacheOutdated();
@@ -51,11 +47,8 @@ void TSkScrollBoxWnd::PaintFrame(HDC given) {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
     if (data.Updating || SkinAnimationRunning()) return;
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd, WindowDC::WholeWindow{});
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd, WindowDC::WholeWindow{});
+    given = own.Get();
     RECT box{};
     if (given != data.PrintDC && ::GetClipBox(given, &box) == NULLREGION) return;
     if (data.CacheOutdated()) {

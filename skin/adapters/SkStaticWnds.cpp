@@ -94,11 +94,8 @@ bool TSkStaticWnd::RenderBackground() {
 }
 
 void TSkStaticWnd::PaintTo(HDC given) {
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(WindowHandle(), WindowDC::WholeWindow{});
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, WindowHandle(), WindowDC::WholeWindow{});
+    given = own.Get();
     if (!given) return;
     SavedDCState saved(given);
     if (!RenderBackground()) return;
@@ -164,11 +161,8 @@ void TSkStaticWnd::SkinnedWndProc(TMessage& m) {
 // ---- Sunken-edge statics ----
 
 void TSkEdgeWnd::PaintTo(HDC given) {
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(WindowHandle(), WindowDC::WholeWindow{});
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, WindowHandle(), WindowDC::WholeWindow{});
+    given = own.Get();
     if (!given || !RenderBackground()) return;
     DrawCaption();
     TSkinCommonData& data = *SkinData();
@@ -363,11 +357,8 @@ void TSkStaticTextWnd::PaintClient(HDC given) {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
     if (data.Updating && !given) return;
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd, WindowDC::WholeWindow{});
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd, WindowDC::WholeWindow{});
+    given = own.Get();
     SavedDCState saved(given);
     if (!PrepareCache()) return;
     RECT window{}, client{};
@@ -390,11 +381,8 @@ void TSkStaticTextWnd::PaintBorder(HDC given) {
         data.Updating = true;
         return;
     }
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd, WindowDC::WholeWindow{});
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd, WindowDC::WholeWindow{});
+    given = own.Get();
     OwnedMemoryDC source(::CreateCompatibleDC(nullptr));
     SelectObjectScope bitmap(source.Get(), data.CacheImage->Handle());
     CopyFrameStrips(source.Get(), given, TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), border);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "framework/ComCtrls.h"
@@ -350,11 +349,8 @@ void TSkTabControlWnd::PaintTo(HDC given) {
     const bool tabShows = TabCount() > 0 && selected >= 0 &&
                           PaintTabPiece(data.CacheImage->View(), selected, 2, selectedTab, selectedPlace);
     // Pages and arrows are windows of their own that paint themselves.
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd);
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd);
+    given = own.Get();
     SavedDCState saved(given);
     const TUnmirroredDC unmirrored(given);
     for (HWND child = ::GetWindow(wnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -562,11 +558,8 @@ void TSkPageWnd::PaintTo(HDC given) {
     if (!under && !PrepareCacheOverParent(data, wnd)) return;
     data.BgChanged = false;
     // The page's controls paint themselves (a page need not clip them).
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd);
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd);
+    given = own.Get();
     SavedDCState saved(given);
     const TUnmirroredDC unmirrored(given);
     const TRect client = ClientBounds(wnd);

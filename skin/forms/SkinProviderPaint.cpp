@@ -38,18 +38,6 @@ constexpr UINT kCaptionTextFlags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS 
 constexpr int kButtonFadeSteps = 10;
 constexpr unsigned kButtonFadeInterval = 10;
 
-// A memory DC with a cache image's bitmap selected, for the GDI drawing into it.
-class TImageDC {
-public:
-    explicit TImageDC(const TSkinCacheImage& image)
-        : dc_(::CreateCompatibleDC(nullptr)), select_(dc_.Get(), image.Handle()) {}
-    HDC Get() const { return dc_.Get(); }
-
-private:
-    OwnedMemoryDC dc_;
-    SelectObjectScope select_;
-};
-
 // sourceRect of source copied as it is (alpha too) to target at point; clipped to both.
 void CopyPixels(const TImageView32& target, TPoint point, const TImageView32& source, const TRect& sourceRect) {
     for (int y = sourceRect.Top; y < sourceRect.Bottom; ++y) {
@@ -243,7 +231,7 @@ bool TSkinProvider::PrepareCache() {
     framePending_ = false;
     SkinData->BgChanged = false;
     if (form_->OnPaint && !SkinData->Updating) {
-        TImageDC dc(*SkinData->CacheImage);
+        BitmapDC dc(SkinData->CacheImage->Handle());
         ::SetViewportOrgEx(dc.Get(), ClientOffsetX(), ClientOffsetY(), nullptr);
         form_->Canvas.SetHandle(dc.Get());
         form_->OnPaint(form_);
@@ -385,7 +373,7 @@ void TSkinProvider::PaintTitleIcon() {
             if (r.Left + x < image.Width && r.Top + y < image.Height && r.Top + y >= 0)
                 before[size_t(y * iw + x)] = GetPixel32(image, r.Left + x, r.Top + y);
     {
-        TImageDC dc(*SkinData->CacheImage);
+        BitmapDC dc(SkinData->CacheImage->Handle());
         ::DrawIconEx(dc.Get(), r.Left, r.Top, TitleIconOf(form_->Handle(), ih > 16), iw, ih, 0, nullptr, DI_NORMAL);
         ::GdiFlush();
     }
@@ -746,7 +734,7 @@ void TSkinProvider::PaintFrameFromCache(HDC dc) {
     const int cx = ClientOffsetX(), cy = ClientOffsetY();
     const int cw = form_->ClientWidth(), ch = form_->ClientHeight();
     const TRect strips[] = {{0, 0, w, cy}, {0, cy, cx, cy + ch}, {cx + cw, cy, w, cy + ch}, {0, cy + ch, w, h}};
-    TImageDC image(cache);
+    BitmapDC image(cache.Handle());
     for (const TRect& s : strips)
         if (!IsEmpty(s))
             ::BitBlt(dc, s.Left, s.Top, s.Right - s.Left, s.Bottom - s.Top, image.Get(), s.Left, s.Top, SRCCOPY);
