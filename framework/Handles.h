@@ -1,6 +1,7 @@
 // RAII wrappers for Win32 handles: one owning type per handle kind, a borrowed
 // (non-owning) counterpart for the kinds whose handles are lent to us, the
-// 32-bit DIB section with its pixels, and a move-only COM interface pointer.
+// 32-bit DIB section with its pixels, a move-only COM interface pointer, and
+// scoped DCs (a window's, a paint's, a bitmap's memory DC).
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace ad {
@@ -384,6 +386,38 @@ public:
 private:
     HDC dc_;
     HGDIOBJ old_;
+};
+
+// A memory DC with a bitmap (a DibSection32's, a cache image's) selected into
+// it, for GDI drawing on the bitmap: the bitmap is selected out again and the
+// DC deleted on scope exit.
+class BitmapDC {
+public:
+    explicit BitmapDC(HBITMAP bitmap) : dc_(::CreateCompatibleDC(nullptr)), select_(dc_.Get(), bitmap) {}
+    BitmapDC(const BitmapDC&) = delete;
+    BitmapDC& operator=(const BitmapDC&) = delete;
+    HDC Get() const { return dc_.Get(); }
+
+private:
+    OwnedMemoryDC dc_;
+    SelectObjectScope select_;
+};
+
+// The DC a painting routine was given or, when it was given none, the
+// window's own for the scope: its client area's DC, or with WholeWindow the
+// whole window's.
+class GivenOrWindowDC {
+public:
+    GivenOrWindowDC(HDC given, HWND wnd) : dc_(given ? given : own_.emplace(wnd).Get()) {}
+    GivenOrWindowDC(HDC given, HWND wnd, WindowDC::WholeWindow whole)
+        : dc_(given ? given : own_.emplace(wnd, whole).Get()) {}
+    GivenOrWindowDC(const GivenOrWindowDC&) = delete;
+    GivenOrWindowDC& operator=(const GivenOrWindowDC&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
+    std::optional<WindowDC> own_;  // declared first: made before dc_ is read from it
+    HDC dc_;
 };
 
 // SaveDC / RestoreDC bracket.

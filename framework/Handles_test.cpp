@@ -1,6 +1,6 @@
 // The ownership types of Handles.h: the COM pointer's reference counting and
 // what a held handle closes, counted with fakes instead of real objects; the
-// 32-bit DIB section against GDI itself.
+// 32-bit DIB section and the scoped DCs against GDI itself.
 #include "framework/Handles.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +165,58 @@ TEST(DibSection32, EmptyForNoAreaAndMovesOrGivesAwayItsBitmap) {
     EXPECT_EQ(LiveGdiObjects(), before + 1);
     moved.Reset();
     EXPECT_EQ(LiveGdiObjects(), before);
+}
+
+TEST(BitmapDC, GdiDrawsOnTheBitmapWhichIsFreeAgainAfterwards) {
+    DibSection32 dib(4, 2);
+    ASSERT_TRUE(dib);
+    const long before = LiveGdiObjects();
+    {
+        BitmapDC dc(dib.Get());
+        EXPECT_EQ(LiveGdiObjects(), before + 1);  // the memory DC
+        EXPECT_EQ(::GetCurrentObject(dc.Get(), OBJ_BITMAP), dib.Get());
+        ::SetPixel(dc.Get(), 3, 1, RGB(0x12, 0x34, 0x56));
+        ::GdiFlush();
+        EXPECT_EQ(dib.Row(1)[3] & 0xFFFFFFu, 0x123456u);
+    }
+    EXPECT_EQ(LiveGdiObjects(), before);
+    // A bitmap can be selected into one DC at a time: the scope let go of it.
+    OwnedMemoryDC other(::CreateCompatibleDC(nullptr));
+    SelectObjectScope again(other.Get(), dib.Get());
+    EXPECT_EQ(::GetCurrentObject(other.Get(), OBJ_BITMAP), dib.Get());
+}
+
+TEST(GivenOrWindowDC, KeepsTheGivenDCElseTakesTheWindowsClientOrWholeDC) {
+    HWND wnd = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 100, 100, 200, 150, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    OwnedMemoryDC given(::CreateCompatibleDC(nullptr));
+    EXPECT_EQ(GivenOrWindowDC(given.Get(), wnd).Get(), given.Get());
+    EXPECT_EQ(GivenOrWindowDC(given.Get(), wnd, WindowDC::WholeWindow{}).Get(), given.Get());
+
+    // The client DC starts at the client area, the whole window's at its frame.
+    RECT frame{};
+    ::GetWindowRect(wnd, &frame);
+    POINT client{0, 0};
+    ::ClientToScreen(wnd, &client);
+    ASSERT_NE(client.y, frame.top) << "the window needs a frame for the two to differ";
+    POINT origin{};
+    {
+        const GivenOrWindowDC own(nullptr, wnd);
+        ASSERT_NE(own.Get(), nullptr);
+        EXPECT_EQ(::WindowFromDC(own.Get()), wnd);
+        ::GetDCOrgEx(own.Get(), &origin);
+        EXPECT_EQ(origin.x, client.x);
+        EXPECT_EQ(origin.y, client.y);
+    }
+    {
+        const GivenOrWindowDC own(nullptr, wnd, WindowDC::WholeWindow{});
+        ASSERT_NE(own.Get(), nullptr);
+        ::GetDCOrgEx(own.Get(), &origin);
+        EXPECT_EQ(origin.x, frame.left);
+        EXPECT_EQ(origin.y, frame.top);
+    }
+    ::DestroyWindow(wnd);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void CopyPixels(const TImageView32& target, const TImageView32& source, TPoint a
 
 bool PrepareCacheOverParent(TSkinCommonData& data, HWND wnd) {
     data.PrepareCacheImage();
-    if (!data.CacheImage || data.CacheImage->Empty()) return false;
+    if (data.CacheEmpty()) return false;
     const TImageView32 image = data.CacheImage->View();
     FillFromBackground(image, TRect(0, 0, image.Width, image.Height), GetWindowParentBgRef(wnd));
     return true;

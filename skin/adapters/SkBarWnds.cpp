@@ -53,11 +53,6 @@ TStatusPartText SplitPartAlignment(const std::string& raw) {
 
 // ---- Status bar ----
 
-void TSkStatusBarWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("STATUSBAR");
-    TSkMainWnd::InitAdapter();
-}
-
 std::vector<TRect> TSkStatusBarWnd::PartRects() {
     HWND wnd = WindowHandle();
     const TRect client = ClientBounds(wnd);
@@ -133,29 +128,19 @@ void TSkStatusBarWnd::PrepareCache() {
     data.BgChanged = false;
 }
 
-void TSkStatusBarWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkStatusBarWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (HandleRenderedPaint(*SkinData(), wnd, m, [&] { PrepareCache(); })) return;
     switch (m.Msg) {
         case WM_SIZE:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Size grip ----
-
-void TSkSizerWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
 
 void TSkSizerWnd::PrepareCache() {
     TSkinCommonData& data = *SkinData();
@@ -166,22 +151,17 @@ void TSkSizerWnd::PrepareCache() {
     data.BgChanged = false;
 }
 
-void TSkSizerWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkSizerWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (HandleRenderedPaint(*SkinData(), wnd, m, [&] { PrepareCache(); })) return;
     switch (m.Msg) {
         case WM_NCHITTEST:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             if (::IsWindowEnabled(wnd) && SkinManager()->HoverWindow() == wnd) SkinManager()->SetHoverWindow(nullptr);
             m.Result = HTBOTTOMRIGHT;
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Dialog toolbar ----
@@ -225,10 +205,8 @@ void DrawToolButtonFace(const TSkMainWnd& adapter, TSkinCacheImage& piece, const
     }
 }
 
-void TSkToolBarWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty())
-        SkinData()->SetSkinSection((StyleOf(WindowHandle()) & TBSTYLE_WRAPABLE) ? "BAR" : "TRANSPARENT");
-    TSkContainerWnd::InitAdapter();
+std::string TSkToolBarWnd::DefaultSection() const {
+    return (StyleOf(WindowHandle()) & TBSTYLE_WRAPABLE) ? "BAR" : "TRANSPARENT";
 }
 
 void TSkToolBarWnd::DrawButton(const TImageView32& target, int index, TPoint origin) {
@@ -283,7 +261,7 @@ void TSkToolBarWnd::DrawButton(const TImageView32& target, int index, TPoint ori
 
 void TSkToolBarWnd::Render(HDC given) {
     TSkinCommonData& data = *SkinData();
-    if (!RefreshCache() || !data.CacheImage || data.CacheImage->Empty()) return;
+    if (!RefreshCache() || data.CacheEmpty()) return;
     TSkinCacheImage shown;
     shown.Assign(*data.CacheImage);
     const int count = int(::SendMessageW(WindowHandle(), TB_BUTTONCOUNT, 0, 0));
@@ -291,27 +269,23 @@ void TSkToolBarWnd::Render(HDC given) {
     CopyInner(shown, given);
 }
 
-void TSkToolBarWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkContainerWnd::WndProc(m);
-        return;
-    }
+void TSkToolBarWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_SIZE:
         case WM_WINDOWPOSCHANGED:
-            TSkContainerWnd::WndProc(m);
+            TSkContainerWnd::SkinnedWndProc(m);
             ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
             return;
         case WM_MOUSEMOVE:
         case WM_MOUSELEAVE:
             // The button under the mouse changes its look.
-            TSkContainerWnd::WndProc(m);
+            TSkContainerWnd::SkinnedWndProc(m);
             ::InvalidateRect(wnd, nullptr, FALSE);
             return;
         default: break;
     }
-    TSkContainerWnd::WndProc(m);
+    TSkContainerWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

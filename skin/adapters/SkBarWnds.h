@@ -36,9 +36,10 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "STATUSBAR"; }
+    void SkinnedWndProc(TMessage& m) override;
+    bool RendersWholeWindow() const override { return true; }
+    void RenderWindowImage() override { PrepareCache(); }
 
 private:
     void DrawPart(const TImageView32& image, int index, const TRect& rect, bool last, bool simple);
@@ -52,9 +53,10 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
+    void SkinnedWndProc(TMessage& m) override;
+    bool RendersWholeWindow() const override { return true; }
+    void RenderWindowImage() override { PrepareCache(); }
 };
 
 // The state a dialog toolbar button is drawn in: 0 disabled or normal, 2
@@ -75,9 +77,8 @@ public:
 
 protected:
     using TSkContainerWnd::TSkContainerWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override;
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     void DrawButton(const TImageView32& target, int index, TPoint origin);

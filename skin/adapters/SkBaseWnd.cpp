@@ -14,11 +14,7 @@ void TSkBaseWnd::RepaintFrame() {
     if (::IsWindowVisible(WindowHandle())) ::SendMessageW(WindowHandle(), WM_NCPAINT, 0, 0);
 }
 
-void TSkBaseWnd::WndProc(TMessage& m) {
-    if (Destroyed() || !SkinData() || !SkinActive()) {
-        TSkScrollWnd::WndProc(m);
-        return;
-    }
+void TSkBaseWnd::SkinnedWndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_SIZE:
         case WM_EXITSIZEMOVE: SkinData()->BgChanged = true; break;
@@ -27,7 +23,7 @@ void TSkBaseWnd::WndProc(TMessage& m) {
         case SKM_SKINCMD:
             if (SkinCommandOf(m.WParam) == SKC_SKINREFRESH &&
                 reinterpret_cast<TSkinManager*>(m.LParam) == SkinData()->SkinManager()) {
-                TSkScrollWnd::WndProc(m);
+                TSkScrollWnd::SkinnedWndProc(m);
                 RepaintFrame();
                 return;
             }
@@ -35,7 +31,7 @@ void TSkBaseWnd::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkScrollWnd::WndProc(m);
+    TSkScrollWnd::SkinnedWndProc(m);
     switch (m.Msg) {
         case WM_SIZE:
         case WM_HSCROLL:

@@ -11,8 +11,7 @@ namespace ad::skin::adapters {
 class TSkBaseWnd : public TSkScrollWnd {
 protected:
     using TSkScrollWnd::TSkScrollWnd;
-    friend class TSkMainWnd;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
     // WM_NCPAINT (0, 0) to the window when it is visible: frame and bars again.
     void RepaintFrame();
 };

@@ -142,7 +142,7 @@ TRect TSkSplitBtnWnd::ArrowRect() {
 void TSkSplitBtnWnd::PrepareCache() {
     TSkBtnWnd::PrepareCache();
     TSkinCommonData& data = *SkinData();
-    if (!data.CacheImage || data.CacheImage->Empty()) return;
+    if (data.CacheEmpty()) return;
     DrawArrowTriangle(data.CacheImage->View(), SectionFontColor(data, std::min(CurrentState(), 2)), ArrowRect(), 3);
 }
 

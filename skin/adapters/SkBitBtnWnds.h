@@ -24,7 +24,6 @@ public:
 
 protected:
     using TSkBtnWnd::TSkBtnWnd;
-    friend class TSkMainWnd;
 
 private:
     TBitBtn* BitBtn() const;
@@ -41,7 +40,6 @@ public:
 
 protected:
     using TSkBtnWnd::TSkBtnWnd;
-    friend class TSkMainWnd;
 };
 
 // Whether a focused window takes the default look from a form's default

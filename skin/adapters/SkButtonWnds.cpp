@@ -24,7 +24,7 @@ namespace {
 // The cache sized to the window with the section of the state over the parent.
 bool PaintSectionIntoCache(TSkinCommonData& data, HWND wnd, int state, const TRect& rect) {
     data.PrepareCacheImage();
-    if (!data.CacheImage || data.CacheImage->Empty()) return false;
+    if (data.CacheEmpty()) return false;
     const TSkBgCacheRef background = GetWindowParentBgRef(wnd);
     const TImageView32 image = data.CacheImage->View();
     FillFromBackground(image, TRect(0, 0, image.Width, image.Height), background);
@@ -56,11 +56,6 @@ void TSkCachedButtonWnd::Repaint() {
 }
 
 bool TSkCachedButtonWnd::HandleCachedPaint(TMessage& m) {
-    // Without the skin the control is left to itself.
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return true;
-    }
     switch (m.Msg) {
         case WM_PAINT:
             PaintForMessage(WindowHandle(), m, [&](HDC dc) { Paint(dc); });
@@ -84,11 +79,6 @@ bool TSkCachedButtonWnd::HandleCachedPaint(TMessage& m) {
 }
 
 // ---- Push button ----
-
-void TSkBtnWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("BUTTON");
-    TSkMainWnd::InitAdapter();
-}
 
 int TSkBtnWnd::SharedState() {
     HWND wnd = WindowHandle();
@@ -196,9 +186,9 @@ void TSkBtnWnd::Paint(HDC given) {
     CopyCache(data, WindowHandle(), given);
 }
 
-void TSkBtnWnd::WndProc(TMessage& m) {
+void TSkBtnWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (m.Msg == SKM_SKINCMD && SkinActive() && !Destroyed()) {
+    if (m.Msg == SKM_SKINCMD) {
         // Hover changes fade between the looks.
         TSkinCommonData& data = *SkinData();
         const int command = SkinCommandOf(m.WParam);
@@ -228,7 +218,7 @@ void TSkBtnWnd::WndProc(TMessage& m) {
         case BM_SETSTATE:
         case BM_SETSTYLE:
             if (!::IsWindowVisible(wnd)) break;
-            if (m.Msg == WM_SETTEXT) TSkMainWnd::WndProc(m);  // keeps the caption
+            if (m.Msg == WM_SETTEXT) TSkMainWnd::SkinnedWndProc(m);  // keeps the caption
             else CallOldProcSilently(m);
             Repaint();
             return;
@@ -246,17 +236,17 @@ void TSkBtnWnd::WndProc(TMessage& m) {
             if (SkinData()->MouseAbove) {
                 SkinData()->StopFade();
                 SkinData()->MouseAbove = false;
-                TSkMainWnd::WndProc(m);
+                TSkMainWnd::SkinnedWndProc(m);
                 if (::IsWindowVisible(wnd)) SendSkinCommand(wnd, SKC_MOUSEENTER);
             } else {
-                TSkMainWnd::WndProc(m);
+                TSkMainWnd::SkinnedWndProc(m);
                 SkinData()->StopFade();
                 AnimateHover(false);
             }
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 void TSkBtnWnd::AnimateHover(bool entering) {
@@ -272,7 +262,6 @@ void TSkBtnWnd::AnimateHover(bool entering) {
 void TSkCheckBoxWnd::InitAdapter() {
     ownerDraw_ = (StyleOf(WindowHandle()) & 0xB) == BS_OWNERDRAW;
     SkinData()->ControlKind = 32;
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("CHECKBOX");
     TSkMainWnd::InitAdapter();
 }
 
@@ -359,7 +348,7 @@ void TSkCheckBoxWnd::Paint(HDC given) {
     CopyCache(data, WindowHandle(), given);
 }
 
-void TSkCheckBoxWnd::WndProc(TMessage& m) {
+void TSkCheckBoxWnd::SkinnedWndProc(TMessage& m) {
     if (HandleCachedPaint(m)) return;
     HWND wnd = WindowHandle();
     switch (m.Msg) {
@@ -374,7 +363,7 @@ void TSkCheckBoxWnd::WndProc(TMessage& m) {
         case WM_SETTEXT:
             if (!::IsWindowVisible(wnd)) break;
             SetRedraw(false);
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SetRedraw(true);
             Repaint();
             return;
@@ -393,20 +382,15 @@ void TSkCheckBoxWnd::WndProc(TMessage& m) {
         case WM_LBUTTONDBLCLK: SkinData()->StopFade(); break;
         case WM_NCHITTEST:
             // The mouse over the box makes it the hovered one (its glyph lights up).
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             if (::IsWindowEnabled(wnd) && SkinManager()->HoverWindow() != wnd) SkinManager()->SetHoverWindow(wnd);
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Group box ----
-
-void TSkGroupBoxWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("GROUPBOX");
-    TSkMainWnd::InitAdapter();
-}
 
 TRect TSkGroupBoxWnd::CaptionRect() {
     HWND wnd = WindowHandle();
@@ -459,12 +443,8 @@ void TSkGroupBoxWnd::Paint(HDC given) {
     RepaintChildWindows(wnd);
 }
 
-void TSkGroupBoxWnd::WndProc(TMessage& m) {
+void TSkGroupBoxWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
     switch (m.Msg) {
         case WM_PAINT:
             PaintForMessage(wnd, m, [&](HDC dc) { Paint(dc); });
@@ -482,7 +462,7 @@ void TSkGroupBoxWnd::WndProc(TMessage& m) {
             m.Result = 1;
             return;
         case WM_SETTEXT:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SkinData()->BgChanged = true;
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
             return;
@@ -501,7 +481,7 @@ void TSkGroupBoxWnd::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

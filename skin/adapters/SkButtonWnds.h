@@ -29,8 +29,8 @@ protected:
     void Repaint();
     // The section's state lets the parent show through.
     bool SeeThrough(int state) const;
-    // True when the message is taken: passed on as it is while the skin is
-    // off, or one of the shared ones answered.
+    // True when the message is one of the shared ones (painting from the
+    // cache, hover) and is answered.
     bool HandleCachedPaint(TMessage& m);
 };
 
@@ -50,9 +50,8 @@ public:
 
 protected:
     using TSkCachedButtonWnd::TSkCachedButtonWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "BUTTON"; }
+    void SkinnedWndProc(TMessage& m) override;
     void Paint(HDC given) override;
     // The caption's size in dc's font, measured in maxWidth (0, 0 without text).
     TPoint CaptionSize(HDC dc, int maxWidth);
@@ -79,9 +78,9 @@ public:
 
 protected:
     using TSkCachedButtonWnd::TSkCachedButtonWnd;
-    friend class TSkMainWnd;
+    std::string DefaultSection() const override { return "CHECKBOX"; }
     void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
     void Paint(HDC given) override;
 
 private:
@@ -97,9 +96,8 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "GROUPBOX"; }
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     void Paint(HDC given);

@@ -110,7 +110,7 @@ void TSkComboBoxWnd::PaintButton(HDC dc) {
     OwnedMemoryDC memory(::CreateCompatibleDC(dc));
     SelectObjectScope select(memory.Get(), bitmap.Handle());
     // Over the face as the cache holds it.
-    if (data.CacheImage && !data.CacheImage->Empty()) {
+    if (!data.CacheEmpty()) {
         data.CacheImage->Draw(memory.Get(), 0, 0, button);
         ::GdiFlush();
     } else {
@@ -196,7 +196,7 @@ void TSkComboBoxWnd::PaintOver(HDC dc) {
 
 void TSkComboBoxWnd::PaintComboText() {
     TSkinCommonData& data = *SkinData();
-    if (!data.CacheImage || data.CacheImage->Empty()) return;
+    if (data.CacheEmpty()) return;
     HWND wnd = WindowHandle();
     const TRect bounds = WindowBounds(wnd);
     const TRect button = ButtonRect();
@@ -258,7 +258,7 @@ void TSkComboBoxWnd::PaintComboItem(int index, const RECT& rect, HDC dc, UINT st
     const TRect all(0, 0, width, height);
     const bool editPart = state & ODS_COMBOBOXEDIT;
     const int colourState = ColorState();
-    if (editPart && data.CacheImage && !data.CacheImage->Empty()) {
+    if (editPart && !data.CacheEmpty()) {
         // Pixel by pixel: the cache may be the very bitmap dc paints into.
         ::GdiFlush();
         const TImageView32 cache = data.CacheImage->View();
@@ -371,9 +371,13 @@ void TSkComboBoxWnd::AnswerListColors(TMessage& m) {
     m.Result = reinterpret_cast<LRESULT>(ListBrush(back));
 }
 
-void TSkComboBoxWnd::WndProc(TMessage& m) {
+void TSkComboBoxWnd::SkinnedWndProc(TMessage& m) { ComboDepthProc(m, true); }
+
+void TSkComboBoxWnd::UnskinnedWndProc(TMessage& m) { ComboDepthProc(m, false); }
+
+void TSkComboBoxWnd::ComboDepthProc(TMessage& m, bool skinned) {
     ++comboDepth_;
-    ComboProc(m);
+    ComboProc(m, skinned);
     // What the face shows is asked of the combo itself, still counted as inside.
     if (comboDepth_ == 1 && m.Msg != WM_PAINT && m.Msg != WM_PRINT && !Destroyed() && SkinActive())
         ShowSelectedFaceChange();
@@ -395,10 +399,10 @@ void TSkComboBoxWnd::ShowSelectedFaceChange() {
     PaintButton(own.Get());
 }
 
-void TSkComboBoxWnd::ComboProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
+void TSkComboBoxWnd::ComboProc(TMessage& m, bool skinned) {
+    if (!skinned) {
         if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_SKINREMOVED) FreeListAdapter();
-        TSkEditWnd::WndProc(m);
+        TSkEditWnd::UnskinnedWndProc(m);
         return;
     }
     HWND wnd = WindowHandle();
@@ -486,12 +490,12 @@ void TSkComboBoxWnd::ComboProc(TMessage& m) {
         case SKM_SKINCMD:
             switch (SkinCommandOf(m.WParam)) {
                 case SKC_SKINREMOVED:
-                    TSkEditWnd::WndProc(m);
+                    TSkEditWnd::SkinnedWndProc(m);
                     FreeListAdapter();
                     return;
                 case SKC_MOUSEENTER:
                 case SKC_MOUSELEAVE:
-                    TSkEditWnd::WndProc(m);
+                    TSkEditWnd::SkinnedWndProc(m);
                     PaintButtonNow();
                     return;
                 default: break;
@@ -499,7 +503,7 @@ void TSkComboBoxWnd::ComboProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkEditWnd::WndProc(m);
+    TSkEditWnd::SkinnedWndProc(m);
 }
 
 // ---- Drop-down list ----
@@ -531,7 +535,7 @@ void TSkComboListWnd::PrepareListCache() {
     TSkinCommonData& data = *SkinData();
     if (!ColorsApplied()) ApplySkinColors();
     data.PrepareCacheImage();
-    if (!data.CacheImage || data.CacheImage->Empty()) return;
+    if (data.CacheEmpty()) return;
     const TImageView32 image = data.CacheImage->View();
     const TColor back = BackColor() == skNoColor ? TColor(::GetSysColor(COLOR_WINDOW)) : BackColor();
     FillRect32(image, TRect(0, 0, image.Width, image.Height), frameColor_, 255);
@@ -539,9 +543,9 @@ void TSkComboListWnd::PrepareListCache() {
     data.BgChanged = false;
 }
 
-void TSkComboListWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed() || simpleList_) {
-        TSkEditWnd::WndProc(m);
+void TSkComboListWnd::SkinnedWndProc(TMessage& m) {
+    if (simpleList_) {
+        TSkEditWnd::SkinnedWndProc(m);
         return;
     }
     switch (m.Msg) {
@@ -550,7 +554,7 @@ void TSkComboListWnd::WndProc(TMessage& m) {
             if (!Scrolling() && SkinData()->BgChanged) PrepareListCache();
             break;
         case WM_PRINT:
-            TSkEditWnd::WndProc(m);
+            TSkEditWnd::SkinnedWndProc(m);
             if (m.WParam && (m.LParam & PRF_NONCLIENT)) {
                 SkinData()->BgChanged = true;
                 PrepareListCache();
@@ -570,7 +574,7 @@ void TSkComboListWnd::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkEditWnd::WndProc(m);
+    TSkEditWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

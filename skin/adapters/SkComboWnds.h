@@ -40,10 +40,10 @@ public:
 protected:
     ~TSkComboBoxWnd() override;
     using TSkEditWnd::TSkEditWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
     void RestoreWindow() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
+    void UnskinnedWndProc(TMessage& m) override;
 
 private:
     // The button painted into dc (window coordinates) over the cache.
@@ -64,8 +64,10 @@ private:
     void PaintSelectedFace(HDC dc);
     // The selected face painted at once when it changed since last shown.
     void ShowSelectedFaceChange();
-    // The combo's handling of a message.
-    void ComboProc(TMessage& m);
+    // Counts the messages being handled around the combo's own handling.
+    void ComboDepthProc(TMessage& m, bool skinned);
+    // The combo's handling of a message, while skinning or not.
+    void ComboProc(TMessage& m, bool skinned);
     void AnswerListColors(TMessage& m);
     // A focusable class-library combo shows the focused colours (as its
     // frame does) while it has the focus.
@@ -95,11 +97,10 @@ public:
 protected:
     ~TSkComboListWnd() override;
     using TSkEditWnd::TSkEditWnd;
-    friend class TSkMainWnd;
     friend class TSkComboBoxWnd;
     void InitAdapter() override;
     void ApplySkinColors() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
     // The list shows its selection as focused while its combo has the focus or the list is down.
     bool SelectionFocused() const override;
     // The list box holds the capture of a drop-down list itself.

@@ -26,8 +26,9 @@ bool HasClip(HDC dc) {
 
 }  // namespace
 
-TSkEditWnd::TSkEditWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const TSkSkinParams& params)
-    : TSkBaseWnd(wnd, skinData, manager, params), params_(params) {}
+TSkEditWnd::TSkEditWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+                       const TSkSkinParams& params)
+    : TSkBaseWnd(key, wnd, skinData, manager, params), params_(params) {}
 
 std::unique_ptr<TSkinCommonData> TSkEditWnd::CreateSkinData() {
     auto data = TSkBaseWnd::CreateSkinData();
@@ -129,7 +130,7 @@ void TSkEditWnd::RestoreWindow() {
 
 void TSkEditWnd::PaintFrame(HDC dc) {
     TSkinCommonData* data = SkinData();
-    if (!data->CacheImage || data->CacheImage->Empty()) return;
+    if (data->CacheEmpty()) return;
     RECT w{};
     ::GetWindowRect(WindowHandle(), &w);
     const int width = w.right - w.left, height = w.bottom - w.top;
@@ -162,7 +163,7 @@ void TSkEditWnd::PrintWindow(TMessage& m) {
         origin = {origin.x - w.left, origin.y - w.top};
     }
     if (!(m.LParam & PRF_CLIENT)) return;
-    if (singleLine_ && !::IsWindowEnabled(wnd) && data->CacheImage && !data->CacheImage->Empty()) {
+    if (singleLine_ && !::IsWindowEnabled(wnd) && !data->CacheEmpty()) {
         // A disabled edit prints as it paints: the cache, its text in the disabled colour.
         POINT at{0, 0};
         RECT w{};
@@ -194,13 +195,13 @@ void TSkEditWnd::SkinCommand(TMessage& m) {
     const bool ownManager = reinterpret_cast<TSkinManager*>(m.LParam) == data->SkinManager();
     switch (SkinCommandOf(m.WParam)) {
         case SKC_SKINREFRESH:
-            TSkBaseWnd::WndProc(m);
+            TSkBaseWnd::SkinnedWndProc(m);
             if (ownManager) ApplySkinColors();
             return;
         case SKC_ENDUPDATEREDRAW:
             if (data->Updating && !data->RefreshUpdating(true))
                 ::RedrawWindow(WindowHandle(), nullptr, nullptr, 0x585);
-            TSkBaseWnd::WndProc(m);
+            TSkBaseWnd::SkinnedWndProc(m);
             return;
         case SKC_LOCKREDRAW:
         case SKC_UNLOCKREDRAW:
@@ -214,7 +215,7 @@ void TSkEditWnd::SkinCommand(TMessage& m) {
             break;
         default: break;
     }
-    TSkBaseWnd::WndProc(m);
+    TSkBaseWnd::SkinnedWndProc(m);
 }
 
 bool TSkEditWnd::SelectionFocused() const { return ::GetFocus() == WindowHandle(); }
@@ -247,29 +248,33 @@ void TSkEditWnd::PrintSkinSelection(HDC dc) {
     PaintListSelection(wnd, dc, view, *skin);
 }
 
-void TSkEditWnd::WndProc(TMessage& m) {
+void TSkEditWnd::SkinnedWndProc(TMessage& m) { ListBoxProc(m, true); }
+
+void TSkEditWnd::UnskinnedWndProc(TMessage& m) { ListBoxProc(m, false); }
+
+void TSkEditWnd::ListBoxProc(TMessage& m, bool skinned) {
     if (!listBox_ || readingSelection_) {
-        EditProc(m);
+        EditProc(m, skinned);
         return;
     }
     // Messages sent to the list box while it handles one (its colour
     // request comes back reflected) find it half-way through painting:
     // only the outermost one looks at what it shows.
     ++listDepth_;
-    EditProc(m);
+    EditProc(m, skinned);
     --listDepth_;
     if (m.Msg == WM_PAINT && !m.WParam) listPainted_ = true;
     if (listDepth_ == 0 && (listPainted_ || !LeavesListShown(m.Msg))) ShowSkinSelection();
 }
 
-void TSkEditWnd::EditProc(TMessage& m) {
+void TSkEditWnd::EditProc(TMessage& m, bool skinned) {
     if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_ISSKINNED) {
         m.Result = 1;
         return;
     }
     HWND wnd = WindowHandle();
-    if (Destroyed() || !SkinActive()) {
-        TSkBaseWnd::WndProc(m);
+    if (!skinned) {
+        TSkBaseWnd::UnskinnedWndProc(m);
         return;
     }
     TSkinCommonData* data = SkinData();
@@ -280,7 +285,7 @@ void TSkEditWnd::EditProc(TMessage& m) {
             if (control && control->CanFocus() && control->TabStop()) {
                 data->BgChanged = true;
                 data->Focused = m.Msg == WM_SETFOCUS;
-                TSkBaseWnd::WndProc(m);
+                TSkBaseWnd::SkinnedWndProc(m);
                 ApplySkinColors();
                 ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
                 return;
@@ -295,7 +300,7 @@ void TSkEditWnd::EditProc(TMessage& m) {
             }
             break;
         case WM_SETTEXT:
-            TSkBaseWnd::WndProc(m);
+            TSkBaseWnd::SkinnedWndProc(m);
             data->BgChanged = true;
             if (!data->Updating) ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
             return;
@@ -310,7 +315,7 @@ void TSkEditWnd::EditProc(TMessage& m) {
                 PAINTSTRUCT ps{};
                 ::BeginPaint(wnd, &ps);
                 PrepareAdapterCache(false);
-                if (data->CacheImage && !data->CacheImage->Empty()) {
+                if (!data->CacheEmpty()) {
                     WindowDC dc(wnd, WindowDC::WholeWindow{});
                     data->CacheImage->Draw(dc.Get(), 0, 0, {0, 0, data->CacheImage->Width(), data->CacheImage->Height()});
                 }
@@ -356,7 +361,7 @@ void TSkEditWnd::EditProc(TMessage& m) {
         case SKM_SKINCMD: SkinCommand(m); return;
         default: break;
     }
-    TSkBaseWnd::WndProc(m);
+    TSkBaseWnd::SkinnedWndProc(m);
     switch (m.Msg) {
         case WM_SIZE:
             if (::IsWindowVisible(wnd)) SendMsg(WM_NCPAINT, 0, 0);

@@ -24,9 +24,10 @@ public:
     // New child windows appeared: the form adapts them when redrawing is on again.
     bool AdaptChildren() const { return adaptChildren_; }
 
+    TSkEditWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+               const TSkSkinParams& params);
+
 protected:
-    TSkEditWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const TSkSkinParams& params);
-    friend class TSkMainWnd;
 
     void InitAdapter() override;
     std::unique_ptr<TSkinCommonData> CreateSkinData() override;
@@ -36,7 +37,8 @@ protected:
     void RestoreWindow() override;
     // The section's colours for the state (hot while focused) into the control.
     void ApplySkinColors() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
+    void UnskinnedWndProc(TMessage& m) override;
 
     // The whole window into a print DC: frame, bars, background, content.
     void PrintWindow(TMessage& m);
@@ -47,8 +49,10 @@ protected:
     virtual bool SelectionFocused() const;
 
 private:
-    // The edit adapter's handling of a message.
-    void EditProc(TMessage& m);
+    // A list box's messages show the skinned selection again after them.
+    void ListBoxProc(TMessage& m, bool skinned);
+    // The edit adapter's handling of a message, while skinning or not.
+    void EditProc(TMessage& m, bool skinned);
     // A list box's selected items drawn from the skin over the system's
     // highlight: after the list box painted, or when what of its selection
     // shows changed (the list box paints those items at once, not in a

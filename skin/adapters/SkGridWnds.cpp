@@ -178,11 +178,7 @@ void TSkGridWnd::ApplySkinColors() {
             SetPropValueByName(control, prop.Path, prop.Value(palette));
 }
 
-void TSkGridWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkEditWnd::WndProc(m);
-        return;
-    }
+void TSkGridWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_ERASEBKGND:
@@ -208,7 +204,7 @@ void TSkGridWnd::WndProc(TMessage& m) {
         }
         default: break;
     }
-    TSkEditWnd::WndProc(m);
+    TSkEditWnd::SkinnedWndProc(m);
     switch (m.Msg) {
         case WM_PAINT: RefreshScrollInfo(true); break;
         case WM_WINDOWPOSCHANGED:
@@ -245,11 +241,7 @@ void TSkGridEhWnd::ApplySkinColors() {
 
 std::span<const TSkGridProp> TSkVirtualTreeViewWnd::Props() const { return kVirtualTreeProps; }
 
-void TSkVirtualTreeViewWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkEditWnd::WndProc(m);
-        return;
-    }
+void TSkVirtualTreeViewWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_ERASEBKGND: m.Result = 1; return;
@@ -266,14 +258,14 @@ void TSkVirtualTreeViewWnd::WndProc(TMessage& m) {
             }
             if (!vertical) break;
             ::SendMessageW(wnd, WM_SETREDRAW, FALSE, 0);
-            TSkEditWnd::WndProc(m);
+            TSkEditWnd::SkinnedWndProc(m);
             ::SendMessageW(wnd, WM_SETREDRAW, TRUE, 0);
             ::RedrawWindow(wnd, nullptr, nullptr, 0x585);
             return;
         }
         default: break;
     }
-    TSkEditWnd::WndProc(m);
+    TSkEditWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

@@ -48,11 +48,10 @@ public:
 
 protected:
     using TSkEditWnd::TSkEditWnd;
-    friend class TSkMainWnd;
     void SaveColors() override;
     void RestoreWindow() override;
     void ApplySkinColors() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
     virtual std::span<const TSkGridProp> Props() const;
     // What SaveColors kept of the property (none when not published).
     std::optional<int64_t> Saved(std::string_view path) const;
@@ -65,7 +64,6 @@ private:
 class TSkGridEhWnd : public TSkGridWnd {
 protected:
     using TSkGridWnd::TSkGridWnd;
-    friend class TSkMainWnd;
     void ApplySkinColors() override;
     std::span<const TSkGridProp> Props() const override;
 };
@@ -73,8 +71,7 @@ protected:
 class TSkVirtualTreeViewWnd : public TSkGridWnd {
 protected:
     using TSkGridWnd::TSkGridWnd;
-    friend class TSkMainWnd;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
     std::span<const TSkGridProp> Props() const override;
 };
 

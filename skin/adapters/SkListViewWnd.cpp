@@ -182,11 +182,7 @@ void TSkListViewWnd::ThumbTrack(TMessage& m, bool vertical) {
     m.Result = 0;
 }
 
-void TSkListViewWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkEditWnd::WndProc(m);
-        return;
-    }
+void TSkListViewWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_PAINT:
@@ -210,7 +206,7 @@ void TSkListViewWnd::WndProc(TMessage& m) {
             return;
         case WM_PRINT: {
             if (!ColorsApplied()) ApplySkinColors();
-            TSkEditWnd::WndProc(m);
+            TSkEditWnd::SkinnedWndProc(m);
             // Where the client lies in the DC: the frame's width in when the frame is printed too.
             POINT origin{0, 0};
             if (m.LParam & PRF_NONCLIENT) {
@@ -225,7 +221,7 @@ void TSkListViewWnd::WndProc(TMessage& m) {
         case SKM_SKINCMD:
             switch (SkinCommandOf(m.WParam)) {
                 case SKC_SKINREFRESH:
-                    TSkEditWnd::WndProc(m);
+                    TSkEditWnd::SkinnedWndProc(m);
                     if (TSkListHeader* header = Header()) ::InvalidateRect(header->Handle(), nullptr, FALSE);
                     return;
                 case SKC_LOCKREDRAW:
@@ -237,7 +233,7 @@ void TSkListViewWnd::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkEditWnd::WndProc(m);
+    TSkEditWnd::SkinnedWndProc(m);
     switch (m.Msg) {
         case WM_SIZE:
             SkinData()->BgChanged = true;
@@ -304,11 +300,7 @@ void TSkTreeViewWnd::RestoreWindow() {
     }
 }
 
-void TSkTreeViewWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkEditWnd::WndProc(m);
-        return;
-    }
+void TSkTreeViewWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
     if (m.Msg == WM_ERASEBKGND) {
         if (!SkinData()->Updating) {
@@ -327,7 +319,7 @@ void TSkTreeViewWnd::WndProc(TMessage& m) {
         m.Result = 1;
         return;
     }
-    TSkEditWnd::WndProc(m);
+    TSkEditWnd::SkinnedWndProc(m);
     if (m.Msg == WM_LBUTTONUP && ::GetCapture() == wnd) ::ReleaseCapture();
 }
 

@@ -28,12 +28,11 @@ public:
 
 protected:
     using TSkEditWnd::TSkEditWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
     void SaveColors() override;
     void RestoreWindow() override;
     void ApplySkinColors() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     void TakeHeader(HWND header);
@@ -57,11 +56,10 @@ public:
 
 protected:
     using TSkEditWnd::TSkEditWnd;
-    friend class TSkMainWnd;
     void SaveColors() override;
     void RestoreWindow() override;
     void ApplySkinColors() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     TColor savedBack_ = 0, savedText_ = 0;

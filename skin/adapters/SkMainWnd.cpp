@@ -25,7 +25,8 @@ std::atomic<int> g_liveAdapters{0};
 
 bool AdaptingDialogChildren = false;
 
-TSkMainWnd::TSkMainWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const TSkSkinParams& params)
+TSkMainWnd::TSkMainWnd(TCreateKey, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+                       const TSkSkinParams& params)
     : DialogChild(AdaptingDialogChildren), wnd_(wnd), skinData_(skinData), manager_(manager), control_(params.Control) {
     ++g_liveAdapters;
 }
@@ -101,6 +102,8 @@ std::unique_ptr<TSkinCommonData> TSkMainWnd::CreateSkinData() {
 }
 
 void TSkMainWnd::InitAdapter() {
+    if (skinData_->SkinSection().empty())
+        if (std::string section = DefaultSection(); !section.empty()) skinData_->SetSkinSection(section);
     skinData_->Loading = false;
     skinData_->AttachToWindow();
 }
@@ -143,7 +146,7 @@ bool TSkMainWnd::PrepareAdapterCache(bool outline) {
         }
     }
     skinData_->PrepareCacheImage();
-    if (!skinData_->CacheImage || skinData_->CacheImage->Empty()) return false;
+    if (skinData_->CacheEmpty()) return false;
     const TSkBgCacheRef background = GetWindowParentBgRef(wnd_);
     const TImageView32 image = skinData_->CacheImage->View();
     FillFromBackground(image, TRect(0, 0, image.Width, image.Height), background);
@@ -231,6 +234,17 @@ void TSkMainWnd::FillTransparentCorners(int state) {
 }
 
 void TSkMainWnd::WndProc(TMessage& m) {
+    if (!SkinActive() || destroyed_) {
+        UnskinnedWndProc(m);
+        return;
+    }
+    if (RendersWholeWindow() && HandleRenderedPaint(*skinData_, wnd_, m, [&] { RenderWindowImage(); })) return;
+    SkinnedWndProc(m);
+}
+
+void TSkMainWnd::UnskinnedWndProc(TMessage& m) { TSkMainWnd::SkinnedWndProc(m); }
+
+void TSkMainWnd::SkinnedWndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_PRINT:
             // The window paints itself into the given DC as for a paint.

@@ -44,6 +44,15 @@ using TSkAdapterPtr = std::unique_ptr<T, TSkAdapterFree>;
 
 class TSkMainWnd {
 public:
+    // Adapters are made by Create only: their constructors take this key,
+    // which no one else can make.
+    class TCreateKey {
+        friend class TSkMainWnd;
+        TCreateKey() = default;
+    };
+
+    TSkMainWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+               const TSkSkinParams& params);
     TSkMainWnd(const TSkMainWnd&) = delete;
     TSkMainWnd& operator=(const TSkMainWnd&) = delete;
 
@@ -52,7 +61,7 @@ public:
     template <class T>
     static TSkAdapterPtr<T> Create(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
                                    const TSkSkinParams& params) {
-        TSkAdapterPtr<T> adapter(new T(wnd, skinData, manager, params));
+        TSkAdapterPtr<T> adapter(new T(TCreateKey(), wnd, skinData, manager, params));
         adapter->Start(params);
         return adapter;
     }
@@ -75,13 +84,15 @@ public:
     TWinControl* Control() const { return control_.Get(); }
 
 protected:
-    TSkMainWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const TSkSkinParams& params);
     // Only TSkAdapterFree destroys an adapter (after its free step).
     virtual ~TSkMainWnd();
     friend struct TSkAdapterFree;
 
     // The steps descendants change, called in this order while attaching.
+    // The base's InitAdapter gives data without a section the adapter's default.
     virtual void InitAdapter();
+    // The section an adapter paints with when it is given none (empty: none).
+    virtual std::string DefaultSection() const { return {}; }
     // The skin data an adapter makes when it is given none (owned by the adapter).
     virtual std::unique_ptr<TSkinCommonData> CreateSkinData();
     virtual void SaveColors() {}
@@ -89,9 +100,18 @@ protected:
     // takes the skin data off the window when the adapter owns it.
     virtual void RestoreWindow();
     virtual void ApplySkinColors() { colorsApplied_ = true; }
-    // Every message of the window comes here first; TSkMainWnd::WndProc is
-    // the common handling (pass on what is not taken with CallOldProc).
-    virtual void WndProc(TMessage& m);
+    // The adapter's handling while it skins the window. TSkMainWnd's is the
+    // common handling: descendants pass on to it what they leave (and it
+    // passes on to the window what it does not take, with CallOldProc).
+    virtual void SkinnedWndProc(TMessage& m);
+    // The handling while the skin is off or the window has been let go: the
+    // common handling, unless an adapter answers some messages then too.
+    virtual void UnskinnedWndProc(TMessage& m);
+    // An adapter that renders its whole window into the data's cache says so
+    // and renders it in RenderWindowImage; WndProc then answers WM_PAINT,
+    // WM_PRINT, WM_ERASEBKGND and WM_NCPAINT with the cache.
+    virtual bool RendersWholeWindow() const { return false; }
+    virtual void RenderWindowImage() {}
 
     // The message to the procedures below the adapter; m.Result gets the answer.
     void CallOldProc(TMessage& m);
@@ -122,6 +142,11 @@ protected:
     void SetReframeOnDetach() { reframeOnDetach_ = true; }
 
 private:
+    // Every message of the window comes here first. While the skin is off or
+    // the window has been let go it goes to UnskinnedWndProc; else the paint
+    // messages of an adapter that renders its whole window are answered from
+    // the cache (RendersWholeWindow), and the rest goes to SkinnedWndProc.
+    void WndProc(TMessage& m);
     void Start(const TSkSkinParams& params);
     // The free step: gives the window back and restores it once.
     void Release();

@@ -25,7 +25,6 @@ using test::TSpy;
 class TPlainAdapter : public TSkMainWnd {
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
 };
 
 TSkAdapterPtr<TPlainAdapter> Attach(HWND wnd, TSkinManager& manager) {
@@ -172,7 +171,6 @@ TRestoreLog g_restoreLog;
 class TRestoringAdapter : public TSkMainWnd {
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     void RestoreWindow() override {
         ++g_restoreLog.Restores;
         restoring_ = true;
@@ -180,9 +178,16 @@ protected:
         restoring_ = false;
         TSkMainWnd::RestoreWindow();
     }
-    void WndProc(TMessage& m) override {
+    void SkinnedWndProc(TMessage& m) override {
+        Listen(m);
+        TSkMainWnd::SkinnedWndProc(m);
+    }
+    void UnskinnedWndProc(TMessage& m) override {
+        Listen(m);
+        TSkMainWnd::UnskinnedWndProc(m);
+    }
+    void Listen(const TMessage& m) const {
         if (m.Msg == kProbe && restoring_) g_restoreLog.AdapterHeardProbe = true;
-        TSkMainWnd::WndProc(m);
     }
 
 private:
@@ -191,7 +196,6 @@ private:
 class TRestoringChild : public TRestoringAdapter {
 protected:
     using TRestoringAdapter::TRestoringAdapter;
-    friend class TSkMainWnd;
     void RestoreWindow() override {
         ++g_restoreLog.ChildRestores;
         TRestoringAdapter::RestoreWindow();

@@ -2,7 +2,6 @@
 #include "skin/adapters/SkPanelWnds.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "framework/ExtCtrls.h"
@@ -25,12 +24,9 @@ constexpr intptr_t kHiddenCaptionTag = 999;
 
 // The cache's border strips of the width copied to the window's frame.
 void CopyBorder(TSkinCommonData& data, HWND wnd, HDC given, int width) {
-    if (width <= 0 || !data.CacheImage || data.CacheImage->Empty()) return;
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd, WindowDC::WholeWindow{});
-        given = own->Get();
-    }
+    if (width <= 0 || data.CacheEmpty()) return;
+    const GivenOrWindowDC own(given, wnd, WindowDC::WholeWindow{});
+    given = own.Get();
     OwnedMemoryDC source(::CreateCompatibleDC(nullptr));
     SelectObjectScope bitmap(source.Get(), data.CacheImage->Handle());
     CopyFrameStrips(source.Get(), given, TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), width);
@@ -70,7 +66,7 @@ bool TSkPanelWnd::PrepareCache() {
         return false;
     }
     data.BgChanged = true;
-    if (!PrepareAdapterCache(false) || !data.CacheImage || data.CacheImage->Empty()) return false;
+    if (!PrepareAdapterCache(false) || data.CacheEmpty()) return false;
     auto* panel = dynamic_cast<TPanel*>(Control());
     const std::string caption = panel ? panel->Text() : Caption();
     if (caption.empty() || (panel && (!panel->ShowCaption || panel->Tag == kHiddenCaptionTag))) return true;
@@ -97,7 +93,7 @@ bool TSkPanelWnd::PrepareCache() {
 
 bool TSkPanelWnd::CacheOutdated() {
     const TSkinCommonData& data = *SkinData();
-    if (data.BgChanged || !data.CacheImage || data.CacheImage->Empty()) return true;
+    if (data.CacheOutdated()) return true;
     const TSkWindowGeometry geometry = GetWindowGeometry(WindowHandle());
     return data.CacheImage->Width() != geometry.Size.X || data.CacheImage->Height() != geometry.Size.Y;
 }
@@ -106,11 +102,8 @@ void TSkPanelWnd::PaintClient(HDC given) {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
     if (data.QueryUpdating() && !given) return;
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd);
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd);
+    given = own.Get();
     // A paint clipped to a part of a see-through panel may have been given a
     // part of its parent's image: the next paint builds the image afresh.
     const bool clippedBefore = std::exchange(partlyClipped_, PaintsPartOfSeeThrough(data, wnd, given));
@@ -125,15 +118,11 @@ void TSkPanelWnd::PaintBorder(HDC given) {
     if (SkinData()->Updating) return;
     const int b = FrameWidth(WindowHandle());
     if (b <= 0) return;
-    if ((!SkinData()->CacheImage || SkinData()->CacheImage->Empty() || SkinData()->BgChanged) && !PrepareCache()) return;
+    if (SkinData()->CacheOutdated() && !PrepareCache()) return;
     CopyBorder(*SkinData(), WindowHandle(), given, b);
 }
 
-void TSkPanelWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkPanelWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_PAINT:
@@ -162,12 +151,12 @@ void TSkPanelWnd::WndProc(TMessage& m) {
             SkinData()->BgChanged = true;
             if (!::IsWindowVisible(wnd)) break;
             SetRedraw(false);
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SetRedraw(true);
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
             return;
         case WM_PARENTNOTIFY:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             if (LOWORD(m.WParam) == WM_CREATE && Control()) TSkinCommonData::AskFormToAdaptControls(Control());
             return;
         case SKM_SKINCMD:
@@ -188,35 +177,23 @@ void TSkPanelWnd::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Transparent panels ----
-
-void TSkTransPanelWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
 
 void TSkTransPanelWnd::PaintTo(HDC given) {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
     data.BgChanged = true;
     if (!PrepareAdapterCache(false)) return;
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd);
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd);
+    given = own.Get();
     SavedDCState saved(given);
     data.BlitCacheExcludingWindows(wnd, ClientBounds(wnd), 0, 0, false, given);
 }
 
-void TSkTransPanelWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkTransPanelWnd::SkinnedWndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_PAINT: PaintForMessage(WindowHandle(), m, [&](HDC dc) { PaintTo(dc); }); return;
         case WM_ERASEBKGND:
@@ -226,19 +203,14 @@ void TSkTransPanelWnd::WndProc(TMessage& m) {
         case WM_NCPAINT: m.Result = 0; return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Containers ----
 
-void TSkContainerWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
-
 bool TSkContainerWnd::RefreshCache() {
     TSkinCommonData& data = *SkinData();
-    if (!data.BgChanged && data.CacheImage && !data.CacheImage->Empty()) return true;
+    if (!data.CacheOutdated()) return true;
     data.BgChanged = true;
     if (!PrepareAdapterCache(false)) return false;
     FillTransparentCorners(0);
@@ -257,11 +229,7 @@ void TSkContainerWnd::Render(HDC given) {
     if (RefreshCache()) CopyInner(*SkinData()->CacheImage, given);
 }
 
-void TSkContainerWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkContainerWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_PAINT:
@@ -280,40 +248,31 @@ void TSkContainerWnd::WndProc(TMessage& m) {
         case WM_SIZE:
         case WM_WINDOWPOSCHANGED:
             SkinData()->BgChanged = true;
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SkinData()->BgChanged = true;
             if (m.Msg == WM_WINDOWPOSCHANGED) ::SendMessageW(wnd, WM_NCPAINT, 1, 0);
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Search fields ----
 
-void TSkSearchWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
-
 void TSkSearchWnd::PaintFrame() {
     TSkinCommonData& data = *SkinData();
     if (data.Updating) return;
-    if (data.BgChanged || !data.CacheImage || data.CacheImage->Empty()) {
+    if (data.CacheOutdated()) {
         if (!PrepareAdapterCache(false)) return;
         FillTransparentCorners(0);
     }
     CopyBorder(data, WindowHandle(), nullptr, 3);
 }
 
-void TSkSearchWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkSearchWnd::SkinnedWndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_PAINT:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             PaintFrame();
             return;
         case WM_ERASEBKGND: m.Result = 1; return;
@@ -322,13 +281,13 @@ void TSkSearchWnd::WndProc(TMessage& m) {
             m.Result = 0;
             return;
         case WM_SIZE:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SkinData()->BgChanged = true;
             ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

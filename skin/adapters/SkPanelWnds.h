@@ -24,9 +24,8 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     // The image is out of date, missing or of another size.
@@ -43,9 +42,8 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
+    void SkinnedWndProc(TMessage& m) override;
 };
 
 // A band painted as its section: what lies inside its frame is copied to
@@ -56,9 +54,8 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
+    void SkinnedWndProc(TMessage& m) override;
     // The section over the parent when the cache is out of date; false while
     // the parent is not ready.
     bool RefreshCache();
@@ -71,9 +68,8 @@ protected:
 class TSkSearchWnd : public TSkMainWnd {
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     void PaintFrame();

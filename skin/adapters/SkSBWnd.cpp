@@ -246,17 +246,12 @@ void TSkSBWnd::Repaint() {
     CopyCache(*SkinData(), wnd, nullptr);
 }
 
-void TSkSBWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkSBWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (HandleRenderedPaint(*SkinData(), wnd, m, [&] { PrepareCache(); })) return;
     switch (m.Msg) {
         case WM_NCHITTEST:
             // The move message: the dragged thumb follows it, else the part under it turns hot.
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             Move(ClientPointOf(wnd, m.LParam));
             return;
         case WM_MOUSEMOVE:
@@ -362,7 +357,7 @@ void TSkSBWnd::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

@@ -35,9 +35,10 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
+    bool RendersWholeWindow() const override { return true; }
+    void RenderWindowImage() override { PrepareCache(); }
 
 private:
     static int Slot(int part) { return part == controls::spThumb ? 4 : part; }

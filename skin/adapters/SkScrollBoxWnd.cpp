@@ -2,7 +2,6 @@
 #include "skin/adapters/SkScrollBoxWnd.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "framework/Controls.h"
@@ -20,11 +19,6 @@ constexpr int kBoxFrame = 2;
 
 // ---- Scroll boxes ----
 
-void TSkScrollBoxWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("PANEL_LOW");
-    TSkScrollWnd::InitAdapter();
-}
-
 bool TSkScrollBoxWnd::HoldsControls() const {
     const TWinControl* control = Control();
     return control && (control->ControlStyle & csAcceptsControls);
@@ -39,14 +33,11 @@ void TSkScrollBoxWnd::PaintClient(HDC given) {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
     if (data.QueryUpdating() && !given) return;
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd);
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd);
+    given = own.Get();
     // As a panel: a paint clipped to a part of a see-through box has the image made afresh next time.
     const bool clippedBefore = std::exchange(partlyClipped_, PaintsPartOfSeeThrough(data, wnd, given));
-    const bool outdated = data.BgChanged || !data.CacheImage || data.CacheImage->Empty();
+    const bool outdated = data.CacheOutdated();
     if ((clippedBefore || outdated) && !PrepareCache()) return;
     SavedDCState saved(given);
     data.BlitCacheExcludingWindows(wnd, ClientBounds(wnd), kBoxFrame, kBoxFrame, false, given);
@@ -56,14 +47,11 @@ void TSkScrollBoxWnd::PaintFrame(HDC given) {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
     if (data.Updating || SkinAnimationRunning()) return;
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd, WindowDC::WholeWindow{});
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd, WindowDC::WholeWindow{});
+    given = own.Get();
     RECT box{};
     if (given != data.PrintDC && ::GetClipBox(given, &box) == NULLREGION) return;
-    if (data.BgChanged || !data.CacheImage || data.CacheImage->Empty()) {
+    if (data.CacheOutdated()) {
         if (!ColorsApplied()) ApplySkinColors();
         if (!PrepareCache()) return;
     }
@@ -86,7 +74,7 @@ bool TSkScrollBoxWnd::SkinCommand(TMessage& m) {
         case SKC_SKINLOADED:
         case SKC_SKINREFRESH: {
             const bool refresh = SkinCommandOf(m.WParam) == SKC_SKINREFRESH;
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             BroadcastToChildWindows(wnd, m);
             if (refresh) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
             return true;
@@ -94,7 +82,7 @@ bool TSkScrollBoxWnd::SkinCommand(TMessage& m) {
         case SKC_SKINREMOVED:
             SkinData()->SkinIndex = -1;
             if (TWinControl* control = Control()) control->ControlStyle &= ~TControlStyle(csOpaque);
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             if (::IsWindow(wnd)) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
             return true;
         case SKC_ISSKINNED: m.Result = 1; return true;
@@ -103,16 +91,13 @@ bool TSkScrollBoxWnd::SkinCommand(TMessage& m) {
     }
 }
 
-void TSkScrollBoxWnd::WndProc(TMessage& m) {
-    if (Destroyed() || !SkinData()) {
-        TSkScrollWnd::WndProc(m);
-        return;
-    }
+void TSkScrollBoxWnd::UnskinnedWndProc(TMessage& m) {
+    if (!Destroyed() && SkinData() && SkinCommand(m)) return;
+    TSkScrollWnd::UnskinnedWndProc(m);
+}
+
+void TSkScrollBoxWnd::SkinnedWndProc(TMessage& m) {
     if (SkinCommand(m)) return;
-    if (!SkinActive()) {
-        TSkScrollWnd::WndProc(m);
-        return;
-    }
     HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_NCPAINT:
@@ -138,7 +123,7 @@ void TSkScrollBoxWnd::WndProc(TMessage& m) {
             case WM_SETTEXT:
                 if (!::IsWindowVisible(wnd)) break;
                 SetRedraw(false);
-                TSkScrollWnd::WndProc(m);
+                TSkScrollWnd::SkinnedWndProc(m);
                 SetRedraw(true);
                 SkinData()->BgChanged = true;
                 ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -158,7 +143,7 @@ void TSkScrollBoxWnd::WndProc(TMessage& m) {
                 if (TSkinCommonData::UsesParentBg(SkinData())) SkinData()->BgChanged = true;
                 break;
             case WM_PARENTNOTIFY:
-                TSkScrollWnd::WndProc(m);
+                TSkScrollWnd::SkinnedWndProc(m);
                 if (LOWORD(m.WParam) == WM_CREATE && Control()) TSkinCommonData::AskFormToAdaptControls(Control());
                 return;
             case CM_SHOWINGCHANGED:
@@ -171,22 +156,13 @@ void TSkScrollBoxWnd::WndProc(TMessage& m) {
             default: break;
         }
     }
-    TSkScrollWnd::WndProc(m);
+    TSkScrollWnd::SkinnedWndProc(m);
     if (m.Msg == WM_WINDOWPOSCHANGING && ::IsWindowVisible(wnd)) ::SendMessageW(wnd, WM_NCPAINT, 1, 0);
 }
 
 // ---- Controls that paint their own client area ----
 
-void TSkNativePaint::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkScrollBoxWnd::InitAdapter();
-}
-
-void TSkNativePaint::WndProc(TMessage& m) {
-    if (Destroyed() || !SkinData() || !SkinActive()) {
-        TSkScrollBoxWnd::WndProc(m);
-        return;
-    }
+void TSkNativePaint::SkinnedWndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_PAINT:
         case WM_ERASEBKGND: CallOldProc(m); return;
@@ -199,7 +175,7 @@ void TSkNativePaint::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkScrollBoxWnd::WndProc(m);
+    TSkScrollBoxWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

@@ -21,9 +21,9 @@ public:
 
 protected:
     using TSkScrollWnd::TSkScrollWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "PANEL_LOW"; }
+    void SkinnedWndProc(TMessage& m) override;
+    void UnskinnedWndProc(TMessage& m) override;
     // The box holds child controls (a foreign window: it is painted as a
     // scrolling window alone).
     bool HoldsControls() const;
@@ -37,9 +37,8 @@ private:
 class TSkNativePaint : public TSkScrollBoxWnd {
 protected:
     using TSkScrollBoxWnd::TSkScrollBoxWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
+    void SkinnedWndProc(TMessage& m) override;
 };
 
 }  // namespace ad::skin::adapters

@@ -46,8 +46,9 @@ TScrollRange TSkScrollBar::Range() const {
     return {ScrollInfo.nMin, ScrollInfo.nMax, int(ScrollInfo.nPage), ScrollInfo.nPos};
 }
 
-TSkScrollWnd::TSkScrollWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const TSkSkinParams& params)
-    : TSkMainWnd(wnd, skinData, manager, params) {
+TSkScrollWnd::TSkScrollWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+                           const TSkSkinParams& params)
+    : TSkMainWnd(key, wnd, skinData, manager, params) {
     horz_.Kind = SB_HORZ;
     vert_.Kind = SB_VERT;
     horz_.Adapter = vert_.Adapter = this;
@@ -449,24 +450,32 @@ void TSkScrollWnd::SkinCommand(TMessage& m) {
         case SKC_GETSCALE: m.Result = SkinData()->ScalePercent; return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
-void TSkScrollWnd::WndProc(TMessage& m) {
+bool TSkScrollWnd::WindowGoes(TMessage& m) {
+    if (m.Msg != WM_NCDESTROY && m.Msg != WM_DESTROY) return false;
+    ForgetMouse();  // the shared record keeps no window that goes
+    tracking_ = false;
+    TSkMainWnd::SkinnedWndProc(m);
+    return true;
+}
+
+void TSkScrollWnd::UnskinnedWndProc(TMessage& m) {
+    if (WindowGoes(m) || Destroyed()) return;
+    TSkMainWnd::UnskinnedWndProc(m);
+    if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_SKINLOADED && SkinActive())
+        ::SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0, kFrameChangeFlags);
+}
+
+void TSkScrollWnd::ScrollWndProc(TMessage& m) {
+    if (!SkinActive() || Destroyed()) TSkScrollWnd::UnskinnedWndProc(m);
+    else TSkScrollWnd::SkinnedWndProc(m);
+}
+
+void TSkScrollWnd::SkinnedWndProc(TMessage& m) {
+    if (WindowGoes(m)) return;
     HWND wnd = WindowHandle();
-    if (m.Msg == WM_NCDESTROY || m.Msg == WM_DESTROY) {
-        ForgetMouse();  // the shared record keeps no window that goes
-        tracking_ = false;
-        TSkMainWnd::WndProc(m);
-        return;
-    }
-    if (Destroyed()) return;
-    if (!SkinActive()) {
-        TSkMainWnd::WndProc(m);
-        if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_SKINLOADED && SkinActive())
-            ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
-        return;
-    }
     switch (m.Msg) {
         case WM_STYLECHANGED:
             if (styleChanging_) {
@@ -519,7 +528,7 @@ void TSkScrollWnd::WndProc(TMessage& m) {
         case SKM_SKINCMD: SkinCommand(m); return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
     if (m.Msg == WM_MOUSEWHEEL && !scrolling_) RefreshScrollInfo(true);
 }
 

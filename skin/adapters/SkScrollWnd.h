@@ -96,14 +96,22 @@ public:
     // Paints the visible bars and the corner into dc (the window DC when null).
     void PaintScrollBars(HDC dc);
 
+    TSkScrollWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+                 const TSkSkinParams& params);
+
 protected:
     ~TSkScrollWnd() override;
-    TSkScrollWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const TSkSkinParams& params);
-    friend class TSkMainWnd;
 
     std::unique_ptr<TSkinCommonData> CreateSkinData() override;
     void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
+    // Stops the mouse tracking when the window goes (WM_DESTROY, WM_NCDESTROY)
+    // and passes the message on: true for those messages.
+    bool WindowGoes(TMessage& m);
+    void UnskinnedWndProc(TMessage& m) override;
+    // This layer's handling as the skin's state asks, for descendants that
+    // handle messages whether the skin is on or not.
+    void ScrollWndProc(TMessage& m);
 
     // The window's rectangle on the screen.
     TRect WindowRect() const;

@@ -2,7 +2,6 @@
 // the size grip, over the parent's background.
 #include "skin/adapters/SkScrollWnd.h"
 
-#include <optional>
 
 #include "framework/Handles.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -21,8 +20,8 @@ void TSkScrollWnd::PaintScrollBars(HDC dc) {
     if (TWinControl* control = Control(); control && !::IsWindowVisible(wnd) && !control->Showing()) return;
     if (!horz_.Visible && !vert_.Visible) return;
     if (data->BgChanged) SendMsg(SKM_SKINCMD, SkinCommandWParam(SKC_CACHEVALID), 0);
-    std::optional<WindowDC> own;  // no allocation: this runs at every drag step
-    if (!dc) dc = own.emplace(wnd, WindowDC::WholeWindow{}).Get();
+    const GivenOrWindowDC own(dc, wnd, WindowDC::WholeWindow{});  // no allocation: this runs at every drag step
+    dc = own.Get();
     if (!dc) return;
     const bool tracked = mouse.Window == wnd;
     for (TSkScrollBar* bar : {&horz_, &vert_}) {

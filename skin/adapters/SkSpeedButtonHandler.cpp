@@ -95,7 +95,7 @@ bool TSkSpeedButtonHandler::Render() {
     if (!b || !b->HandleAllocated() || !skin || !skin->IsValidSectionIndex(data_->SkinIndex)) return false;
     HWND wnd = b->Handle();
     data_->PrepareCacheImage();
-    if (!data_->CacheImage || data_->CacheImage->Empty()) return false;
+    if (data_->CacheEmpty()) return false;
     const TSkBgCacheRef background = GetWindowParentBgRef(wnd);
     const TImageView32 image = data_->CacheImage->View();
     const TRect all(0, 0, image.Width, image.Height);

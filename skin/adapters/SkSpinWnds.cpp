@@ -52,12 +52,6 @@ TSpinHalves SpinHalves(int width, int height, bool horizontal, int leftOffset) {
 
 // ---- Up-down ----
 
-void TSkSpinWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("UPDOWNBTN");
-    mousePressed_ = false;
-    TSkMainWnd::InitAdapter();
-}
-
 bool TSkSpinWnd::Horizontal() const { return (StyleOf(WindowHandle()) & UDS_HORZ) != 0; }
 
 TSpinHalves TSkSpinWnd::Halves() const {
@@ -126,13 +120,8 @@ void TSkSpinWnd::PrepareForCursor() {
 
 void TSkSpinWnd::RedrawNow() { ::RedrawWindow(WindowHandle(), nullptr, nullptr, kRedrawNow); }
 
-void TSkSpinWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkSpinWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (HandleRenderedPaint(*SkinData(), wnd, m, [&] { PrepareForCursor(); })) return;
     switch (m.Msg) {
         case WM_MOUSELEAVE: ::InvalidateRect(wnd, nullptr, FALSE); break;
         case SKM_SKINCMD:
@@ -141,34 +130,28 @@ void TSkSpinWnd::WndProc(TMessage& m) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
             mousePressed_ = m.Msg == WM_LBUTTONDOWN;
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             RedrawNow();
             return;
         case WM_LBUTTONDBLCLK:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             mousePressed_ = true;
             RedrawNow();
             mousePressed_ = false;
             return;
         case WM_MOUSEMOVE: {
             const bool wasHover = SkinManager()->HoverWindow() == wnd;
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             // Moving from one half to the other changes both.
             if (wasHover) RedrawNow();
             return;
         }
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Track bar ----
-
-void TSkTrackWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRACKBAR");
-    mousePressed_ = false;
-    TSkMainWnd::InitAdapter();
-}
 
 void TSkTrackWnd::DrawTicks(const TImageView32& image, const TRect& channel, const TRect& thumb, bool vertical) {
     HWND wnd = WindowHandle();
@@ -278,11 +261,7 @@ void TSkTrackWnd::PrepareCache() {
     data.BgChanged = false;
 }
 
-void TSkTrackWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+void TSkTrackWnd::SkinnedWndProc(TMessage& m) {
     if (m.Msg == WM_PAINT && !SkinData()->QueryUpdating())
         if (HWND parent = ::GetParent(WindowHandle())) SendSkinCommand(parent, SKC_BEFORECHILDPAINT);
     if (HandleRenderedPaint(*SkinData(), WindowHandle(), m, [&] { PrepareCache(); })) return;
@@ -291,7 +270,7 @@ void TSkTrackWnd::WndProc(TMessage& m) {
         case WM_LBUTTONUP: mousePressed_ = m.Msg == WM_LBUTTONDOWN; break;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

@@ -34,9 +34,10 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "UPDOWNBTN"; }
+    void SkinnedWndProc(TMessage& m) override;
+    bool RendersWholeWindow() const override { return true; }
+    void RenderWindowImage() override { PrepareForCursor(); }
 
 private:
     // The cache in the states the cursor gives.
@@ -53,9 +54,8 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "TRACKBAR"; }
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     void DrawTicks(const TImageView32& image, const TRect& channel, const TRect& thumb, bool vertical);

@@ -82,11 +82,6 @@ std::string StaticTextSection(int64_t bevelKind, int64_t bevelOuter, int64_t bev
 
 // ---- Text statics ----
 
-void TSkStaticWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
-
 bool TSkStaticWnd::KeepsNativeLook() const {
     return (StyleOf(WindowHandle()) & WS_TABSTOP) || (ExStyleOf(WindowHandle()) & WS_EX_STATICEDGE);
 }
@@ -95,15 +90,12 @@ void TSkStaticWnd::Redraw() { ::RedrawWindow(WindowHandle(), nullptr, nullptr, k
 
 bool TSkStaticWnd::RenderBackground() {
     SkinData()->BgChanged = true;
-    return PrepareAdapterCache(false) && SkinData()->CacheImage && !SkinData()->CacheImage->Empty();
+    return PrepareAdapterCache(false) && !SkinData()->CacheEmpty();
 }
 
 void TSkStaticWnd::PaintTo(HDC given) {
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(WindowHandle(), WindowDC::WholeWindow{});
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, WindowHandle(), WindowDC::WholeWindow{});
+    given = own.Get();
     if (!given) return;
     SavedDCState saved(given);
     if (!RenderBackground()) return;
@@ -125,10 +117,10 @@ bool TSkStaticWnd::DrawCaption() {
     return true;
 }
 
-void TSkStaticWnd::WndProc(TMessage& m) {
+void TSkStaticWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (!SkinActive() || Destroyed() || KeepsNativeLook()) {
-        TSkMainWnd::WndProc(m);
+    if (KeepsNativeLook()) {
+        TSkMainWnd::SkinnedWndProc(m);
         return;
     }
     const bool visible = ::IsWindowVisible(wnd);
@@ -145,7 +137,7 @@ void TSkStaticWnd::WndProc(TMessage& m) {
             // The static paints at once on a new text: the redraw is held off
             // around it and the skinned look painted after.
             SetRedraw(false);
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SkinData()->BgChanged = true;
             SetRedraw(true);
             Redraw();
@@ -163,17 +155,14 @@ void TSkStaticWnd::WndProc(TMessage& m) {
         case WM_PRINT: PaintTo(reinterpret_cast<HDC>(m.WParam)); return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Sunken-edge statics ----
 
 void TSkEdgeWnd::PaintTo(HDC given) {
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(WindowHandle(), WindowDC::WholeWindow{});
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, WindowHandle(), WindowDC::WholeWindow{});
+    given = own.Get();
     if (!given || !RenderBackground()) return;
     DrawCaption();
     TSkinCommonData& data = *SkinData();
@@ -183,11 +172,7 @@ void TSkEdgeWnd::PaintTo(HDC given) {
     CopyFrameStrips(source.Get(), given, TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), 2);
 }
 
-void TSkEdgeWnd::WndProc(TMessage& m) {
-    if (!SkinActive() || Destroyed()) {
-        TSkStaticWnd::WndProc(m);
-        return;
-    }
+void TSkEdgeWnd::SkinnedWndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_PAINT:
             CallOldProc(m);
@@ -197,7 +182,7 @@ void TSkEdgeWnd::WndProc(TMessage& m) {
         case WM_NCPAINT: m.Result = (m.Msg == WM_ERASEBKGND); return;
         default: break;
     }
-    TSkStaticWnd::WndProc(m);
+    TSkStaticWnd::SkinnedWndProc(m);
 }
 
 // ---- Icon and bitmap statics ----
@@ -255,10 +240,10 @@ bool TSkIconWnd::DrawCaption() {
 
 // ---- Link windows ----
 
-void TSkLinkWnd::WndProc(TMessage& m) {
+void TSkLinkWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (!SkinActive() || Destroyed() || (ExStyleOf(wnd) & WS_EX_STATICEDGE)) {
-        TSkStaticWnd::WndProc(m);
+    if (ExStyleOf(wnd) & WS_EX_STATICEDGE) {
+        TSkStaticWnd::SkinnedWndProc(m);
         return;
     }
     const bool visible = ::IsWindowVisible(wnd);
@@ -269,7 +254,7 @@ void TSkLinkWnd::WndProc(TMessage& m) {
             ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
             return;
         case WM_SETTEXT:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SkinData()->BgChanged = true;
             ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
             return;
@@ -291,7 +276,7 @@ void TSkLinkWnd::WndProc(TMessage& m) {
             return;
         default: break;
     }
-    TSkStaticWnd::WndProc(m);
+    TSkStaticWnd::SkinnedWndProc(m);
 }
 
 bool TSkLinkWnd::DrawCaption() {
@@ -313,19 +298,16 @@ bool TSkLinkWnd::DrawCaption() {
 
 // ---- Static-text controls ----
 
-void TSkStaticTextWnd::InitAdapter() {
+std::string TSkStaticTextWnd::DefaultSection() const {
     // A control that publishes bevels (one of another library) chooses by
     // them; the class library's own have none and lie on their parent.
-    if (SkinData()->SkinSection().empty()) {
-        int64_t kind = 0, outer = 0, inner = 0;
-        if (TWinControl* control = Control()) {
-            control->GetPublishedOrdProp("BevelKind", kind);
-            control->GetPublishedOrdProp("BevelOuter", outer);
-            control->GetPublishedOrdProp("BevelInner", inner);
-        }
-        SkinData()->SetSkinSection(StaticTextSection(kind, outer, inner));
+    int64_t kind = 0, outer = 0, inner = 0;
+    if (TWinControl* control = Control()) {
+        control->GetPublishedOrdProp("BevelKind", kind);
+        control->GetPublishedOrdProp("BevelOuter", outer);
+        control->GetPublishedOrdProp("BevelInner", inner);
     }
-    TSkMainWnd::InitAdapter();
+    return StaticTextSection(kind, outer, inner);
 }
 
 bool TSkStaticTextWnd::SeeThrough() const {
@@ -343,7 +325,7 @@ bool TSkStaticTextWnd::PrepareCache() {
         return false;
     }
     data.BgChanged = true;
-    if (!PrepareAdapterCache(false) || !data.CacheImage || data.CacheImage->Empty()) return false;
+    if (!PrepareAdapterCache(false) || data.CacheEmpty()) return false;
     TWinControl* control = Control();
     if (data.CustomColor() && control) {
         FillRect32(data.CacheImage->View(), TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()),
@@ -375,11 +357,8 @@ void TSkStaticTextWnd::PaintClient(HDC given) {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
     if (data.Updating && !given) return;
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd, WindowDC::WholeWindow{});
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd, WindowDC::WholeWindow{});
+    given = own.Get();
     SavedDCState saved(given);
     if (!PrepareCache()) return;
     RECT window{}, client{};
@@ -398,31 +377,28 @@ void TSkStaticTextWnd::PaintBorder(HDC given) {
     ::GetClientRect(wnd, &client);
     const int border = ((window.right - window.left) - client.right) / 2;
     if (border <= 0 || data.Updating) return;
-    if (!data.CacheImage || data.CacheImage->Empty()) {
+    if (data.CacheEmpty()) {
         data.Updating = true;
         return;
     }
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd, WindowDC::WholeWindow{});
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd, WindowDC::WholeWindow{});
+    given = own.Get();
     OwnedMemoryDC source(::CreateCompatibleDC(nullptr));
     SelectObjectScope bitmap(source.Get(), data.CacheImage->Handle());
     CopyFrameStrips(source.Get(), given, TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), border);
 }
 
-void TSkStaticTextWnd::WndProc(TMessage& m) {
+void TSkStaticTextWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (!Control() || Destroyed() || !SkinActive()) {
-        TSkMainWnd::WndProc(m);
+    if (!Control()) {
+        TSkMainWnd::SkinnedWndProc(m);
         return;
     }
     switch (m.Msg) {
         case WM_SETTEXT:
             if (!::IsWindowVisible(wnd)) break;
             SetRedraw(false);
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SetRedraw(true);
             SkinData()->BgChanged = true;
             ::InvalidateRect(wnd, nullptr, TRUE);
@@ -452,7 +428,7 @@ void TSkStaticTextWnd::WndProc(TMessage& m) {
             return;
         case CM_ENABLEDCHANGED:
             SetRedraw(false);
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SetRedraw(true);
             ::InvalidateRect(wnd, nullptr, TRUE);
             return;
@@ -463,15 +439,15 @@ void TSkStaticTextWnd::WndProc(TMessage& m) {
         case WM_WINDOWPOSCHANGED:
             // What shows through moves with the control.
             if (SeeThrough()) SkinData()->BgChanged = true;
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             if (m.Msg == WM_WINDOWPOSCHANGING) ::SendMessageW(wnd, WM_NCPAINT, 0, 0);
             return;
         case WM_PARENTNOTIFY:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             if (LOWORD(m.WParam) == WM_CREATE) TSkinCommonData::AskFormToAdaptControls(Control());
             return;
         case CM_SHOWINGCHANGED:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             if (::IsWindowVisible(wnd)) {
                 // Children shown with it are adapted and painted in the skin.
                 TSkinCommonData::AskFormToAdaptControls(Control());
@@ -492,7 +468,7 @@ void TSkStaticTextWnd::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

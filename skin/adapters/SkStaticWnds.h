@@ -33,9 +33,8 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
+    void SkinnedWndProc(TMessage& m) override;
     // The cache sized to the window with the section over the parent.
     bool RenderBackground();
     // Tab-stop and static-edge statics keep their own look.
@@ -49,8 +48,7 @@ public:
 
 protected:
     using TSkStaticWnd::TSkStaticWnd;
-    friend class TSkMainWnd;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 };
 
 class TSkIconWnd : public TSkStaticWnd {
@@ -59,7 +57,6 @@ public:
 
 protected:
     using TSkStaticWnd::TSkStaticWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
 
 private:
@@ -75,8 +72,7 @@ public:
 
 protected:
     using TSkStaticWnd::TSkStaticWnd;
-    friend class TSkMainWnd;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 };
 
 class TSkStaticTextWnd : public TSkMainWnd {
@@ -86,9 +82,8 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override;
+    void SkinnedWndProc(TMessage& m) override;
 
 private:
     void PaintClient(HDC given);

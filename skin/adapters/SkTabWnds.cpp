@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "framework/ComCtrls.h"
@@ -71,8 +70,8 @@ template <class F>
 bool AnswerWithCache(TSkinCommonData& data, LPARAM lParam, F rebuild) {
     auto* request = reinterpret_cast<TSkParentBgRequest*>(lParam);
     if (!request || request->PaintIntoDC) return false;
-    if (data.BgChanged || !data.CacheImage || data.CacheImage->Empty()) rebuild();
-    if (!data.CacheImage || data.CacheImage->Empty()) return false;
+    if (data.CacheOutdated()) rebuild();
+    if (data.CacheEmpty()) return false;
     request->Kind = pbImage;
     request->Bmp = data.CacheImage->View();
     request->OffsetX = request->OffsetY = 0;
@@ -93,7 +92,6 @@ int PageAdapterCount() { return int(PageAdapters().size()); }
 // ---- Tab control ----
 
 void TSkTabControlWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("PAGECONTROL");
     TSkMainWnd::InitAdapter();
     RefreshArrows();
 }
@@ -341,7 +339,7 @@ void TSkTabControlWnd::PaintTo(HDC given) {
         RefreshArrows();
     data.BgChanged = true;
     RebuildCache();
-    if (!data.CacheImage || data.CacheImage->Empty()) return;
+    if (data.CacheEmpty()) return;
     // The selected tab goes over the frame and its neighbours: drawn over the
     // image on the screen, so that the image (which children take their
     // background from) stays without it and is not copied whole per paint.
@@ -351,11 +349,8 @@ void TSkTabControlWnd::PaintTo(HDC given) {
     const bool tabShows = TabCount() > 0 && selected >= 0 &&
                           PaintTabPiece(data.CacheImage->View(), selected, 2, selectedTab, selectedPlace);
     // Pages and arrows are windows of their own that paint themselves.
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd);
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd);
+    given = own.Get();
     SavedDCState saved(given);
     const TUnmirroredDC unmirrored(given);
     for (HWND child = ::GetWindow(wnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -396,42 +391,44 @@ void TSkTabControlWnd::RefreshArrows() {
     arrows_ = TSkMainWnd::Create<TSkSpinWnd>(arrows, nullptr, SkinManager(), params);
 }
 
-void TSkTabControlWnd::WndProc(TMessage& m) {
-    if (!SkinData() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+bool TSkTabControlWnd::TabSkinCommand(TMessage& m) {
+    if (m.Msg != SKM_SKINCMD || !SkinManager() || !SkinManager()->Active()) return false;
     HWND wnd = WindowHandle();
-    if (m.Msg == SKM_SKINCMD && SkinManager() && SkinManager()->Active()) {
-        const bool own = reinterpret_cast<TSkinManager*>(m.LParam) == SkinData()->SkinManager();
-        switch (SkinCommandOf(m.WParam)) {
-            case SKC_SKINREMOVED:
-            case SKC_SKINREFRESH:
-                TSkMainWnd::WndProc(m);
-                if (own) {
-                    RefreshArrows();
-                    ::InvalidateRect(wnd, nullptr, TRUE);
-                    if (SkinCommandOf(m.WParam) == SKC_SKINREMOVED) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
-                }
-                return;
-            case SKC_ENDUPDATEREDRAW:
-                SkinData()->Updating = false;
-                ::InvalidateRect(wnd, nullptr, FALSE);
-                return;
-            case SKC_GETHEADERHEIGHT:
-                // Tab adapters answer with their manager (see TabAdapterManager).
-                m.Result = reinterpret_cast<LRESULT>(SkinManager());
-                return;
-            case SKC_GETPARENTBG:
-                if (AnswerWithCache(*SkinData(), m.LParam, [&] { RebuildCache(); })) return;
-                break;
-            default: break;
-        }
+    const bool own = reinterpret_cast<TSkinManager*>(m.LParam) == SkinData()->SkinManager();
+    switch (SkinCommandOf(m.WParam)) {
+        case SKC_SKINREMOVED:
+        case SKC_SKINREFRESH:
+            TSkMainWnd::SkinnedWndProc(m);
+            if (own) {
+                RefreshArrows();
+                ::InvalidateRect(wnd, nullptr, TRUE);
+                if (SkinCommandOf(m.WParam) == SKC_SKINREMOVED) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+            }
+            return true;
+        case SKC_ENDUPDATEREDRAW:
+            SkinData()->Updating = false;
+            ::InvalidateRect(wnd, nullptr, FALSE);
+            return true;
+        case SKC_GETHEADERHEIGHT:
+            // Tab adapters answer with their manager (see TabAdapterManager).
+            m.Result = reinterpret_cast<LRESULT>(SkinManager());
+            return true;
+        case SKC_GETPARENTBG:
+            if (AnswerWithCache(*SkinData(), m.LParam, [&] { RebuildCache(); })) return true;
+            break;
+        default: break;
     }
-    if (!SkinActive()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
+    return false;
+}
+
+void TSkTabControlWnd::UnskinnedWndProc(TMessage& m) {
+    if (!Destroyed() && SkinData() && TabSkinCommand(m)) return;
+    TSkMainWnd::UnskinnedWndProc(m);
+}
+
+void TSkTabControlWnd::SkinnedWndProc(TMessage& m) {
+    if (TabSkinCommand(m)) return;
+    HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_PAINT: PaintForMessage(wnd, m, [&](HDC dc) { PaintTo(dc); }); return;
         case WM_PRINT: PaintTo(reinterpret_cast<HDC>(m.WParam)); return;
@@ -442,7 +439,7 @@ void TSkTabControlWnd::WndProc(TMessage& m) {
             ::InvalidateRect(wnd, nullptr, FALSE);
             return;
         case WM_SIZE: {
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             RefreshArrows();
             const TPoint size{LOWORD(m.LParam), HIWORD(m.LParam)};
             if (size.X < lastSize_.X || size.Y < lastSize_.Y)
@@ -451,11 +448,11 @@ void TSkTabControlWnd::WndProc(TMessage& m) {
             return;
         }
         case CM_CONTROLLISTCHANGE:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             RefreshArrows();
             return;
         case WM_MOUSEMOVE: {
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             TCHITTESTINFO hit{};
             hit.pt = {GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
             const int index = int(::SendMessageW(wnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
@@ -467,12 +464,12 @@ void TSkTabControlWnd::WndProc(TMessage& m) {
             return;
         }
         case WM_MOUSELEAVE:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             SetHotTab(-1);
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 // ---- Page control ----
@@ -515,40 +512,33 @@ TSkPageControlWnd::~TSkPageControlWnd() {
     std::erase_if(PageAdapters(), [&](const TPageEntry& page) { return page.TabControl == wnd; });
 }
 
-void TSkPageControlWnd::WndProc(TMessage& m) {
-    if (SkinActive() && !Destroyed()) {
-        switch (m.Msg) {
-            case WM_NCPAINT:
+void TSkPageControlWnd::SkinnedWndProc(TMessage& m) {
+    switch (m.Msg) {
+        case WM_NCPAINT:
+            AdaptPages();
+            m.Result = 0;
+            return;
+        case WM_PARENTNOTIFY:
+            if (LOWORD(m.WParam) == WM_CREATE || LOWORD(m.WParam) == WM_DESTROY) AdaptPages();
+            break;
+        case WM_PRINT:
+            AdaptPages();
+            SkinData()->Updating = false;
+            break;
+        case TCM_SETCURSEL:
+            if (Control()) {
+                TSkTabControlWnd::SkinnedWndProc(m);
                 AdaptPages();
-                m.Result = 0;
+                TSkinCommonData::AskFormToAdaptControls(Control());
                 return;
-            case WM_PARENTNOTIFY:
-                if (LOWORD(m.WParam) == WM_CREATE || LOWORD(m.WParam) == WM_DESTROY) AdaptPages();
-                break;
-            case WM_PRINT:
-                AdaptPages();
-                SkinData()->Updating = false;
-                break;
-            case TCM_SETCURSEL:
-                if (Control()) {
-                    TSkTabControlWnd::WndProc(m);
-                    AdaptPages();
-                    TSkinCommonData::AskFormToAdaptControls(Control());
-                    return;
-                }
-                break;
-            default: break;
-        }
+            }
+            break;
+        default: break;
     }
-    TSkTabControlWnd::WndProc(m);
+    TSkTabControlWnd::SkinnedWndProc(m);
 }
 
 // ---- Pages ----
-
-void TSkPageWnd::InitAdapter() {
-    if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("TRANSPARENT");
-    TSkMainWnd::InitAdapter();
-}
 
 std::optional<TSkBgCacheRef> TSkPageWnd::ControlImageUnder() {
     HWND wnd = WindowHandle();
@@ -568,11 +558,8 @@ void TSkPageWnd::PaintTo(HDC given) {
     if (!under && !PrepareCacheOverParent(data, wnd)) return;
     data.BgChanged = false;
     // The page's controls paint themselves (a page need not clip them).
-    std::unique_ptr<WindowDC> own;
-    if (!given) {
-        own = std::make_unique<WindowDC>(wnd);
-        given = own->Get();
-    }
+    const GivenOrWindowDC own(given, wnd);
+    given = own.Get();
     SavedDCState saved(given);
     const TUnmirroredDC unmirrored(given);
     const TRect client = ClientBounds(wnd);
@@ -586,18 +573,21 @@ void TSkPageWnd::PaintTo(HDC given) {
                  {under->X, under->Y, under->X + client.Width(), under->Y + client.Height()});
 }
 
-void TSkPageWnd::WndProc(TMessage& m) {
+bool TSkPageWnd::PageGoes(TMessage& m) {
+    if (m.Msg != WM_NCDESTROY) return false;
+    // The page goes: so does its adapter, once this layer let go of the window.
+    TSkMainWnd::SkinnedWndProc(m);
+    std::erase_if(PageAdapters(), [&](const TPageEntry& page) { return page.Adapter.get() == this; });
+    return true;
+}
+
+void TSkPageWnd::UnskinnedWndProc(TMessage& m) {
+    if (!PageGoes(m)) TSkMainWnd::UnskinnedWndProc(m);
+}
+
+void TSkPageWnd::SkinnedWndProc(TMessage& m) {
+    if (PageGoes(m)) return;
     HWND wnd = WindowHandle();
-    if (m.Msg == WM_NCDESTROY) {
-        // The page goes: so does its adapter, once this layer let go of the window.
-        TSkMainWnd::WndProc(m);
-        std::erase_if(PageAdapters(), [&](const TPageEntry& page) { return page.Adapter.get() == this; });
-        return;
-    }
-    if (!SkinActive() || Destroyed()) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
     const bool visible = ::IsWindowVisible(wnd) != 0;
     switch (m.Msg) {
         case WM_PAINT:
@@ -633,12 +623,12 @@ void TSkPageWnd::WndProc(TMessage& m) {
             }
             break;
         case WM_PARENTNOTIFY:
-            TSkMainWnd::WndProc(m);
+            TSkMainWnd::SkinnedWndProc(m);
             if (LOWORD(m.WParam) == WM_CREATE && Control()) TSkinCommonData::AskFormToAdaptControls(Control());
             return;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
 }
 
 }  // namespace ad::skin::adapters

@@ -42,9 +42,13 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
+    std::string DefaultSection() const override { return "PAGECONTROL"; }
     void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
+    void UnskinnedWndProc(TMessage& m) override;
+    // The skin commands the control answers while its manager is active,
+    // skinned or not; true when the message was one and is done.
+    bool TabSkinCommand(TMessage& m);
     // The arrows' adapter made for the control's up-down child, or dropped.
     void RefreshArrows();
 
@@ -72,11 +76,10 @@ public:
 
 protected:
     using TSkTabControlWnd::TSkTabControlWnd;
-    friend class TSkMainWnd;
     // The pages' adapters go with the control's.
     ~TSkPageControlWnd() override;
     void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
 };
 
 class TSkPageWnd : public TSkMainWnd {
@@ -89,9 +92,11 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
-    void InitAdapter() override;
-    void WndProc(TMessage& m) override;
+    std::string DefaultSection() const override { return "TRANSPARENT"; }
+    void SkinnedWndProc(TMessage& m) override;
+    void UnskinnedWndProc(TMessage& m) override;
+    // WM_NCDESTROY: the layer lets go of the window and the adapter goes.
+    bool PageGoes(TMessage& m);
 
 private:
     // The control's image under the page, where it holds all of the page's

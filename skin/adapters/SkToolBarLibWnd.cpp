@@ -52,7 +52,7 @@ void TSkToolBarLibWnd::GiveDrawingBack() {
 
 bool TSkToolBarLibWnd::PrepareCache() {
     TSkinCommonData& data = *SkinData();
-    if (!data.BgChanged && data.CacheImage && !data.CacheImage->Empty()) return true;
+    if (!data.CacheOutdated()) return true;
     return PrepareAdapterCache(false);
 }
 
@@ -180,29 +180,34 @@ bool TSkToolBarLibWnd::ParentNotice(TMessage& m) {
     }
 }
 
-void TSkToolBarLibWnd::WndProc(TMessage& m) {
-    if (Destroyed()) {
-        TSkMainWnd::WndProc(m);
+void TSkToolBarLibWnd::SkinCommand(TMessage& m) {
+    switch (SkinCommandOf(m.WParam)) {
+        case SKC_SKINLOADED:
+            if (LowerClassName(WindowHandle()) == "toolbarwindow32") TakeDrawing();
+            break;
+        case SKC_SKINREMOVED: GiveDrawingBack(); break;
+        case SKC_SKINREFRESH: dropDown_ = -1; break;
+        case SKC_CACHEVALID: m.Result = 0; return;
+        default: break;
+    }
+    TSkMainWnd::SkinnedWndProc(m);
+}
+
+void TSkToolBarLibWnd::UnskinnedWndProc(TMessage& m) {
+    if (m.Msg == SKM_SKINCMD && !Destroyed()) SkinCommand(m);
+    else TSkMainWnd::UnskinnedWndProc(m);
+}
+
+void TSkToolBarLibWnd::SkinnedWndProc(TMessage& m) {
+    if (m.Msg == SKM_SKINCMD) {
+        SkinCommand(m);
+        return;
+    }
+    if (!parentHook_) {
+        TSkMainWnd::SkinnedWndProc(m);
         return;
     }
     HWND wnd = WindowHandle();
-    if (m.Msg == SKM_SKINCMD) {
-        switch (SkinCommandOf(m.WParam)) {
-            case SKC_SKINLOADED:
-                if (LowerClassName(wnd) == "toolbarwindow32") TakeDrawing();
-                break;
-            case SKC_SKINREMOVED: GiveDrawingBack(); break;
-            case SKC_SKINREFRESH: dropDown_ = -1; break;
-            case SKC_CACHEVALID: m.Result = 0; return;
-            default: break;
-        }
-        TSkMainWnd::WndProc(m);
-        return;
-    }
-    if (!SkinActive() || !parentHook_) {
-        TSkMainWnd::WndProc(m);
-        return;
-    }
     switch (m.Msg) {
         case WM_PAINT:
             if (SkinData()->Updating) {
@@ -222,7 +227,7 @@ void TSkToolBarLibWnd::WndProc(TMessage& m) {
         case SKM_SKINCMD: break;
         default: break;
     }
-    TSkMainWnd::WndProc(m);
+    TSkMainWnd::SkinnedWndProc(m);
     switch (m.Msg) {
         case WM_SIZE:
             if (!SkinData()->Updating) ::InvalidateRect(wnd, nullptr, FALSE);

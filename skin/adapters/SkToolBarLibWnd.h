@@ -38,10 +38,12 @@ public:
 
 protected:
     using TSkMainWnd::TSkMainWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
     void RestoreWindow() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
+    // The skin's commands are answered whether the skin is on or not.
+    void UnskinnedWndProc(TMessage& m) override;
+    void SkinCommand(TMessage& m);
 
 private:
     void TakeDrawing();

@@ -57,12 +57,17 @@ void TSkWWComboBoxWnd::AdoptLists() {
     }
 }
 
-void TSkWWComboBoxWnd::WndProc(TMessage& m) {
+void TSkWWComboBoxWnd::SkinnedWndProc(TMessage& m) { ListOwnerProc(m, true); }
+
+void TSkWWComboBoxWnd::UnskinnedWndProc(TMessage& m) { ListOwnerProc(m, false); }
+
+void TSkWWComboBoxWnd::ListOwnerProc(TMessage& m, bool skinned) {
     if (m.Msg == WM_CTLCOLORLISTBOX && !Destroyed()) {
         CallOldProc(m);
         return;
     }
-    TSkComboBoxWnd::WndProc(m);
+    if (skinned) TSkComboBoxWnd::SkinnedWndProc(m);
+    else TSkComboBoxWnd::UnskinnedWndProc(m);
     if (m.Msg == WM_PARENTNOTIFY && LOWORD(m.WParam) == WM_CREATE && !Destroyed()) AdoptLists();
 }
 

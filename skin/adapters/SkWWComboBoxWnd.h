@@ -23,12 +23,14 @@ public:
 protected:
     ~TSkWWComboBoxWnd() override;
     using TSkComboBoxWnd::TSkComboBoxWnd;
-    friend class TSkMainWnd;
     void InitAdapter() override;
     void RestoreWindow() override;
-    void WndProc(TMessage& m) override;
+    void SkinnedWndProc(TMessage& m) override;
+    void UnskinnedWndProc(TMessage& m) override;
 
 private:
+    // The list's colour request is the control's own; a new child may be a list.
+    void ListOwnerProc(TMessage& m, bool skinned);
     // The list boxes among the control's children become its list.
     void AdoptLists();
 

@@ -34,18 +34,6 @@ bool gShowPressed = false;
 bool gInFocusHandling = false;
 constexpr UINT kButtonKind = 94;
 
-// A memory DC with the cache image selected, for GDI text over the cache.
-class TCacheDC {
-public:
-    explicit TCacheDC(const TSkinCacheImage& cache)
-        : dc_(::CreateCompatibleDC(nullptr)), bitmap_(dc_.Get(), cache.Handle()) {}
-    HDC Get() const { return dc_.Get(); }
-
-private:
-    OwnedMemoryDC dc_;
-    SelectObjectScope bitmap_;
-};
-
 }  // namespace
 
 TSkinBitBtn::TSkinBitBtn(TComponent* AOwner) : TBitBtn(AOwner) {
@@ -281,7 +269,7 @@ bool TSkinBitBtn::PrepareCache() {
 
     DoLayout();
     if (showCaption_) {
-        TCacheDC dc(*SkinData.CacheImage);
+        BitmapDC dc(SkinData.CacheImage->Handle());
         DrawCaptionInto(dc.Get(), state);
         ::GdiFlush();
     }
@@ -411,7 +399,7 @@ void TSkinBitBtn::PaintWindow(HDC dc) {
         }
         // A region made for a print DC is never handed over.
         region_.Reset();
-    } else if (SkinData.BgChanged || SkinData.CacheImage->Empty()) {
+    } else if (SkinData.CacheOutdated()) {
         if (!PrepareCache()) return;
     }
     const int saved = ::SaveDC(dc);

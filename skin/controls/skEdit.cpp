@@ -77,7 +77,7 @@ void TSkinEdit::PaintText(HDC dc, int state) {
 }
 
 bool TSkinEdit::EnsureCache() {
-    if (!SkinData.BgChanged && SkinData.CacheImage && !SkinData.CacheImage->Empty() &&
+    if (!SkinData.CacheOutdated() &&
         SkinData.CacheImage->Width() == Width() && SkinData.CacheImage->Height() == Height())
         return true;
     if (PrepareCache()) return true;

@@ -75,7 +75,7 @@ void TSkinPanel::Paint(HDC dc, const RECT& clip) {
         if (OnPaint) OnPaint(this, dc);
         return;
     }
-    if (SkinData.BgChanged || !SkinData.CacheImage || SkinData.CacheImage->Empty() ||
+    if (SkinData.CacheOutdated() ||
         SkinData.CacheImage->Width() != Width() || SkinData.CacheImage->Height() != Height()) {
         if (!PrepareCache()) return;
     }

@@ -52,18 +52,18 @@ bool TSkDialogWnd::AnswerWindowMessage(TMessage& m) {
         case kRepaintMessage:
         case kFrameRepaintMessage:
         case kOtherFrameRepaintMessage:
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             if (Destroyed()) return true;
             ReleaseTitleCaches();
             ::RedrawWindow(wnd, nullptr, nullptr,
                            RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | (m.Msg == kRepaintMessage ? 0 : RDW_FRAME));
             return true;
         case CM_VISIBLECHANGED:
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             if (!m.WParam) ReleaseTitleCaches();
             return true;
         case WM_SYSCOMMAND: {
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             if (Destroyed()) return true;
             const UINT command = UINT(m.WParam);
             if (command == kDragMove) {

@@ -33,9 +33,9 @@ struct TCaptionButton {
 
 }  // namespace
 
-TSkDialogWnd::TSkDialogWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+TSkDialogWnd::TSkDialogWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
                            const adapters::TSkSkinParams& params)
-    : TSkScrollWnd(wnd, skinData, manager, params) {}
+    : TSkScrollWnd(key, wnd, skinData, manager, params) {}
 
 TSkDialogWnd::~TSkDialogWnd() {
     FreeBorderForm();
@@ -372,7 +372,11 @@ void TSkDialogWnd::GrabHideImage(WPARAM command) {
     HideImage = GrabDialogImage(*this);
 }
 
-void TSkDialogWnd::WndProc(TMessage& m) {
+void TSkDialogWnd::SkinnedWndProc(TMessage& m) { DialogProc(m); }
+
+void TSkDialogWnd::UnskinnedWndProc(TMessage& m) { DialogProc(m); }
+
+void TSkDialogWnd::DialogProc(TMessage& m) {
     HWND wnd = WindowHandle();
     // A finished animation goes now, outside its own timer.
     if (m.Msg == FormAnimationDoneMessage()) {
@@ -382,7 +386,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
     if (m.Msg == WM_SETTINGCHANGE) smallIcon_ = {-1, -1};  // the metrics may have changed
     // The dialog section may be missing from the skin (the form's then serves).
     if (!SkinManager() || !SkinManager()->SkinActive() || Destroyed()) {
-        TSkScrollWnd::WndProc(m);
+        ScrollWndProc(m);
         return;
     }
     if (AnswerWindowMessage(m)) return;
@@ -421,7 +425,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
             // The dialog's children exist once it shows (after WM_INITDIALOG).
             if (m.WParam && Provider) Provider->AdaptChildrenOnce();
             if (!m.WParam) break;
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             if (!Destroyed()) StartShowAnimation();
             return;
         case WM_COMMAND:
@@ -429,7 +433,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
             break;
         case WM_WINDOWPOSCHANGED: {
             const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             if (Destroyed()) return;
             if (pos && (pos->flags & SWP_HIDEWINDOW) && HideImage) AnimateDialogHide(*this);
             // The border follows: shown, moved, sized and hidden with the dialog.
@@ -438,7 +442,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
         }
         case WM_DESTROY: FreeBorderForm(); break;
         case WM_NCCALCSIZE: {
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             // The title band is the skin's height: the client starts below it.
             RECT* rect = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0]
                                   : reinterpret_cast<RECT*>(m.LParam);
@@ -564,7 +568,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
                 captionFont_.Reset();
             }
             if (SkinCommandOf(m.WParam) == SKC_SKINLOADED || SkinCommandOf(m.WParam) == SKC_SKINREFRESH) {
-                TSkScrollWnd::WndProc(m);
+                ScrollWndProc(m);
                 if (!Destroyed()) FallBackToFormSection();
                 if (!Destroyed()) KeepClientHeight();
                 // The border on or off by the manager's extended borders.
@@ -574,7 +578,7 @@ void TSkDialogWnd::WndProc(TMessage& m) {
             break;
         default: break;
     }
-    TSkScrollWnd::WndProc(m);
+    ScrollWndProc(m);
 }
 
 }  // namespace ad::skin::forms

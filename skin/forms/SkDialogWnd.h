@@ -131,15 +131,19 @@ public:
     std::vector<TRect> FrameMaskRuns(int width, int height) const override;
     TSkStretchSaved* SavedStretch() override { return nullptr; }
 
+    TSkDialogWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+                 const adapters::TSkSkinParams& params);
+
 protected:
-    TSkDialogWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const adapters::TSkSkinParams& params);
     ~TSkDialogWnd() override;
-    friend class adapters::TSkMainWnd;
     void InitAdapter() override;
     void RestoreWindow() override;
-    void WndProc(TMessage& m) override;
+    // The adapter handles messages whether the skin is on or not.
+    void SkinnedWndProc(TMessage& m) override;
+    void UnskinnedWndProc(TMessage& m) override;
 
 private:
+    void DialogProc(TMessage& m);
     void PaintFrame();
     // The window image alone (PrepareCache adds the border's round it).
     bool PrepareWindowImage();

@@ -50,8 +50,8 @@ void TSkMDIWnd::PaintMDIArea(HDC dc, bool noEdge) {
     RECT client{};
     ::GetClientRect(wnd, &client);
     if (AreaFromImage()) {
-        if (!MDIData->CacheImage || MDIData->CacheImage->Empty() || MDIData->BgChanged) Provider->PrepareCache();
-        if (MDIData->CacheImage && !MDIData->CacheImage->Empty()) {
+        if (MDIData->CacheOutdated()) Provider->PrepareCache();
+        if (!MDIData->CacheEmpty()) {
             // The client's part of the form's image, inside its edge.
             const TRect place = ClientInFormImage(wnd, *Provider);
             const int skip = !noEdge && HasClientEdge(wnd) ? kClientEdge : 0;
@@ -73,7 +73,7 @@ void TSkMDIWnd::PaintMDIFrame(HDC dc) {
     RECT r{};
     ::GetWindowRect(wnd, &r);
     const TRect own(0, 0, r.right - r.left, r.bottom - r.top);
-    if (AreaFromImage() && MDIData->CacheImage && !MDIData->CacheImage->Empty()) {
+    if (AreaFromImage() && !MDIData->CacheEmpty()) {
         // The frame's strips from the form's image at the client's place.
         const TRect at = ClientInFormImage(wnd, *Provider);
         const TSkinCacheImage& image = *MDIData->CacheImage;
@@ -105,7 +105,16 @@ void TSkMDIWnd::RestoreWindow() {
     TSkBaseWnd::RestoreWindow();
 }
 
-void TSkMDIWnd::WndProc(TMessage& m) {
+void TSkMDIWnd::BaseWndProc(TMessage& m) {
+    if (!SkinActive() || Destroyed()) TSkBaseWnd::UnskinnedWndProc(m);
+    else TSkBaseWnd::SkinnedWndProc(m);
+}
+
+void TSkMDIWnd::SkinnedWndProc(TMessage& m) { MDIProc(m); }
+
+void TSkMDIWnd::UnskinnedWndProc(TMessage& m) { MDIProc(m); }
+
+void TSkMDIWnd::MDIProc(TMessage& m) {
     HWND wnd = WindowHandle();
     if (m.Msg == SKM_SKINCMD && !Destroyed()) {
         switch (SkinCommandOf(m.WParam)) {
@@ -130,7 +139,7 @@ void TSkMDIWnd::WndProc(TMessage& m) {
         }
     }
     if (!MDIData || Destroyed()) {
-        TSkBaseWnd::WndProc(m);
+        BaseWndProc(m);
         return;
     }
     const bool active = SkinActive();
@@ -151,7 +160,7 @@ void TSkMDIWnd::WndProc(TMessage& m) {
             MDIData->BgChanged = true;
             break;
         case WM_WINDOWPOSCHANGED:
-            TSkBaseWnd::WndProc(m);
+            BaseWndProc(m);
             if (Form && Form->HandleAllocated())
                 ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
             return;
@@ -178,7 +187,7 @@ void TSkMDIWnd::WndProc(TMessage& m) {
             }
             break;
         case WM_MDICREATE:
-            TSkBaseWnd::WndProc(m);
+            BaseWndProc(m);
             if (HWND child = reinterpret_cast<HWND>(m.Result)) AttachProviderToWindow(child);
             if (Provider) Provider->RefreshNonClient();
             return;
@@ -188,7 +197,7 @@ void TSkMDIWnd::WndProc(TMessage& m) {
         case WM_MDISETMENU:
         case WM_MDIMAXIMIZE:
         case WM_MDIRESTORE:
-            TSkBaseWnd::WndProc(m);
+            BaseWndProc(m);
             MDIData->BgChanged = true;
             if (Provider) Provider->RefreshNonClient();
             ::InvalidateRect(wnd, nullptr, TRUE);
@@ -206,7 +215,7 @@ void TSkMDIWnd::WndProc(TMessage& m) {
             return;
         default: break;
     }
-    TSkBaseWnd::WndProc(m);
+    BaseWndProc(m);
     switch (m.Msg) {
         case kCalcChildScroll:
         case WM_PARENTNOTIFY: SyncBars(); break;

@@ -39,11 +39,15 @@ public:
 
 protected:
     using adapters::TSkBaseWnd::TSkBaseWnd;
-    friend class adapters::TSkMainWnd;
-    void WndProc(TMessage& m) override;
+    // The adapter handles messages whether the skin is on or not.
+    void SkinnedWndProc(TMessage& m) override;
+    void UnskinnedWndProc(TMessage& m) override;
     void RestoreWindow() override;
 
 private:
+    void MDIProc(TMessage& m);
+    // The layers below, as the skin's state asks.
+    void BaseWndProc(TMessage& m);
     // Both bars' visibility read again from the style, their state refreshed.
     void SyncBars();
 };

@@ -40,8 +40,9 @@ bool ClientIsWholeWindow(HWND wnd) {
 
 }  // namespace
 
-TSkMnuWnd::TSkMnuWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const adapters::TSkSkinParams& params)
-    : TSkScrollWnd(wnd, skinData, manager, params) {}
+TSkMnuWnd::TSkMnuWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+                     const adapters::TSkSkinParams& params)
+    : TSkScrollWnd(key, wnd, skinData, manager, params) {}
 
 void TSkMnuWnd::InitAdapter() {
     painted_ = false;
@@ -113,11 +114,15 @@ void TSkMnuWnd::Closed() {
     }
 }
 
-void TSkMnuWnd::WndProc(TMessage& m) {
+void TSkMnuWnd::SkinnedWndProc(TMessage& m) { MenuProc(m); }
+
+void TSkMnuWnd::UnskinnedWndProc(TMessage& m) { MenuProc(m); }
+
+void TSkMnuWnd::MenuProc(TMessage& m) {
     TSkinableMenus* menus = DefaultSkinableMenus();
     switch (m.Msg) {
         case WM_NCDESTROY:
-            TSkScrollWnd::WndProc(m);  // lets the window go
+            ScrollWndProc(m);  // lets the window go
             Closed();
             return;
         case SKM_SKINCMD:
@@ -136,7 +141,7 @@ void TSkMnuWnd::WndProc(TMessage& m) {
     }
     // A popup drawn by the system (not by the skinned menus) is left alone.
     if (!menus || !menus->PopupShowing) {
-        TSkScrollWnd::WndProc(m);
+        ScrollWndProc(m);
         return;
     }
     HWND wnd = WindowHandle();
@@ -153,12 +158,12 @@ void TSkMnuWnd::WndProc(TMessage& m) {
             return;
         }
         case WM_PAINT:
-            if (m.WParam || !PaintItems()) TSkScrollWnd::WndProc(m);
+            if (m.WParam || !PaintItems()) ScrollWndProc(m);
             else m.Result = 0;
             if (!framePainted_) ApplyAlpha();
             return;
         case WM_WINDOWPOSCHANGING: {
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
             if (sizing_ || !pos || (pos->flags & SWP_NOREDRAW)) return;
             if (!(pos->flags & SWP_SHOWWINDOW) || ::IsWindowVisible(wnd)) return;
@@ -181,7 +186,7 @@ void TSkMnuWnd::WndProc(TMessage& m) {
             return;
         }
         case WM_WINDOWPOSCHANGED: {
-            TSkScrollWnd::WndProc(m);
+            ScrollWndProc(m);
             // Shown without any paint coming (nothing to erase): visible all the same.
             const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
             if (pos && (pos->flags & SWP_SHOWWINDOW) && !framePainted_)
@@ -208,7 +213,7 @@ void TSkMnuWnd::WndProc(TMessage& m) {
         m.Result = 0;
         return;
     }
-    TSkScrollWnd::WndProc(m);
+    ScrollWndProc(m);
 }
 
 bool TSkMnuWnd::PaintItems() {

@@ -22,15 +22,19 @@ public:
     // The window was painted since it showed (SKC_MENUPAINTED).
     bool Painted() const { return painted_; }
 
+    TSkMnuWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
+              const adapters::TSkSkinParams& params);
+
 protected:
-    TSkMnuWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager, const adapters::TSkSkinParams& params);
-    friend class adapters::TSkMainWnd;
     void InitAdapter() override;
     // Adapted as the creation hook sees the window: its creation measures its frame.
     bool RemeasuresFrameAtStart() const override { return false; }
-    void WndProc(TMessage& m) override;
+    // The adapter handles messages whether the skin is on or not.
+    void SkinnedWndProc(TMessage& m) override;
+    void UnskinnedWndProc(TMessage& m) override;
 
 private:
+    void MenuProc(TMessage& m);
     // The window takes the menu's alpha (255: not layered) once it has been painted.
     void ApplyAlpha();
     // The frame image: the popup's frame bitmap, else a cache of the section.

@@ -70,7 +70,7 @@ TSize FitThumbnail(int sourceWidth, int sourceHeight, int maxWidth, int maxHeigh
 
 bool SetIconicThumbnail(HWND window, TSkinProvider& provider, int maxWidth, int maxHeight) {
     if (OSVersionCode() < 6 || maxWidth <= 0 || maxHeight <= 0 || !DwmTable().SetIconicThumbnail) return false;
-    if (!provider.SkinData || !provider.SkinData->CacheImage || provider.SkinData->CacheImage->Empty()) return false;
+    if (!provider.SkinData || provider.SkinData->CacheEmpty()) return false;
     // The image with the form's children painted in.
     std::unique_ptr<TSkinCacheImage> image = provider.CopyFormImage();
     if (!image || image->Empty()) return false;

@@ -39,9 +39,9 @@ bool PaintSkinnedParentBackground(TWinControl& control, HDC dc, const RECT& rect
 std::unique_ptr<TSkinCacheImage> TSkinProvider::CopyFormImage() {
     HWND wnd = Wnd();
     if (!wnd || !SkinData) return nullptr;
-    if (!SkinData->CacheImage || SkinData->CacheImage->Empty() || SkinData->BgChanged || CacheSizeChanged())
+    if (SkinData->CacheOutdated() || CacheSizeChanged())
         PrepareCache();
-    if (!SkinData->CacheImage || SkinData->CacheImage->Empty()) return nullptr;
+    if (SkinData->CacheEmpty()) return nullptr;
     auto image = std::make_unique<TSkinCacheImage>();
     image->Assign(*SkinData->CacheImage);
     OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));

@@ -219,7 +219,7 @@ int TSkinProvider::SysButtonCount() {
 
 TPoint TSkinProvider::GripPosition() {
     const TSkinTables* skin = Skin();
-    if (!SkinData || !SkinData->CacheImage || SkinData->CacheImage->Empty() || !skin) return TPoint{0, 0};
+    if (!SkinData || SkinData->CacheEmpty() || !skin) return TPoint{0, 0};
     const TPoint grip = skin->IsValidMaskIndex(skin->CommonMasks.GripImage)
                             ? MaskFrameSize(skin->Mask(skin->CommonMasks.GripImage))
                             : TPoint{0, 0};

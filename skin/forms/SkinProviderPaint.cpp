@@ -34,17 +34,6 @@ namespace {
 // an ellipsis, no prefix characters.
 constexpr UINT kCaptionTextFlags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
 
-// A memory DC with a cache image's bitmap selected, for the GDI drawing into it.
-class TImageDC {
-public:
-    explicit TImageDC(const TSkinCacheImage& image)
-        : dc_(::CreateCompatibleDC(nullptr)), select_(dc_.Get(), image.Handle()) {}
-    HDC Get() const { return dc_.Get(); }
-
-private:
-    OwnedMemoryDC dc_;
-    SelectObjectScope select_;
-};
 
 // The icon the title shows for a form window: its own, the application
 // window's, else the system's application icon.
@@ -90,7 +79,7 @@ bool TSkinProvider::PlainSection() const {
 }
 
 bool TSkinProvider::CacheUsable() const {
-    return SkinData && SkinData->CacheImage && !SkinData->CacheImage->Empty();
+    return SkinData && !SkinData->CacheEmpty();
 }
 
 // ---- The cache image ----
@@ -218,7 +207,7 @@ bool TSkinProvider::PrepareCache() {
     framePending_ = false;
     SkinData->BgChanged = false;
     if (form_->OnPaint && !SkinData->Updating) {
-        TImageDC dc(*SkinData->CacheImage);
+        BitmapDC dc(SkinData->CacheImage->Handle());
         ::SetViewportOrgEx(dc.Get(), ClientOffsetX(), ClientOffsetY(), nullptr);
         form_->Canvas.SetHandle(dc.Get());
         form_->OnPaint(form_);
@@ -360,7 +349,7 @@ void TSkinProvider::PaintTitleIcon() {
             if (r.Left + x < image.Width && r.Top + y < image.Height && r.Top + y >= 0)
                 before[size_t(y * iw + x)] = GetPixel32(image, r.Left + x, r.Top + y);
     {
-        TImageDC dc(*SkinData->CacheImage);
+        BitmapDC dc(SkinData->CacheImage->Handle());
         ::DrawIconEx(dc.Get(), r.Left, r.Top, TitleIconOf(form_->Handle(), ih > 16), iw, ih, 0, nullptr, DI_NORMAL);
         ::GdiFlush();
     }
@@ -416,7 +405,7 @@ void TSkinProvider::PaintFrameFromCache(HDC dc) {
     const int cx = ClientOffsetX(), cy = ClientOffsetY();
     const int cw = form_->ClientWidth(), ch = form_->ClientHeight();
     const TRect strips[] = {{0, 0, w, cy}, {0, cy, cx, cy + ch}, {cx + cw, cy, w, cy + ch}, {0, cy + ch, w, h}};
-    TImageDC image(cache);
+    BitmapDC image(cache.Handle());
     for (const TRect& s : strips)
         if (!IsEmpty(s))
             ::BitBlt(dc, s.Left, s.Top, s.Right - s.Left, s.Bottom - s.Top, image.Get(), s.Left, s.Top, SRCCOPY);

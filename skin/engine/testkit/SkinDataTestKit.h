@@ -121,7 +121,7 @@ protected:
             TPanel::Paint(dc, clip);
             return;
         }
-        if (Data.BgChanged || !Data.CacheImage || Data.CacheImage->Empty()) RebuildCache();
+        if (Data.CacheOutdated()) RebuildCache();
         Data.CacheImage->Draw(dc, 0, 0, {0, 0, Width(), Height()});
         if (const std::string text = Caption(); !text.empty()) {
             SelectObjectScope font(dc, EffectiveFont().Handle());

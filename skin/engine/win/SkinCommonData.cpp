@@ -623,7 +623,7 @@ void TSkinCommonData::ClearMaskCorners(int sectionIndex, const TImageView32& bit
 void TSkinCommonData::BlitCacheExcludingControls(TWinControl* control, const TRect& destRect, int offsetX,
                                                  int offsetY, bool corners, HDC dc) {
     if (corners) PaintBorderCorners(*this, 0, cbAllCorners);
-    if (!CacheImage || CacheImage->Empty() || !dc) return;
+    if (CacheEmpty() || !dc) return;
     SavedDCState saved(dc);
     IntersectClipRect(dc, destRect.Left, destRect.Top, destRect.Right, destRect.Bottom);
     if (control) {
@@ -641,7 +641,7 @@ void TSkinCommonData::BlitCacheExcludingControls(TWinControl* control, const TRe
 void TSkinCommonData::BlitCacheExcludingWindows(HWND window, const TRect& destRect, int offsetX, int offsetY,
                                                 bool corners, HDC dc) {
     if (corners) PaintBorderCorners(*this, 0, cbAllCorners);
-    if (!CacheImage || CacheImage->Empty() || !dc) return;
+    if (CacheEmpty() || !dc) return;
     SavedDCState saved(dc);
     IntersectClipRect(dc, destRect.Left, destRect.Top, destRect.Right, destRect.Bottom);
     ExcludeChildWindows(window, dc);

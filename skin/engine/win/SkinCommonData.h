@@ -131,6 +131,10 @@ public:
     int SeeThroughKind() const;
     bool IsHighlighted() const;
     bool CacheReusable() const;
+    // No cache image, or an empty one.
+    bool CacheEmpty() const { return !CacheImage || CacheImage->Empty(); }
+    // The cache image must be made anew: the background changed, or there is none.
+    bool CacheOutdated() const { return BgChanged || CacheEmpty(); }
     bool OuterEffectsOn() const;
     bool QueryUpdating();
     bool RefreshUpdating(bool reset);

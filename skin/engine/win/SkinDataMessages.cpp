@@ -209,13 +209,13 @@ void TSkinCommonData::AnswerBgRequest(TSkParentBgRequest& r, int state, HWND win
         return;
     }
     r.Color = GlobalFillColor(this);
-    const bool sized = CacheImage && !CacheImage->Empty() && OwnerControl &&
+    const bool sized = !CacheEmpty() && OwnerControl &&
                        CacheImage->Width() == OwnerControl->Width() && CacheImage->Height() == OwnerControl->Height();
-    if (!sized && !(CacheImage && !CacheImage->Empty() && !OwnerControl)) {
+    if (!sized && !(!CacheEmpty() && !OwnerControl)) {
         BgChanged = true;
         EmptyCacheImage();
         BringCacheUpToDate(this);
-        if (!CacheImage || CacheImage->Empty()) {
+        if (CacheEmpty()) {
             r.Kind = pbNotReady;
             return;
         }
@@ -465,9 +465,9 @@ LRESULT IsUpdatingAnswer(TSkinCommonData* data) {
     if (data->RefreshUpdating(false)) return 1;
     TWinControl* control = data->OwnerControl;
     if (!data->CacheReusable() || data->CustomColor() || !control || !control->HandleAllocated()) return 0;
-    if (!data->CacheImage || data->CacheImage->Empty()) {
+    if (data->CacheEmpty()) {
         SendControlCommand(control, SKC_CACHEVALID);
-        return !data->CacheImage || data->CacheImage->Empty() ? 1 : 0;
+        return data->CacheEmpty() ? 1 : 0;
     }
     return data->CacheImage->Width() != control->Width() || data->CacheImage->Height() != control->Height() ? 1 : 0;
 }

@@ -66,7 +66,7 @@ bool PaintStateCornersWnd(TSkinCommonData& data, TWinControl* control, int hotTe
 
 void PaintBorderCorners(TSkinCommonData& data, int state, int corners) {
     const TSkinTables* skin = data.Skin();
-    if (!skin || !data.CacheImage || data.CacheImage->Empty() || !skin->IsValidMaskIndex(data.BorderIndex)) return;
+    if (!skin || data.CacheEmpty() || !skin->IsValidMaskIndex(data.BorderIndex)) return;
     if (!data.OwnerParent() && !(data.OwnerWindow && GetParent(data.OwnerWindow))) return;
     const TImageView32 cache = data.CacheImage->View();
     DrawMaskCorners(cache, {0, 0, cache.Width, cache.Height}, data.GetParentBgRef(), state, corners,

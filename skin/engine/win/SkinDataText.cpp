@@ -68,7 +68,7 @@ void DrawDataText(HDC dc, const std::string& text, bool enabled, bool underline,
     const TSkinGenState& props =
         skin->Section(section).Props[size_t(ClampSectionState(*skin, section, std::min(state, 2)))];
     auto adjust = [&](TColor c) { return AdjustControlColor(c, data.ColorTone, data.HUEOffset, data.Saturation); };
-    if (props.GlowSize != 0 && data.CacheImage && !data.CacheImage->Empty()) {
+    if (props.GlowSize != 0 && !data.CacheEmpty()) {
         // The glow goes behind the text into the cache, clipped to the rectangle.
         const TImageView32 cache = data.CacheImage->View();
         const TRect r = IntersectRects(rect, {0, 0, cache.Width, cache.Height});
