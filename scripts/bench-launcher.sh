@@ -9,7 +9,7 @@
 # values, 200 App Paths keys, removed again), start to first paint next to
 # Wine's Notepad and the shares of start-up inside the process, and the cost of
 # each per-program step. Arguments pick sections (view1 resolve scan tray
-# import start startparts parts). Then the Application Manager filling its grid
+# import start startparts startwindows parts). Then the Application Manager filling its grid
 # with 10,000 programs in 100 categories. Not part of the tests. The machine's
 # load is printed with the figures.
 set -euo pipefail
