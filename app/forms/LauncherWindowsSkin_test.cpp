@@ -110,11 +110,21 @@ protected:
         EXPECT_GT(listed, 0) << name;
     }
 
+    // The main window in the tests' skin: a flat colour of its own for each
+    // section and state.
+    void UseFixtureSkin() {
+        const std::vector<uint8_t> bytes = skin::controls::test::ControlsSkin();
+        ASSERT_TRUE(test::WriteFileBytes(skins_.File("Fixture.asz"), std::string(bytes.begin(), bytes.end())));
+        Main().SkinManager().SetSkinDirectory(skins_.Path().substr(0, skins_.Path().size() - 1));
+        Main().SkinManager().SetSkinName("Fixture");
+    }
+
     test::OneProgramMainWindow window;
     std::string exe;
     std::set<std::string> adaptedClasses;
 
 private:
+    test::TempDir skins_;
     TfrmAppdeck* main_ = nullptr;
 };
 
@@ -190,12 +200,8 @@ TEST_F(LauncherWindowsSkin, ControlsShownAfterStartWearTheSkinToo) {
 // as a button made at start.
 TEST_F(LauncherWindowsSkin, ASlotFilledAfterAHueChangeLooksAsTheControlsMadeAtStart) {
     namespace fixture = skin::controls::test;
-    test::TempDir skins;
-    const std::vector<uint8_t> bytes = fixture::ControlsSkin();
-    ASSERT_TRUE(test::WriteFileBytes(skins.File("Fixture.asz"), std::string(bytes.begin(), bytes.end())));
+    UseFixtureSkin();
     TfrmAppdeck& f = Main();
-    f.SkinManager().SetSkinDirectory(skins.Path().substr(0, skins.Path().size() - 1));
-    f.SkinManager().SetSkinName("Fixture");
     test::PumpPending();
     TViewOnePage& view = *f.ViewOne;
     for (TWinControl* c : std::initializer_list<TWinControl*>{view.pic[0], view.app[0], view.des[0], view.run[0]})
@@ -234,12 +240,8 @@ TEST_F(LauncherWindowsSkin, ASlotFilledAfterAHueChangeLooksAsTheControlsMadeAtSt
 // afresh in that state.
 TEST_F(LauncherWindowsSkin, RowActionsLookEnabledWithAChosenRowAndDisabledWithout) {
     namespace fixture = skin::controls::test;
-    test::TempDir skins;
-    const std::vector<uint8_t> bytes = fixture::ControlsSkin();
-    ASSERT_TRUE(test::WriteFileBytes(skins.File("Fixture.asz"), std::string(bytes.begin(), bytes.end())));
+    UseFixtureSkin();
     TfrmAppdeck& f = Main();
-    f.SkinManager().SetSkinDirectory(skins.Path().substr(0, skins.Path().size() - 1));
-    f.SkinManager().SetSkinName("Fixture");
     std::vector<TSkinBitBtn*> actions;
     for (TSkinBitBtn* b : {f.button5, f.btnft, f.button7, f.button9, f.btnProp, f.btnedit, f.btnremove, f.btnAppPath,
                            f.btnCS, f.btnCLoc, f.btnVirTot, f.btnHash})
