@@ -5,10 +5,11 @@
 // each form resolve; the scans of views 3 and 2 with the longest stall;
 // building the tray menu and the stall while its icons arrive; importing from
 // the desktop, the MUI cache and App Paths; start to first paint next to
-// Wine's own Notepad, and the shares of start-up inside the process; and what
-// each step per program costs. Arguments choose sections (view1 resolve scan
-// tray import start startparts startwindows parts); none runs them all.
-// startwindows: startparts, then every window of its last run.
+// Wine's own Notepad and one plain window, the shares of start-up inside the
+// process and the windows and paints it makes; and what each step per program
+// costs. Arguments choose sections (view1 resolve scan tray import start
+// startparts startwindows parts); none runs them all. startwindows:
+// startparts, then every window made and every paint message, in order.
 #include <windows.h>
 
 #include <commctrl.h>
