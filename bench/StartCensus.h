@@ -15,6 +15,8 @@
 
 #include "base/WinText.h"
 #include "framework/Controls.h"
+#include "framework/ExceptionBarrier.h"
+#include "framework/Handles.h"
 
 namespace ad::bench {
 
@@ -31,13 +33,12 @@ public:
     TStartCensus() {
         Self() = this;
         const DWORD thread = ::GetCurrentThreadId();
-        cbt_ = ::SetWindowsHookExW(WH_CBT, &Cbt, nullptr, thread);
-        sent_ = ::SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, thread);
-        got_ = ::SetWindowsHookExW(WH_GETMESSAGE, &Got, nullptr, thread);
+        cbt_.Reset(::SetWindowsHookExW(WH_CBT, &Cbt, nullptr, thread));
+        sent_.Reset(::SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, thread));
+        got_.Reset(::SetWindowsHookExW(WH_GETMESSAGE, &Got, nullptr, thread));
     }
     ~TStartCensus() {
-        for (HHOOK h : {cbt_, sent_, got_})
-            if (h) ::UnhookWindowsHookEx(h);
+        for (OwnedHook* h : {&cbt_, &sent_, &got_}) h->Reset();
         Self() = nullptr;
     }
     TStartCensus(const TStartCensus&) = delete;
@@ -123,31 +124,32 @@ private:
         else if (msg == WM_NCPAINT) ++it->second.ncPaint;
     }
     static LRESULT CALLBACK Cbt(int code, WPARAM wp, LPARAM lp) {
-        if (code == HCBT_CREATEWND && Self()) {
-            TStartCensus& c = *Self();
-            TWindowRecord& r = c.windows_[reinterpret_cast<HWND>(wp)];
-            r.phase = c.phase_;
-            r.order = static_cast<int>(c.windows_.size());
-            r.at = c.Now();
-        }
+        if (code == HCBT_CREATEWND && Self())
+            Guarded([&] {
+                TStartCensus& c = *Self();
+                TWindowRecord& r = c.windows_[reinterpret_cast<HWND>(wp)];
+                r.phase = c.phase_;
+                r.order = static_cast<int>(c.windows_.size());
+                r.at = c.Now();
+            });
         return ::CallNextHookEx(nullptr, code, wp, lp);
     }
     static LRESULT CALLBACK Sent(int code, WPARAM wp, LPARAM lp) {
         if (code == HC_ACTION && Self()) {
             const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
-            Self()->Count(m->hwnd, m->message);
+            Guarded([&] { Self()->Count(m->hwnd, m->message); });
         }
         return ::CallNextHookEx(nullptr, code, wp, lp);
     }
     static LRESULT CALLBACK Got(int code, WPARAM wp, LPARAM lp) {
         if (code == HC_ACTION && wp == PM_REMOVE && Self()) {
             const auto* m = reinterpret_cast<const MSG*>(lp);
-            Self()->Count(m->hwnd, m->message);
+            Guarded([&] { Self()->Count(m->hwnd, m->message); });
         }
         return ::CallNextHookEx(nullptr, code, wp, lp);
     }
 
-    HHOOK cbt_ = nullptr, sent_ = nullptr, got_ = nullptr;
+    OwnedHook cbt_, sent_, got_;
     int phase_ = 0;
     std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
     std::map<HWND, TWindowRecord> windows_;
