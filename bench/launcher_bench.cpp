@@ -5,9 +5,11 @@
 // each form resolve; the scans of views 3 and 2 with the longest stall;
 // building the tray menu and the stall while its icons arrive; importing from
 // the desktop, the MUI cache and App Paths; start to first paint next to
-// Wine's own Notepad, and the shares of start-up inside the process; and what
-// each step per program costs. Arguments choose sections (view1 resolve scan
-// tray import start startparts parts); none runs them all.
+// Wine's own Notepad and one plain window, the shares of start-up inside the
+// process and the windows and paints it makes; and what each step per program
+// costs. Arguments choose sections (view1 resolve scan tray import start
+// startparts startwindows parts); none runs them all. startwindows:
+// startparts, then every window made and every paint message, in order.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -21,11 +23,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/Catalogue.h"
+#include "app/StartUp.h"
+#include "bench/StartCensus.h"
 #include "bench/StartTiming.h"
 #include "app/forms/ImportSources.h"
 #include "app/forms/TADImpro.h"
@@ -477,39 +482,60 @@ void StartSection(const std::string& root) {
     ForceDirectories(bare);
     std::string bareCopy = bare + "Appdeck.exe";
     ::CopyFileW(Widen(exe).c_str(), Widen(bareCopy).c_str(), FALSE);
-    std::vector<double> ours, empty, peer;
+    // A plain window of a static program of this build: what any start costs.
+    std::string floorExe = "\"" + ExtractFilePath(ModuleFileName()) + "start_floor.exe\"";
+    std::vector<double> ours, empty, peer, floor;
     for (int run = 0; run < 5; ++run) {
         ours.push_back(StartToFirstPaint("\"" + copy + "\"", folder));
         peer.push_back(StartToFirstPaint("notepad.exe", ""));
         empty.push_back(StartToFirstPaint("\"" + bareCopy + "\"", bare));
+        floor.push_back(StartToFirstPaint(floorExe, bare));
     }
     std::printf("\nStart to first paint (median of 5, ms; runs alternate)\n");
     auto row = [](const char* what, const std::vector<double>& runs) { PrintStartRow(what, runs, 30); };
     row("Appdeck, 200 categories", ours);
     row("Appdeck, no catalogue", empty);
     row("Wine Notepad", peer);
-    std::printf("ratio to Notepad %.2f (no catalogue %.2f)\n", Median(ours) / Median(peer), Median(empty) / Median(peer));
+    row("one plain window (floor)", floor);
+    std::printf("ratio to Notepad %.2f (no catalogue %.2f, floor %.2f)\n", Median(ours) / Median(peer),
+                Median(empty) / Median(peer), Median(floor) / Median(peer));
 }
 
 // Where start-up's time goes inside a fresh process, for the window with 200
-// categories: from the process's creation to its entry, the skin load (the
+// categories: from the process's creation to its entry, the program's start-up
+// as Appdeck.exe does it (its units, the skin engine's links), the skin load (the
 // steps the window takes for it, done first and alone, so the window's own
 // load finds the skin made), the window's construction (its controls),
 // FormCreate, and showing it until its first paint has ended. Each run is a
-// new process (this program with "startparts-child"); median of 5.
-constexpr int kStartParts = 5;
-const char* const kStartPartNames[kStartParts] = {"process creation to entry", "skin load (built-in skin)",
+// new process (this program with "startparts-child"); median of 5. Then one
+// more run counts, through thread hooks (which slow it: its times are not
+// taken), the windows made in each phase and the paints all of them received
+// until the first paint had ended.
+constexpr int kStartTimes = 6, kStartParts = 14;
+const char* const kStartPartNames[kStartParts] = {"process creation to entry",
+                                                  "program start-up (units, skin links)", "skin load (built-in skin)",
                                                   "window construction (controls)", "FormCreate",
-                                                  "show until the first paint has ended"};
+                                                  "show until the first paint has ended",
+                                                  "windows made: construction", "windows made: FormCreate",
+                                                  "windows made: show", "windows at the first paint",
+                                                  "WM_PAINT received", "WM_ERASEBKGND received",
+                                                  "WM_NCPAINT received", "windows painted more than once"};
 
-void StartPartsChild(TApplication& app, const std::string& folder, const std::string& out) {
+// Writes the times to out, or with count the counts (and the windows to
+// out + ".windows").
+void StartPartsChild(TApplication& app, const std::string& folder, const std::string& out, bool count) {
     double parts[kStartParts] = {};
     FILETIME created, exited, kernel, user, now;
     ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
     ::GetSystemTimeAsFileTime(&now);
     auto value = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
     parts[0] = static_cast<double>(value(now) - value(created)) / 10000.0;
+    // As the program starts: its units and the skin engine's links first.
     auto start = Clock::now();
+    StartUpUnits(app);
+    StartUpProgram();
+    parts[1] = Ms(Clock::now() - start);
+    start = Clock::now();
     skin::TSkinManager manager(nullptr);
     manager.SetActive(false);
     manager.SetSkinDirectory("c:\\Skins");
@@ -518,38 +544,60 @@ void StartPartsChild(TApplication& app, const std::string& folder, const std::st
     skin::RegisterBuiltInSkin(manager);
     manager.SetSkinName(skin::kBuiltInSkinName);
     manager.SetActive(true);
-    parts[1] = Ms(Clock::now() - start);
+    parts[2] = Ms(Clock::now() - start);
+    std::optional<bench::TStartCensus> census;
+    if (count) census.emplace();
+    auto phase = [&](int p) {
+        if (census) census->Phase(p);
+    };
+    phase(1);
     start = Clock::now();
     std::unique_ptr<TfrmAppdeck> form(new TfrmAppdeck(nullptr, folder));
     auto built = Clock::now();
+    phase(2);
     form->DoCreate();
     auto created2 = Clock::now();
+    phase(3);
+    if (census) census->Watch(form->Handle());
     form->Show();
     ::UpdateWindow(form->Handle());
     app.ProcessMessages();
     auto shown = Clock::now();
-    parts[2] = Ms(built - start);
-    parts[3] = Ms(created2 - built);
-    parts[4] = Ms(shown - created2);
+    parts[3] = Ms(built - start);
+    parts[4] = Ms(created2 - built);
+    parts[5] = Ms(shown - created2);
+    if (census) {
+        for (int p = 1; p <= 3; ++p) parts[5 + p] = census->MadeIn(p);
+        parts[9] = parts[6] + parts[7] + parts[8];
+        parts[10] = census->Total(&bench::TStartCensus::TWindowRecord::paint);
+        parts[11] = census->Total(&bench::TStartCensus::TWindowRecord::erase);
+        parts[12] = census->Total(&bench::TStartCensus::TWindowRecord::ncPaint);
+        parts[13] = census->PaintedTwice();
+        WriteText(out + ".windows", census->Listing());
+    }
     std::string text;
     for (double p : parts) text += Format("%.1f\n", p);
     WriteText(out, text);
+    census.reset();
+    form.reset();
+    ShutDownProgram();
 }
 
-void StartPartsSection(const std::string& root) {
+void StartPartsSection(const std::string& root, bool listWindows) {
     std::string folder = root + "startparts\\";
     ForceDirectories(folder + "ADCat");
     std::vector<std::string> programs = SystemPrograms();
     for (int c = 0; c < 200; ++c) WriteMixedCategory(CategoryFileName(folder, Format("Category %03d", c)), 10, programs);
     std::string out = root + "startparts.txt";
     std::vector<double> runs[kStartParts];
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 6; ++run) {
+        const bool count = run == 5;
         STARTUPINFOW si{};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
         // No "\" before a closing quote: it would escape the quote.
         std::wstring cmd = Widen("\"" + ModuleFileName() + "\" startparts-child \"" +
-                                 ExcludeTrailingPathDelimiter(folder) + "\" \"" + out + "\"");
+                                 ExcludeTrailingPathDelimiter(folder) + "\" \"" + out + "\"" + (count ? " count" : ""));
         if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
         ::WaitForSingleObject(pi.hProcess, 60000);
         ::CloseHandle(pi.hThread);
@@ -560,11 +608,21 @@ void StartPartsSection(const std::string& root) {
         } catch (const Exception&) {
             continue;
         }
-        for (int p = 0; p < kStartParts && p < lines.Count(); ++p) runs[p].push_back(std::atof(lines[p].c_str()));
+        for (int p = count ? kStartTimes : 0; p < (count ? kStartParts : kStartTimes) && p < lines.Count(); ++p)
+            runs[p].push_back(std::atof(lines[p].c_str()));
     }
-    std::printf("\nStart-up inside a fresh process, 200 categories (median of 5, ms)\n");
+    std::printf("\nStart-up inside a fresh process, 200 categories (median of 5, ms; then counts)\n");
     for (int p = 0; p < kStartParts; ++p)
         if (!runs[p].empty()) std::printf("%-44s %8.1f\n", kStartPartNames[p], Median(runs[p]));
+    if (!listWindows) return;
+    TStringList windows;
+    try {
+        windows.LoadFromFile(out + ".windows");
+    } catch (const Exception&) {
+        return;
+    }
+    std::printf("\nThe windows (phase 1 construction, 2 FormCreate, 3 show)\n");
+    for (int i = 0; i < windows.Count(); ++i) std::printf("%s\n", windows[i].c_str());
 }
 
 // Where the time of a scan and of the tray menu goes: the per-program steps
@@ -640,8 +698,8 @@ bool Wanted(int argc, char** argv, const char* section) {
 int main(int argc, char** argv) {
     TApplication application;
     application.Initialize();
-    if (argc == 4 && std::strcmp(argv[1], "startparts-child") == 0) {
-        StartPartsChild(application, IncludeTrailingPathDelimiter(argv[2]), argv[3]);
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "startparts-child") == 0) {
+        StartPartsChild(application, IncludeTrailingPathDelimiter(argv[2]), argv[3], argc == 5);
         return 0;
     }
     application.Title = "Appdeck benchmark";
@@ -653,7 +711,8 @@ int main(int argc, char** argv) {
     if (Wanted(argc, argv, "tray")) TraySection(application, base);
     if (Wanted(argc, argv, "import")) ImportSection(application, base);
     if (Wanted(argc, argv, "start")) StartSection(base);
-    if (Wanted(argc, argv, "startparts")) StartPartsSection(base);
+    if (Wanted(argc, argv, "startparts") || Wanted(argc, argv, "startwindows"))
+        StartPartsSection(base, argc > 1 && Wanted(argc, argv, "startwindows"));
     if (Wanted(argc, argv, "parts")) PartsSection();
     // The benchmark's folder and everything the sections made in it.
     std::wstring folder = Widen(ExcludeTrailingPathDelimiter(base)) + L'\0';

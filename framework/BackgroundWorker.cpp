@@ -11,10 +11,7 @@
 
 namespace ad {
 
-TBackgroundWorker::TBackgroundWorker(TComponent* AOwner) : TComponent(AOwner) {
-    window_ = std::make_unique<TUtilityWindow>(
-        [this](UINT msg, WPARAM w, LPARAM l, LRESULT& r) { return HandleMessage(msg, w, l, r); });
-}
+TBackgroundWorker::TBackgroundWorker(TComponent* AOwner) : TComponent(AOwner) {}
 
 TBackgroundWorker::~TBackgroundWorker() {
     BeginDestroy();
@@ -27,6 +24,13 @@ TBackgroundWorker::~TBackgroundWorker() {
 void TBackgroundWorker::Start() {
     if (working_)
         throw EBackgroundWorker(Format("The background worker named '%s' is already running", Name.c_str()));
+    // The window that takes the work's reports is made by the first run, on
+    // the thread that starts it: a worker that never runs (most wait for a
+    // user's action) makes none, and under Wine a hidden window costs a
+    // program's start more than a shown control does.
+    if (!window_)
+        window_ = std::make_unique<TUtilityWindow>(
+            [this](UINT msg, WPARAM w, LPARAM l, LRESULT& r) { return HandleMessage(msg, w, l, r); });
     cancelled_ = false;
     cancellationPending_ = false;
     for (OwnedKernelHandle* e : {&syncEvent_, &feedbackEvent_, &progressEvent_})
@@ -72,6 +76,7 @@ void TBackgroundWorker::CancelAndWait() {
 }
 
 bool TBackgroundWorker::WaitFor() {
+    if (!window_) return working_;  // never started
     HWND window = window_->Handle();
     while (working_) {
         MSG msg;
@@ -110,19 +115,21 @@ void TBackgroundWorker::FinishRun() {
     working_ = false;
 }
 
-void TBackgroundWorker::PostAndWait(UINT msg, WPARAM wParam, LPARAM lParam, const OwnedKernelHandle& event) {
-    if (::PostMessageW(window_->Handle(), msg, wParam, lParam)) ::WaitForSingleObject(event.Get(), INFINITE);
+// The reports come from a run, which made the window; one without a run has
+// nowhere to go.
+bool TBackgroundWorker::Post(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return window_ && ::PostMessageW(window_->Handle(), msg, wParam, lParam);
 }
 
-void TBackgroundWorker::ReportFeedback(int id, int value) {
-    ::PostMessageW(window_->Handle(), WM_WORKER_FEEDBACK, static_cast<WPARAM>(id), value);
+void TBackgroundWorker::PostAndWait(UINT msg, WPARAM wParam, LPARAM lParam, const OwnedKernelHandle& event) {
+    if (Post(msg, wParam, lParam)) ::WaitForSingleObject(event.Get(), INFINITE);
 }
+
+void TBackgroundWorker::ReportFeedback(int id, int value) { Post(WM_WORKER_FEEDBACK, static_cast<WPARAM>(id), value); }
 void TBackgroundWorker::ReportFeedbackWait(int id, int value) {
     PostAndWait(WM_WORKER_FEEDBACK_WAIT, static_cast<WPARAM>(id), value, feedbackEvent_);
 }
-void TBackgroundWorker::ReportProgress(int percent) {
-    ::PostMessageW(window_->Handle(), WM_WORKER_PROGRESS, static_cast<WPARAM>(percent), 0);
-}
+void TBackgroundWorker::ReportProgress(int percent) { Post(WM_WORKER_PROGRESS, static_cast<WPARAM>(percent), 0); }
 void TBackgroundWorker::ReportProgressWait(int percent) {
     PostAndWait(WM_WORKER_PROGRESS_WAIT, static_cast<WPARAM>(percent), 0, progressEvent_);
 }

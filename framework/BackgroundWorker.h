@@ -87,9 +87,10 @@ private:
     static unsigned __stdcall ThreadBody(void* self);
     bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void FinishRun();
+    bool Post(UINT msg, WPARAM wParam, LPARAM lParam);
     void PostAndWait(UINT msg, WPARAM wParam, LPARAM lParam, const OwnedKernelHandle& event);
 
-    std::unique_ptr<TUtilityWindow> window_;
+    std::unique_ptr<TUtilityWindow> window_;  // made by the first Start
     OwnedKernelHandle thread_;
     OwnedKernelHandle syncEvent_, feedbackEvent_, progressEvent_;
     std::atomic<DWORD> threadId_{0};

@@ -70,6 +70,42 @@ TEST_F(WorkerTest, RunsTheWorkOnItsThreadAndCompletesOnTheGuiThread) {
 
 // What initialising COM once more answers inside the work: S_FALSE when the
 // worker's thread has it already, S_OK when the work is the first to ask.
+// The hidden windows of this process that take messages only.
+int MessageOnlyWindows() {
+    int n = 0;
+    for (HWND w = ::FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
+         w = ::FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr)) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(w, &pid);
+        n += pid == ::GetCurrentProcessId();
+    }
+    return n;
+}
+
+// A worker makes its hidden window at its first run, on the thread that
+// starts it, and never before: an idle worker answers as one, and the reports
+// its work posts from later runs arrive as before.
+TEST_F(WorkerTest, TheFirstRunMakesTheWorkersWindow) {
+    const int before = MessageOnlyWindows();
+    TBackgroundWorker idle(nullptr);
+    EXPECT_EQ(MessageOnlyWindows(), before);
+    EXPECT_FALSE(idle.WaitFor());
+    EXPECT_FALSE(idle.Cancel());
+    idle.ReportProgress(50);  // outside a run: nowhere to go, and no harm
+    idle.ReportFeedback(1, 2);
+    EXPECT_EQ(MessageOnlyWindows(), before);
+
+    std::vector<int> progress;
+    idle.OnWorkProgress = [&](TBackgroundWorker*, int percent) { progress.push_back(percent); };
+    idle.OnWork = [](TBackgroundWorker* w) { w->ReportProgressWait(10); };
+    for (int run = 1; run <= 2; ++run) {
+        idle.Start();
+        EXPECT_FALSE(idle.WaitFor());
+        EXPECT_EQ(MessageOnlyWindows(), before + 1) << run;
+    }
+    EXPECT_EQ(progress, (std::vector<int>{10, 10}));
+}
+
 TEST_F(WorkerTest, ComIsInitialisedForTheWorkWhenAsked) {
     for (bool com : {false, true}) {
         HRESULT answer = E_FAIL;

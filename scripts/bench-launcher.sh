@@ -7,10 +7,11 @@
 # GUI thread's longest stall, the tray menu for 2000 programs (and the stall
 # while its icons arrive), Import Programs (300 shortcuts, 2000 MUI cache
 # values, 200 App Paths keys, removed again), start to first paint next to
-# Wine's Notepad and the shares of start-up inside the process, and the cost of
-# each per-program step. Arguments pick sections (view1 resolve scan tray
-# import start startparts parts). Then the Application Manager filling its grid
-# with 10,000 programs in 100 categories. Not part of the tests. The machine's
+# Wine's Notepad and one plain window, the shares of start-up inside the
+# process with the windows and paints it makes, and the cost of each
+# per-program step. Arguments pick sections (view1 resolve scan tray import
+# start startparts startwindows parts). Then the Application Manager filling
+# its grid with 10,000 programs in 100 categories. Not part of the tests. The machine's
 # load is printed with the figures.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"

@@ -110,11 +110,21 @@ protected:
         EXPECT_GT(listed, 0) << name;
     }
 
+    // The main window in the tests' skin: a flat colour of its own for each
+    // section and state.
+    void UseFixtureSkin() {
+        const std::vector<uint8_t> bytes = skin::controls::test::ControlsSkin();
+        ASSERT_TRUE(test::WriteFileBytes(skins_.File("Fixture.asz"), std::string(bytes.begin(), bytes.end())));
+        Main().SkinManager().SetSkinDirectory(skins_.Path().substr(0, skins_.Path().size() - 1));
+        Main().SkinManager().SetSkinName("Fixture");
+    }
+
     test::OneProgramMainWindow window;
     std::string exe;
     std::set<std::string> adaptedClasses;
 
 private:
+    test::TempDir skins_;
     TfrmAppdeck* main_ = nullptr;
 };
 
@@ -183,6 +193,46 @@ TEST_F(LauncherWindowsSkin, ControlsShownAfterStartWearTheSkinToo) {
     ExpectSkinned(Main(), "Main in view 1");
 }
 
+// A slot's picture, texts and launch button get their windows only once a
+// program fills the slot. Made after a hue change (the window starts in view
+// 3: view 1 never showed a program), they look as the controls made at start:
+// the texts on the slot's colour turned by the new hue, and the launch button
+// as a button made at start.
+TEST_F(LauncherWindowsSkin, ASlotFilledAfterAHueChangeLooksAsTheControlsMadeAtStart) {
+    namespace fixture = skin::controls::test;
+    UseFixtureSkin();
+    TfrmAppdeck& f = Main();
+    test::PumpPending();
+    TViewOnePage& view = *f.ViewOne;
+    for (TWinControl* c : std::initializer_list<TWinControl*>{view.pic[0], view.app[0], view.des[0], view.run[0]})
+        ASSERT_FALSE(c->HandleAllocated()) << c->Name;
+    f.SkinManager().SetHueOffset(120);
+    test::PumpPending();
+    // The slot is a lowered panel.
+    const COLORREF turned = fixture::Rgb(skin::ShiftColorHue(120, fixture::kPanelLowColor));
+    ASSERT_NE(turned, fixture::Rgb(fixture::kPanelLowColor));
+
+    f.vs1->Click();
+    ASSERT_TRUE(test::PumpUntil([&] { return view.app[0]->HandleAllocated() && view.pic[0]->HandleAllocated(); }));
+    test::PumpPending();
+    EXPECT_EQ(view.app[0]->Caption(), "Tool");
+    // A point of the slot between its picture and its texts, and points of
+    // the texts clear of their letters (at their right ends).
+    const int between = (view.pic[0]->Left() + view.pic[0]->Width() + view.app[0]->Left()) / 2;
+    const COLORREF slot = test::ShownPixel(view.slot[0]->Handle(), between, view.slot[0]->Height() / 2);
+    EXPECT_EQ(slot, turned) << std::hex << slot;
+    for (TSkinLabel* text : {view.app[0], view.des[0]}) {
+        const COLORREF shown = test::ShownPixel(text->Handle(), text->Width() - 3, text->Height() / 2);
+        EXPECT_EQ(shown, slot) << text->Name << " shows " << std::hex << shown;
+    }
+    // A point of the face clear of the caption, next to the same point of a
+    // button made at start.
+    EXPECT_EQ(test::ShownPixel(view.run[0]->Handle(), 2, 2), test::ShownPixel(f.BitBtn1->Handle(), 2, 2));
+    const auto d = test::ShownAgainstFreshPaint(view.app[0]->Handle());
+    EXPECT_EQ(d.Count, 0) << "first at " << d.X << "," << d.Y;
+    f.SkinManager().SetHueOffset(0);
+}
+
 // In a skin whose button states each have their own colour, the row
 // actions of view 3 look as they work: the enabled ones in the button's
 // colour while a row is chosen, blended as disabled ones when the choice is
@@ -190,12 +240,8 @@ TEST_F(LauncherWindowsSkin, ControlsShownAfterStartWearTheSkinToo) {
 // afresh in that state.
 TEST_F(LauncherWindowsSkin, RowActionsLookEnabledWithAChosenRowAndDisabledWithout) {
     namespace fixture = skin::controls::test;
-    test::TempDir skins;
-    const std::vector<uint8_t> bytes = fixture::ControlsSkin();
-    ASSERT_TRUE(test::WriteFileBytes(skins.File("Fixture.asz"), std::string(bytes.begin(), bytes.end())));
+    UseFixtureSkin();
     TfrmAppdeck& f = Main();
-    f.SkinManager().SetSkinDirectory(skins.Path().substr(0, skins.Path().size() - 1));
-    f.SkinManager().SetSkinName("Fixture");
     std::vector<TSkinBitBtn*> actions;
     for (TSkinBitBtn* b : {f.button5, f.btnft, f.button7, f.button9, f.btnProp, f.btnedit, f.btnremove, f.btnAppPath,
                            f.btnCS, f.btnCLoc, f.btnVirTot, f.btnHash})

@@ -130,9 +130,15 @@ TEST_F(MainWindowTest, FreshStartWithNothingBesideTheProgram) {
 }
 
 // Only the controls that show get windows at start: the pages of views 2 and 3
-// and the buttons of empty slots wait until they are shown.
+// and the buttons, pictures and texts of empty slots wait until they are shown.
 TEST_F(MainWindowTest, AtStartOnlyTheControlsThatShowHaveWindows) {
     TfrmAppdeck& f = Open();
+    for (int k = 0; k < TViewOnePage::kSlots; ++k) {
+        EXPECT_TRUE(f.ViewOne->slot[k]->HandleAllocated()) << k;
+        for (TWinControl* c : std::initializer_list<TWinControl*>{f.ViewOne->pic[k], f.ViewOne->app[k],
+                                                                  f.ViewOne->des[k], f.ViewOne->run[k]})
+            EXPECT_FALSE(c->HandleAllocated()) << c->Name;
+    }
     int controls = 0, shown = 0;
     std::function<void(TWinControl&)> walk = [&](TWinControl& parent) {
         for (int i = 0; i < parent.ControlCount(); ++i) {
@@ -376,10 +382,14 @@ TEST_F(MainWindowTest, ViewOneShowsPagesOfFiveSlots) {
     EXPECT_EQ(f.ViewOne->UD->Position(), 3);
     EXPECT_EQ(f.ViewOne->app[0]->Caption(), "P11");
     EXPECT_EQ(f.ViewOne->app[1]->Caption(), "P12");
-    for (int k = 2; k < 5; ++k) {
-        EXPECT_EQ(f.ViewOne->app[k]->Caption(), "");
-        EXPECT_FALSE(f.ViewOne->run[k]->Visible());
-        EXPECT_FALSE(f.ViewOne->pinButtons[2 * k]->Visible());
+    // A filled slot shows its picture and texts; an empty one its frame alone.
+    for (int k = 0; k < 5; ++k) {
+        const bool filled = k < 2;
+        EXPECT_EQ(f.ViewOne->app[k]->Caption().empty(), !filled) << k;
+        for (TWinControl* c : std::initializer_list<TWinControl*>{f.ViewOne->pic[k], f.ViewOne->app[k],
+                                                                  f.ViewOne->des[k], f.ViewOne->run[k],
+                                                                  f.ViewOne->pinButtons[2 * k]})
+            EXPECT_EQ(c->Visible(), filled) << c->Name;
     }
     f.ViewOne->Button3->Click();  // stays on the last page
     EXPECT_EQ(f.ViewOne->UD->Position(), 3);
@@ -391,7 +401,9 @@ TEST_F(MainWindowTest, ViewOneShowsPagesOfFiveSlots) {
     f.ReadCategory();
     Select("Empty");
     EXPECT_EQ(f.ViewOne->oud->Caption(), "of 0");
-    EXPECT_FALSE(f.ViewOne->run[0]->Visible());
+    for (TWinControl* c : std::initializer_list<TWinControl*>{f.ViewOne->pic[0], f.ViewOne->app[0],
+                                                              f.ViewOne->des[0], f.ViewOne->run[0]})
+        EXPECT_FALSE(c->Visible()) << c->Name;
 }
 
 TEST_F(MainWindowTest, ALaunchStartsTheProgramInItsFolderThenAppliesTheAfterLaunchSetting) {

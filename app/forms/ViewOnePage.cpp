@@ -22,6 +22,10 @@ TViewOnePage::TViewOnePage(TComponent* owner, TWinControl* page) {
         app[k]->Font().SetStyle(fsBold);
         des[k] = MakeControl<TSkinLabel>(owner, slot[k], "des" + n, 52, 34, 400, 30);
         des[k]->SetAutoSize(false);
+        // An empty slot shows only its frame: its picture and texts are hidden
+        // until a program fills it, and make no windows before (a window
+        // each costs start-up a few milliseconds, and the page starts empty).
+        for (TWinControl* c : std::initializer_list<TWinControl*>{pic[k], app[k], des[k]}) c->SetVisible(false);
         run[k] = MakeControl<TSkinBitBtn>(owner, slot[k], "run" + n, 452, 24, 80, 26, "Launch");
         run[k]->Hint = "Launch this Program";
         // A slot starts empty: its buttons show once a program fills it.
@@ -109,6 +113,7 @@ void TViewOnePage::ClearSlot(int k) {
     if (slotCleared_[i] && !slotShown_[i]) return;
     slotCleared_[i] = true;
     slotShown_[i].reset();
+    ShowSlotContent(k, false);
     app[k]->SetCaption("");
     des[k]->SetCaption("");
     run[k]->SetVisible(false);
@@ -118,6 +123,11 @@ void TViewOnePage::ClearSlot(int k) {
     pic[k]->Picture().Clear();
     pic[k]->Invalidate();
     SlotParam[i].clear();
+}
+
+void TViewOnePage::ShowSlotContent(int k, bool show) {
+    for (TWinControl* c : std::initializer_list<TWinControl*>{pic[k], app[k], des[k]})
+        if (c->Visible() != show) c->SetVisible(show);
 }
 
 void TViewOnePage::FillSlot(int k, size_t entry, bool readOnly) {
@@ -132,6 +142,7 @@ void TViewOnePage::FillSlot(int k, size_t entry, bool readOnly) {
     slotShown_[i] = e;
     app[k]->SetCaption(mainwindow::DoubleAmpersands(e.Name));
     des[k]->SetCaption(mainwindow::DoubleAmpersands(e.Desc));
+    ShowSlotContent(k, true);
     run[k]->SetVisible(true);
     pinButtons[2 * k]->SetVisible(!readOnly);
     pinButtons[2 * k + 1]->SetVisible(!readOnly);

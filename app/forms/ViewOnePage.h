@@ -58,6 +58,8 @@ private:
     // Each does nothing when the slot shows that already.
     void ClearSlot(int k);
     void FillSlot(int k, size_t entry, bool readOnly);
+    // Shows or hides a slot's picture and texts (an empty slot hides them).
+    void ShowSlotContent(int k, bool show);
     void SetPageCount(size_t entries);
 
     std::vector<ViewEntry> entries_;

@@ -1,0 +1,167 @@
+// What a window's start-up does with windows, seen from inside its process:
+// the windows made in each phase and, per window, the paints (WM_PAINT,
+// WM_ERASEBKGND, WM_NCPAINT) it received, through thread hooks. Used by the
+// launcher's start benchmark to find windows made or painted without need.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/WinText.h"
+#include "framework/Controls.h"
+#include "framework/ExceptionBarrier.h"
+#include "framework/Handles.h"
+
+namespace ad::bench {
+
+class TStartCensus {
+public:
+    struct TWindowRecord {
+        int phase = 0;  // the phase in which it was made
+        int order = 0;  // the how-manieth window made
+        double at = 0;  // when it was made: ms since the census began
+        int paint = 0, erase = 0, ncPaint = 0;
+    };
+
+    // Hooks the calling thread until the census ends.
+    TStartCensus() {
+        Self() = this;
+        const DWORD thread = ::GetCurrentThreadId();
+        cbt_.Reset(::SetWindowsHookExW(WH_CBT, &Cbt, nullptr, thread));
+        sent_.Reset(::SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, thread));
+        got_.Reset(::SetWindowsHookExW(WH_GETMESSAGE, &Got, nullptr, thread));
+    }
+    ~TStartCensus() {
+        for (OwnedHook* h : {&cbt_, &sent_, &got_}) h->Reset();
+        Self() = nullptr;
+    }
+    TStartCensus(const TStartCensus&) = delete;
+    TStartCensus& operator=(const TStartCensus&) = delete;
+
+    // The paint log notes when this window comes to need a paint.
+    void Watch(HWND wnd) { watched_ = wnd; }
+    // Windows made from now on count for this phase.
+    void Phase(int phase) { phase_ = phase; }
+    int MadeIn(int phase) const {
+        int n = 0;
+        for (const auto& [w, r] : windows_) n += r.phase == phase;
+        return n;
+    }
+    int Total(int TWindowRecord::*field) const {
+        int n = 0;
+        for (const auto& [w, r] : windows_) n += r.*field;
+        return n;
+    }
+    // Windows with more than one WM_PAINT or WM_ERASEBKGND.
+    int PaintedTwice() const {
+        int n = 0;
+        for (const auto& [w, r] : windows_) n += r.paint > 1 || r.erase > 1;
+        return n;
+    }
+    // One line per window in the order they were made: when, phase, paints,
+    // class and the control's name.
+    std::string Listing() const {
+        std::vector<std::pair<HWND, TWindowRecord>> made(windows_.begin(), windows_.end());
+        std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+        std::string text;
+        for (const auto& [w, r] : made) {
+            wchar_t cls[128] = {};
+            ::GetClassNameW(w, cls, 128);
+            TWinControl* c = ::IsWindow(w) ? TWinControl::FromHandle(w) : nullptr;
+            char line[400];
+            std::snprintf(line, sizeof line, "%7.1f ms  phase %d  paint %d erase %d ncpaint %d  %-8s %-22s %s\n", r.at,
+                          r.phase, r.paint, r.erase, r.ncPaint, ::IsWindowVisible(w) ? "visible" : "hidden",
+                          Narrow(cls).c_str(), c ? c->Name.c_str() : "");
+            text += line;
+        }
+        text += "The paint messages in their order: when, message, window\n";
+        for (const TEvent& e : events_) {
+            if (!e.wnd) {
+                text += e.note + "\n";
+                continue;
+            }
+            TWinControl* c = ::IsWindow(e.wnd) ? TWinControl::FromHandle(e.wnd) : nullptr;
+            const char* msg = e.msg == WM_PAINT ? "WM_PAINT" : e.msg == WM_ERASEBKGND ? "WM_ERASEBKGND" : "WM_NCPAINT";
+            char line[200];
+            std::snprintf(line, sizeof line, "%7.1f ms  %-14s %s\n", e.at, msg, c ? c->Name.c_str() : "?");
+            text += line;
+        }
+        return text;
+    }
+
+private:
+    double Now() const { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began_).count(); }
+    static TStartCensus*& Self() {
+        static TStartCensus* self = nullptr;
+        return self;
+    }
+    void Count(HWND w, UINT msg) {
+        auto it = windows_.find(w);
+        if (it == windows_.end()) return;
+        if (msg == WM_PAINT || msg == WM_ERASEBKGND || msg == WM_NCPAINT) {
+            RECT r{};
+            const bool dirty = watched_ && ::GetUpdateRect(watched_, &r, FALSE);
+            if (dirty != watchedDirty_) {
+                char line[160];
+                if (dirty)
+                    std::snprintf(line, sizeof line, "(the watched window needs a paint: %ld,%ld-%ld,%ld)", r.left,
+                                  r.top, r.right, r.bottom);
+                else
+                    std::snprintf(line, sizeof line, "(the watched window is painted)");
+                events_.push_back({Now(), nullptr, 0, line});
+            }
+            watchedDirty_ = dirty;
+            events_.push_back({Now(), w, msg, {}});
+        }
+        if (msg == WM_PAINT) ++it->second.paint;
+        else if (msg == WM_ERASEBKGND) ++it->second.erase;
+        else if (msg == WM_NCPAINT) ++it->second.ncPaint;
+    }
+    static LRESULT CALLBACK Cbt(int code, WPARAM wp, LPARAM lp) {
+        if (code == HCBT_CREATEWND && Self())
+            Guarded([&] {
+                TStartCensus& c = *Self();
+                TWindowRecord& r = c.windows_[reinterpret_cast<HWND>(wp)];
+                r.phase = c.phase_;
+                r.order = static_cast<int>(c.windows_.size());
+                r.at = c.Now();
+            });
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static LRESULT CALLBACK Sent(int code, WPARAM wp, LPARAM lp) {
+        if (code == HC_ACTION && Self()) {
+            const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+            Guarded([&] { Self()->Count(m->hwnd, m->message); });
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static LRESULT CALLBACK Got(int code, WPARAM wp, LPARAM lp) {
+        if (code == HC_ACTION && wp == PM_REMOVE && Self()) {
+            const auto* m = reinterpret_cast<const MSG*>(lp);
+            Guarded([&] { Self()->Count(m->hwnd, m->message); });
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+    }
+
+    OwnedHook cbt_, sent_, got_;
+    int phase_ = 0;
+    std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+    std::map<HWND, TWindowRecord> windows_;
+    struct TEvent {
+        double at;
+        HWND wnd;
+        UINT msg;
+        std::string note;
+    };
+    HWND watched_ = nullptr;
+    bool watchedDirty_ = false;
+    std::vector<TEvent> events_;  // the paint messages in the order they came
+};
+
+}  // namespace ad::bench
