@@ -310,6 +310,40 @@ TEST(SkinMinTimer, AMinimiseShrinksTowardsTheTaskbarStepByStepAndARestoreGrowsBa
     EXPECT_TRUE(::IsWindowVisible(f.skinned.wnd));
 }
 
+// The work area changes while a minimise runs (the taskbar moved to the
+// bottom): the animation heads for the new place and stands at it at once.
+TEST(SkinMinTimer, AWorkAreaChangeSendsTheAnimationToTheTaskbarsNewPlace) {
+    TAnimatedForm f;
+    TSkinProvider* provider = f.skinned.provider;
+    ASSERT_NE(provider, nullptr);
+    f.skinned.skin.Manager->AnimEffects.Minimizing.Time = 100;
+    ASSERT_TRUE(provider->StartMinimizeAnimation());
+    TSkMinTimer* timer = f.Timer();
+    ASSERT_NE(timer, nullptr);
+    const TRect form = timer->FormRect();
+    const TRect bottom{0, 770, 1280, 800};
+    TSkMinTimer::TaskbarSeam = [bottom](HWND) { return TSkTaskbarInfo{true, bottom, {}}; };
+    struct Case {
+        WPARAM setting;
+        int edge;
+    } cases[] = {
+        {SPI_SETNONCLIENTMETRICS, 1},  // another setting: still on the left
+        {SPI_SETWORKAREA, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        ::SendMessageW(f.skinned.wnd, WM_SETTINGCHANGE, c.setting, 0);
+        EXPECT_EQ(timer->Edge(), c.edge);
+    }
+    const TRect target = TaskbarTarget(form, TSkTaskbarInfo{true, bottom, {}});
+    EXPECT_EQ(timer->TargetRect(), target);
+    EXPECT_EQ(timer->CurrentRect(), target);
+    // The steps that follow lead on from there, still fading.
+    const double alpha = timer->Alpha();
+    EXPECT_TRUE(timer->Step());
+    EXPECT_LT(timer->Alpha(), alpha);
+}
+
 TEST(SkinMinTimer, TheSystemCommandsOfAFormRunTheAnimations) {
     TAnimatedForm f;
     TSkinProvider* provider = f.skinned.provider;

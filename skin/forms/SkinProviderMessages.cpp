@@ -20,6 +20,7 @@
 #include "skin/forms/SkinProvider.h"
 #include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/SkinMenus.h"
+#include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkinTitleBar.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
@@ -527,6 +528,9 @@ void TSkinProvider::WndProc(TMessage& m) {
                 captionFont_.Reset();
                 menuFont_.Reset();
             }
+            // The taskbar moved: a running minimise or restore heads for its new place.
+            if (m.WParam == SPI_SETWORKAREA)
+                if (auto* timer = dynamic_cast<TSkMinTimer*>(animTimer_.get())) timer->Retarget();
             CallPrevious(m);
             return;
         case WM_GETMINMAXINFO:
