@@ -13,6 +13,7 @@
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/forms/SkinComposition.h"
+#include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormAnimation.h"
 #include "skin/forms/SkinFormMetrics.h"
@@ -487,6 +488,12 @@ void TSkinProvider::WndProc(TMessage& m) {
                     UpdateBorderForm(true);
             CallPrevious(m);
             MoveGluedForms(false);
+            return;
+        case WM_EXITSIZEMOVE:
+            CallPrevious(m);
+            // A move or size of a form with a border window ended: the glow windows are told to repaint.
+            if (borderForm_)
+                for (HWND glowWnd : glow::GlowWindows()) SendSkinCommand(glowWnd, SKC_REPAINT);
             return;
         case WM_SIZING:
             CallPrevious(m);
