@@ -283,6 +283,7 @@ void TSkinProvider::ReinitAfterSkinLoaded() {
 
 void TSkinProvider::RemoveSkinFromForm() {
     StopButtonAnimations();
+    FreeScrollAdapter();
     TMessage removed{SKM_SKINCMD, SkinCommandWParam(SKC_SKINREMOVED), LPARAM(Manager()), 0};
     if (SkinData) HandleSkinCommand(removed, SkinData.get());
     menuLineCount_ = -1;
@@ -310,6 +311,7 @@ void TSkinProvider::RemoveSkinFromForm() {
 
 void TSkinProvider::RefreshSkin() {
     CreateAdapter();
+    if (drawNonClientArea_ && DrawClientArea) UpdateScrollAdapter();
     if (!SkinLoading()) {
         InitMenuLine();
         SkinMenus(true);
@@ -505,6 +507,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             if (LOWORD(m.WParam) != WA_INACTIVE) TakeActivation();
             UpdateGluedForms();
             if (form_->Showing()) {
+                if (!scrollWnd_) UpdateScrollAdapter();
                 menuLineCount_ = -1;
                 if (LOWORD(m.WParam) == WA_ACTIVE) {
                     // Menus the form made since the skin came are the skin's from now on.
