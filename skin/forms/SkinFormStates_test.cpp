@@ -242,6 +242,11 @@ struct TAnimatedForm {
     }
     bool (*savedComposition)() = SkinCompositionEnabled;
     TSkMinTimer* Timer() const { return dynamic_cast<TSkMinTimer*>(skinned.provider->AnimationTimer()); }
+    // A minimise of time milliseconds started: its timer, null when none started.
+    TSkMinTimer* Minimise(int time) {
+        skinned.skin.Manager->AnimEffects.Minimizing.Time = time;
+        return skinned.provider && skinned.provider->StartMinimizeAnimation() ? Timer() : nullptr;
+    }
     TSkinnedForm skinned;
 };
 
@@ -314,11 +319,7 @@ TEST(SkinMinTimer, AMinimiseShrinksTowardsTheTaskbarStepByStepAndARestoreGrowsBa
 // bottom): the animation heads for the new place and stands at it at once.
 TEST(SkinMinTimer, AWorkAreaChangeSendsTheAnimationToTheTaskbarsNewPlace) {
     TAnimatedForm f;
-    TSkinProvider* provider = f.skinned.provider;
-    ASSERT_NE(provider, nullptr);
-    f.skinned.skin.Manager->AnimEffects.Minimizing.Time = 100;
-    ASSERT_TRUE(provider->StartMinimizeAnimation());
-    TSkMinTimer* timer = f.Timer();
+    TSkMinTimer* timer = f.Minimise(100);
     ASSERT_NE(timer, nullptr);
     const TRect form = timer->FormRect();
     const TRect bottom{0, 770, 1280, 800};
@@ -456,10 +457,7 @@ TEST(SkinMinTimer, PaintsDuringTheAnimationAreTakenSoThatItsTimerTicks) {
 TEST(SkinMinTimer, NoTimeGivesOneStepAndLateTicksCatchUp) {
     TAnimatedForm f;
     TSkinProvider* provider = f.skinned.provider;
-    ASSERT_NE(provider, nullptr);
-    f.skinned.skin.Manager->AnimEffects.Minimizing.Time = 0;
-    ASSERT_TRUE(provider->StartMinimizeAnimation());
-    TSkMinTimer* timer = f.Timer();
+    TSkMinTimer* timer = f.Minimise(0);
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->Steps(), 1);
     EXPECT_FALSE(timer->Enabled());  // over after its one step
