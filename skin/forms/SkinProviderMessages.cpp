@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/Menus.h"
+#include "skin/adapters/SkScrollWnd.h"
 #include "skin/engine/skinfile/SkinEditorData.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinDataMessages.h"
@@ -254,6 +255,11 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
             return;
         }
         case SKC_GETBORDERWIDTH: {
+            // The form's own adapter measured the frame without the scroll bars.
+            if (scrollWnd_ && scrollWnd_->EdgesKnown()) {
+                m.Result = scrollWnd_->LeftEdge();
+                return;
+            }
             const int half = (form_->Width() - form_->ClientWidth()) / 2;
             m.Result = half != 0 ? half : m.LParam;
             return;

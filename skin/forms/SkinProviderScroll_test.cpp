@@ -50,6 +50,10 @@ TEST(SkinProviderScroll, AShownSkinnedFormRunsItsOwnBarsThroughTheAdapter) {
     const TRect bar = adapter->BarRect(adapter->VertBar());
     EXPECT_EQ(bar.Width(), adapter->ScrollMetric(adapter->VertBar(), true));
     EXPECT_EQ(bar.Left, origin.x + client.right) << "the bar lies right of the client area";
+    // The form's border width is its frame's, the bar not counted.
+    RECT window{};
+    ::GetWindowRect(f.wnd, &window);
+    EXPECT_EQ(::SendMessageW(f.wnd, SKM_SKINCMD, SkinCommandWParam(SKC_GETBORDERWIDTH), 0), origin.x - window.left);
 
     // The provider still answers the form's skin commands.
     EXPECT_EQ(::SendMessageW(f.wnd, SKM_SKINCMD, SkinCommandWParam(SKC_GETPROVIDER), 0),
