@@ -6,6 +6,7 @@
 // allocation).
 #include <algorithm>
 
+#include "skin/adapters/SkScrollWnd.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinProvider.h"
@@ -485,7 +486,10 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
     if (menuHeight > 0 && y >= top + caption && y <= top + caption + MenuLineCount() * menuHeight)
         return MenuLineHit(TPoint{x, y});
 
-    if (GripMode == gmRightBottom && !zoomed && IsSizeable()) {
+    // The grip of the form, or failing that the square between its own two scroll bars.
+    const bool barCorner = scrollWnd_ && scrollWnd_->HorzBar().Visible && scrollWnd_->VertBar().Visible &&
+                           Contains(scrollWnd_->CornerRect(), screenPoint);
+    if ((GripMode == gmRightBottom && !zoomed && IsSizeable()) || barCorner) {
         const TSkinTables* skin = Skin();
         if (skin && skin->IsValidMaskIndex(skin->CommonMasks.GripImage)) {
             const TPoint grip = GripPosition();

@@ -79,6 +79,29 @@ TEST(SkinProviderScroll, AShownSkinnedFormRunsItsOwnBarsThroughTheAdapter) {
     ad::test::SaveScreenshot(f.wnd, "skinned_form_own_scrollbar");
 }
 
+// With both bars, the square between them sizes the form (the skin has a
+// grip) though the form shows no grip of its own.
+TEST(SkinProviderScroll, TheSquareBetweenAFormsTwoBarsSizesIt) {
+    TSkinnedForm f;
+    ASSERT_NE(f.provider, nullptr);
+    ASSERT_EQ(f.provider->GripMode, gmNone);
+    GiveVerticalRange(f.wnd);
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 500, 100, 0, 0};
+    ::SetScrollInfo(f.wnd, SB_HORZ, &info, TRUE);
+    ad::test::PumpPending();
+    TSkScrollWnd* adapter = f.provider->ScrollAdapter();
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_TRUE(adapter->HorzBar().Visible && adapter->VertBar().Visible);
+    const TRect corner = adapter->CornerRect();
+    ASSERT_FALSE(IsEmpty(corner));
+    EXPECT_EQ(::SendMessageW(f.wnd, WM_NCHITTEST, 0, MAKELPARAM(corner.Right - 1, corner.Bottom - 1)),
+              LRESULT(HTBOTTOMRIGHT));
+    // Elsewhere in the bars they answer for themselves.
+    const TRect vert = adapter->BarRect(adapter->VertBar());
+    EXPECT_EQ(::SendMessageW(f.wnd, WM_NCHITTEST, 0, MAKELPARAM(vert.Left + 2, vert.Top + vert.Height() / 2)),
+              LRESULT(HTVSCROLL));
+}
+
 // The adapter follows the skin and the skinned frame: gone without either
 // (the system's bar measured again), back with them; none is left behind.
 TEST(SkinProviderScroll, TheAdapterGoesAndComesWithTheSkinAndTheFrame) {
