@@ -194,7 +194,9 @@ int TSkinProvider::MenuLineCount() {
     ::GetWindowRect(wnd, &window);
     ::GetClientRect(wnd, &client);
     // Where the client area starts on the screen, less the frame below it.
-    const int t = window.top + (window.bottom - window.top) - client.bottom - TopBorderTotal(false);
+    int t = window.top + (window.bottom - window.top) - client.bottom - TopBorderTotal(false);
+    // The form's own horizontal scroll bar lies below the client: not a menu row.
+    if (scrollWnd_ && scrollWnd_->HorzBar().Visible) t -= scrollWnd_->BarRect(scrollWnd_->HorzBar()).Height();
     const int b = item.bottom;
     menuLineCount_ = b < t ? (t - b) / (::GetSystemMetrics(SM_CYMENU) - 2) + 1 : 1;
     return menuLineCount_;

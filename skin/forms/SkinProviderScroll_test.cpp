@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "framework/Menus.h"
 #include "framework/WindowSubclass.h"
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/engine/skinfile/SkinMessages.h"
@@ -100,6 +101,25 @@ TEST(SkinProviderScroll, TheSquareBetweenAFormsTwoBarsSizesIt) {
     const TRect vert = adapter->BarRect(adapter->VertBar());
     EXPECT_EQ(::SendMessageW(f.wnd, WM_NCHITTEST, 0, MAKELPARAM(vert.Left + 2, vert.Top + vert.Height() / 2)),
               LRESULT(HTVSCROLL));
+}
+
+// A form's own horizontal bar is not taken for more rows of its menu bar.
+TEST(SkinProviderScroll, AHorizontalBarIsNoRowOfTheMenuBar) {
+    TFormSkinFixture skin;
+    TMainMenu* menu = nullptr;
+    auto form = ShownFormWithMenu(menu);
+    HWND wnd = form->Handle();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    p->SkinData->HorzScrollData.SetScrollWidth(3 * ::GetSystemMetrics(SM_CYMENU));  // taller than two menu rows
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 500, 100, 0, 0};
+    ::SetScrollInfo(wnd, SB_HORZ, &info, TRUE);
+    ad::test::PumpPending();
+    ASSERT_NE(p->ScrollAdapter(), nullptr);
+    ASSERT_TRUE(p->ScrollAdapter()->HorzBar().Visible);
+    ::SendMessageW(wnd, WM_ACTIVATE, WA_ACTIVE, 0);  // the count is measured again
+    EXPECT_EQ(p->MenuLineCount(), 1);
+    form->Hide();
 }
 
 // The adapter follows the skin and the skinned frame: gone without either
