@@ -31,6 +31,12 @@ void GiveVerticalRange(HWND wnd) {
     ::SetScrollInfo(wnd, SB_VERT, &info, TRUE);
 }
 
+// A horizontal one.
+void GiveHorizontalRange(HWND wnd) {
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 500, 100, 0, 0};
+    ::SetScrollInfo(wnd, SB_HORZ, &info, TRUE);
+}
+
 TEST(SkinProviderScroll, AShownSkinnedFormRunsItsOwnBarsThroughTheAdapter) {
     TSkinnedForm f;
     ASSERT_NE(f.provider, nullptr);
@@ -87,8 +93,7 @@ TEST(SkinProviderScroll, TheSquareBetweenAFormsTwoBarsSizesIt) {
     ASSERT_NE(f.provider, nullptr);
     ASSERT_EQ(f.provider->GripMode, gmNone);
     GiveVerticalRange(f.wnd);
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 500, 100, 0, 0};
-    ::SetScrollInfo(f.wnd, SB_HORZ, &info, TRUE);
+    GiveHorizontalRange(f.wnd);
     ad::test::PumpPending();
     TSkScrollWnd* adapter = f.provider->ScrollAdapter();
     ASSERT_NE(adapter, nullptr);
@@ -112,8 +117,7 @@ TEST(SkinProviderScroll, AHorizontalBarIsNoRowOfTheMenuBar) {
     TSkinProvider* p = ProviderOf(*form);
     ASSERT_NE(p, nullptr);
     p->SkinData->HorzScrollData.SetScrollWidth(3 * ::GetSystemMetrics(SM_CYMENU));  // taller than two menu rows
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 500, 100, 0, 0};
-    ::SetScrollInfo(wnd, SB_HORZ, &info, TRUE);
+    GiveHorizontalRange(wnd);
     ad::test::PumpPending();
     ASSERT_NE(p->ScrollAdapter(), nullptr);
     ASSERT_TRUE(p->ScrollAdapter()->HorzBar().Visible);
