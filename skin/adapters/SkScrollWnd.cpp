@@ -17,6 +17,7 @@ namespace {
 
 TSkScrollMouse g_mouse;
 
+constexpr int32_t kFormControlKind = 224;  // the kind of a form provider's skin data
 constexpr UINT kHoverInterval = 20, kFirstRepeatInterval = 300, kRepeatInterval = 55;
 constexpr WPARAM kBarClickCommand = 0xF077;  // the system's command for a click on a bar
 
@@ -75,18 +76,27 @@ std::unique_ptr<TSkinCommonData> TSkScrollWnd::CreateSkinData() {
     return data;
 }
 
+bool TSkScrollWnd::FormWindow() const { return SkinData() && SkinData()->ControlKind == kFormControlKind; }
+
+// A form without scroll bars keeps the frame it was measured with: its
+// bars' space is reserved when the style gets them (and the frame changes).
+bool TSkScrollWnd::BarlessForm() const {
+    return FormWindow() && !(::GetWindowLongPtrW(WindowHandle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+}
+
 void TSkScrollWnd::InitAdapter() {
-    TSkMainWnd::InitAdapter();
     HWND wnd = WindowHandle();
+    // A form's data stays as its provider keeps it.
+    if (!FormWindow()) TSkMainWnd::InitAdapter();
     leftScrollBar_ = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
     for (TSkScrollBar* bar : {&horz_, &vert_}) {
         bar->DefaultWidth = bar->DefaultButtonSize = -1;
         bar->MinThumbSize = kMinThumbSize;
         ::GetScrollInfo(wnd, bar->Kind, &bar->ScrollInfo);
     }
-    if (SkinData()) SkinData()->Updating = false;
+    if (SkinData() && !FormWindow()) SkinData()->Updating = false;
     // The frame is measured again with the skinned bars.
-    if (RemeasuresFrameAtStart()) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
+    if (RemeasuresFrameAtStart() && !BarlessForm()) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
 }
 
 int TSkScrollWnd::ScrollMetric(const TSkScrollBar& bar, bool thickness) const {
@@ -232,7 +242,8 @@ void TSkScrollWnd::NcCalcSize(TMessage& m) {
 
 void TSkScrollWnd::NcHitTest(TMessage& m) {
     HWND wnd = WindowHandle();
-    if (TSkinManager* manager = SkinManager(); manager && manager->HoverWindow() != wnd && !SkinData()->MouseAbove)
+    if (TSkinManager* manager = SkinManager();
+        manager && !FormWindow() && manager->HoverWindow() != wnd && !SkinData()->MouseAbove)
         manager->SetHoverWindow(wnd);
     const TPoint p{short(LOWORD(m.LParam)), short(HIWORD(m.LParam))};
     for (TSkScrollBar* bar : {&horz_, &vert_}) {
@@ -463,6 +474,11 @@ bool TSkScrollWnd::WindowGoes(TMessage& m) {
 
 void TSkScrollWnd::UnskinnedWndProc(TMessage& m) {
     if (WindowGoes(m) || Destroyed()) return;
+    // A form's window is its provider's beyond the bars.
+    if (FormWindow()) {
+        CallOldProc(m);
+        return;
+    }
     TSkMainWnd::UnskinnedWndProc(m);
     if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_SKINLOADED && SkinActive())
         ::SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0, kFrameChangeFlags);
@@ -476,6 +492,12 @@ void TSkScrollWnd::ScrollWndProc(TMessage& m) {
 void TSkScrollWnd::SkinnedWndProc(TMessage& m) {
     if (WindowGoes(m)) return;
     HWND wnd = WindowHandle();
+    // A form's provider answers the skin commands of its window, and may free
+    // this adapter while it does: nothing of it is touched afterwards.
+    if (m.Msg == SKM_SKINCMD && FormWindow()) {
+        CallOldProc(m);
+        return;
+    }
     switch (m.Msg) {
         case WM_STYLECHANGED:
             if (styleChanging_) {
@@ -493,7 +515,7 @@ void TSkScrollWnd::SkinnedWndProc(TMessage& m) {
         case WM_NCCALCSIZE: NcCalcSize(m); return;
         case WM_NCHITTEST: NcHitTest(m); return;
         case WM_NCPAINT: {
-            if (!edgesKnown_) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
+            if (!edgesKnown_ && !BarlessForm()) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
             // The default painting draws the system's bars: the skinned ones go over them.
             CallOldProc(m);
             if (::IsWindowVisible(wnd) && !SkinData()->Updating && !scrolling_ && edgesKnown_) PaintScrollBars(nullptr);
@@ -528,7 +550,8 @@ void TSkScrollWnd::SkinnedWndProc(TMessage& m) {
         case SKM_SKINCMD: SkinCommand(m); return;
         default: break;
     }
-    TSkMainWnd::SkinnedWndProc(m);
+    if (FormWindow()) CallOldProc(m);  // the provider paints, prints and tracks the form
+    else TSkMainWnd::SkinnedWndProc(m);
     if (m.Msg == WM_MOUSEWHEEL && !scrolling_) RefreshScrollInfo(true);
 }
 

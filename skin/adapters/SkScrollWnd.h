@@ -76,6 +76,11 @@ public:
     bool Scrolling() const { return scrolling_; }
     bool LeftScrollBar() const { return leftScrollBar_; }
     bool EdgesKnown() const { return edgesKnown_; }
+    // The window is a skinned form and the skin data its provider's: the
+    // provider answers the window's skin commands and keeps its hover, and
+    // the bars lie over the form's own image.
+    bool FormWindow() const;
+    bool BarlessForm() const;
     int LeftEdge() const { return leftEdge_; }
     int TopEdge() const { return topEdge_; }
 
@@ -142,6 +147,8 @@ private:
     // The bar image sized for a part of the window at a screen rectangle:
     // where it lies in the window and the parent's background under it.
     bool PrepareBarImage(const TRect& screen, TPoint& at, TSkBgCacheRef& bg);
+    // What lies under the window's bars, from the window's origin.
+    TSkBgCacheRef BarBackground() const;
     void TrackPressed(TPoint screen);
     bool InGripCorner() const;
     void SkinCommand(TMessage& m);

@@ -90,13 +90,30 @@ void TSkScrollWnd::PaintBar(TSkScrollBar& bar, HDC dc, int forcedThumbStart, int
 
 bool TSkScrollWnd::PrepareBarImage(const TRect& screen, TPoint& at, TSkBgCacheRef& bg) {
     if (!barImage_.SetSize(screen.Width(), screen.Height())) return false;
-    HWND wnd = WindowHandle();
     const TRect window = WindowRect();
     at = {screen.Left - window.Left, screen.Top - window.Top};
-    bg = GetWindowParentBgRef(wnd);
+    bg = BarBackground();
     bg.X += at.X;
     bg.Y += at.Y;
     return true;
+}
+
+TSkBgCacheRef TSkScrollWnd::BarBackground() const {
+    HWND wnd = WindowHandle();
+    if (!FormWindow()) return GetWindowParentBgRef(wnd);
+    // A form's bars lie over its own image, which its provider gives from
+    // the client's origin.
+    TSkParentBgRequest request;
+    GetParentBgByHandle(request, wnd, false);
+    TSkBgCacheRef ref = MakeBgCacheRef(request);
+    if (request.Kind == pbImage) {
+        RECT bounds{};
+        ::GetWindowRect(wnd, &bounds);
+        ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&bounds), 2);
+        ref.X += bounds.left;
+        ref.Y += bounds.top;
+    }
+    return ref;
 }
 
 bool TSkScrollWnd::InGripCorner() const {

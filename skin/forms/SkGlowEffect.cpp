@@ -170,6 +170,13 @@ TSkGlowEffect* GlowAt(int index) {
     return index >= 0 && index < int(list.size()) ? list[size_t(index)].get() : nullptr;
 }
 
+std::vector<HWND> GlowWindows() {
+    std::vector<HWND> windows;
+    for (const auto& g : GlowList())
+        if (g && g->GlowForm && g->GlowForm->HandleAllocated()) windows.push_back(g->GlowForm->Handle());
+    return windows;
+}
+
 }  // namespace glow
 
 TSkinGlowServices GlowServices() {

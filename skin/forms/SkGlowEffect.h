@@ -65,6 +65,8 @@ void ClearAllGlows(bool freeForms);
 // Glows in the list (leak checks) and the effect at an index (null when none).
 int LiveGlowCount();
 TSkGlowEffect* GlowAt(int index);
+// The windows of the glows shown now.
+std::vector<HWND> GlowWindows();
 
 }  // namespace glow
 

@@ -157,11 +157,7 @@ void TSkMinTimer::Prepare() {
     const TSkTaskbarInfo taskbar = TaskbarSeam ? TaskbarSeam(app) : CurrentTaskbar(app, composition);
     edge_ = taskbar.Present ? TaskbarEdge(taskbar.Rect) : 0;
     target_ = TaskbarTarget(formRect_, taskbar);
-    const TPoint fc = Centre(formRect_), tc = Centre(target_);
-    dx_ = double(tc.X - fc.X) / steps_;
-    dy_ = double(tc.Y - fc.Y) / steps_;
-    dw_ = double(formRect_.Width() - target_.Width()) / (2.0 * steps_);
-    dh_ = double(formRect_.Height() - target_.Height()) / (2.0 * steps_);
+    MeasureSteps();
     alphaStep_ = double(startAlpha_ - endAlpha_) / std::max(1, steps_ - 1);
     // A minimise starts at the form and its opacity; a restore grows from the
     // target and from transparent, so that its steps lead back to the form.
@@ -188,6 +184,29 @@ void TSkMinTimer::Prepare() {
         snapshot_->Handle();  // the window the frames go to
     }
     RestartPacing();
+}
+
+void TSkMinTimer::MeasureSteps() {
+    const TPoint fc = Centre(formRect_), tc = Centre(target_);
+    dx_ = double(tc.X - fc.X) / steps_;
+    dy_ = double(tc.Y - fc.Y) / steps_;
+    dw_ = double(formRect_.Width() - target_.Width()) / (2.0 * steps_);
+    dh_ = double(formRect_.Height() - target_.Height()) / (2.0 * steps_);
+}
+
+void TSkMinTimer::Retarget() {
+    if (!provider_ || !wnd_) return;
+    TForm* form = provider_->OwnerForm();
+    const bool composition = SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled();
+    HWND app = Application && Application->MainForm == form ? Application->Handle() : wnd_;
+    const TSkTaskbarInfo taskbar = TaskbarSeam ? TaskbarSeam(app) : CurrentTaskbar(app, composition);
+    edge_ = taskbar.Present ? TaskbarEdge(taskbar.Rect) : 0;
+    target_ = TaskbarTarget(formRect_, taskbar);
+    MeasureSteps();
+    left_ = target_.Left;
+    top_ = target_.Top;
+    right_ = target_.Right;
+    bottom_ = target_.Bottom;
 }
 
 TRect TSkMinTimer::CurrentRect() const {

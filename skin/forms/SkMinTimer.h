@@ -74,6 +74,9 @@ public:
     void Prepare();
     bool Step() override;
     bool Skip() override;
+    // The work area changed (the taskbar moved): the target is found again
+    // and the animation stands at it.
+    void Retarget();
 
     int Steps() const { return steps_; }
     // Frames shown since the last Prepare.
@@ -102,6 +105,8 @@ public:
 private:
     // The geometry and opacity one step on; false when that ended the animation.
     bool Advance();
+    // The per-step moves from the form's rectangle to the target.
+    void MeasureSteps();
     void ShowFrame();
     void EndRestore();
     void EndMinimize();

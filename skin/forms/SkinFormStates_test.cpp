@@ -242,6 +242,11 @@ struct TAnimatedForm {
     }
     bool (*savedComposition)() = SkinCompositionEnabled;
     TSkMinTimer* Timer() const { return dynamic_cast<TSkMinTimer*>(skinned.provider->AnimationTimer()); }
+    // A minimise of time milliseconds started: its timer, null when none started.
+    TSkMinTimer* Minimise(int time) {
+        skinned.skin.Manager->AnimEffects.Minimizing.Time = time;
+        return skinned.provider && skinned.provider->StartMinimizeAnimation() ? Timer() : nullptr;
+    }
     TSkinnedForm skinned;
 };
 
@@ -308,6 +313,36 @@ TEST(SkinMinTimer, AMinimiseShrinksTowardsTheTaskbarStepByStepAndARestoreGrowsBa
     EXPECT_FALSE(provider->FormState() & kFsRestoring);
     EXPECT_FALSE(timer->Enabled());
     EXPECT_TRUE(::IsWindowVisible(f.skinned.wnd));
+}
+
+// The work area changes while a minimise runs (the taskbar moved to the
+// bottom): the animation heads for the new place and stands at it at once.
+TEST(SkinMinTimer, AWorkAreaChangeSendsTheAnimationToTheTaskbarsNewPlace) {
+    TAnimatedForm f;
+    TSkMinTimer* timer = f.Minimise(100);
+    ASSERT_NE(timer, nullptr);
+    const TRect form = timer->FormRect();
+    const TRect bottom{0, 770, 1280, 800};
+    TSkMinTimer::TaskbarSeam = [bottom](HWND) { return TSkTaskbarInfo{true, bottom, {}}; };
+    struct Case {
+        WPARAM setting;
+        int edge;
+    } cases[] = {
+        {SPI_SETNONCLIENTMETRICS, 1},  // another setting: still on the left
+        {SPI_SETWORKAREA, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        ::SendMessageW(f.skinned.wnd, WM_SETTINGCHANGE, c.setting, 0);
+        EXPECT_EQ(timer->Edge(), c.edge);
+    }
+    const TRect target = TaskbarTarget(form, TSkTaskbarInfo{true, bottom, {}});
+    EXPECT_EQ(timer->TargetRect(), target);
+    EXPECT_EQ(timer->CurrentRect(), target);
+    // The steps that follow lead on from there, still fading.
+    const double alpha = timer->Alpha();
+    EXPECT_TRUE(timer->Step());
+    EXPECT_LT(timer->Alpha(), alpha);
 }
 
 TEST(SkinMinTimer, TheSystemCommandsOfAFormRunTheAnimations) {
@@ -422,10 +457,7 @@ TEST(SkinMinTimer, PaintsDuringTheAnimationAreTakenSoThatItsTimerTicks) {
 TEST(SkinMinTimer, NoTimeGivesOneStepAndLateTicksCatchUp) {
     TAnimatedForm f;
     TSkinProvider* provider = f.skinned.provider;
-    ASSERT_NE(provider, nullptr);
-    f.skinned.skin.Manager->AnimEffects.Minimizing.Time = 0;
-    ASSERT_TRUE(provider->StartMinimizeAnimation());
-    TSkMinTimer* timer = f.Timer();
+    TSkMinTimer* timer = f.Minimise(0);
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->Steps(), 1);
     EXPECT_FALSE(timer->Enabled());  // over after its one step

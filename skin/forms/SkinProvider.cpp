@@ -12,6 +12,8 @@
 
 #include "framework/ExceptionBarrier.h"
 #include "framework/Themes.h"
+#include "skin/adapters/SkAdapterUnit.h"
+#include "skin/adapters/SkScrollWnd.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -109,6 +111,7 @@ TSkinProvider::~TSkinProvider() {
         Unhook();
     }
     // Windows that outlive the form's provider get their procedures back.
+    scrollWnd_.reset();
     ctrlAdapter_.reset();
     systemMenu_.reset();
     captions_.ForgetButtonArea();
@@ -341,11 +344,13 @@ void TSkinProvider::SetDrawNonClientArea(bool value) {
             regionPending_ = true;
             InitMenuLine();
             ::RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
+            UpdateScrollAdapter();
         }
         return;
     }
     UpdateBorderForm(false);
     RestoreMenuLine();
+    FreeScrollAdapter();
     if (form_->HandleAllocated() && ThemesActive()) ThemeLibrary().SetWindowTheme(form_->Handle(), nullptr, nullptr);
     if (form_->HandleAllocated() && (form_->BorderIcons & biSystemMenu))
         ::SetWindowLongPtrW(form_->Handle(), GWL_STYLE, ::GetWindowLongPtrW(form_->Handle(), GWL_STYLE) | WS_SYSMENU);
@@ -491,9 +496,34 @@ void TSkinProvider::RemoveAdapter() {
     AdaptLabels(false);
 }
 
-// The form's own scroll bars are skinned by the window adapters; until they
-// come this does nothing.
-void TSkinProvider::UpdateScrollAdapter() {}
+void TSkinProvider::UpdateScrollAdapter() {
+    if (!form_ || inert_ || form_->Destroying() || !form_->HandleAllocated() || (formState_ & kFsScrollAdapter)) return;
+    SetFormState(formState_ | kFsScrollAdapter);
+    HWND wnd = form_->Handle();
+    // The flat scroll-bar pair is bound while this runs, when the system has it.
+    const adapters::TSkAdapterUnitScope unit;
+    const adapters::TSkAdapterFunctions& functions = adapters::AdapterFunctions();
+    if (Skinned()) {
+        if (functions.UninitializeFlatSB) functions.UninitializeFlatSB(wnd);
+        if (scrollWnd_ && scrollWnd_->Destroyed()) FreeScrollAdapter();
+        if (!scrollWnd_) {
+            // No section of its own: the bars are the form's, drawn from its data.
+            scrollWnd_ = adapters::TSkMainWnd::Create<adapters::TSkScrollWnd>(wnd, SkinData.get(), Manager(),
+                                                                              adapters::TSkSkinParams{});
+            SkinData->SavedWndProc = [this](TMessage& m) { WndProc(m); };
+        }
+    } else {
+        FreeScrollAdapter();
+        if (functions.InitializeFlatSB) functions.InitializeFlatSB(wnd);
+    }
+    SetFormState(formState_ & ~kFsScrollAdapter);
+}
+
+void TSkinProvider::FreeScrollAdapter() {
+    if (!scrollWnd_) return;
+    scrollWnd_.reset();
+    if (SkinData) SkinData->SavedWndProc = [this](TMessage& m) { WndProc(m); };
+}
 
 // The menu line is painted from the skin with the frame; its items are drawn
 // by the skinned menus wherever the system draws them itself (a highlighted

@@ -42,6 +42,7 @@
 #include "framework/Handles.h"
 #include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
+#include "skin/adapters/SkMainWnd.h"
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinCommonData.h"
@@ -55,6 +56,10 @@
 #include "skin/forms/SkinSystemMenu.h"
 #include "skin/forms/SkinTitleItems.h"
 
+namespace ad::skin::adapters {
+class TSkScrollWnd;
+}
+
 namespace ad::skin::forms {
 
 class TSkGlowForm;
@@ -62,7 +67,6 @@ class TSkBorderForm;
 struct TSkFormAnimationRun;
 class TSkinTitleBar;
 class TSkTitleBarItem;
-class TSkScrollWnd;
 class TSkinMDIForm;
 
 enum TSkinGripMode { gmNone, gmRightBottom };
@@ -233,7 +237,10 @@ public:
     void RemoveAdapter();
     // The keeper of the form's window adapters (null until the first adapting).
     TSkCtrlAdapter* CtrlAdapter() const { return ctrlAdapter_.get(); }
+    // The skinned scroll bars of the form's own window: an adapter while the
+    // form is skinned (the system's flat bars off), none without the skin.
     void UpdateScrollAdapter();
+    adapters::TSkScrollWnd* ScrollAdapter() const { return scrollWnd_.get(); }
     void InitMenuLine();
     bool RebuildMenu();
     // The menu bar given back to the system's drawing (made again without owner-drawn items).
@@ -551,7 +558,9 @@ protected:
     std::unique_ptr<TSkinSystemMenu> systemMenu_;
     std::unique_ptr<TSkCtrlAdapter> ctrlAdapter_;
     std::unique_ptr<TSkBorderForm> borderForm_;
-    TSkScrollWnd* scrollWnd_ = nullptr;
+    adapters::TSkAdapterPtr<adapters::TSkScrollWnd> scrollWnd_;
+    // The form's scroll adapter goes; the skin data's messages come here again.
+    void FreeScrollAdapter();
     std::unique_ptr<TSkinMDIForm> mdiForm_;
     std::unique_ptr<TSkThreadedTimer> animTimer_;
     std::unique_ptr<TSkGlowForm> titleCover_;

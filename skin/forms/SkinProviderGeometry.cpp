@@ -6,6 +6,7 @@
 // allocation).
 #include <algorithm>
 
+#include "skin/adapters/SkScrollWnd.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinProvider.h"
@@ -181,7 +182,9 @@ int TSkinProvider::MenuLineCount() {
     ::GetWindowRect(wnd, &window);
     ::GetClientRect(wnd, &client);
     // Where the client area starts on the screen, less the frame below it.
-    const int t = window.top + (window.bottom - window.top) - client.bottom - TopBorderTotal(false);
+    int t = window.top + (window.bottom - window.top) - client.bottom - TopBorderTotal(false);
+    // The form's own horizontal scroll bar lies below the client: not a menu row.
+    if (scrollWnd_ && scrollWnd_->HorzBar().Visible) t -= scrollWnd_->BarRect(scrollWnd_->HorzBar()).Height();
     const int b = item.bottom;
     menuLineCount_ = b < t ? (t - b) / (::GetSystemMetrics(SM_CYMENU) - 2) + 1 : 1;
     return menuLineCount_;
@@ -399,7 +402,10 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
     if (menuHeight > 0 && y >= top + caption && y <= top + caption + MenuLineCount() * menuHeight)
         return MenuLineHit(TPoint{x, y});
 
-    if (GripMode == gmRightBottom && !zoomed && IsSizeable()) {
+    // The grip of the form, or failing that the square between its own two scroll bars.
+    const bool barCorner = scrollWnd_ && scrollWnd_->HorzBar().Visible && scrollWnd_->VertBar().Visible &&
+                           Contains(scrollWnd_->CornerRect(), screenPoint);
+    if ((GripMode == gmRightBottom && !zoomed && IsSizeable()) || barCorner) {
         const TSkinTables* skin = Skin();
         if (skin && skin->IsValidMaskIndex(skin->CommonMasks.GripImage)) {
             const TPoint grip = GripPosition();

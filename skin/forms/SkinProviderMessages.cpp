@@ -7,12 +7,14 @@
 #include <algorithm>
 
 #include "framework/Menus.h"
+#include "skin/adapters/SkScrollWnd.h"
 #include "skin/engine/skinfile/SkinEditorData.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/forms/SkinComposition.h"
+#include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormAnimation.h"
 #include "skin/forms/SkinFormMetrics.h"
@@ -20,6 +22,7 @@
 #include "skin/forms/SkinProvider.h"
 #include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/SkinMenus.h"
+#include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkinTitleBar.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
@@ -247,6 +250,11 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
             return;
         }
         case SKC_GETBORDERWIDTH: {
+            // The form's own adapter measured the frame without the scroll bars.
+            if (scrollWnd_ && scrollWnd_->EdgesKnown()) {
+                m.Result = scrollWnd_->LeftEdge();
+                return;
+            }
             const int half = (form_->Width() - form_->ClientWidth()) / 2;
             m.Result = half != 0 ? half : m.LParam;
             return;
@@ -276,6 +284,7 @@ void TSkinProvider::ReinitAfterSkinLoaded() {
 
 void TSkinProvider::RemoveSkinFromForm() {
     StopButtonAnimations();
+    FreeScrollAdapter();
     TMessage removed{SKM_SKINCMD, SkinCommandWParam(SKC_SKINREMOVED), LPARAM(Manager()), 0};
     if (SkinData) HandleSkinCommand(removed, SkinData.get());
     menuLineCount_ = -1;
@@ -302,6 +311,7 @@ void TSkinProvider::RemoveSkinFromForm() {
 
 void TSkinProvider::RefreshSkin() {
     CreateAdapter();
+    if (drawNonClientArea_ && DrawClientArea) UpdateScrollAdapter();
     if (!SkinLoading()) {
         InitMenuLine();
         SkinMenus(true);
@@ -481,6 +491,12 @@ void TSkinProvider::WndProc(TMessage& m) {
             CallPrevious(m);
             MoveGluedForms(false);
             return;
+        case WM_EXITSIZEMOVE:
+            CallPrevious(m);
+            // A move or size of a form with a border window ended: the glow windows are told to repaint.
+            if (borderForm_)
+                for (HWND glowWnd : glow::GlowWindows()) SendSkinCommand(glowWnd, SKC_REPAINT);
+            return;
         case WM_SIZING:
             CallPrevious(m);
             if (borderForm_) borderForm_->UpdateBorderWindow(false);
@@ -491,6 +507,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             if (LOWORD(m.WParam) != WA_INACTIVE) TakeActivation();
             UpdateGluedForms();
             if (form_->Showing()) {
+                if (!scrollWnd_) UpdateScrollAdapter();
                 menuLineCount_ = -1;
                 if (LOWORD(m.WParam) == WA_ACTIVE) {
                     // Menus the form made since the skin came are the skin's from now on.
@@ -521,6 +538,9 @@ void TSkinProvider::WndProc(TMessage& m) {
                 captionFont_.Reset();
                 menuFont_.Reset();
             }
+            // The taskbar moved: a running minimise or restore heads for its new place.
+            if (m.WParam == SPI_SETWORKAREA)
+                if (auto* timer = dynamic_cast<TSkMinTimer*>(animTimer_.get())) timer->Retarget();
             CallPrevious(m);
             return;
         case WM_GETMINMAXINFO:

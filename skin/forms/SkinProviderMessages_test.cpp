@@ -14,6 +14,7 @@
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkBorderForm.h"
+#include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinMenus.h"
 
@@ -355,6 +356,41 @@ TEST_F(SkinProviderMessages, ActivationRepaintsTheChildrenOfAHeaderBandWithAnAct
         });
         ::SendMessageW(form->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
         EXPECT_EQ(repaints, c.repaints);
+    }
+}
+
+// The end of a move or size loop tells every shown glow window to repaint,
+// but only from a form whose frame is drawn on a border window.
+TEST_F(SkinProviderMessages, TheEndOfAMoveTellsTheGlowWindowsOfABorderedFormToRepaint) {
+    Skin.Write("SoftGlows", FormSkin(true, kFormColor, true, "", true));
+    for (const bool bordered : {true, false}) {
+        SCOPED_TRACE(bordered);
+        Skin.Manager->SetSkinName("SoftGlows");
+        Skin.Manager->SetExtendedBorders(bordered);
+        auto form = ShownForm();
+        HWND wnd = form->Handle();
+        TSkinProvider* p = ProviderOf(*form);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->BorderForm() != nullptr, bordered);
+        TSkinCommonData data(form.get(), false);
+        data.SetSkinManager(Skin.Manager.get());
+        RECT r{};
+        ::GetWindowRect(wnd, &r);
+        data.GlowIndex = glow::CreateGlowFromFrames({r.left + 10, r.top + 40, r.left + 60, r.top + 70},
+                                                    p->Skin()->CommonMasks.TitleGlows[tbClose].Masks, &data, wnd,
+                                                    255, 0);
+        const std::vector<HWND> glows = glow::GlowWindows();
+        ASSERT_EQ(glows.size(), 1u);
+        std::vector<int> heard;
+        TWindowSubclass spy(glows[0], [&](TMessage& m) {
+            if (m.Msg == SKM_SKINCMD) heard.push_back(SkinCommandOf(m.WParam));
+            return false;
+        });
+        ::SendMessageW(wnd, WM_EXITSIZEMOVE, 0, 0);
+        EXPECT_EQ(heard, bordered ? std::vector<int>{SKC_REPAINT} : std::vector<int>{});
+        EXPECT_TRUE(::IsWindowVisible(glows[0]));  // the glow stays where it is
+        ClearAllGlows(true);
+        form->Hide();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "framework/Forms.h"
@@ -190,6 +191,54 @@ TEST_F(SkinListTest, AWindowShowsTheThumbnails) {
     });
     painttest::SaveWindowShot(window.Handle(), "SkinList.bmp");
     EXPECT_EQ(list.Entries().size(), 3u);
+}
+
+// Every change of the stored skins (added, changed, taken away) tells the
+// manager's owner that the list of skins changed.
+TEST_F(SkinListTest, StoredSkinChangesSayTheListChanged) {
+    int changed = 0;
+    manager.OnSkinListChanged = [&](TSkinManager* sender) {
+        EXPECT_EQ(sender, &manager);
+        ++changed;
+    };
+    const Bytes packed = PackedSkin({});
+    const std::function<void()> steps[] = {
+        [&] { manager.InternalSkins.AddFromData("Second", packed.data(), packed.size()); },
+        [&] {
+            manager.InternalSkins[1].Name = "Renamed";
+            manager.InternalSkins[1].Changed();
+        },
+        [&] { manager.InternalSkins.Delete(0); },
+        [&] { manager.InternalSkins.Clear(); },
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        steps[i]();
+        EXPECT_EQ(changed, int(i) + 1);
+    }
+}
+
+// A new manager has the list of the skin folder it starts with ("c:\Skins")
+// at once, before anyone sets a folder.
+TEST(SkinListStart, ANewManagerListsItsStartingFolder) {
+    const std::string folder = "c:\\Skins";
+    const bool made = ::CreateDirectoryA(folder.c_str(), nullptr) != 0;
+    const std::string name = "ListedAtStart" + std::to_string(::GetCurrentProcessId());
+    const std::string file = folder + "\\" + name + ".asz";
+    {
+        const Bytes packed = PackedSkin(PreviewPng(140, 100, 60, 110, 230));
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
+    }
+    int imageIndex = -2;
+    {
+        TSkinManager fresh(nullptr);
+        for (const auto& e : fresh.SkinListController().Entries())
+            if (e.Name == name) imageIndex = e.ImageIndex;
+    }
+    ::DeleteFileA(file.c_str());
+    if (made) ::RemoveDirectoryA(folder.c_str());
+    EXPECT_GE(imageIndex, 0) << "not listed, or listed without its thumbnail";
 }
 
 }  // namespace

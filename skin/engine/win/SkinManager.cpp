@@ -147,7 +147,13 @@ TSkinManager::TSkinManager(TComponent* AOwner) : TComponent(AOwner) {
         ReadRegistryInteger(HKEY_CURRENT_USER, "Control Panel\\Desktop\\WindowMetrics", "AppliedDPI"));
     if (!gDefaultManager) gDefaultManager = this;
     SkinableMenus();
+    // A stored skin added, changed or taken away changes the list of skins.
+    InternalSkins.OnChange = [this](TSkinStoredSkin*) {
+        if (OnSkinListChanged) OnSkinListChanged(this);
+    };
     skinList_ = std::make_unique<TSkSkinListController>(*this);
+    // The list of the skin folder as the manager starts with it.
+    skinList_->Rebuild();
 }
 
 TSkinMenusLink* TSkinManager::SkinableMenus() {

@@ -90,6 +90,7 @@ public:
     void SetSkinDirectory(const std::string& value);
     // The resolved skin folder with a trailing backslash.
     std::string SkinDirectoryPath() const;
+    // Skins stored in the program; a change of them fires OnSkinListChanged.
     TSkinStoredSkins InternalSkins;
     // Overlay sections laid over every skin (INI text); setting reloads.
     const std::string& CommonSections() const { return commonSections_; }
