@@ -29,6 +29,16 @@ TEST(GeometryTest, OffsetAndInflateMoveEveryEdge) {
     EXPECT_TRUE(IsEmpty(Inflate(r, -11, 0)));
 }
 
+TEST(GeometryTest, MarginsGrowAndShrinkEachSideByItsOwnWidth) {
+    const TRect r{10, 20, 30, 40};
+    const TMargins m{1, 2, 3, 4};
+    EXPECT_EQ(Grow(r, m), (TRect{9, 18, 33, 44}));
+    EXPECT_EQ(Shrink(r, m), (TRect{11, 22, 27, 36}));
+    EXPECT_EQ(Shrink(Grow(r, m), m), r);
+    EXPECT_EQ(Grow(r, TMargins{}), r);
+    EXPECT_TRUE(IsEmpty(Shrink(r, TMargins{10, 0, 10, 0})));  // margins as wide as the rectangle leave nothing
+}
+
 TEST(GeometryTest, IntersectionAndUnion) {
     const TRect a{0, 0, 10, 10}, b{5, 5, 15, 15};
     EXPECT_EQ(Intersect(a, b), (TRect{5, 5, 10, 10}));

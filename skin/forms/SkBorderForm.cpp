@@ -96,7 +96,7 @@ bool TSkBorderForm::LayeredAlphaShows() {
 }
 
 TRect TSkBorderForm::InnerRect(int width, int height) const {
-    const TSkShadowMargins s = owner_.ShadowMargins();
+    const TMargins s = owner_.ShadowMargins();
     return {s.Left, s.Top, width - s.Right, height - s.Bottom};
 }
 
@@ -403,7 +403,7 @@ OwnedRegion TSkBorderForm::UpdateRegion(int width, int height) {
     RECT r{};
     ::GetWindowRect(wnd, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
-    const TSkShadowMargins shadow = owner_.ShadowMargins();
+    const TMargins shadow = owner_.ShadowMargins();
     const uint32_t state = owner_.FormState();
     if (owner_.IsZoomed() || (state & kFsSnapshot)) {
         const int b = FormBorderWidth(ownerWnd, this, false) + ExtraBorderWidth(this);
@@ -504,7 +504,7 @@ void TSkBorderForm::KeyFrameCorners(const TImageView32& image, const TRect& inne
 void TSkBorderForm::PaintBorderImage(const TImageView32& image, int state) {
     const TSkinTables* skin = Skin();
     if (!skin || image.Empty()) return;
-    const TSkShadowMargins shadow = owner_.ShadowMargins();
+    const TMargins shadow = owner_.ShadowMargins();
     const TRect inner{shadow.Left, shadow.Top, image.Width - shadow.Right, image.Height - shadow.Bottom};
     // The frame's corners over the title band are the form's (soft borders
     // lay a frame of their own round the image).
@@ -587,7 +587,7 @@ int TSkBorderForm::SizingCode(TPoint p, int width, int height) {
     const TSkinTables* skin = Skin();
     if (!skin) return -1;
     const TSkinGlobalInfo& info = skin->GlobalInfo;
-    const TSkShadowMargins s = owner_.ShadowMargins();
+    const TMargins s = owner_.ShadowMargins();
     int left, top, right, bottom, depthTop, depth;
     if (info.BorderMode == 1) {
         left = s.Left - info.AlignOffset;
@@ -664,7 +664,7 @@ int TSkBorderForm::HitTest(TPoint screenPoint) {
         const int code = SizingCode(p, width, height);
         if (code >= 0) return code;
     }
-    const TSkShadowMargins s = owner_.ShadowMargins();
+    const TMargins s = owner_.ShadowMargins();
     const int titleBottom = FormTopBorder(ownerWnd, this, true) + owner_.CaptionHeight() + s.Top;
     if (p.Y < titleBottom && p.Y >= s.Top) return Contains(owner_.IconRect(), p) ? HTSYSMENU : HTCAPTION;
     if (owner_.MenuLineCount() > 0 && p.Y >= titleBottom &&
@@ -692,7 +692,7 @@ bool TSkBorderForm::OutsideSizingZone(TPoint point) {
     RECT r{};
     ::GetWindowRect(Handle(), &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
-    const TSkShadowMargins s = owner_.ShadowMargins();
+    const TMargins s = owner_.ShadowMargins();
     const TSkinGlobalInfo& info = skin->GlobalInfo;
     TRect limit;
     if (!LayeredAlphaShows()) {

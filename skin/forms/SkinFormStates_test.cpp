@@ -79,7 +79,7 @@ TEST(SkinSnap, AWindowSnapsBesideAnotherFormItOverlaps) {
     const TRect low{100, 600, 300, 690};
     EXPECT_EQ(SnapPosition(292, 40, low, work, {{500, 20, 700, 120}}, {}, 10), (TPoint{292, 40}));
     // With outer offsets the edges meet between the grown rectangles.
-    const TSkOuterOffsets outer{5, 5, 5, 5};
+    const TMargins outer{5, 5, 5, 5};
     EXPECT_EQ(SnapPosition(283, 300, window, work, others, outer, 10), (TPoint{290, 300}));
 }
 

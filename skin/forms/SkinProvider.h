@@ -108,11 +108,6 @@ struct TSkStretchSaved {
     int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
-// The four margins of the extended border's shadow.
-struct TSkShadowMargins {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
-
 using TSkAfterAnimation = std::function<void(int kind)>;  // 0 showing, 1 hiding
 using TSkNCHitTest = std::function<void(TObject* sender, TPoint point, int& code)>;
 
@@ -307,7 +302,7 @@ public:
 
     // ---- Snapping, glued forms and the disabled cover (SkinFormStates.cpp) ----
     // What the extended border adds around the window (all 0 without one).
-    TSkOuterOffsets OuterOffsets();
+    TMargins OuterOffsets();
     // Snaps a proposed window position to other forms and the work area.
     void SnapToEdges(int& x, int& y);
     // Records which forms named in GluedForms touch this form.
@@ -328,7 +323,7 @@ public:
     int BorderWidthTotal(bool useSkin = true);
     int TopBorderTotal(bool useSkin = true);
     bool ExtBordersAllowed();
-    TSkShadowMargins ShadowMargins();
+    TMargins ShadowMargins();
     int ImageWidth();
     int ImageHeight();
     int ClientOffsetX();

@@ -86,7 +86,7 @@ int TSkinProvider::ExtraCaptionHeight(bool maximised) {
 }
 
 int TSkinProvider::TitleTopOffset() {
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     if (!borderForm_) return IsZoomed() ? 6 : 0;
     const TSkinTables* skin = Skin();
     return shadow.Top + (IsZoomed() ? 4 : (skin ? skin->GlobalInfo.BITop : 0));
@@ -101,21 +101,20 @@ bool TSkinProvider::ExtBordersAllowed() {
     return manager && manager->ExtendedBorders() && allowExtBorders_ && !IsZoomed();
 }
 
-TSkShadowMargins TSkinProvider::ShadowMargins() {
+TMargins TSkinProvider::ShadowMargins() {
     // Where layered alpha does not blend (Wine without a compositor), the
     // shadow's pixels would show as an opaque dark band round the window: the
     // border window is then the frame alone.
     if (!borderForm_ || !TSkBorderForm::LayeredAlphaShows()) return {};
     const TSkinTables* skin = Skin();
     if (!skin) return {};
-    const TRect& insets = skin->ExtBorderInsets;
-    return {insets.Left, insets.Top, insets.Right, insets.Bottom};
+    return skin->ExtBorderInsets;
 }
 
 int TSkinProvider::ImageWidth() {
     HWND wnd = Wnd();
     if (!wnd) return 0;
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     const int own = IsIconic() && !IsMainForm() ? 160 : WindowRectOf(wnd).Width() + 2 * ExtraBorderWidth(borderForm_.get());
     return own + shadow.Left + shadow.Right;
 }
@@ -125,7 +124,7 @@ int TSkinProvider::ImageHeight() {
     if (!wnd) return 0;
     int h = IsIconic() && !IsMainForm() ? TopBorderTotal(false) + CaptionHeight() + 2 : WindowRectOf(wnd).Height();
     if (borderForm_) {
-        const TSkShadowMargins shadow = ShadowMargins();
+        const TMargins shadow = ShadowMargins();
         h += ExtraTitleHeight(borderForm_.get()) + ExtraBorderWidth(borderForm_.get()) + shadow.Top + shadow.Bottom;
     }
     return h;
@@ -283,7 +282,7 @@ TPoint TSkinProvider::GripPosition() {
     const TPoint grip = skin->IsValidMaskIndex(skin->CommonMasks.GripImage)
                             ? MaskFrameSize(skin->Mask(skin->CommonMasks.GripImage))
                             : TPoint{0, 0};
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     const int border = BorderWidthTotal();
     return TPoint{SkinData->CacheImage->Width() - grip.X - border - shadow.Right - 1,
                   SkinData->CacheImage->Height() - grip.Y - border - shadow.Bottom - 1};
@@ -351,7 +350,7 @@ void TSkinProvider::LayoutTitle() {
     if (!form_ || !Wnd()) return;
     const TSkinTables* skin = Skin();
     const TSkinGlobalInfo info = skin ? skin->GlobalInfo : TSkinGlobalInfo{};
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     const bool zoomed = IsZoomed();
     const int border = BorderWidthTotal();
     if (borderForm_) {
@@ -489,7 +488,7 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
         const TSkinTables* skin = Skin();
         if (skin && skin->IsValidMaskIndex(skin->CommonMasks.GripImage)) {
             const TPoint grip = GripPosition();
-            const TSkShadowMargins shadow = ShadowMargins();
+            const TMargins shadow = ShadowMargins();
             const int gx = borderForm_ ? grip.X - ExtraBorderWidth(borderForm_.get()) - shadow.Left : grip.X;
             const int gy = borderForm_ ? grip.Y - ExtraTitleHeight(borderForm_.get()) - shadow.Top : grip.Y;
             if (x > gx && y > gy) return HTBOTTOMRIGHT;

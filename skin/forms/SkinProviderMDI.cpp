@@ -35,7 +35,7 @@ bool TSkinProvider::MDIChildButtonsVisible() {
 }
 
 void TSkinProvider::LayoutMDIButtons() {
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     const int w = ImageWidth(), b = BorderWidthTotal(true), bw = MDIButtonWidth(), bh = MDIButtonHeight();
     const int y = TopBorderTotal(true) + CaptionHeight(true) + shadow.Top + (MenuLineHeight() - bh) / 2 +
                   (std::max(1, MenuLineCount()) - 1) * MenuLineHeight();

@@ -135,7 +135,7 @@ bool TSkinProvider::PrepareCache() {
     // 1. Geometry.
     const int top = FormTopBorder(wnd, borderForm_.get(), false);
     const int caption = CaptionHeight(true);
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     const int titleBottom = top + caption + shadow.Top;
     const int w = ImageWidth(), h = ImageHeight();
     const int state = ClampSectionState(*skin, SkinData->SkinIndex, formActive_);
@@ -265,7 +265,7 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
     const bool showCaption = withBar ? TitleBarShowsCaption() : AddedTitle.ShowMainCaption;
     const std::string text = showCaption ? form_->Caption() : std::string();
     if (text.empty() && AddedTitle.Text.empty()) return;
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     const int titleSection = TitleSectionIndex();
     const bool textSection = skin->IsValidSectionIndex(captionSkinIndex_);
     TRect rect{iconRect_.Right + 4 + (textSection ? 2 : 0), 0, image.Width - ButtonsWidth() - shadow.Right - 12, 0};
@@ -340,7 +340,7 @@ void TSkinProvider::PaintMenuLineItems(const TImageView32& image, int lineSectio
     }
     const TSkinTables& skin = *Skin();
     const TPoint origin = WindowOrigin();
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     TMenuItem& items = menu->Items();
     // A maximised MDI child's system menu sits in front of the items (a bitmap entry).
     int first = 0;
@@ -542,7 +542,7 @@ void TSkinProvider::CopyElementToWindow(const TRect& rect) {
     }
     WindowDC dc(form_->Handle(), WindowDC::WholeWindow{});
     if (!dc.Get()) return;
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     const int dx = borderForm_ ? ExtraBorderWidth(borderForm_.get()) + shadow.Left : 0;
     const int dy = borderForm_ ? ExtraTitleHeight(borderForm_.get()) + shadow.Top : 0;
     SkinData->CacheImage->Draw(dc.Get(), rect.Left - dx, rect.Top - dy, rect);

@@ -553,8 +553,8 @@ void TSkinTables::PrepareExtendedBorders(bool effective, const TBitmap32* active
     if (IsValidMaskIndex(ex)) {
         const TSkinMaskData& m = masks_[size_t(ex)];
         const int off = GlobalInfo.FormOffset;
-        ExtBorderInsets = GlobalInfo.BorderMode != 0 ? BuildRect(off, off, off, off)
-                                                     : BuildRect(m.WL - off, m.WT - off, m.WR - off, m.WB - off);
+        ExtBorderInsets = GlobalInfo.BorderMode != 0 ? TMargins{off, off, off, off}
+                                                     : TMargins{m.WL - off, m.WT - off, m.WR - off, m.WB - off};
         const TPoint frame = MaskFrameSize(m);
         TBitmap32* image = MaskImage(m);
         auto frameCopy = [&](int n) {
@@ -576,7 +576,7 @@ void TSkinTables::PrepareExtendedBorders(bool effective, const TBitmap32* active
     }
     if (activeShadow) ExtBorderActive = std::make_unique<TBitmap32>(*activeShadow);
     if (inactiveShadow) ExtBorderInactive = std::make_unique<TBitmap32>(*inactiveShadow);
-    ExtBorderInsets = BuildRect(9, 9, 9, 9);
+    ExtBorderInsets = {9, 9, 9, 9};
 }
 
 }  // namespace ad::skin
