@@ -16,9 +16,9 @@
 #include "framework/Forms.h"
 #include "framework/ListView.h"
 #include "framework/Menus.h"
-#include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad {

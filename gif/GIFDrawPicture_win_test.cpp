@@ -11,8 +11,8 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
 #include "framework/WindowSubclass.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "gif/GIFWinTestSupport.h"
 #include "testsupport/GuiTest.h"
 

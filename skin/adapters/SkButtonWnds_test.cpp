@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/PrintTestKit.h"
 #include "framework/WindowSubclass.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 
 namespace ad::skin::adapters {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "testsupport/GuiTest.h"
 

@@ -11,9 +11,8 @@
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkBarWnds.h"
 #include "skin/adapters/SkBitBtnWnds.h"
 #include "skin/adapters/SkButtonWnds.h"
@@ -22,6 +21,7 @@
 #include "skin/adapters/SkSpeedButtonHandler.h"
 #include "skin/adapters/SkSpinWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {

@@ -4,10 +4,10 @@
 // shows each control.
 #include <gtest/gtest.h>
 
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/ItemViewTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkComboWnds.h"
 #include "skin/adapters/SkListViewWnd.h"
+#include "skin/adapters/testkit/ItemViewTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {

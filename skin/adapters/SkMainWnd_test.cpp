@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "framework/Handles.h"
-#include "framework/PrintTestKit.h"
 #include "framework/WindowSubclass.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterUnit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 
 namespace ad::skin::adapters {
 namespace {

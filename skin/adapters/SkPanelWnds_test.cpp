@@ -11,8 +11,8 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/BarAdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/BarAdapterTestKit.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 
 namespace ad::skin::adapters {

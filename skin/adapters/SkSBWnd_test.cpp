@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 
 namespace ad::skin::adapters {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/BarAdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
+#include "skin/adapters/testkit/BarAdapterTestKit.h"
 
 namespace ad::skin::adapters {
 namespace {

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "skin/adapters/AdapterTestKit.h"
 #include "skin/adapters/SkAdapterUnit.h"
 #include "skin/adapters/SkBaseWnd.h"
 #include "skin/adapters/SkEditWnd.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {

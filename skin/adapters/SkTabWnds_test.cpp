@@ -13,8 +13,8 @@
 #include "framework/ComCtrls.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/BarAdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/BarAdapterTestKit.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "testsupport/GuiTest.h"
 

@@ -9,9 +9,9 @@
 
 #include <commctrl.h>
 
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/BarAdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
+#include "skin/adapters/testkit/BarAdapterTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {

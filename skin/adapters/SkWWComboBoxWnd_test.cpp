@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
-#include "skin/adapters/ItemViewTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
+#include "skin/adapters/testkit/ItemViewTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {

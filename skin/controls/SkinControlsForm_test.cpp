@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "skin/controls/SkinControlsTestKit.h"
 #include "skin/controls/skBitBtn.h"
 #include "skin/controls/skEdit.h"
 #include "skin/controls/skLabel.h"
 #include "skin/controls/skPanel.h"
 #include "skin/controls/skScrollBar.h"
+#include "skin/controls/testkit/SkinControlsTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::controls {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "framework/ExtCtrls.h"
-#include "skin/controls/SkinControlsTestKit.h"
+#include "skin/controls/testkit/SkinControlsTestKit.h"
 #include "skin/engine/win/SkinManager.h"
 
 namespace ad::skin::controls {

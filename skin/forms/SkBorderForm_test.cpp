@@ -19,7 +19,7 @@
 #include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormMetrics.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/GuiTest.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro

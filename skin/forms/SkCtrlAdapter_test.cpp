@@ -14,15 +14,15 @@
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/ListView.h"
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "framework/StdCtrls.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "framework/Buttons.h"
 #include "skin/adapters/SkBitBtnWnds.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/adapters/SkEditWnd.h"
 #include "skin/adapters/SkStaticWnds.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

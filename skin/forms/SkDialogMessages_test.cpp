@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/Messages.h"
-#include "skin/forms/SkDialogTestKit.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkDialogTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "framework/ExtCtrls.h"
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
 #include "skin/adapters/SkTabWnds.h"
@@ -22,10 +22,10 @@
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkDialogChildren.h"
-#include "skin/forms/SkDialogTestKit.h"
 #include "skin/forms/SkDialogWnd.h"
-#include "skin/forms/SkinFormsTestKit.h"
-#include "skin/forms/SkinMenusTestKit.h"
+#include "skin/forms/testkit/SkDialogTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinMenusTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

@@ -15,7 +15,7 @@
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/forms/SkGlowForm.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"
 

@@ -9,7 +9,7 @@
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormServices.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

@@ -13,10 +13,10 @@
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkTaskbarButton.h"
-#include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinGluedForms.h"
 #include "skin/forms/SkinSnap.h"
 #include "skin/forms/SkinTitleBar.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

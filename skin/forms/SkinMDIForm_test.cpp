@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "framework/PrintTestKit.h"
 #include "framework/WindowSubclass.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/engine/win/SkinEngineLinks.h"
-#include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinMDIForm.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

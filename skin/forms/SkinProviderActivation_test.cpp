@@ -8,10 +8,10 @@
 
 #include <functional>
 
-#include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/forms/SkBorderForm.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/ForeignForeground.h"
 #include "testsupport/GuiTest.h"
 

@@ -4,7 +4,7 @@
 
 #include "framework/Menus.h"
 #include "skin/forms/SkinFormMetrics.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/AllocationMeter.h"
 
 AD_DEFINE_ALLOCATION_METER()

@@ -14,8 +14,8 @@
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkBorderForm.h"
-#include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinMenus.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms::test {
 namespace {

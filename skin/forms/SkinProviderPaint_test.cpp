@@ -12,7 +12,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/Menus.h"
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "framework/WindowSubclass.h"
 #include "skin/engine/skinfile/SkinEditorData.h"
 #include "skin/engine/skinfile/SkinMessages.h"
@@ -21,7 +21,7 @@
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowForm.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
 

@@ -11,7 +11,7 @@
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkGlowForm.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

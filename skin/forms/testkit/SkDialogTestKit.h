@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/forms/SkDialogWnd.h"
