@@ -337,7 +337,7 @@ void TSkinProvider::WMEraseBkgnd(TMessage& m) {
         SkinData->CacheImage->Draw(dc, -ClientOffsetX(), -ClientOffsetY(),
                                    {0, 0, SkinData->CacheImage->Width(), SkinData->CacheImage->Height()});
     else
-        TCanvas(dc).FillRect(RECT{0, 0, form_->ClientWidth(), form_->ClientHeight()}, FormColor());
+        TCanvas(dc).FillRect(TRect{0, 0, form_->ClientWidth(), form_->ClientHeight()}, FormColor());
     m.Result = 1;
 }
 

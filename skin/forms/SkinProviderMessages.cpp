@@ -420,7 +420,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         if (m.Msg == SKM_SKINCMD && HandleSkinCommandUnskinned(m)) return;
         if (m.Msg == WM_PRINT && m.WParam && form_) {
             HDC dc = reinterpret_cast<HDC>(m.WParam);
-            TCanvas(dc).FillRect(RECT{0, 0, form_->Width(), form_->Height()}, form_->Color());
+            TCanvas(dc).FillRect(TRect{0, 0, form_->Width(), form_->Height()}, form_->Color());
             form_->Perform(WM_PAINT, m.WParam, m.LParam);
             return;
         }

@@ -757,7 +757,7 @@ void TSkinProvider::PaintClient(HDC dc, bool repaintChildren) {
     const int cw = form_->ClientWidth(), ch = form_->ClientHeight();
     if (PlainSection()) {
         // A plain section: its colour (cheaper than the copy), the grip over it.
-        TCanvas(dc).FillRect(RECT{0, 0, cw, ch}, FormColor());
+        TCanvas(dc).FillRect(TRect{0, 0, cw, ch}, FormColor());
         if (GripMode == gmRightBottom && CacheUsable()) {
             SavedDCState saved(dc);
             ::OffsetViewportOrgEx(dc, -ClientOffsetX(), -ClientOffsetY(), nullptr);
