@@ -21,6 +21,14 @@ TEST(GeometryTest, EmptinessAndContainedPointsFollowTheExclusiveEdges) {
     EXPECT_FALSE(Contains(TRect{5, 5, 5, 9}, {5, 5}));  // an empty rectangle holds no point
 }
 
+TEST(GeometryTest, AReversedRectangleHasANegativeWidthAndHeight) {
+    // Painting code sizes pieces from Width()/Height() and tests them for <= 0.
+    const TRect reversed{10, 10, 4, 2};
+    EXPECT_EQ(reversed.Width(), -6);
+    EXPECT_EQ(reversed.Height(), -8);
+    EXPECT_TRUE(IsEmpty(reversed));
+}
+
 TEST(GeometryTest, OffsetAndInflateMoveEveryEdge) {
     const TRect r{10, 20, 30, 40};
     EXPECT_EQ(Offset(r, 3, -5), (TRect{13, 15, 33, 35}));
