@@ -271,7 +271,7 @@ void TSkBtnWnd::AnimateHover(bool entering) {
 
 void TSkCheckBoxWnd::InitAdapter() {
     ownerDraw_ = (StyleOf(WindowHandle()) & 0xB) == BS_OWNERDRAW;
-    SkinData()->ControlKind = 32;
+    SkinData()->ControlKind = ckCheckBox;
     if (SkinData()->SkinSection().empty()) SkinData()->SetSkinSection("CHECKBOX");
     TSkMainWnd::InitAdapter();
 }

@@ -14,7 +14,6 @@ namespace ad::skin::adapters {
 
 namespace {
 
-constexpr int kEditKind = 231;
 constexpr const char* kFocusColor = "FocusColor";  // published by edits of other libraries
 constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 
@@ -31,7 +30,7 @@ TSkEditWnd::TSkEditWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manage
 
 std::unique_ptr<TSkinCommonData> TSkEditWnd::CreateSkinData() {
     auto data = TSkBaseWnd::CreateSkinData();
-    data->ControlKind = kEditKind;
+    data->ControlKind = ckEditAdapter;
     data->SetSkinSection(params_.SkinSection.empty() ? std::string("EDIT") : params_.SkinSection);
     if (auto* scroll = dynamic_cast<TSkinScrollWndData*>(data.get())) {
         if (params_.VertScrollWidth >= 0) scroll->VertScrollData.SetScrollWidth(params_.VertScrollWidth);
@@ -44,7 +43,7 @@ std::unique_ptr<TSkinCommonData> TSkEditWnd::CreateSkinData() {
 
 void TSkEditWnd::InitAdapter() {
     TSkinCommonData* data = SkinData();
-    if (!OwnsSkinData() && data->SkinSection().empty() && data->ControlKind > 230)
+    if (!OwnsSkinData() && data->SkinSection().empty() && data->ControlKind > ckGraphicItem)
         data->SetSkinSection(params_.SkinSection.empty() ? std::string("EDIT") : params_.SkinSection);
     singleLine_ = dynamic_cast<TCustomEdit*>(Control()) &&
                   !(::GetWindowLongPtrW(WindowHandle(), GWL_STYLE) & ES_MULTILINE);

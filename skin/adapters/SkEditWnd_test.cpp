@@ -257,7 +257,7 @@ TEST(SkEditWnd, TheEnginesScrollingControlGetsAnAdapterWhileItsSkinIsActive) {
     TAdapterSkinFixture skin;
     TMemoForm f;
     TSkinScrollWndData data(f.memo, false);
-    data.ControlKind = 231;
+    data.ControlKind = ckEditAdapter;
     data.SetSkinManager(&skin.Manager);
     data.SetSkinSection("EDIT");
     data.ResolveSectionIndexes(false);

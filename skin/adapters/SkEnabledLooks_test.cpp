@@ -91,7 +91,7 @@ const TKind kKinds[] = {
          TSkinning s;
          auto* button = static_cast<TSpeedButton*>(c);
          s.Data = std::make_unique<TSkinCommonData>(button, true);
-         s.Data->ControlKind = 230;
+         s.Data->ControlKind = ckGraphicItem;
          s.Data->Loading = false;
          s.Data->SetSkinManager(&manager);
          s.Handler = std::make_unique<TSkSpeedButtonHandler>(button, "SPEEDBUTTON", &manager, s.Data.get());

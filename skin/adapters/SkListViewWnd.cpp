@@ -48,7 +48,7 @@ TSkViewStyle ListViewStyle(HWND listView) {
 // ---- List view ----
 
 void TSkListViewWnd::InitAdapter() {
-    SkinData()->ControlKind = 10;
+    SkinData()->ControlKind = ckListView;
     TSkEditWnd::InitAdapter();
     if (HWND header = ::FindWindowExW(WindowHandle(), nullptr, WC_HEADERW, nullptr)) TakeHeader(header);
 }

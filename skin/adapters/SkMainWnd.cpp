@@ -32,7 +32,7 @@ TSkMainWnd::TSkMainWnd(HWND wnd, TSkinCommonData* skinData, TSkinManager* manage
 
 void TSkMainWnd::Start(const TSkSkinParams& params) {
     // A foreign visual style would paint over the skin (a form's data keeps it).
-    if (!skinData_ || skinData_->ControlKind != 224) {
+    if (!skinData_ || skinData_->ControlKind != ckForm) {
         if (params.SkinSection != "DIALOG") themeTurnedOff_ = ThemeLibrary().SetWindowTheme(wnd_, L" ", L" ");
     }
     if (!skinData_) {

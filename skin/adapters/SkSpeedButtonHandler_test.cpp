@@ -76,7 +76,7 @@ struct TSpeedButtonFixture {
         Button->GroupIndex = 1;
         Form.Show();
         Data = std::make_unique<TSkinCommonData>(Button, true);
-        Data->ControlKind = 230;
+        Data->ControlKind = ckGraphicItem;
         Data->Loading = false;
         Data->SetSkinManager(&manager);
         Handler = std::make_unique<TSkSpeedButtonHandler>(Button, "SPEEDBUTTON", &manager, Data.get());

@@ -32,7 +32,6 @@ namespace {
 bool gShowPressed = false;
 // Set while a button runs the focus change it started itself.
 bool gInFocusHandling = false;
-constexpr UINT kButtonKind = 94;
 
 // A memory DC with the cache image selected, for GDI text over the cache.
 class TCacheDC {
@@ -49,7 +48,7 @@ private:
 }  // namespace
 
 TSkinBitBtn::TSkinBitBtn(TComponent* AOwner) : TBitBtn(AOwner) {
-    SkinData.ControlKind = kButtonKind;
+    SkinData.ControlKind = ckSkinBitBtn;
     ControlStyle &= ~unsigned(csOpaque);
     imagesLink_.OnChange = [this] {
         if (images_.Get()) LookChanged();

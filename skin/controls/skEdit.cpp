@@ -12,15 +12,11 @@
 
 namespace ad::skin::controls {
 
-namespace {
-constexpr int kEditKind = 3;
-}  // namespace
-
 TSkinEdit::TSkinEdit(TComponent* AOwner)
     : TEdit(AOwner), BoundLabel(&SkinData, [](TSkinBoundLabel& bound) -> std::unique_ptr<TLabel> {
           return std::make_unique<TSkinEditLabel>(&bound);
       }) {
-    SkinData.ControlKind = kEditKind;
+    SkinData.ControlKind = ckSkinEdit;
     SkinData.FinishLoading(false);
 }
 

@@ -59,7 +59,7 @@ TSkinProvider::TSkinProvider(TComponent* owner) : TComponent(owner) {
     LiveProviders().push_back(this);
     SkinData = std::make_unique<TSkinScrollWndData>(static_cast<TSkinProviderLink*>(this), true);
     SkinData->SetSkinSection("FORM");
-    SkinData->ControlKind = 224;
+    SkinData->ControlKind = ckForm;
     useDwm_ = IsCompositionEnabled();
     framePending_ = true;
     regionPending_ = true;

@@ -437,7 +437,7 @@ void TSkinCommonData::RefreshColors(bool invalidate) {
         const TColor c = AdjustControlColor(normal.Color, skNoColor, HUEOffset, Saturation);
         if (c != OwnerControl->Color()) OwnerControl->SetColor(c);
     }
-    if (!customFont_ && (ControlKind != 10 || EditHoverEnabled())) {
+    if (!customFont_ && (ControlKind != ckListView || EditHoverEnabled())) {
         const TColor c = AdjustControlColor(normal.FontColor, skNoColor, HUEOffset, Saturation);
         if (c != OwnerControl->Font().Color()) OwnerControl->Font().SetColor(c);
     }

@@ -31,6 +31,21 @@ namespace ad::skin {
 // The Tag bit by which a component (form, control, label) opts out of skinning.
 constexpr intptr_t kNoSkinTag = 0x100;
 
+// The kinds of owner the engine's own code gives its skin data (ControlKind);
+// the kind sets and the section choice (SkinDataRules.h) key on these numbers.
+enum TSkControlKind : int32_t {
+    ckNone = 0,
+    ckSkinEdit = 3,          // the library's edit
+    ckListView = 10,         // a list view's adapter
+    ckCheckBox = 32,         // a check box's or radio button's adapter
+    ckSkinPanel = 51,        // the library's panel
+    ckSkinBitBtn = 94,       // the library's bitmap button
+    ckSkinScrollBar = 142,   // the library's scroll bar
+    ckForm = 224,            // a form's provider
+    ckGraphicItem = 230,     // a windowless control a provider paints (speed button)
+    ckEditAdapter = 231,     // the data an edit adapter makes for itself
+};
+
 class TSkinManager;
 class TSkThreadedTimer;
 class TSkinCommonData;
@@ -91,7 +106,7 @@ public:
     TMouseHover MouseHover;  // enter and leave of a bare owner window
     bool ChildPainting = true;
     bool Loading = true;
-    int32_t ControlKind = 0;
+    int32_t ControlKind = ckNone;  // a TSkControlKind, or another kind of the kind sets
     int32_t GlowIndex = -1;
     int32_t PatternIndex = -1;
     int32_t HUEOffset = 0;
