@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/Messages.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "framework/WinGeometry.h"
 #include "skin/adapters/SkAdapterPaint.h"
@@ -410,7 +411,7 @@ void TSkComboBoxWnd::ComboProc(TMessage& m) {
             if (ShowsFocusColors()) {
                 // The face takes the focused colours with the frame.
                 ApplySkinColors();
-                ::RedrawWindow(wnd, nullptr, nullptr, 0x545);
+                ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameErasedNowNoChildren);
             }
             CallOldProc(m);
             PaintButtonNow();
@@ -426,7 +427,7 @@ void TSkComboBoxWnd::ComboProc(TMessage& m) {
                 ApplySkinColors();
                 if (dynamic_cast<TComboBox*>(Control()) && !::SendMessageW(wnd, CB_GETDROPPEDSTATE, 0, 0))
                     if (HWND edit = ::GetWindow(wnd, GW_CHILD)) ::SendMessageW(edit, EM_SETSEL, WPARAM(-1), 0);
-                ::RedrawWindow(wnd, nullptr, nullptr, 0x545);
+                ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameErasedNowNoChildren);
             }
             PaintButtonNow();
             return;
@@ -437,7 +438,7 @@ void TSkComboBoxWnd::ComboProc(TMessage& m) {
             if (!Control() || !::IsWindowVisible(wnd)) break;
             data.BgChanged = true;
             CallOldProcSilently(m);
-            ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawNow);
             return;
         case WM_DRAWITEM:
             CallOldProc(m);

@@ -5,6 +5,7 @@
 
 #include "framework/Handles.h"
 #include "framework/Messages.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinEngineLinks.h"
@@ -15,7 +16,6 @@ namespace ad::skin::adapters {
 namespace {
 
 constexpr const char* kFocusColor = "FocusColor";  // published by edits of other libraries
-constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 
 // Clip box of a DC not empty: something of it is to be painted.
 bool HasClip(HDC dc) {
@@ -198,7 +198,7 @@ void TSkEditWnd::SkinCommand(TMessage& m) {
             return;
         case SKC_ENDUPDATEREDRAW:
             if (data->Updating && !data->RefreshUpdating(true))
-                ::RedrawWindow(WindowHandle(), nullptr, nullptr, 0x585);
+                ::RedrawWindow(WindowHandle(), nullptr, nullptr, kRedrawWholeNow);
             TSkBaseWnd::WndProc(m);
             return;
         case SKC_LOCKREDRAW:
@@ -281,7 +281,7 @@ void TSkEditWnd::EditProc(TMessage& m) {
                 data->Focused = m.Msg == WM_SETFOCUS;
                 TSkBaseWnd::WndProc(m);
                 ApplySkinColors();
-                ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
+                ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
                 return;
             }
             CallOldProc(m);
@@ -296,7 +296,7 @@ void TSkEditWnd::EditProc(TMessage& m) {
         case WM_SETTEXT:
             TSkBaseWnd::WndProc(m);
             data->BgChanged = true;
-            if (!data->Updating) ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
+            if (!data->Updating) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameErased);
             return;
         case WM_PAINT:
             if (!::IsWindowVisible(wnd) || StyleChanging()) break;

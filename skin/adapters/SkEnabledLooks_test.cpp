@@ -11,6 +11,7 @@
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkBarWnds.h"
@@ -152,7 +153,7 @@ TEST(SkEnabledLooks, EveryAdaptedControlShowsItsStateAfterEachChange) {
             TWinControl* c = kind.Make(f);
             const TSkinning skinning = kind.Skin(c, skin.Manager);
             ::RedrawWindow(f.Form.Handle(), nullptr, nullptr,
-                           RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                           kRedrawWholeNow);
             ad::test::PumpPending();
             auto fresh = [&] {
                 RECT r{};

@@ -10,6 +10,7 @@
 
 #include "framework/Forms.h"
 #include "framework/ListView.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkComboWnds.h"
@@ -33,7 +34,7 @@ RECT ListItemRect(HWND list, int index) {
 }
 
 void Repaint(HWND wnd) {
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameErasedNow);
     ad::test::PumpPending();
 }
 

@@ -7,6 +7,7 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
+#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/adapters/SkStaticWnds.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
@@ -19,7 +20,6 @@ namespace ad::skin::adapters {
 
 namespace {
 
-constexpr UINT kRedrawAll = 0x585;  // invalidate, erase, frame, all children, update now
 // A panel whose caption must stay hidden carries this tag.
 constexpr intptr_t kHiddenCaptionTag = 999;
 
@@ -164,7 +164,7 @@ void TSkPanelWnd::WndProc(TMessage& m) {
             SetRedraw(false);
             TSkMainWnd::WndProc(m);
             SetRedraw(true);
-            ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawErasedNow);
             return;
         case WM_PARENTNOTIFY:
             TSkMainWnd::WndProc(m);
@@ -176,7 +176,7 @@ void TSkPanelWnd::WndProc(TMessage& m) {
                 case SKC_ENDUPDATEREDRAW:
                     if (SkinData()->Updating) {
                         SkinData()->Updating = false;
-                        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+                        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
                     }
                     m.Result = 0;
                     return;
@@ -324,7 +324,7 @@ void TSkSearchWnd::WndProc(TMessage& m) {
         case WM_SIZE:
             TSkMainWnd::WndProc(m);
             SkinData()->BgChanged = true;
-            ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            ::RedrawWindow(WindowHandle(), nullptr, nullptr, kRedrawNow);
             return;
         default: break;
     }

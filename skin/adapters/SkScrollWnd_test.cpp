@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterUnit.h"
 #include "skin/adapters/SkBaseWnd.h"
 #include "skin/adapters/SkEditWnd.h"
@@ -176,7 +177,7 @@ TEST(SkScrollWnd, AMemoWithNothingToScrollShowsADisabledBarWithoutThumb) {
         THostWindow host;
         HWND memo = AddMemo(host, c.lines);
         auto adapter = AttachEdit(memo, skin.Manager);
-        ::RedrawWindow(memo, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        ::RedrawWindow(memo, nullptr, nullptr, kRedrawFrameNow);
         ad::test::PumpPending();
         TSkScrollBar& bar = adapter->VertBar();
         ASSERT_TRUE(bar.Visible);

@@ -11,6 +11,7 @@
 
 #include "framework/ComCtrls.h"
 #include "framework/Handles.h"
+#include "framework/RedrawFlags.h"
 #include "framework/WinGeometry.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
@@ -23,8 +24,6 @@
 namespace ad::skin::adapters {
 
 namespace {
-
-constexpr UINT kRedrawAll = 0x585;  // invalidate, erase, frame, all children, update now
 
 LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
 
@@ -411,7 +410,8 @@ void TSkTabControlWnd::WndProc(TMessage& m) {
                 if (own) {
                     RefreshArrows();
                     ::InvalidateRect(wnd, nullptr, TRUE);
-                    if (SkinCommandOf(m.WParam) == SKC_SKINREMOVED) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+                    if (SkinCommandOf(m.WParam) == SKC_SKINREMOVED)
+                        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
                 }
                 return;
             case SKC_ENDUPDATEREDRAW:

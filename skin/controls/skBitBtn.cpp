@@ -8,6 +8,7 @@
 #include "framework/ExceptionBarrier.h"
 #include "framework/Forms.h"
 #include "framework/ParentBackground.h"
+#include "framework/RedrawFlags.h"
 #include "framework/Themes.h"
 #include "framework/WinGeometry.h"
 #include "skin/controls/skAlphaImageList.h"
@@ -530,7 +531,7 @@ void TSkinBitBtn::MouseUp(TMessage& m) {
     // A fast click still shows the pressed look once.
     SkinData.BgChanged = true;
     gShowPressed = true;
-    ::RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
+    ::RedrawWindow(Handle(), nullptr, nullptr, kRedrawNow);
     gShowPressed = false;
     ::Sleep(30);
     SkinData.Updating = false;
@@ -734,7 +735,7 @@ void TSkinBitBtn::WndProc(TMessage& m) {
                 SkinData.Updating = false;
                 SkinData.StopFade();
                 SkinData.BgChanged = true;
-                ::RedrawWindow(handle_, nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
+                ::RedrawWindow(handle_, nullptr, nullptr, kRedrawNow);
             }
             break;
         default: break;

@@ -3,6 +3,7 @@
 #include "skin/controls/skEdit.h"
 
 #include "framework/Handles.h"
+#include "framework/RedrawFlags.h"
 #include "skin/controls/skLabel.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkinDataMessages.h"
@@ -160,7 +161,7 @@ void TSkinEdit::SkinnedWndProc(TMessage& m) {
         case WM_KILLFOCUS:
             TEdit::WndProc(m);
             SkinData.BgChanged = true;
-            ::RedrawWindow(handle_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+            ::RedrawWindow(handle_, nullptr, nullptr, kRedrawFrameErased);
             return;
         case CM_COLORCHANGED:
             if (SkinData.CustomColor()) SkinData.BgChanged = true;
@@ -176,7 +177,7 @@ void TSkinEdit::SkinnedWndProc(TMessage& m) {
         case CM_ENABLEDCHANGED:
         case CM_TEXTCHANGED:
             SkinData.BgChanged = true;
-            ::RedrawWindow(handle_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+            ::RedrawWindow(handle_, nullptr, nullptr, kRedrawFrame);
             break;
         case WM_SIZE: SkinData.BgChanged = true; break;
         default: break;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/ExtCtrls.h"
+#include "framework/RedrawFlags.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
@@ -322,7 +323,7 @@ TEST(SkinnedDialogs, TheTitleBandAndCaptionButtonsArePaintedFromTheSkinByState) 
     } cases[] = {{"active", TRUE, TDialogPixels::Rgb(kActiveTitleColor)}, {"inactive", FALSE, 0x808080u}};
     for (const Case& c : cases) {
         ::SendMessageW(window.wnd, WM_NCACTIVATE, c.active, 0);
-        ::RedrawWindow(window.wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(window.wnd, nullptr, nullptr, kRedrawFrameNow);
         ad::test::PumpPending();
         EXPECT_EQ(TDialogPixels::Cache(adapter, 150, titleY), c.title) << c.name;
         EXPECT_EQ(TDialogPixels::Shown(window.wnd, 150, titleY), c.title) << c.name;

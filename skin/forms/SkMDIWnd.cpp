@@ -5,6 +5,7 @@
 
 #include "framework/Forms.h"
 #include "framework/Handles.h"
+#include "framework/RedrawFlags.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -153,7 +154,7 @@ void TSkMDIWnd::WndProc(TMessage& m) {
         case WM_WINDOWPOSCHANGED:
             TSkBaseWnd::WndProc(m);
             if (Form && Form->HandleAllocated())
-                ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+                ::RedrawWindow(Form->Handle(), nullptr, nullptr, kRedrawFrame);
             return;
         case WM_STYLECHANGED: CallOldProc(m); return;
         case WM_NCPAINT:

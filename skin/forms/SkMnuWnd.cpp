@@ -6,6 +6,7 @@
 
 #include "framework/Forms.h"
 #include "framework/Menus.h"
+#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -93,7 +94,7 @@ void TSkMnuWnd::Closed() {
         for (const auto& adapter : *list)
             if (adapter.get() != this && !adapter->Destroyed()) {
                 anyAlive = true;
-                ::RedrawWindow(adapter->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+                ::RedrawWindow(adapter->WindowHandle(), nullptr, nullptr, kRedrawFrameNow);
             }
     if (anyAlive) return;
     // The last popup to close takes the frames with it; a sub-menu closing

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "framework/RedrawFlags.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkBorderForm.h"
@@ -723,7 +724,7 @@ TEST(SkinFormStatesLeaks, TitleBarsAnimationsAndCoversComeAndGoWithoutLeaks) {
         TSkinProvider* provider = ProviderOf(*form);
         ASSERT_NE(provider, nullptr);
         provider->SetTitleBar(bar);
-        ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawFrameNow);
         ASSERT_TRUE(provider->StartMinimizeAnimation());
         auto* timer = dynamic_cast<TSkMinTimer*>(provider->AnimationTimer());
         ASSERT_NE(timer, nullptr);

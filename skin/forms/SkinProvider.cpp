@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "framework/ExceptionBarrier.h"
+#include "framework/RedrawFlags.h"
 #include "framework/Themes.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinFormsList.h"
@@ -278,7 +279,7 @@ void TSkinProvider::UpdateBorderForm(bool enable) {
         regionPending_ = true;
         if (form_ && form_->HandleAllocated() && ::IsWindowVisible(form_->Handle()) && !form_->Destroying()) {
             RebuildFrame();
-            ::RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE);
+            ::RedrawWindow(form_->Handle(), nullptr, nullptr, kRedrawFrameUnerased);
         }
         return;
     }
@@ -335,7 +336,7 @@ void TSkinProvider::SetAllowExtBorders(bool value) {
     UpdateBorderForm(true);
     if (SkinData) SkinData->BgChanged = true;
     if (form_->HandleAllocated())
-        ::RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_NOERASE | RDW_INVALIDATE);
+        ::RedrawWindow(form_->Handle(), nullptr, nullptr, kRedrawFrameUnerased);
 }
 
 void TSkinProvider::SetShowAppIcon(bool value) {

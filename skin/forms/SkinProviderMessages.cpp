@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/Menus.h"
+#include "framework/RedrawFlags.h"
 #include "skin/engine/skinfile/SkinEditorData.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinDataMessages.h"
@@ -178,7 +179,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
         case SKC_ENDUPDATEREDRAW:
             if (SkinData->Updating) {
                 SkinData->Updating = false;
-                if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+                if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrame);
             }
             return;
         case SKC_SETUPDATING:
@@ -222,7 +223,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
         case SKC_UNLOCKREDRAW:
             if (TSkinCommonData::UsesParentBg(SkinData.get())) {
                 HandleMessage(WM_SETREDRAW, 1);
-                if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+                if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
             }
             return;
         case SKC_TITLEBARCHANGED:
@@ -303,7 +304,7 @@ void TSkinProvider::RemoveSkinFromForm() {
     buttonArea_.reset();
     hotElement_ = 0;
     pressed_ = false;
-    if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
 }
 
 void TSkinProvider::RefreshSkin() {
@@ -323,7 +324,7 @@ void TSkinProvider::RefreshSkin() {
     if (!frozen) {
         if (TSkinManager* manager = Manager()) UpdateBorderForm(manager->ExtendedBorders());
         if (!SkinAnimationRunning())
-            ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
     }
     if (TSkinManager* manager = Manager(); manager && useGlobalColor_ && !SkinData->CustomColor())
         form_->SetColor(manager->FormColor());

@@ -10,6 +10,7 @@
 
 #include "base/Geometry.h"
 #include "framework/Menus.h"
+#include "framework/RedrawFlags.h"
 
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/image/SkinUtils.h"
@@ -879,7 +880,7 @@ void TSkinProvider::ShowTitleCover() {
     const bool topmost = (::GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     ::SetWindowPos(cover, topmost ? HWND_TOPMOST : HWND_TOP, window.left, window.top, w, h,
                    SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
-    ::RedrawWindow(cover, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ::RedrawWindow(cover, nullptr, nullptr, kRedrawErasedNow);
 }
 
 void TSkinProvider::HideTitleCover() {

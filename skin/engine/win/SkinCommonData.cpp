@@ -9,6 +9,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/FocusWindow.h"
 #include "framework/Forms.h"
+#include "framework/RedrawFlags.h"
 #include "framework/WindowEnum.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkThreadedTimer.h"
@@ -413,7 +414,7 @@ void TSkinCommonData::InvalidateOwner(bool now) {
     BgChanged = true;
     HWND wnd = OwnerWindowHandle();
     if (!wnd) return;
-    UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+    UINT flags = kRedrawWhole;
     if (now) flags |= RDW_UPDATENOW;
     RedrawWindow(wnd, nullptr, nullptr, flags);
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "framework/RedrawFlags.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -49,7 +50,7 @@ public:
         return cr;
     }
     void RepaintFrame() const {
-        ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
         ad::test::PumpPending();
     }
 
