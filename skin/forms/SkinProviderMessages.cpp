@@ -813,9 +813,9 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
 void TSkinProvider::ReleaseCaptionElement(int code, TPoint screenPoint) {
     HWND wnd = Wnd();
     TSkCaptionElement* element = ElementByCode(code);
-    const bool pressedHere = pressed_ && ((element && element->State == 2) ||
+    const bool pressedHere = pressed_ && ((element && element->State == ssPressed) ||
                                           (code >= kHitTitleButton && code - kHitTitleButton < int(TitleButtons.size()) &&
-                                           TitleButtons[size_t(code - kHitTitleButton)].State == 2));
+                                           TitleButtons[size_t(code - kHitTitleButton)].State == ssPressed));
     pressed_ = false;
     if (!pressedHere) return;
     // A command may close and free the form: nothing of this provider is
@@ -842,7 +842,7 @@ void TSkinProvider::ReleaseCaptionElement(int code, TPoint screenPoint) {
             return;
         case HTCLOSE:
             if (systemMenu_ && !systemMenu_->CloseEnabled()) return;
-            if (element) element->State = 0;
+            if (element) element->State = ssNormal;
             hotElement_ = 0;
             ::SendMessageW(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             if (!gone() && form_ && !form_->Destroying()) {
@@ -893,9 +893,9 @@ void TSkinProvider::WMNCLButtonUp(TMessage& m) {
     if (alive.expired() || !wnd || !::IsWindow(wnd) || !form_ || form_->Destroying()) return;
     pressed_ = false;
     for (TSkCaptionElement& e : elements_)
-        if (e.State == 2) e.State = 0;
+        if (e.State == ssPressed) e.State = ssNormal;
     for (TSkinTitleButton& b : TitleButtons)
-        if (b.State == 2) b.State = 0;
+        if (b.State == ssPressed) b.State = ssNormal;
     if (hotElement_ != 0) SetHotElement(0, true);
     else if (wasPressed) RepaintFrame();
 }

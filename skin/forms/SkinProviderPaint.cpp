@@ -430,7 +430,7 @@ void TSkinProvider::DrawCaptionElement(const TImageView32& image, const TRect& r
 void TSkinProvider::DrawTitleButtonGlyph(const TImageView32& image, const TSkinTitleButton& button) {
     if (!button.Glyph || (button.Glyph->Width() == 0) || IsEmpty(button.Rect)) return;
     const TImageView32 glyph = button.Glyph->View();
-    const int shift = button.State == 2 ? 1 : 0;
+    const int shift = button.State == ssPressed ? 1 : 0;
     const int x = button.Rect.Left + (button.Rect.Right - button.Rect.Left - glyph.Width) / 2 + shift;
     const int y = button.Rect.Top + (button.Rect.Bottom - button.Rect.Top - glyph.Height) / 2 + shift;
     BlendRectOver({x, y, x + glyph.Width, y + glyph.Height}, {0, 0, glyph.Width, glyph.Height}, image, false,
@@ -566,7 +566,7 @@ void TSkinProvider::StartCaptionFade(int id, const TRect& rect, int glyphKind, i
         DrawTitleButtonGlyph(cache.View(), TitleButtons[size_t(id - kHitTitleButton)]);
     CopyImageRect(timer.TargetImage, cache, rect);
     timer.Fade.Counter = 0;
-    timer.Fade.StepCount = state == 2 ? 1 : kButtonFadeSteps;
+    timer.Fade.StepCount = state == ssPressed ? 1 : kButtonFadeSteps;
     TSkThreadedTimer* self = &timer;
     timer.SetOnTimer([this, self, rect](TObject*) { CaptionFadeStep(*self, rect); });
     CaptionFadeStep(timer, rect);
@@ -600,7 +600,7 @@ void TSkinProvider::UpdateCaptionGlow(int id, const TRect& rect, int glyphKind, 
     if (!e || (id != HTCLOSE && id != HTMAXBUTTON && id != HTMINBUTTON)) return;
     const TSkinTables* skin = SkinData->Skin();
     TSkinManager* manager = SkinData->SkinManager();
-    const bool glows = state == 1 && skin && manager && manager->Effects.AllowGlowing && !form_->Parent() &&
+    const bool glows = state == ssHot && skin && manager && manager->Effects.AllowGlowing && !form_->Parent() &&
                        glyphKind >= 0 && glyphKind < 5 && !skin->CommonMasks.TitleGlows[size_t(glyphKind)].Masks.empty();
     if (!glows) {
         HideGlow(e->GlowIndex, false);
@@ -631,11 +631,11 @@ void TSkinProvider::SetHotElement(int id, bool repaint) {
     const int previous = hotElement_;
     if (previous > 0) {
         if (TSkCaptionElement* e = ElementByCode(previous)) {
-            if (e->State != 2 || !pressed_) e->State = 0;
+            if (e->State != ssPressed || !pressed_) e->State = ssNormal;
         } else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(TitleButtons.size())) {
-            TitleButtons[size_t(previous - kHitTitleButton)].State = 0;
+            TitleButtons[size_t(previous - kHitTitleButton)].State = ssNormal;
         } else if (TSkTitleBarItem* item = TitleBarItemOf(previous)) {
-            item->MouseState = 0;
+            item->MouseState = ssNormal;
             StopTitleItemHint();
             FadeTitleItem(*item, false);
             if (item->OnMouseLeave) item->OnMouseLeave(item);
@@ -645,11 +645,11 @@ void TSkinProvider::SetHotElement(int id, bool repaint) {
     hotElement_ = id;
     if (pressed_ || id < 1) return;
     if (TSkCaptionElement* e = ElementByCode(id)) {
-        e->State = 1;
+        e->State = ssHot;
     } else if (id >= kHitTitleButton && id - kHitTitleButton < int(TitleButtons.size())) {
-        TitleButtons[size_t(id - kHitTitleButton)].State = 1;
+        TitleButtons[size_t(id - kHitTitleButton)].State = ssHot;
     } else if (TSkTitleBarItem* item = TitleBarItemOf(id)) {
-        item->MouseState = 1;
+        item->MouseState = ssHot;
         if (item->OnMouseEnter) item->OnMouseEnter(item);
         if (TSkTitleBarItem* still = TitleBarItemOf(id)) {
             StartTitleItemHint(*still);
@@ -668,9 +668,9 @@ void TSkinProvider::SetHotElement(int id, bool repaint) {
 void TSkinProvider::SetPressedElement(int id) {
     const int previous = hotElement_;
     if (previous != id && previous > 0) {
-        if (TSkCaptionElement* e = ElementByCode(previous)) e->State = 0;
+        if (TSkCaptionElement* e = ElementByCode(previous)) e->State = ssNormal;
         else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(TitleButtons.size()))
-            TitleButtons[size_t(previous - kHitTitleButton)].State = 0;
+            TitleButtons[size_t(previous - kHitTitleButton)].State = ssNormal;
         RepaintElement(previous);
     }
     bool allowed = true;
@@ -690,9 +690,9 @@ void TSkinProvider::SetPressedElement(int id) {
         return;
     }
     hotElement_ = id;
-    if (TSkCaptionElement* e = ElementByCode(id)) e->State = 2;
+    if (TSkCaptionElement* e = ElementByCode(id)) e->State = ssPressed;
     else if (id >= kHitTitleButton && id - kHitTitleButton < int(TitleButtons.size()))
-        TitleButtons[size_t(id - kHitTitleButton)].State = 2;
+        TitleButtons[size_t(id - kHitTitleButton)].State = ssPressed;
     pressed_ = true;
     RepaintElement(id);
 }

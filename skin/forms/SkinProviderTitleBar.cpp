@@ -140,7 +140,7 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
         PaintSectionBackground(image, rect, {0, 0}, MakeBgCacheRefFromBitmap(image, 0, 0), section, shown,
                                kNoCustomColor, -1, -1, *skin);
         // A normal item without an image keeps the title's text look.
-        if (state != 0 || item.ImageIndex() >= 0 || item.Glyph()) {
+        if (state != ssNormal || item.ImageIndex() >= 0 || item.Glyph()) {
             textSection = section;
             textState = shown;
         }
@@ -150,9 +150,9 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
     int x = rect.Left + bar->ItemsMargin + (item.Style() == bsMenu ? 4 : 0);
     TImageList* images = bar->Images();
     const int imageIndex = disabled && item.DisabledImageIndex() >= 0 ? item.DisabledImageIndex()
-                           : state == 2 && item.PressedImageIndex() >= 0 ? item.PressedImageIndex()
-                           : state == 1 && item.HotImageIndex() >= 0     ? item.HotImageIndex()
-                                                                          : item.ImageIndex();
+                           : state == ssPressed && item.PressedImageIndex() >= 0 ? item.PressedImageIndex()
+                           : state == ssHot && item.HotImageIndex() >= 0         ? item.HotImageIndex()
+                                                                                 : item.ImageIndex();
     if (images && imageIndex >= 0 && imageIndex < images->Count()) {
         // Image lists draw through GDI, into the cache image's bitmap.
         if (SkinData->CacheImage && SkinData->CacheImage->Handle()) {
@@ -289,7 +289,7 @@ void TSkinProvider::TitleBarItemUp(int code, TPoint screenPoint, TMouseButton bu
     TSkinTitleBar* bar = titleBar_.Get();
     if (!item || !bar) return;
     const TPoint origin = WindowOrigin();
-    item->MouseState = 0;
+    item->MouseState = ssNormal;
     bar->ItemMouseUp(*item, button, {screenPoint.X - origin.X, screenPoint.Y - origin.Y});
 }
 

@@ -141,7 +141,7 @@ void TSkTitleBarItem::SetDown(bool value) {
             TSkTitleBarItem* other = bar_->Items(i);
             if (other == this || other->GroupIndex != GroupIndex) continue;
             other->down_ = false;
-            other->MouseState = 0;
+            other->MouseState = ssNormal;
         }
     }
     Changed(false);
@@ -481,7 +481,7 @@ void TSkinTitleBar::ItemMouseUp(TSkTitleBarItem& item, TMouseButton button, TPoi
     if (!*alive || button == TMouseButton::mbRight) return;
     const bool click = item.Pressed && item.Style() != bsTab;
     item.Pressed = false;
-    item.MouseState = 1;
+    item.MouseState = ssHot;
     if (click && item.OnClick) item.OnClick(&item);
 }
 
