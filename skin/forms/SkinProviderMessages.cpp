@@ -104,8 +104,8 @@ bool TSkinProvider::HandleSkinCommandFirst(TMessage& m) {
             m.Result = 1;
             return true;
         case SKC_ENDUPDATE:
-            if (SkinData && (SkinData->StateFlags & 0x400)) {
-                SkinData->StateFlags &= uint16_t(~0x400);
+            if (SkinData && (SkinData->StateFlags & kMenuChangePending)) {
+                SkinData->StateFlags &= uint16_t(~kMenuChangePending);
                 if (form_ && form_->HandleAllocated()) form_->Perform(CM_MENUCHANGED);
             }
             return false;
@@ -202,7 +202,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
                 if (normal.ImagePercent + normal.GradientPercent >= 1) answer = 1;
             }
             if (!answer && skin && skin->IsValidMaskIndex(SkinData->BorderIndex) &&
-                (skin->Mask(SkinData->BorderIndex).DrawFlags & 0x4))
+                (skin->Mask(SkinData->BorderIndex).DrawFlags & kMaskPaintCentre))
                 answer = 1;
             if (m.LParam) *reinterpret_cast<int*>(m.LParam) = answer;
             m.Result = answer;

@@ -589,7 +589,7 @@ int TSkinCommonData::MaxBorderWidth() const {
     const TSkinTables* skin = Skin();
     if (!skin || !skin->IsValidMaskIndex(BorderIndex)) return 0;
     const TSkinMaskData& mask = skin->Mask(BorderIndex);
-    if (mask.DrawFlags & 2) return 0;
+    if (mask.DrawFlags & kMaskNoNormalImage) return 0;
     return std::max({int(mask.WL), int(mask.WT), int(mask.WR), int(mask.WB)});
 }
 

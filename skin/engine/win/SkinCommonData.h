@@ -54,6 +54,7 @@ class TSkinCommonData;
 constexpr uint16_t kSeeThrough = 0x0001;        // the parent shows through
 constexpr uint16_t kSeeThroughUnknown = 0x0002; // not yet worked out
 constexpr uint16_t kPrinting = 0x0200;          // a WM_PRINT runs (PrintDC)
+constexpr uint16_t kMenuChangePending = 0x0400; // CM_MENUCHANGED is owed when an update ends
 constexpr uint16_t kPaintLocked = 0x0800;
 constexpr uint16_t kChangingFontColor = 0x2000; // the engine itself sets the font colour
 

@@ -199,7 +199,7 @@ void TSkinCommonData::AnswerBgRequest(TSkParentBgRequest& r, int state, HWND win
     if (props.GradientArray.empty() && props.GradientPercent <= 0 && !corners && !OuterEffectsOn()) {
         r.Kind = pbColor;
         r.Color = BackgroundColor(state);
-        if (skin.IsValidMaskIndex(BorderIndex) && !(skin.Mask(BorderIndex).DrawFlags & 2)) {
+        if (skin.IsValidMaskIndex(BorderIndex) && !(skin.Mask(BorderIndex).DrawFlags & kMaskNoNormalImage)) {
             const TSkinMaskData& mask = skin.Mask(BorderIndex);
             r.Borders = {mask.WL, mask.WT, mask.WR, mask.WB};
             r.Bmp = CacheImage ? CacheImage->View() : TImageView32{};
