@@ -595,7 +595,9 @@ protected:
     // ---- Painting helpers' state (SkinProviderPaint.cpp adds below) ----
     // (block kept for the painting and message files)
     // -- painting and message handling: helpers and state --
-    int TitleSectionIndex();
+    // The title section painted: the form's own, else the skin's common title
+    // section (-1 without a skin).
+    int TitleSectionToPaint();
     HFONT CaptionFont();
     // The right end of the title rows that SaveButtonArea keeps.
     TRect ButtonAreaRect();

@@ -86,7 +86,7 @@ HICON TitleIconOf(HWND wnd, bool big) {
 
 // ---- Helpers of the painting ----
 
-int TSkinProvider::TitleSectionIndex() {
+int TSkinProvider::TitleSectionToPaint() {
     const TSkinTables* skin = Skin();
     if (!skin) return -1;
     return skin->IsValidSectionIndex(titleSkinIndex_) ? titleSkinIndex_ : skin->CommonIndexes[csFormTitle];
@@ -191,7 +191,7 @@ bool TSkinProvider::PrepareCache() {
         }
 
         if (!softBorders && caption > 0) {
-            const int titleSection = TitleSectionIndex();
+            const int titleSection = TitleSectionToPaint();
             const bool iconicSmall = IsIconic() && !IsMainForm();
             const TRect title{inner.Left, inner.Top, inner.Right, iconicSmall ? inner.Bottom : titleBottom};
             PaintSectionBorders(image, title, {0, 0}, background, titleSection,
@@ -220,11 +220,11 @@ bool TSkinProvider::PrepareCache() {
                                    {0, 0}, background, lineSection, 0, kNoCustomColor, -1, -1, *skin);
             PaintMenuLineItems(image, lineSection);
         }
-        if (caption > 0) PaintCaptionText(image, ClampSectionState(*skin, TitleSectionIndex(), formActive_));
+        if (caption > 0) PaintCaptionText(image, ClampSectionState(*skin, TitleSectionToPaint(), formActive_));
         if (borderForm_) borderForm_->PaintBorderImage(image, formActive_);
         if (softBorders && caption > 0) {
             // The title over the soft frame, and its text, again.
-            const int titleSection = TitleSectionIndex();
+            const int titleSection = TitleSectionToPaint();
             PaintSectionBackground(image, {inner.Left, inner.Top, inner.Right, titleBottom}, {0, 0}, background,
                                    titleSection, ClampSectionState(*skin, titleSection, formActive_), kNoCustomColor,
                                    -1, -1, *skin);
@@ -267,7 +267,7 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
     const std::string text = showCaption ? form_->Caption() : std::string();
     if (text.empty() && AddedTitle.Text.empty()) return;
     const TMargins shadow = ShadowMargins();
-    const int titleSection = TitleSectionIndex();
+    const int titleSection = TitleSectionToPaint();
     const bool textSection = skin->IsValidSectionIndex(captionSkinIndex_);
     TRect rect{iconRect_.Right + 4 + (textSection ? 2 : 0), 0, image.Width - ButtonsWidth() - shadow.Right - 12, 0};
     if (withBar) rect = TRect{titleBarTextLeft_, 0, titleBarTextRight_, 0};

@@ -133,7 +133,7 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
     const int section = ItemSection(*skin, item);
     int state = item.State();
     if (item.Style() == bsTab) state = std::min(state, 1);
-    const int titleSection = TitleSectionIndex();
+    const int titleSection = TitleSectionToPaint();
     int textSection = titleSection, textState = ClampSectionState(*skin, titleSection, formActive_);
     if (item.Style() != bsSpacing && skin->IsValidSectionIndex(section)) {
         const int shown = ClampSectionState(*skin, section, state);
