@@ -40,7 +40,6 @@ void TSkMainWnd::Start(const TSkSkinParams& params) {
         ownSkinData_ = CreateSkinData();
         skinData_ = ownSkinData_.get();
         skinData_->OwnerControl = params.Control;
-        skinData_->OwnerObject = params.Control;
         skinData_->SetSkinManager(manager_);
         if (!params.SkinSection.empty()) skinData_->SetSkinSection(params.SkinSection);
         skinData_->SetCustomFont(!params.UseSkinFontColor);

@@ -59,7 +59,6 @@ void TSkOuterEffects::SetVisibility(TSkOuterVisibility value) {
 
 TSkinCommonData::TSkinCommonData(TWinControl* control, bool makeCache) {
     OwnerControl = control;
-    OwnerObject = control;
     if (control)
         SavedWndProc = [owner = OwnerControl](TMessage& m) {
             if (TWinControl* c = owner.Get()) c->WndProc(m);
@@ -69,7 +68,6 @@ TSkinCommonData::TSkinCommonData(TWinControl* control, bool makeCache) {
 
 TSkinCommonData::TSkinCommonData(TSkinProviderLink* provider, bool makeCache) {
     Provider = provider;
-    OwnerObject = provider;
     InitCommon(makeCache);
 }
 
@@ -139,7 +137,6 @@ void TSkinCommonData::SetOwnerFontColor(TColor color) {
 
 void TSkinCommonData::ForgetOwner() {
     OwnerControl = nullptr;
-    OwnerObject = nullptr;
     OwnerWindow = nullptr;
     Provider = nullptr;
 }

@@ -121,7 +121,6 @@ public:
     std::unique_ptr<TSkinCacheImage> CacheImage;
     TColor ColorTone = skNoColor;
     HWND OwnerWindow = nullptr;
-    void* OwnerObject = nullptr;
     TSkinManager* ManagerRef = nullptr;
     std::unique_ptr<TSkThreadedTimer> FadeTimer;  // made on the first fade (EnsureFadeTimer)
     // The owner's message entry point, called directly by SendAdapterMessage.
