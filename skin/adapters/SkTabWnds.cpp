@@ -13,6 +13,7 @@
 #include "framework/Handles.h"
 #include "framework/RedrawFlags.h"
 #include "framework/WinGeometry.h"
+#include "framework/WindowEnum.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
@@ -495,15 +496,7 @@ void TSkPageControlWnd::AdaptPages() {
     // A foreign tab control: the windows laid on it are its pages. Only a
     // window whose parent is a tab adapter is one (not the children of a
     // page's own controls, nor the scroll arrows).
-    std::vector<HWND> found;
-    ::EnumChildWindows(
-        wnd,
-        [](HWND child, LPARAM list) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    for (HWND child : found) {
+    for (HWND child : ChildWindows(wnd)) {
         TSkinManager* manager = TabAdapterManager(::GetParent(child));
         if (!manager || IsSkinnedWindow(child) || LowerClassName(child) == "msctls_updown32") continue;
         AddPageAdapter(::GetParent(child), child, manager, nullptr);
