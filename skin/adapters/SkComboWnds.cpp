@@ -190,7 +190,7 @@ void TSkComboBoxWnd::PaintOver(HDC dc) {
     HWND parent = ::GetParent(wnd);
     const TColor color = background.FillColor != TColor(0xFF00FF) ? background.FillColor
                          : parent                                ? GetWindowColor(parent)
-                                                                 : TColor(::GetSysColor(COLOR_BTNFACE));
+                                                                 : TColor(SysColorToRGB(COLOR_BTNFACE));
     OwnedBrush brush(::CreateSolidBrush(Ref(color)));
     ::FillRect(dc, &strip, brush.Get());
 }
@@ -270,7 +270,7 @@ void TSkComboBoxWnd::PaintComboItem(int index, const RECT& rect, HDC dc, UINT st
                     SetPixel32(image, x, y, GetPixel32(cache, cx, cy));
             }
     } else {
-        FillRect32(image, all, BackColor() == skNoColor ? TColor(::GetSysColor(COLOR_WINDOW)) : BackColor(), 255);
+        FillRect32(image, all, BackColor() == skNoColor ? TColor(SysColorToRGB(COLOR_WINDOW)) : BackColor(), 255);
     }
     const bool hasSelection = skin->IsValidSectionIndex(skin->CommonIndexes[csSelection]);
     TColor ink = 0;
@@ -364,7 +364,7 @@ void TSkComboBoxWnd::AnswerListColors(TMessage& m) {
     const TSkinTables* skin = listData.Skin();
     if (!skin || !skin->IsValidSectionIndex(listData.SkinIndex)) return;
     if (!listAdapter_->ColorsApplied()) listAdapter_->ApplySkinColors();
-    const TColor back = listAdapter_->BackColor() == skNoColor ? TColor(::GetSysColor(COLOR_WINDOW))
+    const TColor back = listAdapter_->BackColor() == skNoColor ? TColor(SysColorToRGB(COLOR_WINDOW))
                                                                : listAdapter_->BackColor();
     HDC dc = reinterpret_cast<HDC>(m.WParam);
     ::SetTextColor(dc, Ref(skin->Section(listData.SkinIndex).Props[0].FontColor));
@@ -534,7 +534,7 @@ void TSkComboListWnd::PrepareListCache() {
     data.PrepareCacheImage();
     if (!data.CacheImage || data.CacheImage->Empty()) return;
     const TImageView32 image = data.CacheImage->View();
-    const TColor back = BackColor() == skNoColor ? TColor(::GetSysColor(COLOR_WINDOW)) : BackColor();
+    const TColor back = BackColor() == skNoColor ? TColor(SysColorToRGB(COLOR_WINDOW)) : BackColor();
     FillRect32(image, TRect(0, 0, image.Width, image.Height), frameColor_, 255);
     FillRect32(image, TRect(1, 1, image.Width - 1, image.Height - 1), back, 255);
     data.BgChanged = false;

@@ -433,7 +433,7 @@ void DrawClassicButtonFace(HDC dc, const RECT& rect, bool selected, bool disable
     } else {
         SelectObjectScope pen(dc, ::GetStockObject(DC_PEN));
         SelectObjectScope brush(dc, ::GetSysColorBrush(COLOR_BTNFACE));
-        ::SetDCPenColor(dc, ::GetSysColor(COLOR_BTNSHADOW));
+        ::SetDCPenColor(dc, SysColorToRGB(COLOR_BTNSHADOW));
         ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
     }
     if (isDefault && focused && showFocusRect) {

@@ -68,7 +68,7 @@ const TSkinCacheImage* TSkMnuWnd::FrameImage() {
         if (section >= 0)
             PaintSectionBorders(own_.View(), {0, 0, w, h}, {}, skNoBackground, section, 0, -1, -1, *skin);
         else
-            FillRect32(own_.View(), {0, 0, w, h}, TColor(::GetSysColor(COLOR_MENU)), 255);
+            FillRect32(own_.View(), {0, 0, w, h}, TColor(SysColorToRGB(COLOR_MENU)), 255);
     }
     return &own_;
 }
