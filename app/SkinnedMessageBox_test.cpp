@@ -10,8 +10,8 @@
 
 #include "app/testkit/ProgramSkinTestKit.h"
 #include "framework/ExtCtrls.h"
-#include "framework/MessageFormTestKit.h"
 #include "framework/StdCtrls.h"
+#include "framework/testkit/MessageFormTestKit.h"
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinWindowAnimation.h"

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Geometry.h"
+
 namespace ad {
 
 // A window onto 32-bit pixels; pixel (x, y) is at Row0 + y * Distance + 4 * x.
@@ -18,6 +20,8 @@ struct TImageView32 {
     int Height = 0;
 
     bool Empty() const { return Row0 == nullptr || Width <= 0 || Height <= 0; }
+    // The pixels there are, as a rectangle; {} for an empty view.
+    TRect Bounds() const { return Empty() ? TRect{} : TRect{0, 0, Width, Height}; }
     uint8_t* Pixel(int x, int y) const { return Row0 + y * Distance + 4 * ptrdiff_t(x); }
 };
 

@@ -30,6 +30,16 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// What lies round a rectangle on each of its sides (a border, a shadow, the
+// offsets a frame adds): widths, not coordinates.
+struct TMargins {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    friend bool operator==(const TMargins&, const TMargins&) = default;
+};
+
 // No area: a right edge not beyond the left one, or a bottom not below the top.
 constexpr bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 
@@ -44,6 +54,16 @@ constexpr TRect Offset(const TRect& r, int dx, int dy) { return {r.Left + dx, r.
 // The rectangle grown by dx on the left and the right and by dy at the top and
 // the bottom (negative values shrink it).
 constexpr TRect Inflate(const TRect& r, int dx, int dy) { return {r.Left - dx, r.Top - dy, r.Right + dx, r.Bottom + dy}; }
+
+// The rectangle grown by the margins on each side (negative margins shrink it).
+constexpr TRect Grow(const TRect& r, const TMargins& m) {
+    return {r.Left - m.Left, r.Top - m.Top, r.Right + m.Right, r.Bottom + m.Bottom};
+}
+
+// The rectangle inside the margins: Grow undone.
+constexpr TRect Shrink(const TRect& r, const TMargins& m) {
+    return {r.Left + m.Left, r.Top + m.Top, r.Right - m.Right, r.Bottom - m.Bottom};
+}
 
 // The area both cover; the empty rectangle {} when they do not overlap.
 constexpr TRect Intersect(const TRect& a, const TRect& b) {

@@ -21,12 +21,30 @@ TEST(GeometryTest, EmptinessAndContainedPointsFollowTheExclusiveEdges) {
     EXPECT_FALSE(Contains(TRect{5, 5, 5, 9}, {5, 5}));  // an empty rectangle holds no point
 }
 
+TEST(GeometryTest, AReversedRectangleHasANegativeWidthAndHeight) {
+    // Painting code sizes pieces from Width()/Height() and tests them for <= 0.
+    const TRect reversed{10, 10, 4, 2};
+    EXPECT_EQ(reversed.Width(), -6);
+    EXPECT_EQ(reversed.Height(), -8);
+    EXPECT_TRUE(IsEmpty(reversed));
+}
+
 TEST(GeometryTest, OffsetAndInflateMoveEveryEdge) {
     const TRect r{10, 20, 30, 40};
     EXPECT_EQ(Offset(r, 3, -5), (TRect{13, 15, 33, 35}));
     EXPECT_EQ(Inflate(r, 2, 1), (TRect{8, 19, 32, 41}));
     EXPECT_EQ(Inflate(r, -10, 0), (TRect{20, 20, 20, 40}));
     EXPECT_TRUE(IsEmpty(Inflate(r, -11, 0)));
+}
+
+TEST(GeometryTest, MarginsGrowAndShrinkEachSideByItsOwnWidth) {
+    const TRect r{10, 20, 30, 40};
+    const TMargins m{1, 2, 3, 4};
+    EXPECT_EQ(Grow(r, m), (TRect{9, 18, 33, 44}));
+    EXPECT_EQ(Shrink(r, m), (TRect{11, 22, 27, 36}));
+    EXPECT_EQ(Shrink(Grow(r, m), m), r);
+    EXPECT_EQ(Grow(r, TMargins{}), r);
+    EXPECT_TRUE(IsEmpty(Shrink(r, TMargins{10, 0, 10, 0})));  // margins as wide as the rectangle leave nothing
 }
 
 TEST(GeometryTest, IntersectionAndUnion) {

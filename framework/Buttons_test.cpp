@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 
 namespace ad {
 namespace {

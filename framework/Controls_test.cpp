@@ -16,9 +16,9 @@
 #include "framework/Forms.h"
 #include "framework/ListView.h"
 #include "framework/Menus.h"
-#include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad {
@@ -133,7 +133,7 @@ TEST(PaintIntoADC, ControlsThatPaintThemselvesAnswerPrintClientAndPaintWithADC) 
     TForm form(nullptr);
     form.SetBounds(0, 0, 400, 300);
     form.SetColor(TColor(RGB(0x20, 0x40, 0x60)));
-    form.OnPaint = [&form](TObject*) { form.Canvas.FillRect(RECT{2, 2, 6, 6}, TColor(RGB(0xFF, 0, 0x80))); };
+    form.OnPaint = [&form](TObject*) { form.Canvas.FillRect(TRect{2, 2, 6, 6}, TColor(RGB(0xFF, 0, 0x80))); };
     auto* panel = MakeControl<TPanel>(&form, &form, "Panel1", 10, 10, 80, 60);
     panel->SetColor(TColor(RGB(0, 0x90, 0)));
     auto* image = MakeControl<TImage>(&form, &form, "Image1", 100, 10, 40, 40);

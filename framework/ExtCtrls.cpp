@@ -2,6 +2,7 @@
 #include "framework/ExtCtrls.h"
 
 #include "framework/SysUtils.h"
+#include "framework/WinGeometry.h"
 
 namespace ad {
 
@@ -106,7 +107,7 @@ void TImage::Paint(HDC dc, const RECT& clip) {
         int y = center_ ? (client.bottom - h) / 2 : 0;
         dest = RECT{x, y, x + w, y + h};
     }
-    picture_.Draw(dc, dest);
+    picture_.Draw(dc, FromRECT(dest));
 }
 
 // --- TTimer ------------------------------------------------------------------

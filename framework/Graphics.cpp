@@ -8,6 +8,7 @@
 #include "base/StrUtils.h"
 #include "framework/FileStreams.h"
 #include "framework/SysUtils.h"
+#include "framework/WinGeometry.h"
 
 namespace ad {
 
@@ -113,14 +114,16 @@ HFONT TFont::Handle() {
     return handle_.Get();
 }
 
-void TCanvas::FillRect(const RECT& r, TColor color) {
+void TCanvas::FillRect(const TRect& r, TColor color) {
     OwnedBrush brush(::CreateSolidBrush(ColorToRGB(color)));
-    ::FillRect(dc_, &r, brush.Get());
+    const RECT rc = ToRECT(r);
+    ::FillRect(dc_, &rc, brush.Get());
 }
 
-void TCanvas::FrameRect(const RECT& r, TColor color) {
+void TCanvas::FrameRect(const TRect& r, TColor color) {
     OwnedBrush brush(::CreateSolidBrush(ColorToRGB(color)));
-    ::FrameRect(dc_, &r, brush.Get());
+    const RECT rc = ToRECT(r);
+    ::FrameRect(dc_, &rc, brush.Get());
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text, TFont& font) {
@@ -131,12 +134,12 @@ void TCanvas::TextOut(int x, int y, const std::string& text, TFont& font) {
     ::TextOutW(dc_, x, y, w.c_str(), static_cast<int>(w.size()));
 }
 
-void TCanvas::TextRect(const RECT& r, const std::string& text, TFont& font, UINT dtFormat) {
+void TCanvas::TextRect(const TRect& r, const std::string& text, TFont& font, UINT dtFormat) {
     SelectObjectScope sel(dc_, font.Handle());
     ::SetTextColor(dc_, ColorToRGB(font.Color()));
     ::SetBkMode(dc_, TRANSPARENT);
     std::wstring w = Widen(text);
-    RECT rc = r;
+    RECT rc = ToRECT(r);
     ::DrawTextW(dc_, w.c_str(), static_cast<int>(w.size()), &rc, dtFormat);
 }
 
@@ -250,19 +253,19 @@ static SIZE PictureSize(HICON icon, HBITMAP bitmap) {
 int TPicture::Width() const { return graphic_ ? graphic_->Width() : PictureSize(icon_.Get(), bitmap_.Get()).cx; }
 int TPicture::Height() const { return graphic_ ? graphic_->Height() : PictureSize(icon_.Get(), bitmap_.Get()).cy; }
 
-void TPicture::Draw(HDC dc, const RECT& dest) const {
-    int w = dest.right - dest.left, h = dest.bottom - dest.top;
+void TPicture::Draw(HDC dc, const TRect& dest) const {
+    const int w = dest.Width(), h = dest.Height();
     if (w <= 0 || h <= 0) return;
     if (graphic_) {
         graphic_->Draw(dc, dest);
     } else if (icon_) {
-        ::DrawIconEx(dc, dest.left, dest.top, icon_.Get(), w, h, 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(dc, dest.Left, dest.Top, icon_.Get(), w, h, 0, nullptr, DI_NORMAL);
     } else if (bitmap_) {
         OwnedMemoryDC mem(::CreateCompatibleDC(dc));
         SelectObjectScope sel(mem.Get(), bitmap_.Get());
         SIZE s = PictureSize(nullptr, bitmap_.Get());
         ::SetStretchBltMode(dc, HALFTONE);
-        ::StretchBlt(dc, dest.left, dest.top, w, h, mem.Get(), 0, 0, s.cx, s.cy, SRCCOPY);
+        ::StretchBlt(dc, dest.Left, dest.Top, w, h, mem.Get(), 0, 0, s.cx, s.cy, SRCCOPY);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/Color.h"
+#include "base/Geometry.h"
 #include "base/Streams.h"
 #include "base/TextStyle.h"
 #include "framework/Component.h"
@@ -81,10 +82,10 @@ public:
     HDC Handle() const { return dc_; }
     void SetHandle(HDC dc) { dc_ = dc; }
 
-    void FillRect(const RECT& r, TColor color);
-    void FrameRect(const RECT& r, TColor color);
+    void FillRect(const TRect& r, TColor color);
+    void FrameRect(const TRect& r, TColor color);
     void TextOut(int x, int y, const std::string& text, TFont& font);
-    void TextRect(const RECT& r, const std::string& text, TFont& font, UINT dtFormat);
+    void TextRect(const TRect& r, const std::string& text, TFont& font, UINT dtFormat);
     SIZE TextExtent(const std::string& text, TFont& font);
     void DrawIcon(int x, int y, IconRef icon, int size = 0);
 
@@ -100,7 +101,7 @@ public:
     TGraphic& operator=(const TGraphic&) = delete;
     virtual ~TGraphic() = default;
 
-    virtual void Draw(HDC dc, const RECT& dest) = 0;
+    virtual void Draw(HDC dc, const TRect& dest) = 0;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual bool Empty() const = 0;
@@ -143,7 +144,7 @@ public:
     HBITMAP Bitmap() const { return bitmap_.Get(); }
     int Width() const;
     int Height() const;
-    void Draw(HDC dc, const RECT& dest) const;
+    void Draw(HDC dc, const TRect& dest) const;
 
     std::function<void()> OnChange;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/WinGeometry.h"
 #include "testsupport/TestUtils.h"
 
 namespace ad {
@@ -56,9 +57,10 @@ TEST(Picture, FreesWhatItOwnsWhenReplacedClearedOrGone) {
 // bytes are damage.
 class TTestGraphic : public TGraphic {
 public:
-    void Draw(HDC dc, const RECT& dest) override {
+    void Draw(HDC dc, const TRect& dest) override {
         OwnedBrush brush(::CreateSolidBrush(RGB(grey_, grey_, grey_)));
-        ::FillRect(dc, &dest, brush.Get());
+        const RECT r = ToRECT(dest);
+        ::FillRect(dc, &r, brush.Get());
     }
     int Width() const override { return w_; }
     int Height() const override { return h_; }
@@ -121,7 +123,7 @@ TEST(Picture, LoadsRegisteredFormatsByExtensionAndKeepsItsContentOnFailure) {
     OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
     OwnedBitmap target(::CreateBitmap(10, 10, 1, 32, nullptr));
     SelectObjectScope sel(dc.Get(), target.Get());
-    p.Draw(dc.Get(), RECT{2, 2, 9, 7});
+    p.Draw(dc.Get(), TRect{2, 2, 9, 7});
     EXPECT_EQ(::GetPixel(dc.Get(), 2, 2), RGB(0x80, 0x80, 0x80));
     EXPECT_EQ(::GetPixel(dc.Get(), 1, 1), RGB(0, 0, 0));
     p.SetBitmap(OwnedBitmap(::CreateBitmap(3, 2, 1, 32, nullptr)));

@@ -14,8 +14,8 @@
 #include "base/WinText.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
-#include "framework/MessageFormTestKit.h"
 #include "framework/StdCtrls.h"
+#include "framework/testkit/MessageFormTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad {

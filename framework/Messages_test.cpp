@@ -16,9 +16,9 @@
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad {

@@ -11,8 +11,8 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
 #include "framework/WindowSubclass.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "gif/GIFWinTestSupport.h"
 #include "testsupport/GuiTest.h"
 
@@ -124,7 +124,7 @@ TEST(GIFDrawPicture, AnImageControlRepaintedAHundredTimesHasOnePainterThatGoesWi
     Surface s(8, 8, RGB(0, 0, 0));
     TGraphic* shownGraphic = image->Picture().Graphic();
     const int startsBefore = starts;
-    shownGraphic->Draw(s.DC.Get(), RECT{0, 0, 8, 8});
+    shownGraphic->Draw(s.DC.Get(), TRect{0, 0, 8, 8});
     EXPECT_EQ(s.At(3, 3), ImagePixel(pic));
     EXPECT_EQ(PainterCount(pic), 1u);
     EXPECT_EQ(starts, startsBefore + 1);

@@ -32,7 +32,7 @@ constexpr const char* NoColorTable = "No global or local color table defined";
 // draws it.
 class TGIFGraphic : public TGraphic {
 public:
-    void Draw(HDC dc, const RECT& dest) override;
+    void Draw(HDC dc, const TRect& dest) override;
     int Width() const override { return Picture.Width(); }
     int Height() const override { return Picture.Height(); }
     bool Empty() const override { return Picture.Empty(); }

@@ -80,7 +80,7 @@ void GIFRegister() { Registration(); }
 UINT GIFClipboardFormat() { return Registration().ClipboardFormat; }
 bool GIFPaletteDisplay() { return Registration().PaletteDisplay; }
 
-void TGIFGraphic::Draw(HDC dc, const RECT& dest) { GIFDrawPicture(Picture, dc, dest); }
+void TGIFGraphic::Draw(HDC dc, const TRect& dest) { GIFDrawPicture(Picture, dc, ToRECT(dest)); }
 
 bool GIFDithers(const TGifPicture& picture) {
     return (picture.DrawFlags & gdDither) && (!(picture.DrawFlags & gdAutoDither) || GIFPaletteDisplay());
@@ -511,7 +511,7 @@ void GIFAssignPicture(TGifPicture& picture, const TPicture& source) {
     if (source.Graphic() && !source.Graphic()->Empty()) {
         // Any other graphic: drawn on 24 bits, then imported.
         const int w = source.Graphic()->Width(), h = source.Graphic()->Height();
-        TGIFDib dib = DrawOn(w, h, RGB(255, 255, 255), [&](HDC dc) { source.Graphic()->Draw(dc, RECT{0, 0, w, h}); });
+        TGIFDib dib = DrawOn(w, h, RGB(255, 255, 255), [&](HDC dc) { source.Graphic()->Draw(dc, TRect{0, 0, w, h}); });
         picture.Clear();
         GIFAddBitmap(picture, dib);
         return;

@@ -66,7 +66,7 @@ TEST(GIFRegistration, GifFilesLoadIntoPicturesByExtensionAndDrawTheirFirstFrame)
     // A still drawing shows the first frame, stretched onto the target.
     gif->Picture.DrawFlags = TGIFDrawFlags(gif->Picture.DrawFlags & ~(gdAnimate | gdAsync));
     Surface s(10, 10, RGB(1, 2, 3));
-    picture.Draw(s.DC.Get(), RECT{1, 1, 9, 9});
+    picture.Draw(s.DC.Get(), TRect{1, 1, 9, 9});
     const uint32_t first = Rgb(source.Header.ColorMap.Entry(1));
     EXPECT_EQ(s.At(1, 1), first);
     EXPECT_EQ(s.At(8, 8), first);

@@ -15,7 +15,7 @@
 #include "base/TextFileEncoding.h"
 #include "framework/Forms.h"
 #include "framework/Handles.h"
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "grid/DrawRoutines.h"
 #include "grid/GdiCanvas.h"
 #include "testsupport/GuiTest.h"

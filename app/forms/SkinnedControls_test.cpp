@@ -11,7 +11,7 @@
 #include "app/forms/TfrmADSet.h"
 #include "app/forms/TfrmSD.h"
 #include "app/testkit/FakeLauncherHost_test.h"
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestUtils.h"

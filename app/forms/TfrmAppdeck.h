@@ -4,12 +4,14 @@
 // TViewOnePage; views 2 and 3 share the program list lv2, both filled by a scan
 // of the selected category on the worker), the actions on one program, tray
 // mode, and the host (ILauncherHost) of the windows it opens. Settings are read
-// from "Appdeck.ini" beside the program whenever they are needed. Its
-// definitions are split by concern: TfrmAppdeck.cpp (construction and life
-// cycle), TfrmAppdeckLayout.cpp (the controls), TfrmAppdeckCatalogue.cpp
-// (categories and the scan), TfrmAppdeckViews.cpp (the views),
-// TfrmAppdeckActions.cpp (program actions), TfrmAppdeckDialogs.cpp (the
-// secondary windows) and TfrmAppdeckTray.cpp (tray mode).
+// from "Appdeck.ini" beside the program when they are needed; the view options
+// (Read Only mode, the remove confirmation, elevated runs) are read again only
+// when the file may have changed since. Its definitions are split by concern:
+// TfrmAppdeck.cpp (construction and life cycle), TfrmAppdeckLayout.cpp (the
+// controls), TfrmAppdeckCatalogue.cpp (categories and the scan),
+// TfrmAppdeckViews.cpp (the views), TfrmAppdeckActions.cpp (program actions),
+// TfrmAppdeckDialogs.cpp (the secondary windows) and TfrmAppdeckTray.cpp (tray
+// mode).
 #pragma once
 
 #include <array>

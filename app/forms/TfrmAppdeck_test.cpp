@@ -25,7 +25,7 @@
 #include "app/forms/TfrmGHash.h"
 #include "app/forms/ViewEntries.h"
 #include "framework/Graphics.h"
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "framework/testkit/ListViewTestKit.h"
 #include "framework/Registry.h"
 #include "framework/ShellIcon.h"

@@ -13,10 +13,10 @@
 
 #include "app/testkit/MainWindowTestSupport.h"
 #include "framework/Handles.h"
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkinMenus.h"
-#include "skin/forms/SkinMenusTestKit.h"
+#include "skin/forms/testkit/SkinMenusTestKit.h"
 
 namespace ad {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 
 namespace ad::test {
 

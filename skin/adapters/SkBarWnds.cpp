@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "framework/Handles.h"
+#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
@@ -18,8 +19,6 @@
 namespace ad::skin::adapters {
 
 namespace {
-
-constexpr UINT kRedrawAll = 0x585;  // invalidate, erase, frame, all children, update now
 
 LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
 
@@ -275,7 +274,7 @@ void TSkToolBarWnd::SkinnedWndProc(TMessage& m) {
         case WM_SIZE:
         case WM_WINDOWPOSCHANGED:
             TSkContainerWnd::SkinnedWndProc(m);
-            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
             return;
         case WM_MOUSEMOVE:
         case WM_MOUSELEAVE:

@@ -12,8 +12,8 @@
 
 #include "framework/ComCtrls.h"
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/BarAdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/BarAdapterTestKit.h"
 
 namespace ad::skin::adapters {
 namespace {

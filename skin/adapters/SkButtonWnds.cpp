@@ -8,6 +8,7 @@
 #include "base/WinText.h"
 #include "framework/Handles.h"
 #include "framework/Messages.h"
+#include "framework/RedrawFlags.h"
 #include "skin/engine/image/SkinFadeMath.h"
 #include "skin/engine/paint/SkinDataRules.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
@@ -52,7 +53,7 @@ bool TSkCachedButtonWnd::SeeThrough(int state) const {
 
 void TSkCachedButtonWnd::Repaint() {
     SkinData()->BgChanged = true;
-    ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(WindowHandle(), nullptr, nullptr, kRedrawNow);
 }
 
 bool TSkCachedButtonWnd::HandleCachedPaint(TMessage& m) {
@@ -261,7 +262,7 @@ void TSkBtnWnd::AnimateHover(bool entering) {
 
 void TSkCheckBoxWnd::InitAdapter() {
     ownerDraw_ = (StyleOf(WindowHandle()) & 0xB) == BS_OWNERDRAW;
-    SkinData()->ControlKind = 32;
+    SkinData()->ControlKind = ckCheckBox;
     TSkMainWnd::InitAdapter();
 }
 
@@ -464,14 +465,14 @@ void TSkGroupBoxWnd::SkinnedWndProc(TMessage& m) {
         case WM_SETTEXT:
             TSkMainWnd::SkinnedWndProc(m);
             SkinData()->BgChanged = true;
-            ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameErased);
             return;
         case WM_ENABLE:
             // The system's group box paints its new state at once: held off,
             // the skinned look is painted instead.
             CallOldProcSilently(m);
             SkinData()->BgChanged = true;
-            ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameErased);
             return;
         case SKM_SKINCMD:
             if (SkinCommandOf(m.WParam) == SKC_GETHEADERHEIGHT) {

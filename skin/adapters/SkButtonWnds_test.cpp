@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/PrintTestKit.h"
+#include "framework/RedrawFlags.h"
 #include "framework/WindowSubclass.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 
 namespace ad::skin::adapters {
 namespace {
@@ -93,7 +94,7 @@ TEST(SkButtonWnds, EraseAndNonClientPaintNeverReachTheButton) {
     WindowDC dc(button);
     EXPECT_EQ(::SendMessageW(button, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.Get()), 0), 1);
     ::SendMessageW(button, WM_NCPAINT, 1, 0);
-    ::RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    ::RedrawWindow(button, nullptr, nullptr, kRedrawFrameErasedNow);
     for (UINT msg : seen) {
         EXPECT_NE(msg, UINT(WM_ERASEBKGND));
         EXPECT_NE(msg, UINT(WM_NCPAINT));

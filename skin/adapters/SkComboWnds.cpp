@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/Messages.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "framework/WinGeometry.h"
 #include "skin/adapters/SkAdapterPaint.h"
@@ -189,7 +190,7 @@ void TSkComboBoxWnd::PaintOver(HDC dc) {
     HWND parent = ::GetParent(wnd);
     const TColor color = background.FillColor != TColor(0xFF00FF) ? background.FillColor
                          : parent                                ? GetWindowColor(parent)
-                                                                 : TColor(::GetSysColor(COLOR_BTNFACE));
+                                                                 : TColor(SysColorToRGB(COLOR_BTNFACE));
     OwnedBrush brush(::CreateSolidBrush(Ref(color)));
     ::FillRect(dc, &strip, brush.Get());
 }
@@ -269,7 +270,7 @@ void TSkComboBoxWnd::PaintComboItem(int index, const RECT& rect, HDC dc, UINT st
                     SetPixel32(image, x, y, GetPixel32(cache, cx, cy));
             }
     } else {
-        FillRect32(image, all, BackColor() == skNoColor ? TColor(::GetSysColor(COLOR_WINDOW)) : BackColor(), 255);
+        FillRect32(image, all, BackColor() == skNoColor ? TColor(SysColorToRGB(COLOR_WINDOW)) : BackColor(), 255);
     }
     const bool hasSelection = skin->IsValidSectionIndex(skin->CommonIndexes[csSelection]);
     TColor ink = 0;
@@ -363,7 +364,7 @@ void TSkComboBoxWnd::AnswerListColors(TMessage& m) {
     const TSkinTables* skin = listData.Skin();
     if (!skin || !skin->IsValidSectionIndex(listData.SkinIndex)) return;
     if (!listAdapter_->ColorsApplied()) listAdapter_->ApplySkinColors();
-    const TColor back = listAdapter_->BackColor() == skNoColor ? TColor(::GetSysColor(COLOR_WINDOW))
+    const TColor back = listAdapter_->BackColor() == skNoColor ? TColor(SysColorToRGB(COLOR_WINDOW))
                                                                : listAdapter_->BackColor();
     HDC dc = reinterpret_cast<HDC>(m.WParam);
     ::SetTextColor(dc, Ref(skin->Section(listData.SkinIndex).Props[0].FontColor));
@@ -414,7 +415,7 @@ void TSkComboBoxWnd::ComboProc(TMessage& m, bool skinned) {
             if (ShowsFocusColors()) {
                 // The face takes the focused colours with the frame.
                 ApplySkinColors();
-                ::RedrawWindow(wnd, nullptr, nullptr, 0x545);
+                ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameErasedNowNoChildren);
             }
             CallOldProc(m);
             PaintButtonNow();
@@ -430,7 +431,7 @@ void TSkComboBoxWnd::ComboProc(TMessage& m, bool skinned) {
                 ApplySkinColors();
                 if (dynamic_cast<TComboBox*>(Control()) && !::SendMessageW(wnd, CB_GETDROPPEDSTATE, 0, 0))
                     if (HWND edit = ::GetWindow(wnd, GW_CHILD)) ::SendMessageW(edit, EM_SETSEL, WPARAM(-1), 0);
-                ::RedrawWindow(wnd, nullptr, nullptr, 0x545);
+                ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameErasedNowNoChildren);
             }
             PaintButtonNow();
             return;
@@ -441,7 +442,7 @@ void TSkComboBoxWnd::ComboProc(TMessage& m, bool skinned) {
             if (!Control() || !::IsWindowVisible(wnd)) break;
             data.BgChanged = true;
             CallOldProcSilently(m);
-            ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawNow);
             return;
         case WM_DRAWITEM:
             CallOldProc(m);
@@ -537,7 +538,7 @@ void TSkComboListWnd::PrepareListCache() {
     data.PrepareCacheImage();
     if (data.CacheEmpty()) return;
     const TImageView32 image = data.CacheImage->View();
-    const TColor back = BackColor() == skNoColor ? TColor(::GetSysColor(COLOR_WINDOW)) : BackColor();
+    const TColor back = BackColor() == skNoColor ? TColor(SysColorToRGB(COLOR_WINDOW)) : BackColor();
     FillRect32(image, TRect(0, 0, image.Width, image.Height), frameColor_, 255);
     FillRect32(image, TRect(1, 1, image.Width - 1, image.Height - 1), back, 255);
     data.BgChanged = false;

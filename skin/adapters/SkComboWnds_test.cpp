@@ -8,9 +8,9 @@
 #include "base/Color.h"
 #include "framework/Forms.h"
 #include "framework/Messages.h"
-#include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
-#include "skin/adapters/ItemViewTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/ItemViewTestKit.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "testsupport/GuiTest.h"
 

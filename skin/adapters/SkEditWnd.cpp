@@ -5,6 +5,7 @@
 
 #include "framework/Handles.h"
 #include "framework/Messages.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinEngineLinks.h"
@@ -14,9 +15,7 @@ namespace ad::skin::adapters {
 
 namespace {
 
-constexpr int kEditKind = 231;
 constexpr const char* kFocusColor = "FocusColor";  // published by edits of other libraries
-constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 
 // Clip box of a DC not empty: something of it is to be painted.
 bool HasClip(HDC dc) {
@@ -32,7 +31,7 @@ TSkEditWnd::TSkEditWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSki
 
 std::unique_ptr<TSkinCommonData> TSkEditWnd::CreateSkinData() {
     auto data = TSkBaseWnd::CreateSkinData();
-    data->ControlKind = kEditKind;
+    data->ControlKind = ckEditAdapter;
     data->SetSkinSection(params_.SkinSection.empty() ? std::string("EDIT") : params_.SkinSection);
     if (auto* scroll = dynamic_cast<TSkinScrollWndData*>(data.get())) {
         if (params_.VertScrollWidth >= 0) scroll->VertScrollData.SetScrollWidth(params_.VertScrollWidth);
@@ -45,7 +44,7 @@ std::unique_ptr<TSkinCommonData> TSkEditWnd::CreateSkinData() {
 
 void TSkEditWnd::InitAdapter() {
     TSkinCommonData* data = SkinData();
-    if (!OwnsSkinData() && data->SkinSection().empty() && data->ControlKind > 230)
+    if (!OwnsSkinData() && data->SkinSection().empty() && data->ControlKind > ckGraphicItem)
         data->SetSkinSection(params_.SkinSection.empty() ? std::string("EDIT") : params_.SkinSection);
     singleLine_ = dynamic_cast<TCustomEdit*>(Control()) &&
                   !(::GetWindowLongPtrW(WindowHandle(), GWL_STYLE) & ES_MULTILINE);
@@ -200,7 +199,7 @@ void TSkEditWnd::SkinCommand(TMessage& m) {
             return;
         case SKC_ENDUPDATEREDRAW:
             if (data->Updating && !data->RefreshUpdating(true))
-                ::RedrawWindow(WindowHandle(), nullptr, nullptr, 0x585);
+                ::RedrawWindow(WindowHandle(), nullptr, nullptr, kRedrawWholeNow);
             TSkBaseWnd::SkinnedWndProc(m);
             return;
         case SKC_LOCKREDRAW:
@@ -287,7 +286,7 @@ void TSkEditWnd::EditProc(TMessage& m, bool skinned) {
                 data->Focused = m.Msg == WM_SETFOCUS;
                 TSkBaseWnd::SkinnedWndProc(m);
                 ApplySkinColors();
-                ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
+                ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
                 return;
             }
             CallOldProc(m);
@@ -302,7 +301,7 @@ void TSkEditWnd::EditProc(TMessage& m, bool skinned) {
         case WM_SETTEXT:
             TSkBaseWnd::SkinnedWndProc(m);
             data->BgChanged = true;
-            if (!data->Updating) ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
+            if (!data->Updating) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameErased);
             return;
         case WM_PAINT:
             if (!::IsWindowVisible(wnd) || StyleChanging()) break;

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "testsupport/GuiTest.h"
 
@@ -181,7 +182,7 @@ TEST(SkEditWnd, ADisabledEditShowsItsTextFadedFromTheCacheAndAPasswordStaysHidde
         edit->SetText("MMMM");
         edit->SetEnabled(false);
         auto adapter = AttachEdit(edit->Handle(), skin.Manager, edit);
-        ::RedrawWindow(edit->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(edit->Handle(), nullptr, nullptr, kRedrawNow);
         const TSkinCacheImage& cache = *adapter->SkinData()->CacheImage;
         ASSERT_FALSE(cache.Empty()) << c.name;
         // The text's ink: darker than the cache's faded section around it.
@@ -232,7 +233,7 @@ TEST(SkEditWnd, AListBoxOfTheLibraryShowsTheSkinsColourUnderAndBesideItsItems) {
     TListBox* list = f.AddList(220, 50, 90, 120);
     for (const char* item : {"one", "two", "three"}) list->Items().Add(item);
     auto adapter = AttachEdit(list->Handle(), skin.Manager, list);
-    ::RedrawWindow(list->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    ::RedrawWindow(list->Handle(), nullptr, nullptr, kRedrawFrameErasedNow);
     ad::test::PumpPending();
     RECT client{}, item{};
     ::GetClientRect(list->Handle(), &client);
@@ -257,7 +258,7 @@ TEST(SkEditWnd, TheEnginesScrollingControlGetsAnAdapterWhileItsSkinIsActive) {
     TAdapterSkinFixture skin;
     TMemoForm f;
     TSkinScrollWndData data(f.memo, false);
-    data.ControlKind = 231;
+    data.ControlKind = ckEditAdapter;
     data.SetSkinManager(&skin.Manager);
     data.SetSkinSection("EDIT");
     data.ResolveSectionIndexes(false);

@@ -11,9 +11,9 @@
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkBarWnds.h"
 #include "skin/adapters/SkBitBtnWnds.h"
 #include "skin/adapters/SkButtonWnds.h"
@@ -22,6 +22,7 @@
 #include "skin/adapters/SkSpeedButtonHandler.h"
 #include "skin/adapters/SkSpinWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -91,7 +92,7 @@ const TKind kKinds[] = {
          TSkinning s;
          auto* button = static_cast<TSpeedButton*>(c);
          s.Data = std::make_unique<TSkinCommonData>(button, true);
-         s.Data->ControlKind = 230;
+         s.Data->ControlKind = ckGraphicItem;
          s.Data->Loading = false;
          s.Data->SetSkinManager(&manager);
          s.Handler = std::make_unique<TSkSpeedButtonHandler>(button, "SPEEDBUTTON", &manager, s.Data.get());
@@ -152,7 +153,7 @@ TEST(SkEnabledLooks, EveryAdaptedControlShowsItsStateAfterEachChange) {
             TWinControl* c = kind.Make(f);
             const TSkinning skinning = kind.Skin(c, skin.Manager);
             ::RedrawWindow(f.Form.Handle(), nullptr, nullptr,
-                           RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                           kRedrawWholeNow);
             ad::test::PumpPending();
             auto fresh = [&] {
                 RECT r{};

@@ -5,6 +5,7 @@
 
 #include "base/Color.h"
 #include "framework/Messages.h"
+#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/paint/SkinDataRules.h"
@@ -260,7 +261,7 @@ void TSkVirtualTreeViewWnd::SkinnedWndProc(TMessage& m) {
             ::SendMessageW(wnd, WM_SETREDRAW, FALSE, 0);
             TSkEditWnd::SkinnedWndProc(m);
             ::SendMessageW(wnd, WM_SETREDRAW, TRUE, 0);
-            ::RedrawWindow(wnd, nullptr, nullptr, 0x585);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
             return;
         }
         default: break;

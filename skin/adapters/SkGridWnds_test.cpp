@@ -11,7 +11,7 @@
 
 #include "base/Color.h"
 #include "framework/Forms.h"
-#include "skin/adapters/ItemViewTestKit.h"
+#include "skin/adapters/testkit/ItemViewTestKit.h"
 #include "skin/engine/image/SkinBitmaps.h"
 
 namespace ad::skin::adapters {

@@ -4,10 +4,11 @@
 // shows each control.
 #include <gtest/gtest.h>
 
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/ItemViewTestKit.h"
+#include "framework/RedrawFlags.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkComboWnds.h"
 #include "skin/adapters/SkListViewWnd.h"
+#include "skin/adapters/testkit/ItemViewTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -59,8 +60,7 @@ TEST(SkItemViewsForm, AListTreeAndCombosShowTheSkin) {
     std::vector<TSkAdapterPtr<TSkComboBoxWnd>> combos;
     for (HWND combo : {dropList, dropDown, simple})
         combos.push_back(TSkMainWnd::Create<TSkComboBoxWnd>(combo, nullptr, &skin.Manager, {}));
-    ::RedrawWindow(host.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
-                                                        RDW_UPDATENOW);
+    ::RedrawWindow(host.Handle(), nullptr, nullptr, kRedrawWholeNow);
     ad::test::PumpPending();
     ad::test::SaveScreenshot(host.Handle(), "item_view_adapters");
 

@@ -10,13 +10,14 @@
 
 #include "framework/Forms.h"
 #include "framework/ListView.h"
-#include "framework/PrintTestKit.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
-#include "skin/adapters/BarAdapterTestKit.h"
-#include "skin/adapters/ItemViewTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkComboWnds.h"
 #include "skin/adapters/SkEditWnd.h"
 #include "skin/adapters/SkListViewWnd.h"
+#include "skin/adapters/testkit/BarAdapterTestKit.h"
+#include "skin/adapters/testkit/ItemViewTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -33,7 +34,7 @@ RECT ListItemRect(HWND list, int index) {
 }
 
 void Repaint(HWND wnd) {
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameErasedNow);
     ad::test::PumpPending();
 }
 

@@ -48,7 +48,7 @@ TSkViewStyle ListViewStyle(HWND listView) {
 // ---- List view ----
 
 void TSkListViewWnd::InitAdapter() {
-    SkinData()->ControlKind = 10;
+    SkinData()->ControlKind = ckListView;
     TSkEditWnd::InitAdapter();
     if (HWND header = ::FindWindowExW(WindowHandle(), nullptr, WC_HEADERW, nullptr)) TakeHeader(header);
 }
@@ -65,7 +65,7 @@ TSkHeaderLook TSkListViewWnd::HeaderLook() const {
     TSkHeaderLook look;
     look.Skin = SkinData()->Skin();
     const COLORREF back = COLORREF(::SendMessageW(wnd, LVM_GETBKCOLOR, 0, 0));
-    look.Background = back == CLR_NONE ? TColor(::GetSysColor(COLOR_WINDOW)) : TColor(back);
+    look.Background = back == CLR_NONE ? TColor(SysColorToRGB(COLOR_WINDOW)) : TColor(back);
     look.Font = reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0));
     look.Images = reinterpret_cast<HIMAGELIST>(::SendMessageW(wnd, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
     look.ShiftPressedContent = !SkinActive() || SkinManager()->ButtonsOptions.ShiftContentOnClick;
@@ -275,7 +275,7 @@ TColor TSkTreeViewWnd::FillColor() const {
     const TSkinCommonData& data = *SkinData();
     if (data.CustomColor()) {
         const COLORREF own = COLORREF(::SendMessageW(WindowHandle(), TVM_GETBKCOLOR, 0, 0));
-        return own == CLR_NONE ? TColor(::GetSysColor(COLOR_WINDOW)) : TColor(own);
+        return own == CLR_NONE ? TColor(SysColorToRGB(COLOR_WINDOW)) : TColor(own);
     }
     const int state = data.Focused || (data.IsHighlighted()) ? 1 : 0;
     return data.BackgroundColor(state, WindowHandle());

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/ItemViewTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
 #include "skin/adapters/SkComboWnds.h"
 #include "skin/adapters/SkGridWnds.h"
+#include "skin/adapters/testkit/ItemViewTestKit.h"
 
 namespace ad::skin::adapters {
 namespace {

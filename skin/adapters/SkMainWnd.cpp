@@ -8,6 +8,7 @@
 #include "base/WinText.h"
 #include "framework/Handles.h"
 #include "framework/Messages.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "framework/Themes.h"
 #include "skin/adapters/SkAdapterPaint.h"
@@ -33,14 +34,13 @@ TSkMainWnd::TSkMainWnd(TCreateKey, HWND wnd, TSkinCommonData* skinData, TSkinMan
 
 void TSkMainWnd::Start(const TSkSkinParams& params) {
     // A foreign visual style would paint over the skin (a form's data keeps it).
-    if (!skinData_ || skinData_->ControlKind != 224) {
+    if (!skinData_ || skinData_->ControlKind != ckForm) {
         if (params.SkinSection != "DIALOG") themeTurnedOff_ = ThemeLibrary().SetWindowTheme(wnd_, L" ", L" ");
     }
     if (!skinData_) {
         ownSkinData_ = CreateSkinData();
         skinData_ = ownSkinData_.get();
         skinData_->OwnerControl = params.Control;
-        skinData_->OwnerObject = params.Control;
         skinData_->SetSkinManager(manager_);
         if (!params.SkinSection.empty()) skinData_->SetSkinSection(params.SkinSection);
         skinData_->SetCustomFont(!params.UseSkinFontColor);
@@ -321,14 +321,14 @@ void TSkMainWnd::HandleSkinCommand(TMessage& m) {
             skinData_->ResolveSectionIndexes(true);
             skinData_->Updating = false;
             if (!SkinAnimationRunning() && ::IsWindowVisible(wnd_))
-                ::RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+                ::RedrawWindow(wnd_, nullptr, nullptr, kRedrawFrameNow);
             BroadcastToChildWindows(wnd_, m);
             return;
         case SKC_ENDUPDATEREDRAW:
             if (!skinData_->Updating) break;
             if (!skinData_->RefreshUpdating(true)) {
                 ::SendMessageW(wnd_, WM_NCPAINT, 0, 0);
-                ::RedrawWindow(wnd_, nullptr, nullptr, 0x585);
+                ::RedrawWindow(wnd_, nullptr, nullptr, kRedrawWholeNow);
                 if (TWinControl* control = control_.Get()) RepaintChildControls(control);
             }
             return;

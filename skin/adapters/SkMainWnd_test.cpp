@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "framework/Handles.h"
-#include "framework/PrintTestKit.h"
+#include "framework/RedrawFlags.h"
 #include "framework/WindowSubclass.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterUnit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 
 namespace ad::skin::adapters {
 namespace {
@@ -243,7 +244,7 @@ TEST(SkMainWnd, AHundredAttachDetachCyclesLeaveNothingBehind) {
     const int adapters = TSkMainWnd::LiveCount();
     for (int i = 0; i < 100; ++i) {
         auto adapter = Attach(button, skin.Manager);
-        ::RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(button, nullptr, nullptr, kRedrawNow);
     }
     EXPECT_EQ(LiveGdiObjects(), gdi);
     EXPECT_EQ(TSkMainWnd::LiveCount(), adapters);

@@ -6,6 +6,7 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
+#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/adapters/SkStaticWnds.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
@@ -18,7 +19,6 @@ namespace ad::skin::adapters {
 
 namespace {
 
-constexpr UINT kRedrawAll = 0x585;  // invalidate, erase, frame, all children, update now
 // A panel whose caption must stay hidden carries this tag.
 constexpr intptr_t kHiddenCaptionTag = 999;
 
@@ -153,7 +153,7 @@ void TSkPanelWnd::SkinnedWndProc(TMessage& m) {
             SetRedraw(false);
             TSkMainWnd::SkinnedWndProc(m);
             SetRedraw(true);
-            ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawErasedNow);
             return;
         case WM_PARENTNOTIFY:
             TSkMainWnd::SkinnedWndProc(m);
@@ -165,7 +165,7 @@ void TSkPanelWnd::SkinnedWndProc(TMessage& m) {
                 case SKC_ENDUPDATEREDRAW:
                     if (SkinData()->Updating) {
                         SkinData()->Updating = false;
-                        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+                        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
                     }
                     m.Result = 0;
                     return;
@@ -283,7 +283,7 @@ void TSkSearchWnd::SkinnedWndProc(TMessage& m) {
         case WM_SIZE:
             TSkMainWnd::SkinnedWndProc(m);
             SkinData()->BgChanged = true;
-            ::RedrawWindow(WindowHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            ::RedrawWindow(WindowHandle(), nullptr, nullptr, kRedrawNow);
             return;
         default: break;
     }

@@ -11,8 +11,9 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/BarAdapterTestKit.h"
+#include "framework/RedrawFlags.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/BarAdapterTestKit.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 
 namespace ad::skin::adapters {
@@ -95,10 +96,10 @@ TEST(SkPanelWnd, RebuildsItsImageOnlyWhenOutdatedOrPartlyClipped) {
     HWND wnd = panel->Handle();
     ::SetWindowSubclass(form.Handle(), CountBackgroundAsks, 1, 0);
     const COLORREF under = ColorToRGB(GetWindowParentBgRef(wnd).FillColor);
-    auto full = [&] { ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); };
+    auto full = [&] { ::RedrawWindow(wnd, nullptr, nullptr, kRedrawErasedNow); };
     auto part = [&] {
         RECT r{0, 0, 20, 20};
-        ::RedrawWindow(wnd, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ::RedrawWindow(wnd, &r, nullptr, kRedrawErasedNow);
     };
     auto outdate = [&] { ::SendMessageW(wnd, SKM_SKINCMD, SkinCommandWParam(SKC_BGCHANGED), 0); };
     full();

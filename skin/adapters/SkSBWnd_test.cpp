@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 
 namespace ad::skin::adapters {
 namespace {
@@ -50,7 +51,7 @@ struct TBarForm {
         });
         Below = std::make_unique<TSpy>(Bar->Handle());  // what the system bar sees
         Adapter = AttachAdapter<TSkSBWnd>(Bar->Handle(), Skin.Manager, Bar);
-        ::RedrawWindow(Bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ::RedrawWindow(Bar->Handle(), nullptr, nullptr, kRedrawErasedNow);
     }
     ~TBarForm() { Form.Hide(); }
     HWND Wnd() const { return Bar->Handle(); }

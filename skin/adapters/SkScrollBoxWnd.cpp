@@ -7,6 +7,7 @@
 #include "framework/Controls.h"
 #include "framework/Handles.h"
 #include "framework/Messages.h"
+#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -126,7 +127,7 @@ void TSkScrollBoxWnd::SkinnedWndProc(TMessage& m) {
                 TSkScrollWnd::SkinnedWndProc(m);
                 SetRedraw(true);
                 SkinData()->BgChanged = true;
-                ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+                ::RedrawWindow(wnd, nullptr, nullptr, kRedrawErasedNow);
                 return;
             case WM_PAINT:
                 // The whole box is painted on erasing; the message only validates.

@@ -9,9 +9,10 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/BarAdapterTestKit.h"
+#include "framework/RedrawFlags.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
+#include "skin/adapters/testkit/BarAdapterTestKit.h"
 
 namespace ad::skin::adapters {
 namespace {
@@ -50,7 +51,7 @@ const wchar_t* NativeClass() {
 }
 
 void Redraw(HWND wnd) {
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
 }
 
 TEST(SkScrollBoxWnd, TheKindsTableMakesBoth) {

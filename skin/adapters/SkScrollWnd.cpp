@@ -17,7 +17,6 @@ namespace {
 
 TSkScrollMouse g_mouse;
 
-constexpr int32_t kFormControlKind = 224;  // the kind of a form provider's skin data
 constexpr UINT kHoverInterval = 20, kFirstRepeatInterval = 300, kRepeatInterval = 55;
 constexpr WPARAM kBarClickCommand = 0xF077;  // the system's command for a click on a bar
 
@@ -76,7 +75,7 @@ std::unique_ptr<TSkinCommonData> TSkScrollWnd::CreateSkinData() {
     return data;
 }
 
-bool TSkScrollWnd::FormWindow() const { return SkinData() && SkinData()->ControlKind == kFormControlKind; }
+bool TSkScrollWnd::FormWindow() const { return SkinData() && SkinData()->ControlKind == ckForm; }
 
 // A form without scroll bars keeps the frame it was measured with: its
 // bars' space is reserved when the style gets them (and the frame changes).

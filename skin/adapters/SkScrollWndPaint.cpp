@@ -144,7 +144,7 @@ void TSkScrollWnd::PaintCorner(HDC dc) {
             }
     } else {
         const TSkinManager* manager = SkinManager();
-        FillRect32(view, all, manager ? manager->FormColor() : TColor(::GetSysColor(COLOR_BTNFACE)), 255);
+        FillRect32(view, all, manager ? manager->FormColor() : TColor(SysColorToRGB(COLOR_BTNFACE)), 255);
     }
     const TSkinTables* skin = SkinData()->Skin();
     if (skin && InGripCorner() && skin->IsValidMaskIndex(skin->CommonMasks.GripImage)) {

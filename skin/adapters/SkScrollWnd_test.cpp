@@ -11,10 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterUnit.h"
 #include "skin/adapters/SkBaseWnd.h"
 #include "skin/adapters/SkEditWnd.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -176,7 +177,7 @@ TEST(SkScrollWnd, AMemoWithNothingToScrollShowsADisabledBarWithoutThumb) {
         THostWindow host;
         HWND memo = AddMemo(host, c.lines);
         auto adapter = AttachEdit(memo, skin.Manager);
-        ::RedrawWindow(memo, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        ::RedrawWindow(memo, nullptr, nullptr, kRedrawFrameNow);
         ad::test::PumpPending();
         TSkScrollBar& bar = adapter->VertBar();
         ASSERT_TRUE(bar.Visible);

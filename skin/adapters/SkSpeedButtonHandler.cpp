@@ -7,6 +7,7 @@
 #include "base/WinText.h"
 #include "framework/Handles.h"
 #include "framework/Messages.h"
+#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/controls/skGlyphPaint.h"
@@ -142,7 +143,7 @@ void TSkSpeedButtonHandler::Repaint() {
     TSpeedButton* b = button_.Get();
     if (!b || !b->HandleAllocated()) return;
     data_->BgChanged = true;
-    ::RedrawWindow(b->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(b->Handle(), nullptr, nullptr, kRedrawNow);
 }
 
 bool TSkSpeedButtonHandler::Proc(TMessage& m) {

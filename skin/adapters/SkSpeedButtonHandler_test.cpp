@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 
 namespace ad::skin::adapters {
 namespace {
@@ -76,7 +76,7 @@ struct TSpeedButtonFixture {
         Button->GroupIndex = 1;
         Form.Show();
         Data = std::make_unique<TSkinCommonData>(Button, true);
-        Data->ControlKind = 230;
+        Data->ControlKind = ckGraphicItem;
         Data->Loading = false;
         Data->SetSkinManager(&manager);
         Handler = std::make_unique<TSkSpeedButtonHandler>(Button, "SPEEDBUTTON", &manager, Data.get());

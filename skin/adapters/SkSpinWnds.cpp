@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Color.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -20,9 +21,6 @@
 namespace ad::skin::adapters {
 
 namespace {
-
-constexpr UINT kRedrawNow = RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME;
-constexpr UINT kRedrawAll = 0x585;  // invalidate, erase, frame, all children, update now
 
 LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
 
@@ -118,14 +116,14 @@ void TSkSpinWnd::PrepareForCursor() {
     PrepareCache(first, second);
 }
 
-void TSkSpinWnd::RedrawNow() { ::RedrawWindow(WindowHandle(), nullptr, nullptr, kRedrawNow); }
+void TSkSpinWnd::RedrawNow() { ::RedrawWindow(WindowHandle(), nullptr, nullptr, kRedrawFrameNow); }
 
 void TSkSpinWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
     switch (m.Msg) {
         case WM_MOUSELEAVE: ::InvalidateRect(wnd, nullptr, FALSE); break;
         case SKM_SKINCMD:
-            if (SkinCommandOf(m.WParam) == SKC_MOUSELEAVE) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+            if (SkinCommandOf(m.WParam) == SKC_MOUSELEAVE) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
             break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:

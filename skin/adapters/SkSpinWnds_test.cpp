@@ -8,8 +8,8 @@
 
 #include <commctrl.h>
 
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/BarAdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/BarAdapterTestKit.h"
 
 namespace ad::skin::adapters {
 namespace {

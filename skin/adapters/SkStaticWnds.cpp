@@ -7,6 +7,7 @@
 #include "base/WinText.h"
 #include "framework/Handles.h"
 #include "framework/Messages.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/image/SkinAlphaDraw.h"
@@ -20,9 +21,6 @@
 namespace ad::skin::adapters {
 
 namespace {
-
-constexpr UINT kFullRedraw = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
-constexpr UINT kRedrawAll = 0x585;  // invalidate, erase, frame, all children, update now
 
 LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
 LONG_PTR ExStyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_EXSTYLE); }
@@ -86,7 +84,7 @@ bool TSkStaticWnd::KeepsNativeLook() const {
     return (StyleOf(WindowHandle()) & WS_TABSTOP) || (ExStyleOf(WindowHandle()) & WS_EX_STATICEDGE);
 }
 
-void TSkStaticWnd::Redraw() { ::RedrawWindow(WindowHandle(), nullptr, nullptr, kFullRedraw); }
+void TSkStaticWnd::Redraw() { ::RedrawWindow(WindowHandle(), nullptr, nullptr, kRedrawErasedNow); }
 
 bool TSkStaticWnd::RenderBackground() {
     SkinData()->BgChanged = true;
@@ -251,12 +249,12 @@ void TSkLinkWnd::SkinnedWndProc(TMessage& m) {
         case WM_MOVE:
             SkinData()->BgChanged = true;
             CallOldProc(m);
-            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
             return;
         case WM_SETTEXT:
             TSkMainWnd::SkinnedWndProc(m);
             SkinData()->BgChanged = true;
-            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
             return;
         case WM_PAINT:
             if (!m.WParam) {

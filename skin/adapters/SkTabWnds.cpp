@@ -10,7 +10,9 @@
 
 #include "framework/ComCtrls.h"
 #include "framework/Handles.h"
+#include "framework/RedrawFlags.h"
 #include "framework/WinGeometry.h"
+#include "framework/WindowEnum.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
@@ -22,8 +24,6 @@
 namespace ad::skin::adapters {
 
 namespace {
-
-constexpr UINT kRedrawAll = 0x585;  // invalidate, erase, frame, all children, update now
 
 LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
 
@@ -364,7 +364,7 @@ void TSkTabControlWnd::PaintTo(HDC given) {
     image.Draw(given, 0, 0, TRect(0, 0, image.Width(), image.Height()));
     if (tabShows) {
         // Within the image, as a copy into it would be.
-        const TRect within = IntersectRects(selectedPlace, {0, 0, image.Width(), image.Height()});
+        const TRect within = Intersect(selectedPlace, {0, 0, image.Width(), image.Height()});
         selectedTab.Draw(given, within.Left, within.Top,
                          {within.Left - selectedPlace.Left, within.Top - selectedPlace.Top,
                           within.Right - selectedPlace.Left, within.Bottom - selectedPlace.Top});
@@ -402,7 +402,7 @@ bool TSkTabControlWnd::TabSkinCommand(TMessage& m) {
             if (own) {
                 RefreshArrows();
                 ::InvalidateRect(wnd, nullptr, TRUE);
-                if (SkinCommandOf(m.WParam) == SKC_SKINREMOVED) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+                if (SkinCommandOf(m.WParam) == SKC_SKINREMOVED) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
             }
             return true;
         case SKC_ENDUPDATEREDRAW:
@@ -492,15 +492,7 @@ void TSkPageControlWnd::AdaptPages() {
     // A foreign tab control: the windows laid on it are its pages. Only a
     // window whose parent is a tab adapter is one (not the children of a
     // page's own controls, nor the scroll arrows).
-    std::vector<HWND> found;
-    ::EnumChildWindows(
-        wnd,
-        [](HWND child, LPARAM list) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    for (HWND child : found) {
+    for (HWND child : ChildWindows(wnd)) {
         TSkinManager* manager = TabAdapterManager(::GetParent(child));
         if (!manager || IsSkinnedWindow(child) || LowerClassName(child) == "msctls_updown32") continue;
         AddPageAdapter(::GetParent(child), child, manager, nullptr);

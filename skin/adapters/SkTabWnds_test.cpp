@@ -12,9 +12,10 @@
 
 #include "framework/ComCtrls.h"
 #include "framework/Forms.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/BarAdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/BarAdapterTestKit.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "testsupport/GuiTest.h"
 
@@ -243,8 +244,8 @@ TEST(SkPageControlWnd, TheClassLibrarysPagesShowTheControlsBackground) {
         EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor);
         // A control on the page keeps showing in the form's image when the page paints
         // again: the page leaves its children out.
-        ::RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        ::RedrawWindow(shown->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        ::RedrawWindow(form.Handle(), nullptr, nullptr, kRedrawChildrenErasedNow);
+        ::RedrawWindow(shown->Handle(), nullptr, nullptr, kRedrawErasedNow);
         const COLORREF ink = ColorToRGB(label->Font().Color());
         const TPrintedImage shownLabel = ad::test::ClientPixels(label->Handle());
         int inked = 0;
@@ -315,7 +316,7 @@ TEST(SkPageControlWnd, TabsInTheirStatesAndThePageShowOnTheWindow) {
     form.Show();
     control->SetActivePage(sheets[1]);
     auto adapter = AttachAdapter<TSkPageControlWnd>(control->Handle(), skin.Manager, control);
-    ::RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::RedrawWindow(form.Handle(), nullptr, nullptr, kRedrawChildrenErasedNow);
     ad::test::PumpPending();
     HWND tabs = control->Handle();
     const ad::test::TPrintedImage shown = ad::test::ClientPixels(tabs);

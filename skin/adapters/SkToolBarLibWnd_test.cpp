@@ -9,9 +9,10 @@
 
 #include <commctrl.h>
 
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/BarAdapterTestKit.h"
+#include "framework/RedrawFlags.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
+#include "skin/adapters/testkit/BarAdapterTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -38,7 +39,7 @@ struct TToolBarHost {
         Adapter = AttachAdapter<TSkToolBarLibWnd>(Bar, Skin.Manager, nullptr, "PANEL");
         Redraw();
     }
-    void Redraw() const { ::RedrawWindow(Bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
+    void Redraw() const { ::RedrawWindow(Bar, nullptr, nullptr, kRedrawErasedNow); }
     RECT Item(int index) const {
         RECT r{};
         ::SendMessageW(Bar, TB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r));

@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
-#include "skin/adapters/ItemViewTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
+#include "skin/adapters/testkit/ItemViewTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -63,7 +64,7 @@ TEST(SkWWComboBoxWnd, TheButtonIsAScrollBarWideButASimpleComboBoxHasNone) {
         EXPECT_EQ(adapter->HasButton(), c.width > 0) << c.name;
         EXPECT_EQ(adapter->ButtonRect(), TRect(left, 2, left + c.width, height - 2)) << c.name;
         if (c.width > 0 && !c.rightToLeft) {
-            ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameErasedNow);
             const TRect button = adapter->ButtonRect();
             EXPECT_EQ(ad::test::ShownWindowPixel(wnd, button.Left + 2, button.Top + 2), kComboBtnNormal) << c.name;
         }
@@ -98,7 +99,7 @@ TEST(SkWWComboBoxWnd, TheListBoxItMakesIsSkinnedAsAnEdit) {
     EXPECT_EQ(adapter->ListData()->SkinSection(), "EDIT");
     ASSERT_NE(adapter->ListAdapter(), nullptr);
     EXPECT_EQ(adapter->ListAdapter()->WindowHandle(), list->Handle());
-    ::RedrawWindow(list->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ::RedrawWindow(list->Handle(), nullptr, nullptr, kRedrawFrameErasedNow);
     EXPECT_EQ(ad::test::ShownPixel(list->Handle(), 5, 40), kEditColor);
     made.reset();  // the list's adapter and data go with it
     EXPECT_EQ(TSkMainWnd::GetAdapter(list->Handle()), nullptr);

@@ -17,10 +17,11 @@
 
 #include "framework/FocusWindow.h"
 #include "framework/Handles.h"
+#include "framework/RedrawFlags.h"
 #include "framework/WindowSubclass.h"
-#include "skin/controls/SkinControlsTestKit.h"
 #include "skin/controls/skBitBtn.h"
 #include "skin/controls/skPanel.h"
+#include "skin/controls/testkit/SkinControlsTestKit.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -275,7 +276,7 @@ TEST_F(SkinColorChange, OnlyAChangeOfSkinReshapesAButton) {
     for (const Case& c : cases) {
         c.apply(Manager());
         ad::test::PumpPending();
-        ::RedrawWindow(main_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::RedrawWindow(main_.Handle(), nullptr, nullptr, kRedrawChildrenNow);
         OwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
         const bool shaped = ::GetWindowRgn(button->Handle(), region.Get()) != ERROR;
         EXPECT_EQ(shaped && !::PtInRegion(region.Get(), 0, 0), c.cornerCut) << c.change;

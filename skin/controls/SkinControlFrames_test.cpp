@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/Controls.h"
-#include "skin/controls/SkinControlsTestKit.h"
 #include "skin/controls/skBitBtn.h"
 #include "skin/controls/skLabel.h"
 #include "skin/controls/skPanel.h"
+#include "skin/controls/testkit/SkinControlsTestKit.h"
 
 namespace ad::skin::controls {
 namespace {

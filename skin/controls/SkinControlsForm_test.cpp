@@ -5,12 +5,13 @@
 
 #include <cstring>
 
-#include "skin/controls/SkinControlsTestKit.h"
+#include "framework/RedrawFlags.h"
 #include "skin/controls/skBitBtn.h"
 #include "skin/controls/skEdit.h"
 #include "skin/controls/skLabel.h"
 #include "skin/controls/skPanel.h"
 #include "skin/controls/skScrollBar.h"
+#include "skin/controls/testkit/SkinControlsTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::controls {
@@ -60,7 +61,7 @@ TEST(SkinControlsForm, EveryControlPaintsFromTheSkinOnOneForm) {
     greyed->SetDisabledKind(dkGrayed);
     greyed->SetEnabled(false);
     f.Form.SetFocus();
-    RedrawWindow(f.Form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(f.Form.Handle(), nullptr, nullptr, kRedrawChildrenErasedNow);
     ad::test::SaveScreenshot(f.Form.Handle(), "skinned_controls_form");
 
     EXPECT_EQ(Printed(panel).At(380, 100), Rgb(kPanelColor));

@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "framework/PrintTestKit.h"
-#include "skin/controls/SkinControlsTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/controls/skBitBtn.h"
 #include "skin/controls/skEdit.h"
 #include "skin/controls/skLabel.h"
 #include "skin/controls/skPanel.h"
 #include "skin/controls/skScrollBar.h"
+#include "skin/controls/testkit/SkinControlsTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::controls {

@@ -8,6 +8,7 @@
 #include "framework/ExceptionBarrier.h"
 #include "framework/Forms.h"
 #include "framework/ParentBackground.h"
+#include "framework/RedrawFlags.h"
 #include "framework/Themes.h"
 #include "framework/WinGeometry.h"
 #include "skin/controls/skAlphaImageList.h"
@@ -32,12 +33,11 @@ namespace {
 bool gShowPressed = false;
 // Set while a button runs the focus change it started itself.
 bool gInFocusHandling = false;
-constexpr UINT kButtonKind = 94;
 
 }  // namespace
 
 TSkinBitBtn::TSkinBitBtn(TComponent* AOwner) : TBitBtn(AOwner) {
-    SkinData.ControlKind = kButtonKind;
+    SkinData.ControlKind = ckSkinBitBtn;
     ControlStyle &= ~unsigned(csOpaque);
     imagesLink_.OnChange = [this] {
         if (images_.Get()) LookChanged();
@@ -421,7 +421,7 @@ void DrawClassicButtonFace(HDC dc, const RECT& rect, bool selected, bool disable
     } else {
         SelectObjectScope pen(dc, ::GetStockObject(DC_PEN));
         SelectObjectScope brush(dc, ::GetSysColorBrush(COLOR_BTNFACE));
-        ::SetDCPenColor(dc, ::GetSysColor(COLOR_BTNSHADOW));
+        ::SetDCPenColor(dc, SysColorToRGB(COLOR_BTNSHADOW));
         ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
     }
     if (isDefault && focused && showFocusRect) {
@@ -519,7 +519,7 @@ void TSkinBitBtn::MouseUp(TMessage& m) {
     // A fast click still shows the pressed look once.
     SkinData.BgChanged = true;
     gShowPressed = true;
-    ::RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
+    ::RedrawWindow(Handle(), nullptr, nullptr, kRedrawNow);
     gShowPressed = false;
     ::Sleep(30);
     SkinData.Updating = false;
@@ -723,7 +723,7 @@ void TSkinBitBtn::WndProc(TMessage& m) {
                 SkinData.Updating = false;
                 SkinData.StopFade();
                 SkinData.BgChanged = true;
-                ::RedrawWindow(handle_, nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
+                ::RedrawWindow(handle_, nullptr, nullptr, kRedrawNow);
             }
             break;
         default: break;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <functional>
 
-#include "skin/controls/SkinControlsTestKit.h"
+#include "skin/controls/testkit/SkinControlsTestKit.h"
 #include "skin/controls/skAlphaImageList.h"
 #include "skin/engine/testkit/PngTestWriter.h"
 #include "skin/controls/skGlyphPaint.h"

@@ -3,6 +3,7 @@
 #include "skin/controls/skEdit.h"
 
 #include "framework/Handles.h"
+#include "framework/RedrawFlags.h"
 #include "skin/controls/skLabel.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkinDataMessages.h"
@@ -12,15 +13,11 @@
 
 namespace ad::skin::controls {
 
-namespace {
-constexpr int kEditKind = 3;
-}  // namespace
-
 TSkinEdit::TSkinEdit(TComponent* AOwner)
     : TEdit(AOwner), BoundLabel(&SkinData, [](TSkinBoundLabel& bound) -> std::unique_ptr<TLabel> {
           return std::make_unique<TSkinEditLabel>(&bound);
       }) {
-    SkinData.ControlKind = kEditKind;
+    SkinData.ControlKind = ckSkinEdit;
     SkinData.FinishLoading(false);
 }
 
@@ -164,7 +161,7 @@ void TSkinEdit::SkinnedWndProc(TMessage& m) {
         case WM_KILLFOCUS:
             TEdit::WndProc(m);
             SkinData.BgChanged = true;
-            ::RedrawWindow(handle_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
+            ::RedrawWindow(handle_, nullptr, nullptr, kRedrawFrameErased);
             return;
         case CM_COLORCHANGED:
             if (SkinData.CustomColor()) SkinData.BgChanged = true;
@@ -180,7 +177,7 @@ void TSkinEdit::SkinnedWndProc(TMessage& m) {
         case CM_ENABLEDCHANGED:
         case CM_TEXTCHANGED:
             SkinData.BgChanged = true;
-            ::RedrawWindow(handle_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+            ::RedrawWindow(handle_, nullptr, nullptr, kRedrawFrame);
             break;
         case WM_SIZE: SkinData.BgChanged = true; break;
         default: break;

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "skin/controls/SkinControlsTestKit.h"
 #include "skin/controls/skLabel.h"
 #include "skin/controls/skPanel.h"
+#include "skin/controls/testkit/SkinControlsTestKit.h"
 
 namespace ad::skin::controls {
 namespace {

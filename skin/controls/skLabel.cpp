@@ -287,8 +287,8 @@ void TSkinLabelFX::PaintLabel(HDC target) {
     if (!Enabled()) {
         RECT moved = r;
         ::OffsetRect(&moved, 1, 1);
-        drawText(dc.Get(), moved, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-        drawText(dc.Get(), r, ::GetSysColor(COLOR_BTNSHADOW));
+        drawText(dc.Get(), moved, SysColorToRGB(COLOR_BTNHIGHLIGHT));
+        drawText(dc.Get(), r, SysColorToRGB(COLOR_BTNSHADOW));
     } else {
         if (s.Color != skNoColor && s.BlurCount > 0 && !caption.empty()) {
             // The text's mask, white on black, where the shadow falls.

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "skin/controls/SkinControlsTestKit.h"
 #include "skin/controls/skPanel.h"
+#include "skin/controls/testkit/SkinControlsTestKit.h"
 
 namespace ad::skin::controls {
 namespace {

@@ -12,7 +12,6 @@
 namespace ad::skin::controls {
 
 namespace {
-constexpr int kPanelKind = 51;
 
 TSkinCommonSection SectionOfBevel(TBevelCut cut) {
     switch (cut) {
@@ -26,7 +25,7 @@ TSkinCommonSection SectionOfBevel(TBevelCut cut) {
 }  // namespace
 
 TSkinPanel::TSkinPanel(TComponent* AOwner) : TPanel(AOwner) {
-    SkinData.ControlKind = kPanelKind;
+    SkinData.ControlKind = ckSkinPanel;
     SkinData.FinishLoading(false);
 }
 

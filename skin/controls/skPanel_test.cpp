@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/Handles.h"
-#include "skin/controls/SkinControlsTestKit.h"
 #include "skin/controls/skBitBtn.h"
+#include "skin/controls/testkit/SkinControlsTestKit.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 
 namespace ad::skin::controls {

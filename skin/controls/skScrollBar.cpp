@@ -14,7 +14,6 @@
 namespace ad::skin::controls {
 
 namespace {
-constexpr int kScrollBarKind = 142;
 constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT_PTR kDragTimer = 2;
 constexpr int kDragDelay = 50;
@@ -24,7 +23,7 @@ constexpr UINT kRecreateMessage = WM_APP + 0x2F1;
 }  // namespace
 
 TSkinScrollBar::TSkinScrollBar(TComponent* AOwner) : TScrollBar(AOwner) {
-    SkinData.ControlKind = kScrollBarKind;
+    SkinData.ControlKind = ckSkinScrollBar;
     SkinData.FinishLoading(false);
 }
 

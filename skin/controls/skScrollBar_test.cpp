@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "framework/ExtCtrls.h"
-#include "skin/controls/SkinControlsTestKit.h"
+#include "framework/RedrawFlags.h"
+#include "skin/controls/testkit/SkinControlsTestKit.h"
 #include "skin/engine/win/SkinManager.h"
 
 namespace ad::skin::controls {
@@ -178,7 +179,7 @@ TEST(SkinScrollBar, FollowsEverySkinChange) {
         tell(SKC_SKINLOADED);
         ASSERT_TRUE(f.Bar->SkinnedWindow());
         EXPECT_NE(ClassOf(f.Bar->Handle()).find(L".Skinned"), std::wstring::npos);
-        RedrawWindow(f.Bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RedrawWindow(f.Bar->Handle(), nullptr, nullptr, kRedrawErasedNow);
         const TRect arrow = f.Bar->Geometry().FirstArrow;
         EXPECT_EQ(ad::test::ShownPixel(f.Bar->Handle(), (arrow.Left + arrow.Right) / 2, 2),
                   Rgb(kButtonNormal));

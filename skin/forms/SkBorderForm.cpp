@@ -93,10 +93,9 @@ bool TSkBorderForm::LayeredAlphaShows() {
     return blends;
 }
 
-TSkShadowMargins TSkBorderForm::ShadowMarginsOf(const TSkinTables* skin) {
+TMargins TSkBorderForm::ShadowMarginsOf(const TSkinTables* skin) {
     if (!skin || !LayeredAlphaShows()) return {};
-    const TRect& insets = skin->ExtBorderInsets;
-    return {insets.Left, insets.Top, insets.Right, insets.Bottom};
+    return skin->ExtBorderInsets;
 }
 
 TSkBorderForm::TSkBorderForm(TSkBorderOwner& owner) : owner_(owner) { CreateBorderWindow(); }
@@ -362,7 +361,7 @@ OwnedRegion TSkBorderForm::BlurRegion() {
     const TImageView32 image = ownerImage->View();
     TRect base = owner_.FrameLayout().Inner(image.Width, image.Height);
     base = {base.Left - 1, base.Top - 1, base.Right + 1, base.Bottom + 1};
-    base = IntersectRects(base, {0, 0, image.Width, image.Height});
+    base = Intersect(base, {0, 0, image.Width, image.Height});
     OwnedRegion region(::CreateRectRgn(base.Left, base.Top, base.Right, base.Bottom));
     const int side = std::max(0, skin->GlobalInfo.FormOffset);
     const TRect corners[] = {{base.Left, base.Top, base.Left + side, base.Top + side},
@@ -370,7 +369,7 @@ OwnedRegion TSkBorderForm::BlurRegion() {
                              {base.Left, base.Bottom - side, base.Left + side, base.Bottom},
                              {base.Right - side, base.Bottom - side, base.Right, base.Bottom}};
     for (const TRect& corner : corners) {
-        const TRect c = IntersectRects(corner, base);
+        const TRect c = Intersect(corner, base);
         for (int y = c.Top; y < c.Bottom; ++y)
             for (int x = c.Left; x < c.Right; ++x) {
                 if ((GetPixel32(image, x, y) & 0xFFFFFF) != 0) continue;
@@ -401,7 +400,7 @@ OwnedRegion TSkBorderForm::UpdateRegion(int width, int height) {
     ::GetWindowRect(wnd, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
     const TSkFrameLayout layout = owner_.FrameLayout();
-    const TSkShadowMargins shadow = layout.Shadow;
+    const TMargins shadow = layout.Shadow;
     const uint32_t state = owner_.FormState();
     const bool zoomed = ::IsZoomed(ownerWnd) != FALSE;
     if (zoomed || (state & kFsSnapshot)) {
@@ -585,7 +584,7 @@ int TSkBorderForm::SizingCode(TPoint p, int width, int height) {
     if (!skin) return -1;
     const TSkinGlobalInfo& info = skin->GlobalInfo;
     const TSkFrameLayout layout = owner_.FrameLayout();
-    const TSkShadowMargins s = layout.Shadow;
+    const TMargins s = layout.Shadow;
     int left, top, right, bottom, depthTop, depth;
     if (info.BorderMode == 1) {
         left = s.Left - info.AlignOffset;
@@ -643,7 +642,7 @@ int TSkBorderForm::HitTest(TPoint screenPoint) {
         if (code >= 0) return code;
     }
     const TSkFrameLayout layout = owner_.FrameLayout();
-    const TSkShadowMargins s = layout.Shadow;
+    const TMargins s = layout.Shadow;
     const int titleBottom = layout.TitleBottom();
     if (p.Y < titleBottom && p.Y >= s.Top) return Contains(layout.IconRect, p) ? HTSYSMENU : HTCAPTION;
     if (layout.MenuLines > 0 && p.Y >= titleBottom && p.Y < layout.MenuBottom()) return HTMENU;
@@ -664,7 +663,7 @@ bool TSkBorderForm::OutsideSizingZone(TPoint point) {
     ::GetWindowRect(Handle(), &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
     const TSkFrameLayout layout = owner_.FrameLayout();
-    const TSkShadowMargins s = layout.Shadow;
+    const TMargins s = layout.Shadow;
     const TSkinGlobalInfo& info = skin->GlobalInfo;
     TRect limit;
     if (!LayeredAlphaShows()) {

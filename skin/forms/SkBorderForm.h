@@ -111,7 +111,7 @@ public:
     // The skin's shadow margins (its EXBORDER insets) where layered alpha
     // shows them; none elsewhere, where the shadow's pixels would show as an
     // opaque dark band round the window.
-    static TSkShadowMargins ShadowMarginsOf(const TSkinTables* skin);
+    static TMargins ShadowMarginsOf(const TSkinTables* skin);
     static inline bool (*AlphaShowsSeam)() = nullptr;
 
 private:

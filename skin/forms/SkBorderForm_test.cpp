@@ -19,7 +19,7 @@
 #include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormMetrics.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/GuiTest.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
@@ -61,7 +61,7 @@ struct TBorderedForm {
         const RECT r = BorderRect();
         return MAKELPARAM(r.left + x, r.top + y);
     }
-    TSkShadowMargins Shadow() const { return provider->ShadowMargins(); }
+    TMargins Shadow() const { return provider->ShadowMargins(); }
 
     TFormSkinFixture skin;
     std::unique_ptr<TForm> form;
@@ -82,7 +82,7 @@ TEST(SkBorderForm, OwnedLayeredWindowAroundTheForm) {
 
     // Grown by the shadow and what the skin's frame adds to the system's.
     const TSkinTables* skin = f.skin.Manager->Skin();
-    const TSkShadowMargins shadow = f.Shadow();
+    const TMargins shadow = f.Shadow();
     EXPECT_EQ(shadow.Left, skin->ExtBorderInsets.Left);
     EXPECT_GT(shadow.Left, 0);
     RECT window{};
@@ -280,7 +280,7 @@ TEST(SkBorderForm, TheImageHandedOverIsTransparentWhereTheRegionLeavesOut) {
             const std::vector<THandedImages::TImage> images = handed.To(f.bwnd);
             ASSERT_FALSE(images.empty());
             const THandedImages::TImage& last = images.back();
-            const TSkShadowMargins s = f.Shadow();
+            const TMargins s = f.Shadow();
             const int cx = f.provider->ClientOffsetX() + f.form->ClientWidth() / 2;
             const int cy = f.provider->ClientOffsetY() + f.form->ClientHeight() / 2;
             ASSERT_LT(cx, last.Width);
@@ -449,7 +449,7 @@ TEST(SkBorderForm, TheFormsControlsShowOnTheScreenThroughTheBorder) {
 TEST(SkBorderForm, HitTestOfTheSizingZoneAndTheTitle) {
     TBorderedForm f;
     ASSERT_NE(f.bwnd, nullptr);
-    const TSkShadowMargins s = f.Shadow();
+    const TMargins s = f.Shadow();
     const RECT r = f.BorderRect();
     const int w = r.right - r.left, h = r.bottom - r.top;
     const int zone = std::max(6, int(f.skin.Manager->Skin()->GlobalInfo.BorderWidth));
@@ -487,7 +487,7 @@ TEST(SkBorderForm, HitTestOfTheSizingZoneAndTheTitle) {
 TEST(SkBorderForm, WithoutBlendingThereIsNoShadowAndTheFrameSizes) {
     TBorderedForm f(TFormStyle::fsNormal, false);
     ASSERT_NE(f.bwnd, nullptr);
-    const TSkShadowMargins s = f.Shadow();
+    const TMargins s = f.Shadow();
     EXPECT_EQ(s.Left + s.Top + s.Right + s.Bottom, 0);  // no opaque band where the shadow would be
     RECT form{};
     ::GetWindowRect(f.wnd, &form);
@@ -537,7 +537,7 @@ TEST(SkBorderForm, ClicksGoToTheFormWhichAsksTheBorder) {
 TEST(SkBorderForm, DoubleClickOnASideStretchesToTheWorkAreaAndBack) {
     TBorderedForm f;
     ASSERT_NE(f.bwnd, nullptr);
-    const TSkShadowMargins s = f.Shadow();
+    const TMargins s = f.Shadow();
     const RECT r = f.BorderRect();
     const TRect work = GetWindowWorkArea(f.wnd);
     const int extra = ExtraBorderWidth(f.border);
@@ -590,7 +590,7 @@ TEST(SkBorderForm, TheImageHandedOverIsOpaqueFrameAndShadowAround) {
     TBorderedForm f;
     ASSERT_NE(f.bwnd, nullptr);
     const TImageView32 image = f.provider->SkinData->CacheImage->View();
-    const TSkShadowMargins s = f.Shadow();
+    const TMargins s = f.Shadow();
     // The frame and title are opaque; the shadow band outside them is never opaque.
     EXPECT_EQ(image.Pixel(image.Width / 2, s.Top + 3)[3], 255);
     EXPECT_EQ(image.Pixel(s.Left + 1, image.Height / 2)[3], 255);
@@ -611,7 +611,7 @@ TEST(SkBorderForm, TheBuiltInShadowFadesOutwardsRoundTheFrameActiveAndInactive) 
         const TSkinTables* skin = f.skin.Manager->Skin();
         ASSERT_FALSE(skin->IsValidMaskIndex(skin->CommonMasks.ExBorder));
         ASSERT_TRUE(skin->ExtBorderActive && skin->ExtBorderInactive);
-        const TSkShadowMargins s = f.Shadow();
+        const TMargins s = f.Shadow();
         EXPECT_EQ(s.Left, skin->ExtBorderInsets.Left);
         EXPECT_EQ(s.Top, skin->ExtBorderInsets.Top);
         EXPECT_EQ(s.Right, skin->ExtBorderInsets.Right);
@@ -671,7 +671,7 @@ TEST(SkBorderForm, TheFramesCornersOverTheTitleAreTheForms) {
     const TImageView32 maskImage = skin.MaskImage(mask)->View();
     const TImageView32 image = f.provider->SkinData->CacheImage->View();
     painttest::SaveImageShot(image.Row0, image.Distance, image.Width, image.Height, "BorderFrameCorners.bmp");
-    const TSkShadowMargins s = f.Shadow();
+    const TMargins s = f.Shadow();
     const TRect inner{s.Left, s.Top, image.Width - s.Right, image.Height - s.Bottom};
     const int cw = std::min(int(mask.WL), 8), ch = std::min(int(mask.WT), 8);
     int compared = 0;
@@ -728,7 +728,7 @@ TEST(SkBorderForm, DraggingAMaximisedFormsCaptionRestoresItUnderTheCursor) {
     ASSERT_NE(border->Handle(), nullptr);
     RECT r{};
     ::GetWindowRect(border->Handle(), &r);
-    const TSkShadowMargins s = f.Shadow();
+    const TMargins s = f.Shadow();
     const POINT press{(r.left + r.right) / 2, r.top + s.Top + 8};
     ASSERT_EQ(border->HitTest({press.x, press.y}), HTCAPTION);
     ::SendMessageW(border->Handle(), WM_NCLBUTTONDOWN, HTBORDER, MAKELPARAM(press.x, press.y));
@@ -826,9 +826,9 @@ TEST(SkBorderForm, BlurBehindFollowsTheSkinAndTheManagerAndSparesTheBlackCorners
         // Inside the shadow margins grown by 1; in the corner squares only
         // where the image is not black.
         const TImageView32 image = f.provider->SkinData->CacheImage->View();
-        const TSkShadowMargins m = f.Shadow();
-        const TRect base = IntersectRects({m.Left - 1, m.Top - 1, image.Width - m.Right + 1, image.Height - m.Bottom + 1},
-                                          {0, 0, image.Width, image.Height});
+        const TMargins m = f.Shadow();
+        const TRect base = Intersect({m.Left - 1, m.Top - 1, image.Width - m.Right + 1, image.Height - m.Bottom + 1},
+                                     {0, 0, image.Width, image.Height});
         RECT box{};
         ::GetRgnBox(call.Region->Get(), &box);
         EXPECT_LE(box.right - box.left, base.Width());
@@ -874,7 +874,7 @@ TEST(SkBorderForm, SoftBordersAreTheSkinsFrameRoundTheImageUnderItsTitle) {
         const uint32_t frame = f.provider->FormActive() ? kSoftFrameActiveColor : kSoftFrameColor;
         auto rgb = [&](int x, int y) { return GetPixel32(image, x, y) & 0xFFFFFF; };
         if (c.soft) painttest::SaveImageShot(image.Row0, image.Distance, image.Width, image.Height, "SoftBorder.bmp");
-        const TSkShadowMargins m = f.Shadow();
+        const TMargins m = f.Shadow();
         const int midY = image.Height / 2;
         // The frame's strips cover the shadow margin and the form's own edge
         // below them; the title lies over the top strip.

@@ -240,7 +240,7 @@ void TSkCaptionButtons::DrawCaptionElement(const TImageView32& image, const TRec
 void TSkCaptionButtons::DrawTitleButtonGlyph(const TImageView32& image, const TSkinTitleButton& button) {
     if (!button.Glyph || (button.Glyph->Width() == 0) || IsEmpty(button.Rect)) return;
     const TImageView32 glyph = button.Glyph->View();
-    const int shift = button.State == 2 ? 1 : 0;
+    const int shift = button.State == ssPressed ? 1 : 0;
     const int x = button.Rect.Left + (button.Rect.Right - button.Rect.Left - glyph.Width) / 2 + shift;
     const int y = button.Rect.Top + (button.Rect.Bottom - button.Rect.Top - glyph.Height) / 2 + shift;
     BlendRectOver({x, y, x + glyph.Width, y + glyph.Height}, {0, 0, glyph.Width, glyph.Height}, image, false,
@@ -283,10 +283,10 @@ void TSkCaptionButtons::RestoreButtonArea(int imageWidth) {
 
 void TSkCaptionButtons::RestoreButtonBackground(const TRect& rect) {
     if (!owner_.CacheUsable() || !buttonArea_ || buttonArea_->Empty()) return;
-    const TRect r = IntersectRects(rect, buttonAreaRect_);
+    const TRect r = Intersect(rect, buttonAreaRect_);
     if (IsEmpty(r)) return;
     CopyPixels(owner_.SkinData->CacheImage->View(), {r.Left, r.Top}, buttonArea_->View(),
-               OffsetRectXY(r, -buttonAreaRect_.Left, -buttonAreaRect_.Top));
+               Offset(r, -buttonAreaRect_.Left, -buttonAreaRect_.Top));
 }
 
 bool TSkCaptionButtons::CaptionElementOf(int id, TRect& rect, int& glyphKind, int& state, bool& enabled,
@@ -326,7 +326,7 @@ bool TSkCaptionButtons::CaptionFadeAllowed(int id) {
 void TSkCaptionButtons::PaintCaptionButton(int id) {
     if (!owner_.CacheUsable() || !owner_.SkinData->Skin() || !owner_.OwnerForm()->HandleAllocated()) return;
     TRect rect;
-    int glyphKind = tbUnused, state = 0;
+    int glyphKind = tbUnused, state = ssNormal;
     bool enabled = true;
     std::unique_ptr<TSkThreadedTimer>* animation = nullptr;
     if (!CaptionElementOf(id, rect, glyphKind, state, enabled, animation) || IsEmpty(rect)) return;
@@ -355,7 +355,7 @@ void TSkCaptionButtons::CopyElementToWindow(const TRect& rect) {
     }
     WindowDC dc(owner_.OwnerForm()->Handle(), WindowDC::WholeWindow{});
     if (!dc.Get()) return;
-    const TSkShadowMargins shadow = owner_.ShadowMargins();
+    const TMargins shadow = owner_.ShadowMargins();
     const int dx = owner_.BorderForm() ? owner_.ExtraBorderWidth() + shadow.Left : 0;
     const int dy = owner_.BorderForm() ? owner_.ExtraTitleHeight() + shadow.Top : 0;
     owner_.SkinData->CacheImage->Draw(dc.Get(), rect.Left - dx, rect.Top - dy, rect);
@@ -378,7 +378,7 @@ void TSkCaptionButtons::StartCaptionFade(int id, const TRect& rect, int glyphKin
         DrawTitleButtonGlyph(cache.View(), owner_.TitleButtons[size_t(id - kHitTitleButton)]);
     CopyImageRect(timer.TargetImage, cache, rect);
     timer.Fade.Counter = 0;
-    timer.Fade.StepCount = state == 2 ? 1 : kButtonFadeSteps;
+    timer.Fade.StepCount = state == ssPressed ? 1 : kButtonFadeSteps;
     TSkThreadedTimer* self = &timer;
     timer.SetOnTimer([this, self, rect](TObject*) { CaptionFadeStep(*self, rect); });
     CaptionFadeStep(timer, rect);
@@ -412,7 +412,7 @@ void TSkCaptionButtons::UpdateCaptionGlow(int id, const TRect& rect, int glyphKi
     if (!e || (id != HTCLOSE && id != HTMAXBUTTON && id != HTMINBUTTON)) return;
     const TSkinTables* skin = owner_.SkinData->Skin();
     TSkinManager* manager = owner_.SkinData->SkinManager();
-    const bool glows = state == 1 && skin && manager && manager->Effects.AllowGlowing &&
+    const bool glows = state == ssHot && skin && manager && manager->Effects.AllowGlowing &&
                        !owner_.OwnerForm()->Parent() && glyphKind >= 0 && glyphKind < 5 &&
                        !skin->CommonMasks.TitleGlows[size_t(glyphKind)].Masks.empty();
     if (!glows) {
@@ -421,7 +421,7 @@ void TSkCaptionButtons::UpdateCaptionGlow(int id, const TRect& rect, int glyphKi
     }
     RECT window{};
     ::GetWindowRect(owner_.OwnerForm()->Handle(), &window);
-    const TRect screen = OffsetRectXY(rect, window.left, window.top);
+    const TRect screen = Offset(rect, window.left, window.top);
     HideGlow(e->GlowIndex, false);
     const TSkinTitleGlowMasks& frames = skin->CommonMasks.TitleGlows[size_t(glyphKind)];
     e->GlowIndex = glow::CreateGlowFromFrames(screen, frames.Masks, owner_.SkinData.get(), owner_.OwnerForm()->Handle(),
@@ -448,11 +448,11 @@ void TSkCaptionButtons::SetHotElement(int id, bool repaint) {
     const int previous = hotElement_;
     if (previous > 0) {
         if (TSkCaptionElement* e = ElementByCode(previous)) {
-            if (e->State != 2 || !pressed_) e->State = 0;
+            if (e->State != ssPressed || !pressed_) e->State = ssNormal;
         } else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(owner_.TitleButtons.size())) {
-            owner_.TitleButtons[size_t(previous - kHitTitleButton)].State = 0;
+            owner_.TitleButtons[size_t(previous - kHitTitleButton)].State = ssNormal;
         } else if (TSkTitleBarItem* item = owner_.TitleBarItemOf(previous)) {
-            item->MouseState = 0;
+            item->MouseState = ssNormal;
             owner_.TitleBar()->StopItemHint();
             owner_.FadeTitleItem(*item, false);
             if (item->OnMouseLeave) item->OnMouseLeave(item);
@@ -462,11 +462,11 @@ void TSkCaptionButtons::SetHotElement(int id, bool repaint) {
     hotElement_ = id;
     if (pressed_ || id < 1) return;
     if (TSkCaptionElement* e = ElementByCode(id)) {
-        e->State = 1;
+        e->State = ssHot;
     } else if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.TitleButtons.size())) {
-        owner_.TitleButtons[size_t(id - kHitTitleButton)].State = 1;
+        owner_.TitleButtons[size_t(id - kHitTitleButton)].State = ssHot;
     } else if (TSkTitleBarItem* item = owner_.TitleBarItemOf(id)) {
-        item->MouseState = 1;
+        item->MouseState = ssHot;
         if (item->OnMouseEnter) item->OnMouseEnter(item);
         if (TSkTitleBarItem* still = owner_.TitleBarItemOf(id)) {
             owner_.TitleBar()->StartItemHint(*still, owner_.WindowOrigin());
@@ -485,9 +485,9 @@ void TSkCaptionButtons::SetHotElement(int id, bool repaint) {
 void TSkCaptionButtons::SetPressedElement(int id) {
     const int previous = hotElement_;
     if (previous != id && previous > 0) {
-        if (TSkCaptionElement* e = ElementByCode(previous)) e->State = 0;
+        if (TSkCaptionElement* e = ElementByCode(previous)) e->State = ssNormal;
         else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(owner_.TitleButtons.size()))
-            owner_.TitleButtons[size_t(previous - kHitTitleButton)].State = 0;
+            owner_.TitleButtons[size_t(previous - kHitTitleButton)].State = ssNormal;
         RepaintElement(previous);
     }
     bool allowed = true;
@@ -508,9 +508,9 @@ void TSkCaptionButtons::SetPressedElement(int id) {
         return;
     }
     hotElement_ = id;
-    if (TSkCaptionElement* e = ElementByCode(id)) e->State = 2;
+    if (TSkCaptionElement* e = ElementByCode(id)) e->State = ssPressed;
     else if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.TitleButtons.size()))
-        owner_.TitleButtons[size_t(id - kHitTitleButton)].State = 2;
+        owner_.TitleButtons[size_t(id - kHitTitleButton)].State = ssPressed;
     pressed_ = true;
     RepaintElement(id);
 }
@@ -529,9 +529,9 @@ void TSkCaptionButtons::ReleaseCaptionElement(int code, TPoint screenPoint) {
     HWND wnd = owner_.Wnd();
     TSkCaptionElement* element = ElementByCode(code);
     TSkinTitleButtons& buttons = owner_.TitleButtons;
-    const bool pressedHere = pressed_ && ((element && element->State == 2) ||
+    const bool pressedHere = pressed_ && ((element && element->State == ssPressed) ||
                                           (code >= kHitTitleButton && code - kHitTitleButton < int(buttons.size()) &&
-                                           buttons[size_t(code - kHitTitleButton)].State == 2));
+                                           buttons[size_t(code - kHitTitleButton)].State == ssPressed));
     pressed_ = false;
     if (!pressedHere) return;
     // A command may close and free the form: nothing of this provider is
@@ -559,7 +559,7 @@ void TSkCaptionButtons::ReleaseCaptionElement(int code, TPoint screenPoint) {
             return;
         case HTCLOSE:
             if (owner_.SystemMenu() && !owner_.SystemMenu()->CloseEnabled()) return;
-            if (element) element->State = 0;
+            if (element) element->State = ssNormal;
             hotElement_ = 0;
             ::SendMessageW(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             if (!gone() && owner_.OwnerForm() && !owner_.OwnerForm()->Destroying()) {
@@ -598,9 +598,9 @@ void TSkCaptionButtons::Forget() {
 void TSkCaptionButtons::ReleaseAll() {
     pressed_ = false;
     for (TSkCaptionElement& e : elements_)
-        if (e.State == 2) e.State = 0;
+        if (e.State == ssPressed) e.State = ssNormal;
     for (TSkinTitleButton& b : owner_.TitleButtons)
-        if (b.State == 2) b.State = 0;
+        if (b.State == ssPressed) b.State = ssNormal;
 }
 
 void TSkCaptionButtons::HideGlows() {

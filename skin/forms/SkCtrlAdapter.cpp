@@ -153,7 +153,7 @@ void TSkCtrlAdapter::AddGraphicControl(TSpeedButton* button) {
         auto item = std::make_unique<TSkGraphItem>();
         item->Control = button;
         item->Data = std::make_unique<TSkinCommonData>(button, true);
-        item->Data->ControlKind = 230;
+        item->Data->ControlKind = ckGraphicItem;
         item->Data->Loading = false;
         item->Data->SetSkinManager(manager);
         graphItems_.push_back(std::move(item));

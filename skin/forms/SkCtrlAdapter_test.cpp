@@ -14,15 +14,16 @@
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/ListView.h"
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "framework/StdCtrls.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "framework/Buttons.h"
+#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkBitBtnWnds.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/adapters/SkEditWnd.h"
 #include "skin/adapters/SkStaticWnds.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -397,7 +398,7 @@ TEST(SkCtrlAdapter, AFormWithStaticsLinksIconsBitmapAndSplitButtonsAndSpeedButto
     TForeignStatics statics(form->Handle(), manager, 220, 10);
     HWND split = statics.Child(L"BUTTON", L"Split", 0xC /* BS_SPLITBUTTON */, 0, 220, 130, 120, 28);
     auto e = TSkMainWnd::Create<adapters::TSkSplitBtnWnd>(split, nullptr, &manager, {});
-    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawChildrenErasedNow);
     ad::test::PumpPending();
 
     EXPECT_NE(dynamic_cast<adapters::TSkStaticTextWnd*>(TSkMainWnd::GetAdapter(label->Handle())), nullptr);
@@ -508,8 +509,7 @@ TEST(SkCtrlAdapter, AFormWithOneControlOfEachKindIsSkinnedThroughout) {
     down->SetDown(true);
 
     TForeignStatics statics(form->Handle(), manager, 460, 280);
-    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
-                                                         RDW_UPDATENOW);
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawWholeNow);
     ad::test::PumpPending();
 
     for (TWinControl* control : adapted)

@@ -2,6 +2,7 @@
 // animation of the skin engine.
 #include "skin/forms/SkDialogAnimation.h"
 
+#include "framework/RedrawFlags.h"
 #include "skin/engine/skinfile/SkinAnimation.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
@@ -15,8 +16,6 @@ namespace ad::skin::forms {
 namespace {
 
 // Redrawn whole: invalidate, erase, all children, now, frame (0x585).
-constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
-
 // A glow form over the dialog's window rectangle that the frames go to.
 std::unique_ptr<TSkGlowForm> AnimationWindowOver(HWND dialog) {
     RECT bounds{};
@@ -94,7 +93,7 @@ bool AnimateDialogShow(TSkDialogWnd& dialog, int time, int alpha, int mode) {
         if (wasLayered) SetWindowAlpha(wnd, true, 255);
         else ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
         ::SetWindowPos(wnd, window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
         ::ShowWindow(window, SW_HIDE);
         ReleaseRun(wnd);
     });

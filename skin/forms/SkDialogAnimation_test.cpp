@@ -13,7 +13,7 @@
 #include "skin/engine/skinfile/SkinAnimation.h"
 #include "skin/forms/SkDialogWnd.h"
 #include "skin/forms/SkGlowForm.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::forms {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "framework/RedrawFlags.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkDialogWnd.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr unsigned kBlendInterval = 10;  // ms
 constexpr int kBlendSteps = 30;
-constexpr UINT kRedrawWhole = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
 
 // The system's move loop on the window (modal until the drag ends), or the tests' seam.
 void RunMoveLoop(HWND window) {
@@ -44,7 +44,7 @@ void TSkDialogWnd::BlendedMove() {
     // A snapshot covers the dialog while it becomes layered.
     std::unique_ptr<TSkGlowForm> snapshot = CreateSnapshotForm(wnd);
     SetWindowAlpha(wnd, true, 255);
-    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
     if (snapshot) snapshot->Hide();
     snapshot.reset();
     blendTimer_->SetEnabled(true);
@@ -58,7 +58,7 @@ void TSkDialogWnd::BlendedMove() {
     // Opaque again where it was dropped.
     ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
     if (focused && ::IsWindow(focused)) ::SetFocus(focused);
-    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
     blendTimer_.reset();
 }
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "skin/forms/SkBorderForm.h"
-#include "skin/forms/SkDialogTestKit.h"
 #include "skin/forms/SkMinTimer.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkDialogTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

@@ -29,8 +29,8 @@ bool TSkDialogWnd::BorderFormWanted() const {
     return BorderKind != 2 && (style_ & WS_CAPTION) == WS_CAPTION && LayeredWindowsAvailable();
 }
 
-TSkShadowMargins TSkDialogWnd::ShadowMargins() const {
-    return borderForm_ ? TSkBorderForm::ShadowMarginsOf(Skin()) : TSkShadowMargins{};
+TMargins TSkDialogWnd::ShadowMargins() const {
+    return borderForm_ ? TSkBorderForm::ShadowMarginsOf(Skin()) : TMargins{};
 }
 
 TSkFrameLayout TSkDialogWnd::FrameLayout() {
@@ -51,13 +51,13 @@ TSkFrameLayout TSkDialogWnd::FrameLayout() {
 bool TSkDialogWnd::CacheSizeChanged() {
     RECT wr{};
     ::GetWindowRect(WindowHandle(), &wr);
-    const TSkShadowMargins s = ShadowMargins();
+    const TMargins s = ShadowMargins();
     return !borderImage_ || borderImage_->Width() != wr.right - wr.left + s.Left + s.Right ||
            borderImage_->Height() != wr.bottom - wr.top + s.Top + s.Bottom;
 }
 
 int TSkDialogWnd::ElementHitTest(TPoint imagePoint) {
-    const TSkShadowMargins s = ShadowMargins();
+    const TMargins s = ShadowMargins();
     const TPoint p{imagePoint.X - s.Left, imagePoint.Y - s.Top};
     RECT wr{};
     ::GetWindowRect(WindowHandle(), &wr);
@@ -78,7 +78,7 @@ std::vector<TRect> TSkDialogWnd::FrameMaskRuns(int, int) const {
 
 bool TSkDialogWnd::ComposeBorderImage() {
     const TSkinCacheImage& window = *SkinData()->CacheImage;
-    const TSkShadowMargins s = ShadowMargins();
+    const TMargins s = ShadowMargins();
     if (!borderImage_) borderImage_ = std::make_unique<TSkinCacheImage>();
     if (!borderImage_->SetSize(window.Width() + s.Left + s.Right, window.Height() + s.Top + s.Bottom)) return false;
     const TImageView32 from = window.View(), to = borderImage_->View();

@@ -9,9 +9,9 @@
 #include "framework/Handles.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/forms/SkBorderForm.h"
-#include "skin/forms/SkDialogTestKit.h"
-#include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinHook.h"
+#include "skin/forms/testkit/SkDialogTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -32,10 +32,9 @@ struct TBorderSkin {
         TSkBorderForm::AlphaShowsSeam = nullptr;
     }
     // The shadow margins the skin asks for where they can show.
-    TSkShadowMargins Expected(bool alphaShows) const {
+    TMargins Expected(bool alphaShows) const {
         if (!alphaShows) return {};
-        const TRect& insets = skin.Manager->Skin()->ExtBorderInsets;
-        return {insets.Left, insets.Top, insets.Right, insets.Bottom};
+        return skin.Manager->Skin()->ExtBorderInsets;
     }
     TFormSkinFixture skin;
 };
@@ -52,7 +51,7 @@ TEST(SkinnedDialogBorder, AppearsRoundTheDialogWhereTheLayoutSaysFollowsItAndGoe
     for (const bool alphaShows : {true, false}) {
         SCOPED_TRACE(alphaShows ? "layered alpha blends" : "layered alpha does not blend");
         TBorderSkin skin(alphaShows);
-        const TSkShadowMargins s = skin.Expected(alphaShows);
+        const TMargins s = skin.Expected(alphaShows);
         if (alphaShows) { ASSERT_GT(s.Left + s.Top + s.Right + s.Bottom, 0) << "the fixture's shadow must have margins"; }
         const int windowsBefore = TSkBorderForm::LiveWindows();
         HWND bwnd = nullptr;
@@ -154,7 +153,7 @@ TEST(SkinnedDialogBorder, OnlyWithExtendedBordersAndComesAndGoesWithTheSetting) 
 
 TEST(SkinnedDialogBorder, TheBordersCloseButtonTurnsHotAndClosesTheDialog) {
     TBorderSkin skin(true);
-    const TSkShadowMargins s = skin.Expected(true);
+    const TMargins s = skin.Expected(true);
     TCommandRecorder recorder;
     TShownDialog dialog(kStyle, &TCommandRecorder::Proc);
     ASSERT_NE(dialog.adapter, nullptr);

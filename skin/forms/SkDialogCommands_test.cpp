@@ -7,12 +7,12 @@
 
 #include <optional>
 
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkDialogWnd.h"
-#include "skin/forms/SkDialogTestKit.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkDialogTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

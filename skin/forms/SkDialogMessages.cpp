@@ -5,6 +5,7 @@
 #include "skin/forms/SkDialogWnd.h"
 
 #include "framework/Messages.h"
+#include "framework/RedrawFlags.h"
 
 namespace ad::skin::forms {
 
@@ -16,7 +17,6 @@ constexpr UINT kRepaintMessage = WM_USER + 1;
 constexpr UINT kFrameRepaintMessage = 1324;
 constexpr UINT kOtherFrameRepaintMessage = 1326;
 constexpr UINT kDragMove = SC_MOVE | HTCAPTION;
-constexpr UINT kRedrawAll = RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW;  // 0x585
 
 }  // namespace
 
@@ -41,7 +41,7 @@ bool TSkDialogWnd::AnswerWindowMessage(TMessage& m) {
             return false;
         case WM_SETFOCUS:
             CallOldProc(m);
-            if (HWND active = ::GetActiveWindow()) ::RedrawWindow(active, nullptr, nullptr, kRedrawAll);
+            if (HWND active = ::GetActiveWindow()) ::RedrawWindow(active, nullptr, nullptr, kRedrawWholeNow);
             return true;
         case WM_DRAWITEM:
             // A static item paints its text over the skinned background.
@@ -56,7 +56,7 @@ bool TSkDialogWnd::AnswerWindowMessage(TMessage& m) {
             if (Destroyed()) return true;
             ReleaseTitleCaches();
             ::RedrawWindow(wnd, nullptr, nullptr,
-                           RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | (m.Msg == kRepaintMessage ? 0 : RDW_FRAME));
+                           kRedrawChildrenNow | (m.Msg == kRepaintMessage ? 0 : RDW_FRAME));
             return true;
         case CM_VISIBLECHANGED:
             ScrollWndProc(m);

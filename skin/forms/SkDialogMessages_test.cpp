@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "framework/Messages.h"
-#include "skin/forms/SkDialogTestKit.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "framework/RedrawFlags.h"
+#include "skin/forms/testkit/SkDialogTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -89,7 +90,7 @@ TEST(SkinnedDialogMessages, AnOwnerDrawnStaticItemDrawsOverTheSkinnedBackground)
     g_itemBkMode = 0;
     TShownDialog dialog(kModal, &OwnerDrawProc);
     ASSERT_NE(dialog.adapter, nullptr);
-    ::RedrawWindow(dialog.wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::RedrawWindow(dialog.wnd, nullptr, nullptr, kRedrawChildrenNow);
     EXPECT_EQ(g_itemBkMode, TRANSPARENT);
 }
 

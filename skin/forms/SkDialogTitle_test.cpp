@@ -8,9 +8,9 @@
 
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
-#include "skin/forms/SkDialogTestKit.h"
-#include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinHook.h"
+#include "skin/forms/testkit/SkDialogTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

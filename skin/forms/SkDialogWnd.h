@@ -103,7 +103,7 @@ public:
     void UpdateBorderForm(bool repaint);
     // The shadow's margins round the frame (all 0 without a border window
     // or where layered alpha does not blend).
-    TSkShadowMargins ShadowMargins() const;
+    TMargins ShadowMargins() const;
 
     // ---- TSkBorderOwner ----
     HWND Wnd() const override { return WindowHandle(); }

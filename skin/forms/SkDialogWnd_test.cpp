@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "framework/ExtCtrls.h"
-#include "framework/PrintTestKit.h"
+#include "framework/RedrawFlags.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
 #include "skin/adapters/SkTabWnds.h"
@@ -22,10 +23,10 @@
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkDialogChildren.h"
-#include "skin/forms/SkDialogTestKit.h"
 #include "skin/forms/SkDialogWnd.h"
-#include "skin/forms/SkinFormsTestKit.h"
-#include "skin/forms/SkinMenusTestKit.h"
+#include "skin/forms/testkit/SkDialogTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinMenusTestKit.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -322,7 +323,7 @@ TEST(SkinnedDialogs, TheTitleBandAndCaptionButtonsArePaintedFromTheSkinByState) 
     } cases[] = {{"active", TRUE, TDialogPixels::Rgb(kActiveTitleColor)}, {"inactive", FALSE, 0x808080u}};
     for (const Case& c : cases) {
         ::SendMessageW(window.wnd, WM_NCACTIVATE, c.active, 0);
-        ::RedrawWindow(window.wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(window.wnd, nullptr, nullptr, kRedrawFrameNow);
         ad::test::PumpPending();
         EXPECT_EQ(TDialogPixels::Cache(adapter, 150, titleY), c.title) << c.name;
         EXPECT_EQ(TDialogPixels::Shown(window.wnd, 150, titleY), c.title) << c.name;

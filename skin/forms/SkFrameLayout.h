@@ -12,13 +12,8 @@
 
 namespace ad::skin::forms {
 
-// The four margins of the extended border's shadow.
-struct TSkShadowMargins {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
-
 struct TSkFrameLayout {
-    TSkShadowMargins Shadow;
+    TMargins Shadow;
     // Side border widths: the skin's (what the border window shows) and the
     // system's (what the window itself has).
     int BorderWidth = 0;

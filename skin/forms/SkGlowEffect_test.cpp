@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "framework/Handles.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "skin/engine/image/SkinFadeMath.h"
 #include "skin/engine/testkit/AszTestWriter.h"
@@ -15,7 +16,7 @@
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/forms/SkGlowForm.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"
 
@@ -174,7 +175,7 @@ struct TCaptionGlowForm {
         form = test::ShownForm();
         provider = test::ProviderOf(*form);
         if (!provider) return;
-        ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawFrameNow);
         provider->Captions().SetHotElement(HTCLOSE, true);
     }
     int CloseGlow() const { return provider->Captions().Element(ceClose).GlowIndex; }

@@ -5,6 +5,7 @@
 
 #include "framework/Forms.h"
 #include "framework/Handles.h"
+#include "framework/RedrawFlags.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -162,7 +163,7 @@ void TSkMDIWnd::MDIProc(TMessage& m) {
         case WM_WINDOWPOSCHANGED:
             BaseWndProc(m);
             if (Form && Form->HandleAllocated())
-                ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+                ::RedrawWindow(Form->Handle(), nullptr, nullptr, kRedrawFrame);
             return;
         case WM_STYLECHANGED: CallOldProc(m); return;
         case WM_NCPAINT:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/RedrawFlags.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinDwm.h"
@@ -303,7 +304,7 @@ void TSkMinTimer::EndRestore() {
     paintHold_ = {};
     provider_->SetFormState(provider_->FormState() & ~kFsRestoring);
     if (provider_->SkinData) provider_->SkinData->BgChanged = true;
-    ::RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::RedrawWindow(wnd_, nullptr, nullptr, kRedrawWholeNow);
     growing_ = false;
     if (TSkBorderForm* border = onBorder_ ? provider_->BorderForm() : nullptr) {
         // The border window is the form's frame again.

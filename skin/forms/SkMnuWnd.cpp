@@ -6,6 +6,7 @@
 
 #include "framework/Forms.h"
 #include "framework/Menus.h"
+#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -68,7 +69,7 @@ const TSkinCacheImage* TSkMnuWnd::FrameImage() {
         if (section >= 0)
             PaintSectionBorders(own_.View(), {0, 0, w, h}, {}, skNoBackground, section, 0, -1, -1, *skin);
         else
-            FillRect32(own_.View(), {0, 0, w, h}, TColor(::GetSysColor(COLOR_MENU)), 255);
+            FillRect32(own_.View(), {0, 0, w, h}, TColor(SysColorToRGB(COLOR_MENU)), 255);
     }
     return &own_;
 }
@@ -94,7 +95,7 @@ void TSkMnuWnd::Closed() {
         for (const auto& adapter : *list)
             if (adapter.get() != this && !adapter->Destroyed()) {
                 anyAlive = true;
-                ::RedrawWindow(adapter->WindowHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+                ::RedrawWindow(adapter->WindowHandle(), nullptr, nullptr, kRedrawFrameNow);
             }
     if (anyAlive) return;
     // The last popup to close takes the frames with it; a sub-menu closing

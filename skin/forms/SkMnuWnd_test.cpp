@@ -11,9 +11,9 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
-#include "framework/PrintTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/engine/win/SkinMessaging.h"
-#include "skin/forms/SkinMenusTestKit.h"
+#include "skin/forms/testkit/SkinMenusTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::forms {

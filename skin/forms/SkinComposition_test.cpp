@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/engine/win/SkinDwm.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::forms {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/Forms.h"
+#include "framework/RedrawFlags.h"
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/skinfile/SkinAnimation.h"
 #include "skin/forms/SkBorderForm.h"
@@ -17,7 +18,6 @@ namespace ad::skin::forms {
 namespace {
 
 // Redrawn whole: invalidate, erase, all children, now, frame (0x585).
-constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
 constexpr UINT kUnderFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 
 void MakeAnimationWindow(HWND window, bool topmost, const RECT& bounds) {
@@ -49,7 +49,7 @@ void EndShow(TSkinProvider& provider) {
         provider.SkinData->BgChanged = true;
         border->UpdateBorderWindow(true);
     }
-    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawAll);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
     run->Window.reset();
     ReleaseRun(provider);
     if (provider.OnAfterAnimation) provider.OnAfterAnimation(0);

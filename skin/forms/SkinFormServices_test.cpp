@@ -6,10 +6,11 @@
 #include "framework/ExtCtrls.h"
 #include "framework/StdCtrls.h"
 #include "framework/Handles.h"
+#include "framework/RedrawFlags.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormServices.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -90,7 +91,7 @@ TEST(SkinFormServices, AStandInControlShowsTheSkinnedFormsImageBeneathIt) {
     label->SetCaption("Label");
     TSkinProvider* provider = ProviderOf(*f.form);
     ASSERT_NE(provider, nullptr);
-    ::RedrawWindow(f.form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(f.form->Handle(), nullptr, nullptr, kRedrawFrameNow);
     ASSERT_TRUE(provider->PrepareCache());
     TSkinCacheImage target(80, 20);
     OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));

@@ -33,7 +33,7 @@ std::vector<TForm*> OtherShownForms(TForm* self) {
 
 }  // namespace
 
-TSkOuterOffsets TSkinProvider::OuterOffsets() {
+TMargins TSkinProvider::OuterOffsets() {
     if (!borderForm_) return {};
     const TSkinTables* skin = Skin();
     const TSkinGlobalInfo info = skin ? skin->GlobalInfo : TSkinGlobalInfo{};
@@ -57,12 +57,12 @@ void TSkinProvider::SnapToEdges(int& x, int& y) {
 
 void TSkinProvider::UpdateGluedForms() {
     if (!form_ || !form_->HandleAllocated() || GluedForms.empty()) return;
-    const TSkOuterOffsets outer = OuterOffsets();
-    const TRect self = OuterRect(outer, WindowRectOfForm(form_), true);
+    const TMargins outer = OuterOffsets();
+    const TRect self = Grow(WindowRectOfForm(form_), outer);
     for (const std::string& name : GluedForms)
         for (TForm* other : OtherShownForms(form_)) {
             if (other->Name != name) continue;
-            const TRect r = OuterRect(outer, WindowRectOfForm(other), true);
+            const TRect r = Grow(WindowRectOfForm(other), outer);
             if (RectsTouch(self, r)) GlueForm(other, form_, r.Left - self.Left, r.Top - self.Top);
         }
 }
@@ -70,8 +70,8 @@ void TSkinProvider::UpdateGluedForms() {
 void TSkinProvider::MoveGluedForms(bool useBorderWindow) {
     (void)useBorderWindow;  // the border window sits where the outer offsets say
     if (!form_ || !form_->HandleAllocated() || (formState_ & kFsGluedMove) || GluedForms.empty()) return;
-    const TSkOuterOffsets outer = OuterOffsets();
-    const TRect self = OuterRect(outer, WindowRectOfForm(form_), true);
+    const TMargins outer = OuterOffsets();
+    const TRect self = Grow(WindowRectOfForm(form_), outer);
     // The pairs are copied: a moved form's handlers may change the list.
     const std::vector<TSkGluedPair> pairs = GluedPairs();
     for (const std::string& name : GluedForms)

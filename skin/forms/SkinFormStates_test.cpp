@@ -7,16 +7,17 @@
 #include <cstring>
 #include <functional>
 
+#include "framework/RedrawFlags.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkTaskbarButton.h"
-#include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinGluedForms.h"
 #include "skin/forms/SkinSnap.h"
 #include "skin/forms/SkinTitleBar.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -79,7 +80,7 @@ TEST(SkinSnap, AWindowSnapsBesideAnotherFormItOverlaps) {
     const TRect low{100, 600, 300, 690};
     EXPECT_EQ(SnapPosition(292, 40, low, work, {{500, 20, 700, 120}}, {}, 10), (TPoint{292, 40}));
     // With outer offsets the edges meet between the grown rectangles.
-    const TSkOuterOffsets outer{5, 5, 5, 5};
+    const TMargins outer{5, 5, 5, 5};
     EXPECT_EQ(SnapPosition(283, 300, window, work, others, outer, 10), (TPoint{290, 300}));
 }
 
@@ -755,7 +756,7 @@ TEST(SkinFormStatesLeaks, TitleBarsAnimationsAndCoversComeAndGoWithoutLeaks) {
         TSkinProvider* provider = ProviderOf(*form);
         ASSERT_NE(provider, nullptr);
         provider->SetTitleBar(bar);
-        ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawFrameNow);
         ASSERT_TRUE(provider->StartMinimizeAnimation());
         auto* timer = dynamic_cast<TSkMinTimer*>(provider->AnimationTimer());
         ASSERT_NE(timer, nullptr);

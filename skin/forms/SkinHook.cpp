@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "framework/RedrawFlags.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -146,7 +147,7 @@ void TSkProvider::AdaptChildrenOnce() {
         return;
     }
     DialogAdapter->UpdateFromWindow();
-    ::RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    ::RedrawWindow(Wnd, nullptr, nullptr, kRedrawWhole);
 }
 
 void TSkProvider::InitForForm(TForm* form) {
@@ -155,11 +156,11 @@ void TSkProvider::InitForForm(TForm* form) {
     Wnd = form->Handle();
     if (IsCompositionEnabled()) {
         SkinProvider->AfterLoad();
-        ::RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::RedrawWindow(Wnd, nullptr, nullptr, kRedrawChildrenErasedNow);
         ::SendMessageW(Wnd, WM_NCPAINT, 0, 0);
     } else if (!::IsDebuggerPresent()) {
         ::UpdateWindow(Wnd);
-        ::RedrawWindow(Wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        ::RedrawWindow(Wnd, nullptr, nullptr, kRedrawWhole);
     }
     SkinProvider->MakeSkinMenu = false;
 }

@@ -6,7 +6,7 @@
 #include "framework/UtilityWindow.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkGlowForm.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

@@ -131,7 +131,7 @@ bool TSkinMDIForm::ChildButtonsVisible() const {
 void TSkinMDIForm::LayoutButtons() {
     TSkinProvider& p = *provider_;
     TSkCaptionButtons& captions = p.Captions();
-    const TSkShadowMargins shadow = p.ShadowMargins();
+    const TMargins shadow = p.ShadowMargins();
     const int w = p.ImageWidth(), b = p.BorderWidthTotal(true);
     const int bw = captions.MDIButtonWidth(), bh = captions.MDIButtonHeight();
     const int y = p.TopBorderTotal(true) + p.CaptionHeight(true) + shadow.Top + (p.MenuLineHeight() - bh) / 2 +

@@ -6,12 +6,13 @@
 
 #include <string>
 
-#include "framework/PrintTestKit.h"
+#include "framework/RedrawFlags.h"
 #include "framework/WindowSubclass.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/engine/win/SkinEngineLinks.h"
-#include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinMDIForm.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -214,7 +215,7 @@ TEST(SkinMDIForm, TheClientIsAnAdapterOfItsOwnOverTheFormsImage) {
     ::ShowScrollBar(p.client, SB_VERT, TRUE);
     EXPECT_TRUE(adapter->VertBar().Visible);
     below.Seen.clear();
-    ::RedrawWindow(p.client, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(p.client, nullptr, nullptr, kRedrawFrameNow);
     EXPECT_FALSE(below.Saw(WM_NCPAINT)) << "the system's bars and edge would paint over the skin's";
     // The end of a scroll refreshes the bar.
     SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 400, 100, 7, 0};

@@ -472,7 +472,7 @@ void TSkinableMenus::BuildPopupCache(TSkPopupCache& entry, int width, int height
     const TImageView32 view = entry.Bmp.View();
     const TRect all{0, 0, width, height};
     entry.OpaqueRects.clear();
-    if (section < 0) FillRect32(view, all, TColor(::GetSysColor(COLOR_MENU)), 255);
+    if (section < 0) FillRect32(view, all, TColor(SysColorToRGB(COLOR_MENU)), 255);
     if (section >= 0) {
         PaintSectionArea(view, all, {}, skNoBackground, section, 0, -1, *skin);
         if (!rightAligned && icoLine >= 0) {
@@ -748,7 +748,7 @@ void TSkinableMenus::DrawSeparator(TMenuItem* item, HDC dc, const TRect& rect, T
                          *skin);
     } else {
         TColor colour = divider >= 0 ? skin->Section(divider).Props[0].Color : clFuchsia;
-        if (colour == clFuchsia) colour = TColor(::GetSysColor(COLOR_BTNSHADOW));
+        if (colour == clFuchsia) colour = TColor(SysColorToRGB(COLOR_BTNSHADOW));
         FillRect32(image.View(), {left, 0, std::max(left, right), 1}, colour, 255);
     }
     MakeOpaque(image.View());
@@ -837,7 +837,7 @@ void TSkinableMenus::DrawItem(TMenuItem* item, TCanvas& canvas, const TRect& rec
     const bool ownGlyph = item->Bitmap || item->ImageIndex >= 0;
     const TColor fontColour =
         section >= 0 ? skin->Section(section).Props[size_t(std::min(paintState, skin->Section(section).States - 1))].FontColor
-                     : TColor(::GetSysColor(COLOR_MENUTEXT));
+                     : TColor(SysColorToRGB(COLOR_MENUTEXT));
     if (item->Checked && !ownGlyph) {
         const int checkMask = section >= 0 ? skin->FindMaskInSection(section, "CHECK") : -1;
         const int radioMask = skin->CommonMasks.RadioChecked;
@@ -946,7 +946,7 @@ void TSkinableMenus::DrawTopItem(TMenuItem* item, TCanvas& canvas, const TRect& 
     TMenuItemImage& background = Scratch(0, w, h);
     const int line = skin->CommonIndexes[csMenuLine];
     if (line >= 0) PaintSectionArea(background.View(), {0, 0, w, h}, {}, skNoBackground, line, 0, -1, *skin);
-    else FillRect32(background.View(), {0, 0, w, h}, TColor(::GetSysColor(COLOR_MENU)), 255);
+    else FillRect32(background.View(), {0, 0, w, h}, TColor(SysColorToRGB(COLOR_MENU)), 255);
     TMenuItemImage& image = Scratch(1, w, h);
     const TImageView32 view = image.View();
     CopyView(view, 0, 0, background.View(), {0, 0, w, h});

@@ -8,8 +8,8 @@
 
 #include "framework/Forms.h"
 #include "framework/Handles.h"
-#include "skin/forms/SkinMenusTestKit.h"
 #include "skin/forms/SkinProvider.h"
+#include "skin/forms/testkit/SkinMenusTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::forms {

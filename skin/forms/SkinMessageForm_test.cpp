@@ -7,15 +7,15 @@
 
 #include <algorithm>
 
-#include "framework/MessageFormTestKit.h"
-#include "framework/PrintTestKit.h"
 #include "framework/StdCtrls.h"
+#include "framework/testkit/MessageFormTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkDialogWnd.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "framework/ExceptionBarrier.h"
+#include "framework/RedrawFlags.h"
 #include "framework/Themes.h"
 #include "skin/adapters/SkAdapterUnit.h"
 #include "skin/adapters/SkScrollWnd.h"
@@ -62,7 +63,7 @@ TSkinProvider::TSkinProvider(TComponent* owner) : TComponent(owner) {
     LiveProviders().push_back(this);
     SkinData = std::make_unique<TSkinScrollWndData>(static_cast<TSkinProviderLink*>(this), true);
     SkinData->SetSkinSection("FORM");
-    SkinData->ControlKind = 224;
+    SkinData->ControlKind = ckForm;
     useDwm_ = IsCompositionEnabled();
     framePending_ = true;
     regionPending_ = true;
@@ -305,7 +306,7 @@ void TSkinProvider::UpdateBorderForm(bool enable) {
         regionPending_ = true;
         if (form_ && form_->HandleAllocated() && ::IsWindowVisible(form_->Handle()) && !form_->Destroying()) {
             RebuildFrame();
-            ::RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE);
+            ::RedrawWindow(form_->Handle(), nullptr, nullptr, kRedrawFrameUnerased);
         }
         return;
     }
@@ -364,7 +365,7 @@ void TSkinProvider::SetAllowExtBorders(bool value) {
     UpdateBorderForm(true);
     if (SkinData) SkinData->BgChanged = true;
     if (form_->HandleAllocated())
-        ::RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_NOERASE | RDW_INVALIDATE);
+        ::RedrawWindow(form_->Handle(), nullptr, nullptr, kRedrawFrameUnerased);
 }
 
 void TSkinProvider::SetShowAppIcon(bool value) {

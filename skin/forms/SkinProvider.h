@@ -291,7 +291,7 @@ public:
 
     // ---- Snapping, glued forms and the disabled cover (SkinFormStates.cpp) ----
     // What the extended border adds around the window (all 0 without one).
-    TSkOuterOffsets OuterOffsets();
+    TMargins OuterOffsets();
     // Snaps a proposed window position to other forms and the work area.
     void SnapToEdges(int& x, int& y);
     // Records which forms named in GluedForms touch this form.
@@ -312,7 +312,7 @@ public:
     int BorderWidthTotal(bool useSkin = true);
     int TopBorderTotal(bool useSkin = true);
     bool ExtBordersAllowed();
-    TSkShadowMargins ShadowMargins();
+    TMargins ShadowMargins();
     // What the border window adds above the window and beside it (0 without one).
     int ExtraTitleHeight();
     int ExtraBorderWidth();
@@ -570,7 +570,9 @@ protected:
     std::vector<TSkAdaptedLabel> adaptedLabels_;
 
     // ---- Painting and message handling: helpers and state ----
-    int TitleSectionIndex();
+    // The title section painted: the form's own, else the skin's common title
+    // section (-1 without a skin).
+    int TitleSectionToPaint();
     HFONT CaptionFont();
     // The form's section is one plain colour (its data says the parent shows
     // through): the client is filled with FormColor instead of copied.

@@ -8,10 +8,11 @@
 
 #include <functional>
 
-#include "framework/PrintTestKit.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/forms/SkBorderForm.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/ForeignForeground.h"
 #include "testsupport/GuiTest.h"
 
@@ -102,7 +103,7 @@ TEST(SkinProviderActivation, TheFormComesBackActivePaintedAndTakingClicks) {
             EXPECT_EQ(WindowAt(wnd, 20, 20), edit->Handle());
             // The control's frame too: what shows is what it paints when asked.
             const COLORREF edge = ad::test::ShownWindowPixel(edit->Handle(), 0, edit->Height() / 2);
-            ::RedrawWindow(edit->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            ::RedrawWindow(edit->Handle(), nullptr, nullptr, kRedrawFrameErasedNow);
             EXPECT_EQ(edge, ad::test::ShownWindowPixel(edit->Handle(), 0, edit->Height() / 2));
 
             const uint32_t active = Rgb(kActiveTitleColor);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/RedrawFlags.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr UINT kBehindFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | 0x400;
 constexpr UINT kMoveOnlyFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | 0x400;
-constexpr UINT kRedrawWhole = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
 
 // The system's move loop on window (modal until the drag ends), or the seam.
 void RunMoveLoop(HWND window) {
@@ -93,7 +93,7 @@ void TSkinProvider::StartBlendOnMoving(bool runLoop) {
             if (OwnedRegion shape = CreateFormRegion(0, 0); shape && ::SetWindowRgn(snapshot->Handle(), shape.Get(), FALSE))
                 shape.Release();
         SetWindowAlpha(wnd, true, 255);
-        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
+        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
         if (snapshot) snapshot->Hide();
     }
     timer->SetEnabled(true);
@@ -123,7 +123,7 @@ void TSkinProvider::EndBlendOnMoving(std::unique_ptr<TSkGlowForm> snapshot) {
             ::SetWindowPos(wnd, border->Handle(), 0, 0, 0, 0, kBehindFlags);
             DropLayered(wnd);
             SkinData->BgChanged = true;
-            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
             ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kBehindFlags | SWP_NOZORDER | SWP_FRAMECHANGED);
         }
         SkinData->BgChanged = true;
@@ -140,7 +140,7 @@ void TSkinProvider::EndBlendOnMoving(std::unique_ptr<TSkGlowForm> snapshot) {
             SetWindowAlpha(wnd, true, own);
         } else {
             DropLayered(wnd);
-            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
         }
         snapshot.reset();
         SetFormState(formState_ & ~kFsBlendMoving);

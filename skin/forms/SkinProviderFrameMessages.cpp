@@ -5,6 +5,7 @@
 // previous window procedure's.
 #include <algorithm>
 
+#include "framework/RedrawFlags.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -220,7 +221,7 @@ void TSkinProvider::WMSize(TMessage& m) {
             BroadcastToChildren(form_, changed);
         }
     }
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_NOERASE | RDW_INVALIDATE);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameUnerased);
     lastClientRect_ = TRect{0, 0, newWidth, newHeight};
 }
 
@@ -286,13 +287,13 @@ void TSkinProvider::CMShowingChanged(TMessage& m) {
         const int alpha = form_->AlphaBlend() ? form_->AlphaBlendValue() : 255;
         if (!AnimateFormShow(*this, show.Time, alpha, int(show.Mode))) {
             ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
-            ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
         }
     } else if (borderForm_ && ::IsWindowVisible(wnd) && !borderForm_->ShowsCurrentImage()) {
         borderForm_->UpdateBorderWindow(true);
     }
     if (!SkinData->IsSkinActive()) {
-        ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
         return;
     }
     // The window paints itself as it appears (its frame from the image).
@@ -337,7 +338,7 @@ void TSkinProvider::WMEraseBkgnd(TMessage& m) {
         SkinData->CacheImage->Draw(dc, -ClientOffsetX(), -ClientOffsetY(),
                                    {0, 0, SkinData->CacheImage->Width(), SkinData->CacheImage->Height()});
     else
-        TCanvas(dc).FillRect(RECT{0, 0, form_->ClientWidth(), form_->ClientHeight()}, FormColor());
+        TCanvas(dc).FillRect(TRect{0, 0, form_->ClientWidth(), form_->ClientHeight()}, FormColor());
     m.Result = 1;
 }
 

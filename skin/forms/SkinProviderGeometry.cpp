@@ -74,7 +74,7 @@ int TSkinProvider::ExtraCaptionHeight(bool maximised) {
 }
 
 int TSkinProvider::TitleTopOffset() {
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     if (!borderForm_) return IsZoomed() ? 6 : 0;
     const TSkinTables* skin = Skin();
     return shadow.Top + (IsZoomed() ? 4 : (skin ? skin->GlobalInfo.BITop : 0));
@@ -89,10 +89,10 @@ bool TSkinProvider::ExtBordersAllowed() {
     return manager && manager->ExtendedBorders() && allowExtBorders_ && !IsZoomed();
 }
 
-TSkShadowMargins TSkinProvider::ShadowMargins() {
+TMargins TSkinProvider::ShadowMargins() {
     // Where layered alpha does not blend (Wine without a compositor) the
     // border window is the frame alone.
-    return borderForm_ ? TSkBorderForm::ShadowMarginsOf(Skin()) : TSkShadowMargins{};
+    return borderForm_ ? TSkBorderForm::ShadowMarginsOf(Skin()) : TMargins{};
 }
 
 int TSkinProvider::ExtraTitleHeight() {
@@ -104,7 +104,7 @@ int TSkinProvider::ExtraBorderWidth() { return borderForm_ ? BorderWidthTotal(tr
 int TSkinProvider::ImageWidth() {
     HWND wnd = Wnd();
     if (!wnd) return 0;
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     const int own = IsIconic() && !IsMainForm() ? 160 : WindowRectOf(wnd).Width() + 2 * ExtraBorderWidth();
     return own + shadow.Left + shadow.Right;
 }
@@ -114,7 +114,7 @@ int TSkinProvider::ImageHeight() {
     if (!wnd) return 0;
     int h = IsIconic() && !IsMainForm() ? TopBorderTotal(false) + CaptionHeight() + 2 : WindowRectOf(wnd).Height();
     if (borderForm_) {
-        const TSkShadowMargins shadow = ShadowMargins();
+        const TMargins shadow = ShadowMargins();
         h += ExtraTitleHeight() + ExtraBorderWidth() + shadow.Top + shadow.Bottom;
     }
     return h;
@@ -226,7 +226,7 @@ TPoint TSkinProvider::GripPosition() {
     const TPoint grip = skin->IsValidMaskIndex(skin->CommonMasks.GripImage)
                             ? MaskFrameSize(skin->Mask(skin->CommonMasks.GripImage))
                             : TPoint{0, 0};
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     const int border = BorderWidthTotal();
     return TPoint{SkinData->CacheImage->Width() - grip.X - border - shadow.Right - 1,
                   SkinData->CacheImage->Height() - grip.Y - border - shadow.Bottom - 1};
@@ -304,7 +304,7 @@ void TSkinProvider::LayoutTitle() {
     if (!form_ || !Wnd()) return;
     const TSkinTables* skin = Skin();
     const TSkinGlobalInfo info = skin ? skin->GlobalInfo : TSkinGlobalInfo{};
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     const bool zoomed = IsZoomed();
     const int border = BorderWidthTotal();
     if (borderForm_) {
@@ -409,7 +409,7 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
         const TSkinTables* skin = Skin();
         if (skin && skin->IsValidMaskIndex(skin->CommonMasks.GripImage)) {
             const TPoint grip = GripPosition();
-            const TSkShadowMargins shadow = ShadowMargins();
+            const TMargins shadow = ShadowMargins();
             const int gx = borderForm_ ? grip.X - ExtraBorderWidth() - shadow.Left : grip.X;
             const int gy = borderForm_ ? grip.Y - ExtraTitleHeight() - shadow.Top : grip.Y;
             if (x > gx && y > gy) return HTBOTTOMRIGHT;

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/Menus.h"
+#include "framework/RedrawFlags.h"
 #include "skin/forms/SkinFormMetrics.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/AllocationMeter.h"
 
 AD_DEFINE_ALLOCATION_METER()
@@ -22,7 +23,7 @@ TEST(SkinProviderGeometry, HitTestAnswersEachPartOfTheFrameAtPointsFromTheLayout
     HWND wnd = f.wnd;
     TSkinProvider* provider = f.provider;
     provider->GripMode = gmRightBottom;
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
     provider->PrepareCache();
 
     RECT wr{}, cr{};

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/Menus.h"
+#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/engine/skinfile/SkinEditorData.h"
 #include "skin/engine/skinfile/SkinMessages.h"
@@ -101,8 +102,8 @@ bool TSkinProvider::HandleSkinCommandFirst(TMessage& m) {
             m.Result = 1;
             return true;
         case SKC_ENDUPDATE:
-            if (SkinData && (SkinData->StateFlags & 0x400)) {
-                SkinData->StateFlags &= uint16_t(~0x400);
+            if (SkinData && (SkinData->StateFlags & kMenuChangePending)) {
+                SkinData->StateFlags &= uint16_t(~kMenuChangePending);
                 if (form_ && form_->HandleAllocated()) form_->Perform(CM_MENUCHANGED);
             }
             return false;
@@ -176,7 +177,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
         case SKC_ENDUPDATEREDRAW:
             if (SkinData->Updating) {
                 SkinData->Updating = false;
-                if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+                if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrame);
             }
             return;
         case SKC_SETUPDATING:
@@ -199,7 +200,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
                 if (normal.ImagePercent + normal.GradientPercent >= 1) answer = 1;
             }
             if (!answer && skin && skin->IsValidMaskIndex(SkinData->BorderIndex) &&
-                (skin->Mask(SkinData->BorderIndex).DrawFlags & 0x4))
+                (skin->Mask(SkinData->BorderIndex).DrawFlags & kMaskPaintCentre))
                 answer = 1;
             if (m.LParam) *reinterpret_cast<int*>(m.LParam) = answer;
             m.Result = answer;
@@ -220,7 +221,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
         case SKC_UNLOCKREDRAW:
             if (TSkinCommonData::UsesParentBg(SkinData.get())) {
                 HandleMessage(WM_SETREDRAW, 1);
-                if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+                if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
             }
             return;
         case SKC_TITLEBARCHANGED:
@@ -306,7 +307,7 @@ void TSkinProvider::RemoveSkinFromForm() {
     if (SkinData && SkinData->CacheImage) SkinData->CacheImage.reset();
     captions_.ForgetButtonArea();
     captions_.Forget();
-    if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
 }
 
 void TSkinProvider::RefreshSkin() {
@@ -327,7 +328,7 @@ void TSkinProvider::RefreshSkin() {
     if (!frozen) {
         if (TSkinManager* manager = Manager()) UpdateBorderForm(manager->ExtendedBorders());
         if (!SkinAnimationRunning())
-            ::RedrawWindow(wnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
     }
     if (TSkinManager* manager = Manager(); manager && useGlobalColor_ && !SkinData->CustomColor())
         form_->SetColor(manager->FormColor());
@@ -424,7 +425,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         if (m.Msg == SKM_SKINCMD && HandleSkinCommandUnskinned(m)) return;
         if (m.Msg == WM_PRINT && m.WParam && form_) {
             HDC dc = reinterpret_cast<HDC>(m.WParam);
-            TCanvas(dc).FillRect(RECT{0, 0, form_->Width(), form_->Height()}, form_->Color());
+            TCanvas(dc).FillRect(TRect{0, 0, form_->Width(), form_->Height()}, form_->Color());
             form_->Perform(WM_PAINT, m.WParam, m.LParam);
             return;
         }

@@ -9,14 +9,15 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Menus.h"
+#include "framework/RedrawFlags.h"
 #include "framework/WindowSubclass.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowEffect.h"
-#include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinMenus.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms::test {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(SkinProviderMessages, AMenuBarGivenToASkinnedFormIsPaintedAndDrawnByTheSk
     menu->Items().Add("&Help");
     form->SetMenu(menu);
     ad::test::PumpPending();
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
 
     EXPECT_TRUE(p->MenuLineSkinned());
     EXPECT_TRUE(menu->OwnerDraw);
@@ -97,7 +98,7 @@ TEST_F(SkinProviderMessages, AChangedBarIsSkinnedAgainButTheRebuildsOwnNoticeIsN
     HWND wnd = form->Handle();
     TSkinProvider* p = ProviderOf(*form);
     ASSERT_NE(p, nullptr);
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
     ASSERT_TRUE(p->MenuLineSkinned());
     // A rebuild by the provider holds painting: its notice leaves the line skinned.
     EXPECT_TRUE(p->RebuildMenu());
@@ -106,7 +107,7 @@ TEST_F(SkinProviderMessages, AChangedBarIsSkinnedAgainButTheRebuildsOwnNoticeIsN
     menu->Items().Add("&Tools");
     menu->Rebuild();
     EXPECT_FALSE(p->MenuLineSkinned());
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
     EXPECT_TRUE(p->MenuLineSkinned());
     EXPECT_EQ(OwnerDrawnBarItems(wnd), 3);
 }
@@ -187,7 +188,7 @@ TEST_F(SkinProviderMessages, WhatEachRowAnswersAndPassesOn) {
              auto* menu = new TMainMenu(f.Form.get());
              menu->Items().Add("&File");
              f.Form->SetMenu(menu);
-             ::RedrawWindow(f.Wnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+             ::RedrawWindow(f.Wnd(), nullptr, nullptr, kRedrawFrameNow);
              ASSERT_TRUE(f.Provider->MenuLineSkinned());
              oldBar = ::GetMenu(f.Wnd());
          },

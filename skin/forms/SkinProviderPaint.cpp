@@ -9,9 +9,10 @@
 
 #include "base/Geometry.h"
 #include "framework/Menus.h"
+#include "framework/RedrawFlags.h"
 
 #include "skin/engine/image/SkinAlphaDraw.h"
-#include "skin/engine/image/SkinUtils.h"
+#include "skin/engine/image/SkinTypes.h"
 #include "skin/engine/paint/SkinDataRules.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
@@ -57,7 +58,7 @@ HICON TitleIconOf(HWND wnd, bool big) {
 
 // ---- Helpers of the painting ----
 
-int TSkinProvider::TitleSectionIndex() {
+int TSkinProvider::TitleSectionToPaint() {
     const TSkinTables* skin = Skin();
     if (!skin) return -1;
     return skin->IsValidSectionIndex(titleSkinIndex_) ? titleSkinIndex_ : skin->CommonIndexes[csFormTitle];
@@ -99,7 +100,7 @@ bool TSkinProvider::PrepareCache() {
     // 1. Geometry.
     const int top = FormTopBorder(wnd, borderForm_.get(), false);
     const int caption = CaptionHeight(true);
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     const int titleBottom = top + caption + shadow.Top;
     const int w = ImageWidth(), h = ImageHeight();
     const int state = ClampSectionState(*skin, SkinData->SkinIndex, formActive_);
@@ -154,7 +155,7 @@ bool TSkinProvider::PrepareCache() {
         }
 
         if (!softBorders && caption > 0) {
-            const int titleSection = TitleSectionIndex();
+            const int titleSection = TitleSectionToPaint();
             const bool iconicSmall = IsIconic() && !IsMainForm();
             const TRect title{inner.Left, inner.Top, inner.Right, iconicSmall ? inner.Bottom : titleBottom};
             PaintSectionBorders(image, title, {0, 0}, background, titleSection,
@@ -183,11 +184,11 @@ bool TSkinProvider::PrepareCache() {
                                    {0, 0}, background, lineSection, 0, kNoCustomColor, -1, -1, *skin);
             PaintMenuLineItems(image, lineSection);
         }
-        if (caption > 0) PaintCaptionText(image, ClampSectionState(*skin, TitleSectionIndex(), formActive_));
+        if (caption > 0) PaintCaptionText(image, ClampSectionState(*skin, TitleSectionToPaint(), formActive_));
         if (borderForm_) borderForm_->PaintBorderImage(image, formActive_);
         if (softBorders && caption > 0) {
             // The title over the soft frame, and its text, again.
-            const int titleSection = TitleSectionIndex();
+            const int titleSection = TitleSectionToPaint();
             PaintSectionBackground(image, {inner.Left, inner.Top, inner.Right, titleBottom}, {0, 0}, background,
                                    titleSection, ClampSectionState(*skin, titleSection, formActive_), kNoCustomColor,
                                    -1, -1, *skin);
@@ -229,8 +230,8 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
     const bool showCaption = withBar ? TitleBarShowsCaption() : AddedTitle.ShowMainCaption;
     const std::string text = showCaption ? form_->Caption() : std::string();
     if (text.empty() && AddedTitle.Text.empty()) return;
-    const TSkShadowMargins shadow = ShadowMargins();
-    const int titleSection = TitleSectionIndex();
+    const TMargins shadow = ShadowMargins();
+    const int titleSection = TitleSectionToPaint();
     const bool textSection = skin->IsValidSectionIndex(captionSkinIndex_);
     TRect rect{iconRect_.Right + 4 + (textSection ? 2 : 0), 0, image.Width - captions_.ButtonsWidth() - shadow.Right - 12, 0};
     if (withBar) rect = TRect{titleBarTextLeft_, 0, titleBarTextRight_, 0};
@@ -304,7 +305,7 @@ void TSkinProvider::PaintMenuLineItems(const TImageView32& image, int lineSectio
     }
     const TSkinTables& skin = *Skin();
     const TPoint origin = WindowOrigin();
-    const TSkShadowMargins shadow = ShadowMargins();
+    const TMargins shadow = ShadowMargins();
     TMenuItem& items = menu->Items();
     // A maximised MDI child's system menu sits in front of the items (a bitmap entry).
     int first = 0;
@@ -416,7 +417,7 @@ void TSkinProvider::PaintClient(HDC dc, bool repaintChildren) {
     const int cw = form_->ClientWidth(), ch = form_->ClientHeight();
     if (PlainSection()) {
         // A plain section: its colour (cheaper than the copy), the grip over it.
-        TCanvas(dc).FillRect(RECT{0, 0, cw, ch}, FormColor());
+        TCanvas(dc).FillRect(TRect{0, 0, cw, ch}, FormColor());
         if (GripMode == gmRightBottom && CacheUsable()) {
             SavedDCState saved(dc);
             ::OffsetViewportOrgEx(dc, -ClientOffsetX(), -ClientOffsetY(), nullptr);
@@ -538,7 +539,7 @@ void TSkinProvider::ShowTitleCover() {
     const bool topmost = (::GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     ::SetWindowPos(cover, topmost ? HWND_TOPMOST : HWND_TOP, window.left, window.top, w, h,
                    SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
-    ::RedrawWindow(cover, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ::RedrawWindow(cover, nullptr, nullptr, kRedrawErasedNow);
 }
 
 void TSkinProvider::HideTitleCover() {

@@ -12,7 +12,8 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/Menus.h"
-#include "framework/PrintTestKit.h"
+#include "framework/RedrawFlags.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "framework/WindowSubclass.h"
 #include "skin/engine/skinfile/SkinEditorData.h"
 #include "skin/engine/skinfile/SkinMessages.h"
@@ -21,7 +22,7 @@
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowForm.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
 
@@ -205,7 +206,7 @@ TEST_F(SkinProviderPaint, TheMenuLineShowsItsItemsWhereTheSystemPlacesThem) {
             for (int x = r.Left; x < r.Right; ++x) ink += CachePixel(*p, x, y) != band ? 1 : 0;
         EXPECT_GT(ink, 0) << "item " << i;
     }
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
     ad::test::SaveScreenshot(wnd, "skinned_fixture_menu");
 }
 
@@ -271,7 +272,7 @@ TEST_F(SkinProviderPaint, AGradientFormShowsItsGradientInItsClient) {
         TSkinProvider* p = ProviderOf(*form);
         ASSERT_NE(p, nullptr);
         HWND wnd = form->Handle();
-        ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameErasedNow);
         const int cw = form->ClientWidth(), ch = form->ClientHeight();
         const int w = p->SkinData->CacheImage->Width(), h = p->SkinData->CacheImage->Height();
         const TImageView32 image = p->SkinData->CacheImage->View();
@@ -320,7 +321,7 @@ TEST_F(SkinProviderPaint, APanelOnAGradientFormShowsTheGradientThroughIt) {
     p->RemoveAdapter();
     p->CreateAdapter();
     ASSERT_NE(adapters::TSkMainWnd::GetAdapter(panel->Handle()), nullptr);
-    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawChildrenErasedNow);
     ad::test::PumpPending();
     const COLORREF top = ad::test::ShownPixel(panel->Handle(), 60, 1);
     const COLORREF bottom = ad::test::ShownPixel(panel->Handle(), 60, 138);
@@ -356,7 +357,7 @@ TEST_F(SkinProviderPaint, TheTitleBarStripReachesTwoOfItsFramesLeftOfTheButtons)
     const TImageView32 image = p->SkinData->CacheImage->View();
     painttest::SaveImageShot(image.Row0, image.Distance, image.Width, image.Height, "TitleBarStrip.bmp");
     // The window shows what the image holds.
-    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawFrameNow);
     EXPECT_EQ(ad::test::ShownWindowPixel(form->Handle(), start, y), COLORREF(Rgb(TColor(kTitleBarActiveColor))));
     EXPECT_EQ(ad::test::ShownWindowPixel(form->Handle(), start - 1, y), COLORREF(kActiveTitleColor));
 }
@@ -479,7 +480,7 @@ TEST_F(SkinProviderPaint, TheTitleCoverShowsTheFramePlacedOverTheWindow) {
         const HWND wnd = form->Handle();
         TSkinProvider* p = ProviderOf(*form);
         ASSERT_NE(p, nullptr);
-        ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
         ASSERT_EQ(p->BorderForm() != nullptr, bordered);
         p->ShowTitleCover();
         ASSERT_NE(p->TitleCover(), nullptr);

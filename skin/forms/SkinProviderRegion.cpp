@@ -1,6 +1,7 @@
 // The form's window region: the key-coloured (fuchsia) corner pixels of the
 // skin's frame and title masks cut out of the image rectangle, or, for a
 // maximised form, the rectangle inside the system frame.
+#include "framework/RedrawFlags.h"
 #include "skin/engine/paint/SkinSmallPaint.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/forms/SkinFormMetrics.h"
@@ -143,7 +144,7 @@ bool TSkinProvider::UpdateFormRegion(bool redraw, bool direct) {
         region.Release();  // the system owns it now
         regionSize_ = {width, height};
         if (uncovered.Get())
-            ::RedrawWindow(wnd, nullptr, uncovered.Get(), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            ::RedrawWindow(wnd, nullptr, uncovered.Get(), kRedrawWhole);
     } else {
         regionPending_ = true;  // the region (deleted with its owner) is tried again at the next paint
     }

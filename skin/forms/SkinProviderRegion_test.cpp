@@ -8,7 +8,7 @@
 
 #include "framework/Handles.h"
 #include "framework/WindowSubclass.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {

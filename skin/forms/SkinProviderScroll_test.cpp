@@ -11,7 +11,7 @@
 #include "framework/WindowSubclass.h"
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/engine/skinfile/SkinMessages.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms::test {
 namespace {

@@ -2,6 +2,7 @@
 // the new skin loads, shows that image frozen on its border window while the
 // skin is applied, then draws again and changes into the new look, animated
 // on the border window's frames or at once.
+#include "framework/RedrawFlags.h"
 #include "skin/engine/skinfile/SkinAnimation.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
@@ -72,7 +73,7 @@ void TSkinProvider::ShowNewLook() {
         SkinData->BgChanged = true;
         RebuildFrame();
     }
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
     if (drawNonClientArea_ && borderForm_ && borderForm_->Handle()) {
         borderForm_->Animating = false;
         borderForm_->ApplyRegion();

@@ -109,7 +109,7 @@ void TSkinProvider::PaintTitleBarItems(const TImageView32& image) {
     TSkinTitleBar* bar = titleBar_.Get();
     if (!bar) return;
     const TRect whole{0, 0, image.Width, image.Height};
-    auto inside = [&](const TRect& r) { return !IsEmpty(r) && IntersectRects(r, whole) == r; };
+    auto inside = [&](const TRect& r) { return !IsEmpty(r) && Intersect(r, whole) == r; };
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < bar->ItemCount(); ++i) {
             TSkTitleBarItem& item = *bar->Items(i);
@@ -133,14 +133,14 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
     const int section = ItemSection(*skin, item);
     int state = item.State();
     if (item.Style() == bsTab) state = std::min(state, 1);
-    const int titleSection = TitleSectionIndex();
+    const int titleSection = TitleSectionToPaint();
     int textSection = titleSection, textState = ClampSectionState(*skin, titleSection, formActive_);
     if (item.Style() != bsSpacing && skin->IsValidSectionIndex(section)) {
         const int shown = ClampSectionState(*skin, section, state);
         PaintSectionBackground(image, rect, {0, 0}, MakeBgCacheRefFromBitmap(image, 0, 0), section, shown,
                                kNoCustomColor, -1, -1, *skin);
         // A normal item without an image keeps the title's text look.
-        if (state != 0 || item.ImageIndex() >= 0 || item.Glyph()) {
+        if (state != ssNormal || item.ImageIndex() >= 0 || item.Glyph()) {
             textSection = section;
             textState = shown;
         }
@@ -150,9 +150,9 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
     int x = rect.Left + bar->ItemsMargin + (item.Style() == bsMenu ? 4 : 0);
     TImageList* images = bar->Images();
     const int imageIndex = disabled && item.DisabledImageIndex() >= 0 ? item.DisabledImageIndex()
-                           : state == 2 && item.PressedImageIndex() >= 0 ? item.PressedImageIndex()
-                           : state == 1 && item.HotImageIndex() >= 0     ? item.HotImageIndex()
-                                                                          : item.ImageIndex();
+                           : state == ssPressed && item.PressedImageIndex() >= 0 ? item.PressedImageIndex()
+                           : state == ssHot && item.HotImageIndex() >= 0         ? item.HotImageIndex()
+                                                                                 : item.ImageIndex();
     if (images && imageIndex >= 0 && imageIndex < images->Count()) {
         // Image lists draw through GDI, into the cache image's bitmap.
         if (SkinData->CacheImage && SkinData->CacheImage->Handle()) {
@@ -208,7 +208,7 @@ void TSkinProvider::FadeTitleItem(TSkTitleBarItem& item, bool hot) {
     TSkinCacheImage look;
     look.Assign(*SkinData->CacheImage);
     PaintTitleBarItem(item, look.View());
-    const TRect rect = IntersectRects(item.Rect, {0, 0, look.Width(), look.Height()});
+    const TRect rect = Intersect(item.Rect, {0, 0, look.Width(), look.Height()});
     if (IsEmpty(rect)) return;
     auto image = std::make_unique<TDibSection32>(rect.Width(), rect.Height());
     const TImageView32 to = image->View(), from = look.View();
@@ -224,7 +224,7 @@ void TSkinProvider::FadeTitleItem(TSkTitleBarItem& item, bool hot) {
         origin = {r.left, r.top};
     }
     if (!item.Animation) item.Animation = std::make_unique<TSkItemAnimation>(item, Wnd());
-    item.Animation->FadeIn(std::move(image), OffsetRectXY(rect, origin.X, origin.Y));
+    item.Animation->FadeIn(std::move(image), Offset(rect, origin.X, origin.Y));
 }
 
 void TSkinProvider::TitleBarItemDblClk(int code, TPoint screenPoint) {
@@ -255,7 +255,7 @@ void TSkinProvider::TitleBarItemUp(int code, TPoint screenPoint, TMouseButton bu
     TSkinTitleBar* bar = titleBar_.Get();
     if (!item || !bar) return;
     const TPoint origin = WindowOrigin();
-    item->MouseState = 0;
+    item->MouseState = ssNormal;
     bar->ItemMouseUp(*item, button, {screenPoint.X - origin.X, screenPoint.Y - origin.Y});
 }
 

@@ -5,13 +5,14 @@
 
 #include "framework/Handles.h"
 #include "framework/ExtCtrls.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkGlowForm.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -63,7 +64,7 @@ TEST(SkinProvider, ARuntimeProviderWaitsForTheFirstHitTest) {
     EXPECT_TRUE(provider->Skinned());
     EXPECT_FALSE(StyleOf(wnd) & WS_SYSMENU);
     EXPECT_EQ(SendSkinCommand(wnd, SKC_GETPROVIDER), reinterpret_cast<LRESULT>(provider));
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
     ad::test::PumpPending();
     EXPECT_NE(::GetWindowRgn(wnd, probe), ERROR);
     ::DeleteObject(probe);
@@ -147,7 +148,7 @@ TEST(SkinProvider, DrawNonClientAreaOffRemovesTheRegionAndGivesBackTheSystemMenu
         HWND wnd = form->Handle();
         TSkinProvider* provider = ProviderOf(*form);
         ASSERT_NE(provider, nullptr);
-        ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
         HRGN probe = ::CreateRectRgn(0, 0, 0, 0);
         ASSERT_NE(::GetWindowRgn(wnd, probe), ERROR) << withSystemMenu;
 
@@ -241,7 +242,7 @@ TEST(SkinProvider, RemovingTheSkinGivesTheNativeLookBackAndASecondSkinAppliesLiv
     HWND wnd = f.wnd;
     TSkinProvider* provider = f.provider;
     provider->SetUseGlobalColor(true);
-    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
     HRGN probe = ::CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(::GetWindowRgn(wnd, probe), ERROR);
     ASSERT_FALSE(StyleOf(wnd) & WS_SYSMENU);
@@ -276,7 +277,7 @@ TEST(SkinProvider, AFormsOwnPaintingSeesEveryPaintOfItsWindow) {
     ASSERT_NE(ProviderOf(*form), nullptr);
     for (int i = 1; i <= 3; ++i) {
         const int before = paints;
-        ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawNow);
         EXPECT_GT(paints, before) << "paint " << i;
     }
     form->Hide();
@@ -314,7 +315,7 @@ TEST(SkinProvider, ManyFormsComeAndGoWithoutLeavingAnythingBehind) {
     for (int i = 0; i < 200; ++i) {
         auto form = ShownForm();
         ASSERT_NE(ProviderOf(*form), nullptr) << i;
-        ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawFrameNow);
         HitAt(form->Handle(), 10, 10);
         form->Close();
         ad::test::PumpPending();

@@ -5,15 +5,6 @@ namespace ad::skin::forms {
 
 int SnapDistance(int a, int b, int range) { return a >= b - range && a <= b + range ? a - b : 0; }
 
-TRect OuterRect(const TSkOuterOffsets& o, TRect r, bool grow) {
-    const int s = grow ? 1 : -1;
-    r.Left -= s * o.Left;
-    r.Top -= s * o.Top;
-    r.Right += s * o.Right;
-    r.Bottom += s * o.Bottom;
-    return r;
-}
-
 TPoint SnapToRect(const TRect& target, const TRect& window, int x, int y, int range) {
     TPoint d{SnapDistance(x, target.Left, range), SnapDistance(y, target.Top, range)};
     if (d.X == 0) d.X = SnapDistance(x + window.Width(), target.Right, range);
@@ -22,16 +13,16 @@ TPoint SnapToRect(const TRect& target, const TRect& window, int x, int y, int ra
 }
 
 TPoint SnapPosition(int x, int y, const TRect& window, const TRect& work, const std::vector<TRect>& others,
-                    const TSkOuterOffsets& outer, int range) {
+                    const TMargins& outer, int range) {
     TPoint found{};
     auto target = [&](const TRect& strip) {
-        const TPoint d = SnapToRect(OuterRect(outer, strip, false), window, x, y, range);
+        const TPoint d = SnapToRect(Shrink(strip, outer), window, x, y, range);
         if (found.X == 0) found.X = d.X;
         if (found.Y == 0) found.Y = d.Y;
     };
     for (const TRect& other : others) {
         if (found.X != 0 && found.Y != 0) break;
-        const TRect r = OuterRect(outer, other, true);
+        const TRect r = Grow(other, outer);
         const bool overlapsX = window.Left < r.Right && window.Right > r.Left;
         const bool overlapsY = window.Top < r.Bottom && window.Bottom > r.Top;
         if (overlapsY) target({work.Left, r.Top, r.Left, r.Bottom});

@@ -13,9 +13,9 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/WindowSubclass.h"
-#include "skin/forms/SkinFormsTestKit.h"
 #include "skin/forms/SkinMenus.h"
-#include "skin/forms/SkinMenusTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinMenusTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"
 

@@ -135,13 +135,13 @@ void TSkTitleBarItem::SetImageIndexOf(int which, int value) {
 
 void TSkTitleBarItem::SetDown(bool value) {
     down_ = value;
-    if (!value) MouseState = 0;
+    if (!value) MouseState = ssNormal;
     if (value && GroupIndex != 0) {
         for (int i = 0; i < bar_->ItemCount(); ++i) {
             TSkTitleBarItem* other = bar_->Items(i);
             if (other == this || other->GroupIndex != GroupIndex) continue;
             other->down_ = false;
-            other->MouseState = 0;
+            other->MouseState = ssNormal;
         }
     }
     Changed(false);
@@ -337,7 +337,7 @@ TSkinTitleBar::~TSkinTitleBar() {
 void TSkinTitleBar::StartItemHint(const TSkTitleBarItem& item, TPoint origin) {
     StopItemHint();
     if (item.Hint.empty() || !form_ || !form_->HandleAllocated()) return;
-    itemHintRect_ = OffsetRectXY(item.Rect, origin.X, origin.Y);
+    itemHintRect_ = Offset(item.Rect, origin.X, origin.Y);
     itemHintText_ = item.Hint;
     auto show = [this](bool checkCursor) {
         if (itemHintTimer_) itemHintTimer_->SetEnabled(false);
@@ -513,7 +513,7 @@ void TSkinTitleBar::ItemMouseUp(TSkTitleBarItem& item, TMouseButton button, TPoi
     if (!*alive || button == TMouseButton::mbRight) return;
     const bool click = item.Pressed && item.Style() != bsTab;
     item.Pressed = false;
-    item.MouseState = 1;
+    item.MouseState = ssHot;
     if (click && item.OnClick) item.OnClick(&item);
 }
 

@@ -25,6 +25,7 @@
 #include "framework/Handles.h"
 #include "framework/ListView.h"
 #include "framework/Menus.h"
+#include "skin/engine/skinfile/SkinRecords.h"
 #include "skin/engine/win/SkinDib.h"
 
 namespace ad::skin::forms {
@@ -173,7 +174,7 @@ public:
     bool Pressed = false;  // a left button went down on it
     bool MenuShown = false;
     // 2 while its menu is shown or it is Down, else the mouse state.
-    int State() const { return MenuShown || down_ ? 2 : MouseState; }
+    int State() const { return MenuShown || down_ ? ssPressed : MouseState; }
     // The running hover fade (null when none).
     std::unique_ptr<TSkItemAnimation> Animation;
 

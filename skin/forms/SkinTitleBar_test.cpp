@@ -9,7 +9,7 @@
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/forms/SkBorderForm.h"
-#include "skin/forms/SkinFormsTestKit.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "skin/forms/SkinStretch.h"
 #include "skin/forms/SkinTitleBar.h"
 #include "skin/engine/win/SkinText.h"

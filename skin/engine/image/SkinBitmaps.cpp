@@ -13,20 +13,11 @@ namespace ad::skin {
 
 namespace {
 
-// The rectangle clipped to the view; false when nothing is left.
-bool ClipToView(const TImageView32& v, TRect& r) {
-    if (v.Empty()) return false;
-    r.Left = std::max(r.Left, 0);
-    r.Top = std::max(r.Top, 0);
-    r.Right = std::min(r.Right, v.Width);
-    r.Bottom = std::min(r.Bottom, v.Height);
-    return r.Left < r.Right && r.Top < r.Bottom;
-}
-
 // Calls f(pixel) for every pixel of the clipped rectangle, row by row.
 template <class F>
 void ForRect(const TImageView32& v, TRect r, F f) {
-    if (!ClipToView(v, r)) return;
+    r = Intersect(r, v.Bounds());
+    if (IsEmpty(r)) return;
     for (int y = r.Top; y < r.Bottom; ++y) {
         uint8_t* p = v.Pixel(r.Left, y);
         for (int x = r.Left; x < r.Right; ++x, p += 4) f(p);
@@ -204,8 +195,8 @@ void BlendBitmapConst(const TImageView32& target, const TImageView32& source, ui
 void BlendRectKeyed(const TImageView32& target, int targetX, int targetY, uint32_t key, uint8_t weight,
                     const TRect& sourceRect, const TImageView32& source) {
     if (target.Empty() || source.Empty()) return;
-    TRect sr = sourceRect;
-    if (!ClipToView(source, sr)) return;
+    const TRect sr = Intersect(sourceRect, source.Bounds());
+    if (IsEmpty(sr)) return;
     for (int y = sr.Top; y < sr.Bottom; ++y) {
         int ty = targetY + (y - sourceRect.Top);
         if (ty < 0 || ty >= target.Height) continue;

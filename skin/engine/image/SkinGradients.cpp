@@ -62,15 +62,6 @@ void ForBands(const TSkinGradArray& a, int start, int end, int length, bool roun
     }
 }
 
-bool Clip(const TImageView32& v, TRect& r) {
-    if (v.Empty() || IsEmpty(r)) return false;
-    r.Left = std::max(r.Left, 0);
-    r.Top = std::max(r.Top, 0);
-    r.Right = std::min(r.Right, v.Width);
-    r.Bottom = std::min(r.Bottom, v.Height);
-    return r.Left < r.Right && r.Top < r.Bottom;
-}
-
 // Paints modes 0 and 1 through pixel(x, y, gradient pixel).
 template <class P>
 void PaintBands(const TImageView32& v, const TRect& r, const TSkinGradArray& a, int offset, P put) {
@@ -135,8 +126,8 @@ TFourCornerMesh FourCornerMesh(const TRect& r, const TSkinGradArray& a) {
 void SetTriangleGradientFill(TTriangleGradientFill fill) { triangleFill = fill; }
 
 void PaintGradient(const TImageView32& v, const TRect& rect, const TSkinGradArray& a, int offset) {
-    TRect r = rect;
-    if (!Clip(v, r) || a.empty()) return;
+    const TRect r = Intersect(rect, v.Bounds());
+    if (IsEmpty(r) || a.empty()) return;
     if (a[0].Mode == 2) {
         if (triangleFill) triangleFill(v, FourCornerMesh(r, a));
         return;
@@ -152,11 +143,10 @@ void PaintGradient(const TImageView32& v, const TRect& rect, const TSkinGradArra
 
 void PaintGradientTextured(const TImageView32& v, const TRect& rect, const TSkinGradArray& a, uint8_t alpha,
                            int textureWeight, const TRect& textureRect, const TImageView32& texture) {
-    TRect r = rect;
-    if (!Clip(v, r) || a.empty() || a[0].Mode > 1 || a[0].Mode < 0 || texture.Empty()) return;
-    TRect t = textureRect;
-    if (IsEmpty(t)) t = {0, 0, texture.Width, texture.Height};
-    if (!Clip(texture, t)) return;
+    const TRect r = Intersect(rect, v.Bounds());
+    if (IsEmpty(r) || a.empty() || a[0].Mode > 1 || a[0].Mode < 0 || texture.Empty()) return;
+    const TRect t = Intersect(IsEmpty(textureRect) ? texture.Bounds() : textureRect, texture.Bounds());
+    if (IsEmpty(t)) return;
     const int tw = t.Right - t.Left, th = t.Bottom - t.Top;
     PaintBands(v, r, a, 0, [&](int x, int y, const uint8_t* g) {
         const uint8_t* s = texture.Pixel(t.Left + (x - r.Left) % tw, t.Top + (y - r.Top) % th);

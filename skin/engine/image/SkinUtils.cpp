@@ -111,52 +111,7 @@ void ReplaceAllText(std::string_view text, std::string_view pattern, std::string
     result += text.substr(at);
 }
 
-int RectWidth(const TRect& r, bool clampNegative) {
-    int w = r.Right - r.Left;
-    return clampNegative && w < 0 ? 0 : w;
-}
-
-int RectHeight(const TRect& r, bool clampNegative) {
-    int h = r.Bottom - r.Top;
-    return clampNegative && h < 0 ? 0 : h;
-}
-
-TPoint RectSize(const TRect& r) { return {RectWidth(r, true), RectHeight(r, true)}; }
-
-TRect ShiftRect(const TRect& r, int d) { return Offset(r, d, d); }
-
-TRect OffsetRectXY(const TRect& r, int dx, int dy) { return Offset(r, dx, dy); }
-
-TRect IntersectRects(const TRect& a, const TRect& b) {
-    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
-}
-
-bool RectsOverlap(const TRect& a, const TRect& b) { return !IsEmpty(Intersect(a, b)); }
-
-bool RectInsideRect(const TRect& outer, const TRect& inner) {
-    auto inside = [&](int x, int y) {
-        return x >= outer.Left && x <= outer.Right && y >= outer.Top && y <= outer.Bottom;
-    };
-    return inside(inner.Left, inner.Top) && inside(inner.Right, inner.Bottom);
-}
-
-bool ValueInArray(const int* values, int value, int first, int last) {
-    for (int i = first; i <= last; ++i)
-        if (values[i] == value) return true;
-    return false;
-}
-
-int ClampInt(int value, int min, int max) { return value < min ? min : value > max ? max : value; }
 int ClampToInt(int64_t value) { return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
-int LargerInt(int a, int b) { return a > b ? a : b; }
-void SwapInt(int& a, int& b) { std::swap(a, b); }
-bool IndexInRange(int value, int high, int low) { return low <= value && value < high; }
-
-bool ValueBetween(int value, int a, int b, bool anyOrder) {
-    if (anyOrder && a > b) std::swap(a, b);
-    return a <= value && value <= b;
-}
 
 std::string AddPathSeparator(std::string_view path) {
     std::string r(path);

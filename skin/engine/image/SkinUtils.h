@@ -30,28 +30,8 @@ std::string StripChar(std::string_view text, char c);
 void ReplaceAllText(std::string_view text, std::string_view pattern, std::string_view replacement,
                     std::string& result);
 
-// Rectangles and points (base/Geometry.h has the general operations).
-constexpr TRect BuildRect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
-constexpr TPoint BuildPoint(int x, int y) { return {x, y}; }
-int RectWidth(const TRect& r, bool clampNegative = false);
-int RectHeight(const TRect& r, bool clampNegative = false);
-TPoint RectSize(const TRect& r);  // width and height, negatives as 0
-TRect ShiftRect(const TRect& r, int d);  // every side moved by d
-TRect OffsetRectXY(const TRect& r, int dx, int dy);
-TRect IntersectRects(const TRect& a, const TRect& b);  // as it comes: not made {} when they do not overlap
-bool RectsOverlap(const TRect& a, const TRect& b);
-bool RectInsideRect(const TRect& outer, const TRect& inner);  // right and bottom edges included
-
 // Numbers.
-bool ValueInArray(const int* values, int value, int first, int last);
-int ClampInt(int value, int min, int max);
 int ClampToInt(int64_t value);  // a 64-bit result brought into the int range
-int LargerInt(int a, int b);
-void SwapInt(int& a, int& b);
-constexpr int ChooseInt(bool flag, int a, int b) { return flag ? a : b; }
-inline std::string ChooseStr(bool flag, std::string a, std::string b) { return flag ? a : b; }
-bool IndexInRange(int value, int high, int low);  // low <= value < high
-bool ValueBetween(int value, int a, int b, bool anyOrder);
 
 // Paths: "C" gives "C:\", a trailing "/" becomes "\", empty stays empty.
 std::string AddPathSeparator(std::string_view path);

@@ -71,36 +71,5 @@ TEST(SkinUtils, IniText) {
     for (const auto& c : ints) EXPECT_EQ(IniTextReadInteger(sections, c.section, -7, c.key), c.value) << c.key;
 }
 
-TEST(SkinUtils, Rectangles) {
-    TRect reversed{10, 10, 4, 2};
-    EXPECT_EQ(RectWidth(reversed), -6);
-    EXPECT_EQ(RectWidth(reversed, true), 0);
-    EXPECT_EQ(RectHeight(reversed), -8);
-    EXPECT_EQ(RectHeight(reversed, true), 0);
-    EXPECT_EQ(RectSize(reversed), (TPoint{0, 0}));
-    EXPECT_EQ(ShiftRect({1, 2, 3, 4}, 2), (TRect{3, 4, 5, 6}));
-    EXPECT_EQ(OffsetRectXY({1, 2, 3, 4}, 1, -1), (TRect{2, 1, 4, 3}));
-    EXPECT_EQ(IntersectRects({0, 0, 10, 10}, {5, -5, 20, 8}), (TRect{5, 0, 10, 8}));
-    EXPECT_TRUE(RectsOverlap({0, 0, 10, 10}, {9, 9, 12, 12}));
-    EXPECT_FALSE(RectsOverlap({0, 0, 10, 10}, {10, 0, 12, 12}));
-    EXPECT_FALSE(RectsOverlap({0, 0, 10, 10}, {2, 2, 2, 5}));
-    EXPECT_TRUE(RectInsideRect({0, 0, 10, 10}, {0, 0, 10, 10}));
-    EXPECT_FALSE(RectInsideRect({0, 0, 10, 10}, {0, 0, 11, 10}));
-}
-
-TEST(SkinUtils, Numbers) {
-    const int values[] = {3, 5, 7, 9};
-    EXPECT_TRUE(ValueInArray(values, 7, 1, 2));
-    EXPECT_FALSE(ValueInArray(values, 3, 1, 3));
-    EXPECT_FALSE(ValueInArray(values, 5, 2, 1));
-    EXPECT_EQ(ClampInt(-5, 0, 10), 0);
-    EXPECT_EQ(ClampInt(15, 0, 10), 10);
-    EXPECT_TRUE(IndexInRange(0, 3, 0));
-    EXPECT_FALSE(IndexInRange(3, 3, 0));
-    EXPECT_TRUE(ValueBetween(5, 10, 1, true));
-    EXPECT_FALSE(ValueBetween(5, 10, 1, false));
-    EXPECT_TRUE(ValueBetween(10, 1, 10, false));
-}
-
 }  // namespace
 }  // namespace ad::skin

@@ -127,7 +127,7 @@ bool SectionSeeThroughPixel(const TSkinTables& skin, int sectionIndex, int state
     const int transparency = skin.Section(sectionIndex).Props[size_t(c)].Transparency;
     const TSkinMaskData* mask = BorderMaskOf(skin, sectionIndex);
     if (transparency <= 50 || !mask) return transparency > 50;
-    const bool paintsCentre = mask->DrawFlags & 4, noNormal = mask->DrawFlags & 2;
+    const bool paintsCentre = mask->DrawFlags & kMaskPaintCentre, noNormal = mask->DrawFlags & kMaskNoNormalImage;
     if (c == 0 ? (!paintsCentre || noNormal) : !paintsCentre) return true;
     if (mask->ImageCount <= 0) return false;
     // The frame sampled is the state's, limited to the images the mask holds.
@@ -146,7 +146,7 @@ int SeeThroughKindOf(const TSkinTables* skin, int sectionIndex, const TSeeThroug
     if (context.OuterEffectsOn) return 0;
     const TSkinGeneralData& section = skin->Section(sectionIndex);
     if (const TSkinMaskData* mask = BorderMaskOf(*skin, sectionIndex))
-        if ((mask->DrawFlags & 4) || mask->MaskType == 1) return 0;
+        if ((mask->DrawFlags & kMaskPaintCentre) || mask->MaskType == 1) return 0;
     const TSkinGenState& normal = section.Props[0];
     if (normal.Transparency == 100) {
         if (skin->IsValidMaskIndex(normal.TextureIndex) && skin->Mask(normal.TextureIndex).DrawMode == 10) return 0;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "skin/engine/image/SkinUtils.h"
+#include "skin/engine/image/SkinTypes.h"
 
 namespace ad::skin {
 namespace {
@@ -50,7 +50,7 @@ public:
     // Tiles s over the target rectangle, whole tiles first, then cut ones taken
     // from the start of s.
     void TileOver(const TRect& target, const TRect& s) {
-        const int sw = RectWidth(s), sh = RectHeight(s);
+        const int sw = s.Width(), sh = s.Height();
         if (sw <= 0 || sh <= 0) return;
         for (int y = target.Top; y < target.Bottom; y += sh) {
             const int h = std::min(sh, target.Bottom - y);
@@ -65,13 +65,13 @@ public:
     // pixel; masks with an alpha part scale their colour and alpha parts apart
     // and blend them (a centre piece is resampled).
     void Stretch(const TRect& target, const TRect& s, bool centre = false) {
-        const int tw = RectWidth(target), th = RectHeight(target), sw = RectWidth(s), sh = RectHeight(s);
+        const int tw = target.Width(), th = target.Height(), sw = s.Width(), sh = s.Height();
         if (tw <= 0 || th <= 0 || sw <= 0 || sh <= 0) return;
         if (alpha_) {
             StretchAlpha(target, s, centre);
             return;
         }
-        const TRect visible = IntersectRects(target, Bounds(t_));
+        const TRect visible = Intersect(target, Bounds(t_));
         for (int y = visible.Top; y < visible.Bottom; ++y) {
             const int sy = s.Top + int(int64_t(y - target.Top) * sh / th);
             for (int x = visible.Left; x < visible.Right; ++x) {
@@ -90,7 +90,7 @@ private:
     // pixel. Then blended into the target; a source piece outside its image
     // draws nothing, a target piece 1 pixel wide or high neither.
     void StretchAlpha(const TRect& target, const TRect& s, bool centre) {
-        const int w = RectWidth(target), h = RectHeight(target), sw = RectWidth(s), sh = RectHeight(s);
+        const int w = target.Width(), h = target.Height(), sw = s.Width(), sh = s.Height();
         if (w <= 1 || h <= 1) return;
         if (s.Left < 0 || s.Top < 0 || s.Right > s_.Width || s.Bottom + alphaOffset_ > s_.Height) return;
         const bool resample = centre || (w < sw && h == sh) || (w == sw && h < sh);
@@ -98,7 +98,7 @@ private:
         TBitmap32 alpha = Scaled({s.Left, s.Top + alphaOffset_, s.Right, s.Bottom + alphaOffset_}, w, h, resample,
                                   keepAlpha_ ? kFilterHermite : kFilterMitchell);
         if (colour.Width() != w || colour.Height() != h || alpha.Width() != w || alpha.Height() != h) return;
-        const TRect visible = IntersectRects(target, Bounds(t_));
+        const TRect visible = Intersect(target, Bounds(t_));
         for (int y = visible.Top; y < visible.Bottom; ++y)
             for (int x = visible.Left; x < visible.Right; ++x) {
                 uint8_t* t = t_.Pixel(x, y);
@@ -127,7 +127,7 @@ private:
 
     // Piece s of the source scaled to w x h (see StretchAlpha).
     TBitmap32 Scaled(const TRect& s, int w, int h, bool resample, int filter) const {
-        const int sw = RectWidth(s), sh = RectHeight(s);
+        const int sw = s.Width(), sh = s.Height();
         TBitmap32 piece(sw, sh);
         for (int y = 0; y < sh; ++y) std::copy(s_.Pixel(s.Left, s.Top + y), s_.Pixel(s.Left, s.Top + y) + 4 * sw,
                                                piece.View().Pixel(0, y));
@@ -248,7 +248,7 @@ private:
 
 // Tiles along one edge: whole tiles while they fit before the far border, then one cut tile.
 void TileEdge(TMaskPieces& p, bool vertical, int fixed, int from, int to, const TRect& middle) {
-    const int len = vertical ? RectHeight(middle) : RectWidth(middle);
+    const int len = vertical ? middle.Height() : middle.Width();
     if (len <= 0) return;
     int pos = from;
     while (pos < to - len) {
@@ -286,7 +286,7 @@ void DrawNineGrid(const TImageView32& target, const TRect& rect, const TSkBgCach
                   bool fillFromBackground, int state, const TSkinMaskData& mask, const TSkinTables& skin,
                   bool keepAlpha, const TRect* limits = nullptr, int opacity = -1) {
     if (state == 0 && (mask.DrawFlags & kMaskNoNormalImage)) return;
-    const int w = RectWidth(rect), h = RectHeight(rect);
+    const int w = rect.Width(), h = rect.Height();
     if (w < 2 || h < 2 || target.Empty()) return;
     const TImageView32 source = ImageOf(mask, skin);
     if (source.Empty()) return;
@@ -312,8 +312,8 @@ void DrawNineGrid(const TImageView32& target, const TRect& rect, const TSkBgCach
 
     auto edge = [&](bool vertical, int fixed, const TRect& middle) {
         if (stretch) {
-            const TRect to = vertical ? TRect{fixed, rect.Top + dt, fixed + RectWidth(middle), rect.Bottom - db}
-                                      : TRect{rect.Left + dl, fixed, rect.Right - dr, fixed + RectHeight(middle)};
+            const TRect to = vertical ? TRect{fixed, rect.Top + dt, fixed + middle.Width(), rect.Bottom - db}
+                                      : TRect{rect.Left + dl, fixed, rect.Right - dr, fixed + middle.Height()};
             p.Stretch(to, middle);
         } else {
             TileEdge(p, vertical, fixed, vertical ? rect.Top + dt : rect.Left + dl,
@@ -340,7 +340,7 @@ void DrawNineGrid(const TImageView32& target, const TRect& rect, const TSkBgCach
 
 void DrawMaskCorners(const TImageView32& target, const TRect& rect, const TSkBgCacheRef& background, int state,
                      int corners, const TSkinMaskData& mask, const TSkinTables& skin) {
-    const int w = RectWidth(rect), h = RectHeight(rect);
+    const int w = rect.Width(), h = rect.Height();
     if (w < 2 || h < 2 || target.Empty() || !(corners & cbAllCorners)) return;
     const TImageView32 source = ImageOf(mask, skin);
     if (source.Empty()) return;
@@ -385,7 +385,7 @@ void DrawMaskState(const TImageView32& target, TPoint point, int state, const TS
     TRect s{mask.R.Left + state * frame.X, mask.R.Top, mask.R.Left + (state + 1) * frame.X, mask.R.Top + frame.Y};
     if (point.X < 0) s.Left -= point.X, point.X = 0;
     if (point.Y < 0) s.Top -= point.Y, point.Y = 0;
-    s = IntersectRects(s, Bounds(source));
+    s = Intersect(s, Bounds(source));
     if (IsEmpty(s)) return;
 
     if (mask.MaskType == 0) {
@@ -418,7 +418,7 @@ void DrawMaskState(const TImageView32& target, TPoint point, int state, const TS
 
 void FillKeyedFromBackground(const TImageView32& target, const TImageView32& background, const TRect& rect,
                              int cornerKind, const TSkinMaskData* mask, const TSkinTables* skin, TPoint point) {
-    const TRect r = IntersectRects(rect, Bounds(target));
+    const TRect r = Intersect(rect, Bounds(target));
     if (IsEmpty(r) || background.Empty()) return;
     auto under = [&](int x, int y, uint32_t& out) {
         const int bx = point.X + x - rect.Left, by = point.Y + y - rect.Top;

@@ -15,9 +15,6 @@
 
 namespace ad::skin {
 
-// Draw flags of the nine-part draw (beside kMaskStretch and kMaskNoNormalImage).
-constexpr uint16_t kMaskPaintCentre = 4;
-
 // The drawn widths of two opposite borders in a length: when they do not fit,
 // each gives up half the excess, the second one the odd pixel too.
 std::pair<int, int> CutBorders(int length, int first, int second);

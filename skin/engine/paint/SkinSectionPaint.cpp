@@ -7,7 +7,7 @@
 
 #include "skin/engine/image/SkinGradients.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
-#include "skin/engine/image/SkinUtils.h"
+#include "skin/engine/image/SkinTypes.h"
 
 namespace ad::skin {
 namespace {
@@ -37,9 +37,9 @@ void CopyPiece(const TImageView32& t, const TRect& clip, int x, int y, const TIm
 
 // Source piece s stretched over r (nearest pixel), clipped to the target.
 void StretchPiece(const TImageView32& t, const TRect& r, const TImageView32& src, const TRect& s) {
-    const int tw = RectWidth(r), th = RectHeight(r), sw = RectWidth(s), sh = RectHeight(s);
+    const int tw = r.Width(), th = r.Height(), sw = s.Width(), sh = s.Height();
     if (tw <= 0 || th <= 0 || sw <= 0 || sh <= 0) return;
-    const TRect v = IntersectRects(r, {0, 0, t.Width, t.Height});
+    const TRect v = Intersect(r, {0, 0, t.Width, t.Height});
     for (int y = v.Top; y < v.Bottom; ++y)
         for (int x = v.Left; x < v.Right; ++x) {
             const int sx = s.Left + int(int64_t(x - r.Left) * sw / tw), sy = s.Top + int(int64_t(y - r.Top) * sh / th);
@@ -50,10 +50,10 @@ void StretchPiece(const TImageView32& t, const TRect& r, const TImageView32& src
 // Tiles s over r; anchored at r's top-left, or at its bottom-right (the first
 // row and column then cut).
 void TilePieces(const TImageView32& t, const TRect& r, const TImageView32& src, const TRect& s, bool fromBottomRight) {
-    const int sw = RectWidth(s), sh = RectHeight(s);
+    const int sw = s.Width(), sh = s.Height();
     if (sw <= 0 || sh <= 0 || IsEmpty(r)) return;
-    const int startX = fromBottomRight ? r.Right - ((RectWidth(r) + sw - 1) / sw) * sw : r.Left;
-    const int startY = fromBottomRight ? r.Bottom - ((RectHeight(r) + sh - 1) / sh) * sh : r.Top;
+    const int startX = fromBottomRight ? r.Right - ((r.Width() + sw - 1) / sw) * sw : r.Left;
+    const int startY = fromBottomRight ? r.Bottom - ((r.Height() + sh - 1) / sh) * sh : r.Top;
     for (int y = startY; y < r.Bottom; y += sh)
         for (int x = startX; x < r.Right; x += sw) CopyPiece(t, r, x, y, src, s);
 }
@@ -73,7 +73,7 @@ void FillSection(const TImageView32& v, const TRect& rect, TColor color, int ima
         hasGradient && (*gradient)[0].Mode <= 1 && (*gradient)[0].Mode >= 0) {
         const TSkinMaskData& m = skin.Mask(textureIndex);
         const TImageView32 image = ImageOf(m, skin);
-        const TRect frame = IntersectRects(FirstFrame(m), {0, 0, image.Width, image.Height});
+        const TRect frame = Intersect(FirstFrame(m), {0, 0, image.Width, image.Height});
         if (m.DrawFlags == 0 && m.MaskType == 0 && !IsEmpty(frame)) {
             PaintGradientTextured(v, rect, *gradient, 255, imagePercent * 255 / 100, frame, image);
             return;
@@ -92,7 +92,7 @@ void FillSection(const TImageView32& v, const TRect& rect, TColor color, int ima
     }
     if (gradientPercent > 0) {
         if (textureDrawn) {
-            TBitmap32 temp(RectWidth(rect), RectHeight(rect));
+            TBitmap32 temp(rect.Width(), rect.Height());
             const TImageView32 tv = temp.View();
             if (hasGradient) PaintGradient(tv, {0, 0, tv.Width, tv.Height}, *gradient, 0);
             else FillRect32(tv, {0, 0, tv.Width, tv.Height}, color, 255);
@@ -113,7 +113,7 @@ void FillSection(const TImageView32& v, const TRect& rect, TColor color, int ima
 // The background under rect: its pixels from a Ready bitmap, else its border
 // strips and the fill colour. Only pixels inside both bitmaps are copied.
 void PutBackground(const TImageView32& v, const TRect& rect, TPoint offset, const TSkBgCacheRef& bg) {
-    const TRect r = IntersectRects(rect, {0, 0, v.Width, v.Height});
+    const TRect r = Intersect(rect, {0, 0, v.Width, v.Height});
     if (!bg.Ready || bg.Bmp.Empty()) FillRect32(v, r, bg.FillColor, 255);
     if (bg.Bmp.Empty()) return;
     const TRect strips{bg.Borders.Left, bg.Borders.Top, bg.Bmp.Width - bg.Borders.Right,
@@ -188,12 +188,12 @@ void CopyMiddle(const TImageView32& t, const TRect& into, const TImageView32& sr
 
 TRect DrawTexture(const TImageView32& t, const TRect& rect, const TSkinMaskData& mask, const TSkinTables& skin) {
     const TImageView32 src = ImageOf(mask, skin);
-    const TRect s = IntersectRects(FirstFrame(mask), {0, 0, src.Width, src.Height});
-    const int w = RectWidth(s), h = RectHeight(s);
+    const TRect s = Intersect(FirstFrame(mask), {0, 0, src.Width, src.Height});
+    const int w = s.Width(), h = s.Height();
     if (src.Empty() || w <= 0 || h <= 0 || IsEmpty(rect)) return rect;
     const TRect none{};
     auto strip = [&](TRect r, bool stretch) {
-        r = IntersectRects(r, rect);
+        r = Intersect(r, rect);
         if (stretch) StretchPiece(t, r, src, s);
         else TilePieces(t, r, src, s, false);
     };
@@ -236,9 +236,9 @@ void DrawTextureAlpha(const TImageView32& t, const TRect& rect, const TSkinMaskD
     const TPoint frame = MaskFrameSize(mask);
     const int fw = frame.X, fh = (mask.R.Bottom - mask.R.Top) / 2, alphaOffset = fh;
     if (src.Empty() || fw <= 0 || fh <= 0) return;
-    const int rows = RectHeight(rect) / fh;
-    const int wholeCols = RectWidth(rect) / fw;
-    const int cols = mode == 0 ? (RectWidth(rect) + fw - 1) / fw : wholeCols;
+    const int rows = rect.Height() / fh;
+    const int wholeCols = rect.Width() / fw;
+    const int cols = mode == 0 ? (rect.Width() + fw - 1) / fw : wholeCols;
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
             const int x0 = rect.Left + col * fw, y0 = rect.Top + row * fh;
@@ -266,7 +266,7 @@ void PaintSectionBackground(const TImageView32& v, const TRect& rect, TPoint off
     const TSkinGenState& s = skin.Section(sectionIndex).Props[size_t(state)];
 
     TFill f = ChooseFill(s, customColor, textureIndex);
-    const TRect r = IntersectRects(rect, {0, 0, v.Width, v.Height});
+    const TRect r = Intersect(rect, {0, 0, v.Width, v.Height});
     if (IsEmpty(r)) return;
     const TPoint off{offset.X + r.Left - rect.Left, offset.Y + r.Top - rect.Top};
     const TSkBgCacheRef shifted = Shifted(bg, off);
@@ -282,7 +282,7 @@ void PaintSectionBackground(const TImageView32& v, const TRect& rect, TPoint off
     } else if (t == 100) {
         if (!IsOwnBackground(bg, v)) PutBackground(v, r, off, bg);
     } else if (bg.Ready || img > 0 || grad > 0) {
-        TBitmap32 temp(RectWidth(r), RectHeight(r));
+        TBitmap32 temp(r.Width(), r.Height());
         const TImageView32 tv = temp.View();
         fill(tv, {0, 0, tv.Width, tv.Height});
         BlendOverBackground(v, r, off, bg, tv, t);
@@ -303,7 +303,7 @@ void PaintSectionArea(const TImageView32& v, const TRect& rect, TPoint offset, c
     if (v.Empty() || !skin.IsValidSectionIndex(sectionIndex)) return;
     const TSkinGenState& s = skin.Section(sectionIndex).Props[size_t(LimitState(skin.Section(sectionIndex), state))];
     TFill f = ChooseFill(s, kNoCustomColor, textureIndex);
-    const TRect r = IntersectRects(rect, {0, 0, v.Width, v.Height});
+    const TRect r = Intersect(rect, {0, 0, v.Width, v.Height});
     if (IsEmpty(r)) return;
     const TPoint off{offset.X + r.Left - rect.Left, offset.Y + r.Top - rect.Top};
     const TSkBgCacheRef shifted = Shifted(bg, off);
@@ -316,7 +316,7 @@ void PaintSectionArea(const TImageView32& v, const TRect& rect, TPoint offset, c
     if (bg.Ready && f.T == 100) {
         if (!IsOwnBackground(bg, v)) PutBackground(v, r, off, bg);
     } else if (bg.Ready && f.T > 0) {
-        TBitmap32 temp(RectWidth(r), RectHeight(r));
+        TBitmap32 temp(r.Width(), r.Height());
         const TImageView32 tv = temp.View();
         fill(tv, {0, 0, tv.Width, tv.Height});
         BlendOverBackground(v, r, off, bg, tv, f.T);
@@ -369,7 +369,7 @@ void PaintSectionBorders(const TImageView32& v, const TRect& rect, TPoint offset
 
 void PaintSectionBgOverOwn(const TImageView32& v, const TRect& rect, int sectionIndex, int state, TColor customColor,
                            const TSkinTables& skin) {
-    const TRect r = IntersectRects(rect, {0, 0, v.Width, v.Height});
+    const TRect r = Intersect(rect, {0, 0, v.Width, v.Height});
     if (IsEmpty(r) || !skin.IsValidSectionIndex(sectionIndex)) return;
     const TSkinGenState& s = skin.Section(sectionIndex).Props[size_t(std::clamp(state, 0, 2))];
     const bool wholeBitmap = r.Left == 0 && r.Top == 0 && r.Right == v.Width && r.Bottom == v.Height;
@@ -395,8 +395,8 @@ void PaintSectionWithBorder(const TImageView32& v, const TRect& rect, int sectio
     const TSkinGeneralData& section = skin.Section(sectionIndex);
     state = std::max(0, std::min(state, section.States - 1));
     // What the bitmap held, one pixel wider and higher than rect where it has them.
-    const TRect saved = IntersectRects({rect.Left, rect.Top, rect.Right + 1, rect.Bottom + 1}, {0, 0, v.Width, v.Height});
-    TBitmap32 before(RectWidth(saved), RectHeight(saved));
+    const TRect saved = Intersect({rect.Left, rect.Top, rect.Right + 1, rect.Bottom + 1}, {0, 0, v.Width, v.Height});
+    TBitmap32 before(saved.Width(), saved.Height());
     CopyPiece(before.View(), {0, 0, before.Width(), before.Height()}, 0, 0, v, saved);
     PaintSectionBgOverOwn(v, rect, sectionIndex, std::min(state, 2), kNoCustomColor, skin);
     if (skin.IsValidMaskIndex(section.BorderIndex))
@@ -429,7 +429,7 @@ void TileOrStretchRect(const TImageView32& t, const TImageView32& src, const TRe
     copy(tr.Right - br, tr.Bottom - lb, {sr.Right - br, sr.Bottom - lb, sr.Right, sr.Bottom});
     copy(tr.Right - lr, tr.Bottom - bb, {sr.Right - lr, sr.Bottom - bb, sr.Right, sr.Bottom - lb});
     // Edges between the corners, from the source's middle part.
-    const int midW = std::max(0, RectWidth(sr) - bl - br), midH = std::max(0, RectHeight(sr) - bt - bb);
+    const int midW = std::max(0, sr.Width() - bl - br), midH = std::max(0, sr.Height() - bt - bb);
     const TRect inner{tr.Left + bl, tr.Top + bt, tr.Right - br, tr.Bottom - bb};
     if (midW > 0) {
         CopyMiddle(t, {inner.Left, tr.Top, inner.Right, tr.Top + lt}, src,

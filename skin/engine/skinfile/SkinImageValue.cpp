@@ -243,8 +243,8 @@ std::vector<TSkinImageValue> ReadSkinImageValues(const TSkinIni& ini, int scaleL
 
 void ComputeMaskBorders(TSkinImageValue& v) {
     const int64_t wDiv = int64_t(v.ImageCount) * 3, hDiv = int64_t(v.MaskType) * 3 + 3;
-    v.WL = v.WR = wDiv > 0 ? Clamp16(int64_t(RectWidth(v.R)) / wDiv) : 0;
-    v.WT = v.WB = hDiv > 0 ? Clamp16(int64_t(RectHeight(v.R)) / hDiv) : 0;
+    v.WL = v.WR = wDiv > 0 ? Clamp16(int64_t(v.R.Width()) / wDiv) : 0;
+    v.WT = v.WB = hDiv > 0 ? Clamp16(int64_t(v.R.Height()) / hDiv) : 0;
 }
 
 void SetImageSize(TSkinImageValue& v, int width, int height) {

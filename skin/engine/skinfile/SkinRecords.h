@@ -73,6 +73,7 @@ enum TSkinDrawMode : uint8_t {
 // Draw flags of a mask.
 constexpr uint16_t kMaskStretch = 1;       // stretch instead of tile
 constexpr uint16_t kMaskNoNormalImage = 2; // no image for the normal state
+constexpr uint16_t kMaskPaintCentre = 4;   // the nine-part draw paints the centre too
 
 // Corner transparency of a nine-part mask.
 enum TSkinCornerType : uint8_t { ctOpaque = 0, ctFuchsiaCorner = 1, ctNotTested = 2 };

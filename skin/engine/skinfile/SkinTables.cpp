@@ -296,7 +296,7 @@ int TSkinTables::RescaleMask(int maskIndex, bool makeCopy) {
     const int count = std::max<int>(1, m.ImageCount);
     if (!image || frame.X <= 0 || frame.Y <= 0 || m.MaskType < 0) return maskIndex;
     TImageView32 iv = image->View();
-    const TRect src = IntersectRects(m.R, BuildRect(0, 0, iv.Width, iv.Height));
+    const TRect src = Intersect(m.R, TRect{0, 0, iv.Width, iv.Height});
     if (IsEmpty(src) || !(src == m.R)) return maskIndex;
 
     const bool addAlpha = m.MaskType == 0;
@@ -326,8 +326,8 @@ int TSkinTables::RescaleMask(int maskIndex, bool makeCopy) {
     if (scaled->Width() == 0) return maskIndex;
     for (int part = 0; part < parts; ++part)
         for (int n = 0; n < count; ++n)
-            ScaleBlock(wv, BuildRect(n * frame.X, part * frame.Y, (n + 1) * frame.X, (part + 1) * frame.Y), *scaled,
-                       BuildRect(n * fw, part * fh, (n + 1) * fw, (part + 1) * fh));
+            ScaleBlock(wv, TRect{n * frame.X, part * frame.Y, (n + 1) * frame.X, (part + 1) * frame.Y}, *scaled,
+                       TRect{n * fw, part * fh, (n + 1) * fw, (part + 1) * fh});
 
     int target = maskIndex;
     if (makeCopy) {
@@ -336,7 +336,7 @@ int TSkinTables::RescaleMask(int maskIndex, bool makeCopy) {
     }
     TSkinMaskData& t = masks_[size_t(target)];
     t.Bmp = std::move(scaled);
-    t.R = BuildRect(0, 0, t.Bmp->Width(), t.Bmp->Height());
+    t.R = TRect{0, 0, t.Bmp->Width(), t.Bmp->Height()};
     if (addAlpha) t.MaskType = 1;
     const TPoint size = MaskFrameSize(t);
     t.Width = size.X;
@@ -370,16 +370,16 @@ uint8_t TSkinTables::CornerTypeOf(const TSkinMaskData& mask) const {
     TImageView32 v = image->View();
     if (v.Empty()) return ctOpaque;
     const TPoint frame = MaskFrameSize(mask);
-    const TRect first = BuildRect(mask.R.Left, mask.R.Top, mask.R.Left + frame.X, mask.R.Top + frame.Y);
+    const TRect first = TRect{mask.R.Left, mask.R.Top, mask.R.Left + frame.X, mask.R.Top + frame.Y};
     const TRect corners[4] = {
-        BuildRect(first.Left, first.Top, first.Left + mask.WL, first.Top + mask.WT),
-        BuildRect(first.Right - mask.WR, first.Top, first.Right, first.Top + mask.WT),
-        BuildRect(first.Left, first.Bottom - mask.WB, first.Left + mask.WL, first.Bottom),
-        BuildRect(first.Right - mask.WR, first.Bottom - mask.WB, first.Right, first.Bottom),
+        TRect{first.Left, first.Top, first.Left + mask.WL, first.Top + mask.WT},
+        TRect{first.Right - mask.WR, first.Top, first.Right, first.Top + mask.WT},
+        TRect{first.Left, first.Bottom - mask.WB, first.Left + mask.WL, first.Bottom},
+        TRect{first.Right - mask.WR, first.Bottom - mask.WB, first.Right, first.Bottom},
     };
-    const TRect bounds = IntersectRects(first, BuildRect(0, 0, v.Width, v.Height));
+    const TRect bounds = Intersect(first, TRect{0, 0, v.Width, v.Height});
     for (const TRect& c : corners) {
-        const TRect r = IntersectRects(c, bounds);
+        const TRect r = Intersect(c, bounds);
         for (int y = r.Top; y < r.Bottom; ++y)
             for (int x = r.Left; x < r.Right; ++x)
                 if ((GetPixel32(v, x, y) & 0xFFFFFF) == skKeyColor) return ctFuchsiaCorner;
@@ -553,8 +553,8 @@ void TSkinTables::PrepareExtendedBorders(bool effective, const TBitmap32* active
     if (IsValidMaskIndex(ex)) {
         const TSkinMaskData& m = masks_[size_t(ex)];
         const int off = GlobalInfo.FormOffset;
-        ExtBorderInsets = GlobalInfo.BorderMode != 0 ? BuildRect(off, off, off, off)
-                                                     : BuildRect(m.WL - off, m.WT - off, m.WR - off, m.WB - off);
+        ExtBorderInsets = GlobalInfo.BorderMode != 0 ? TMargins{off, off, off, off}
+                                                     : TMargins{m.WL - off, m.WT - off, m.WR - off, m.WB - off};
         const TPoint frame = MaskFrameSize(m);
         TBitmap32* image = MaskImage(m);
         auto frameCopy = [&](int n) {
@@ -562,9 +562,9 @@ void TSkinTables::PrepareExtendedBorders(bool effective, const TBitmap32* active
             TImageView32 tv = bmp->View();
             if (!image || tv.Empty()) return bmp;
             TImageView32 iv = image->View();
-            const TRect from = IntersectRects(
-                BuildRect(m.R.Left + n * frame.X, m.R.Top, m.R.Left + (n + 1) * frame.X, m.R.Top + frame.Y),
-                BuildRect(0, 0, iv.Width, iv.Height));
+            const TRect from = Intersect(
+                TRect{m.R.Left + n * frame.X, m.R.Top, m.R.Left + (n + 1) * frame.X, m.R.Top + frame.Y},
+                TRect{0, 0, iv.Width, iv.Height});
             for (int y = from.Top; y < from.Bottom; ++y)
                 for (int x = from.Left; x < from.Right; ++x)
                     SetPixel32(tv, x - (m.R.Left + n * frame.X), y - m.R.Top, GetPixel32(iv, x, y));
@@ -576,7 +576,7 @@ void TSkinTables::PrepareExtendedBorders(bool effective, const TBitmap32* active
     }
     if (activeShadow) ExtBorderActive = std::make_unique<TBitmap32>(*activeShadow);
     if (inactiveShadow) ExtBorderInactive = std::make_unique<TBitmap32>(*inactiveShadow);
-    ExtBorderInsets = BuildRect(9, 9, 9, 9);
+    ExtBorderInsets = {9, 9, 9, 9};
 }
 
 }  // namespace ad::skin

@@ -130,7 +130,7 @@ public:
     bool CompositionEnabled = true;
     // The extended-border images and their insets (PrepareExtendedBorders).
     std::unique_ptr<TBitmap32> ExtBorderActive, ExtBorderInactive;
-    TRect ExtBorderInsets;
+    TMargins ExtBorderInsets;
 
     TSkinTables() { CommonIndexes.fill(-1); }
 

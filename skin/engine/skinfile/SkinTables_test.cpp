@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstring>
 
-#include "skin/engine/image/SkinUtils.h"
+#include "skin/engine/image/SkinTypes.h"
 
 namespace ad::skin {
 namespace {
@@ -627,10 +627,10 @@ TEST(SkinTables, ExtendedBorders) {
     ASSERT_TRUE(t.ExtBorderActive && t.ExtBorderInactive);
     EXPECT_EQ(t.ExtBorderActive->Width(), 3);
     EXPECT_EQ(t.ExtBorderInactive->Width(), 2);
-    EXPECT_EQ(t.ExtBorderInsets, (TRect{9, 9, 9, 9}));
+    EXPECT_EQ(t.ExtBorderInsets, (TMargins{9, 9, 9, 9}));
     t.PrepareExtendedBorders(false, &active, &inactive);
     EXPECT_FALSE(t.ExtBorderActive);
-    EXPECT_EQ(t.ExtBorderInsets, (TRect{}));
+    EXPECT_EQ(t.ExtBorderInsets, (TMargins{}));
 
     // An EXBORDER mask of two images: inactive first, active second.
     t.MasterBitmap = std::make_shared<TBitmap32>(20, 8);
@@ -642,14 +642,14 @@ TEST(SkinTables, ExtendedBorders) {
     t.GlobalInfo.FormOffset = 4;
     t.ResolveCommonSections();
     t.PrepareExtendedBorders(true, &active, &inactive);
-    EXPECT_EQ(t.ExtBorderInsets, (TRect{8, 10, 9, 11}));
+    EXPECT_EQ(t.ExtBorderInsets, (TMargins{8, 10, 9, 11}));
     ASSERT_EQ(t.ExtBorderInactive->Width(), 10);
     EXPECT_EQ(Px(*t.ExtBorderInactive, 9, 7), 0xFF000001u);
     EXPECT_EQ(Px(*t.ExtBorderActive, 0, 0), 0xFF000002u);
     t.GlobalInfo.BorderMode = 1;
     t.Mask(ex).ImageCount = 1;
     t.PrepareExtendedBorders(true, nullptr, nullptr);
-    EXPECT_EQ(t.ExtBorderInsets, (TRect{4, 4, 4, 4}));
+    EXPECT_EQ(t.ExtBorderInsets, (TMargins{4, 4, 4, 4}));
     EXPECT_EQ(t.ExtBorderActive->Width(), 20);
     EXPECT_EQ(Px(*t.ExtBorderActive, 15, 0), 0xFF000002u);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "skin/engine/skinfile/SkinTables.h"
-#include "skin/engine/image/SkinUtils.h"
+#include "skin/engine/image/SkinTypes.h"
 
 namespace ad::skin {
 
@@ -83,7 +83,7 @@ void TSkinTables::ApplyHue(int offset) {
         if (!keptRects.empty()) {
             const TImageView32 cv = before.View();
             for (const TRect& kept : keptRects) {
-                const TRect r = IntersectRects(kept, BuildRect(0, 0, mv.Width, mv.Height));
+                const TRect r = Intersect(kept, TRect{0, 0, mv.Width, mv.Height});
                 for (int y = r.Top; y < r.Bottom; ++y)
                     for (int x = r.Left; x < r.Right; ++x) SetPixel32(mv, x, y, GetPixel32(cv, x, y));
             }
@@ -114,8 +114,8 @@ void TSkinTables::ApplyBrightness(int value) {
         for (const TSkinMaskData& m : Masks()) {
             if (m.MaskType != 1 || m.Bmp) continue;
             const int half = (m.R.Bottom - m.R.Top) / 2;
-            const TRect r = IntersectRects(BuildRect(m.R.Left, m.R.Top + half, m.R.Right, m.R.Bottom),
-                                           BuildRect(0, 0, mv.Width, mv.Height));
+            const TRect r = Intersect(TRect{m.R.Left, m.R.Top + half, m.R.Right, m.R.Bottom},
+                                      TRect{0, 0, mv.Width, mv.Height});
             for (int y = r.Top; y < r.Bottom; ++y)
                 for (int x = r.Left; x < r.Right; ++x) SetPixel32(mv, x, y, GetPixel32(bv, x, y));
         }

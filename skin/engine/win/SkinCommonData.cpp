@@ -9,6 +9,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/FocusWindow.h"
 #include "framework/Forms.h"
+#include "framework/RedrawFlags.h"
 #include "framework/WindowEnum.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkThreadedTimer.h"
@@ -58,7 +59,6 @@ void TSkOuterEffects::SetVisibility(TSkOuterVisibility value) {
 
 TSkinCommonData::TSkinCommonData(TWinControl* control, bool makeCache) {
     OwnerControl = control;
-    OwnerObject = control;
     if (control)
         SavedWndProc = [owner = OwnerControl](TMessage& m) {
             if (TWinControl* c = owner.Get()) c->WndProc(m);
@@ -68,7 +68,6 @@ TSkinCommonData::TSkinCommonData(TWinControl* control, bool makeCache) {
 
 TSkinCommonData::TSkinCommonData(TSkinProviderLink* provider, bool makeCache) {
     Provider = provider;
-    OwnerObject = provider;
     InitCommon(makeCache);
 }
 
@@ -138,7 +137,6 @@ void TSkinCommonData::SetOwnerFontColor(TColor color) {
 
 void TSkinCommonData::ForgetOwner() {
     OwnerControl = nullptr;
-    OwnerObject = nullptr;
     OwnerWindow = nullptr;
     Provider = nullptr;
 }
@@ -413,7 +411,7 @@ void TSkinCommonData::InvalidateOwner(bool now) {
     BgChanged = true;
     HWND wnd = OwnerWindowHandle();
     if (!wnd) return;
-    UINT flags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+    UINT flags = kRedrawWhole;
     if (now) flags |= RDW_UPDATENOW;
     RedrawWindow(wnd, nullptr, nullptr, flags);
 }
@@ -437,7 +435,7 @@ void TSkinCommonData::RefreshColors(bool invalidate) {
         const TColor c = AdjustControlColor(normal.Color, skNoColor, HUEOffset, Saturation);
         if (c != OwnerControl->Color()) OwnerControl->SetColor(c);
     }
-    if (!customFont_ && (ControlKind != 10 || EditHoverEnabled())) {
+    if (!customFont_ && (ControlKind != ckListView || EditHoverEnabled())) {
         const TColor c = AdjustControlColor(normal.FontColor, skNoColor, HUEOffset, Saturation);
         if (c != OwnerControl->Font().Color()) OwnerControl->Font().SetColor(c);
     }
@@ -588,7 +586,7 @@ int TSkinCommonData::MaxBorderWidth() const {
     const TSkinTables* skin = Skin();
     if (!skin || !skin->IsValidMaskIndex(BorderIndex)) return 0;
     const TSkinMaskData& mask = skin->Mask(BorderIndex);
-    if (mask.DrawFlags & 2) return 0;
+    if (mask.DrawFlags & kMaskNoNormalImage) return 0;
     return std::max({int(mask.WL), int(mask.WT), int(mask.WR), int(mask.WB)});
 }
 

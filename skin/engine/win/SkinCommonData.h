@@ -31,6 +31,21 @@ namespace ad::skin {
 // The Tag bit by which a component (form, control, label) opts out of skinning.
 constexpr intptr_t kNoSkinTag = 0x100;
 
+// The kinds of owner the engine's own code gives its skin data (ControlKind);
+// the kind sets and the section choice (SkinDataRules.h) key on these numbers.
+enum TSkControlKind : int32_t {
+    ckNone = 0,
+    ckSkinEdit = 3,          // the library's edit
+    ckListView = 10,         // a list view's adapter
+    ckCheckBox = 32,         // a check box's or radio button's adapter
+    ckSkinPanel = 51,        // the library's panel
+    ckSkinBitBtn = 94,       // the library's bitmap button
+    ckSkinScrollBar = 142,   // the library's scroll bar
+    ckForm = 224,            // a form's provider
+    ckGraphicItem = 230,     // a windowless control a provider paints (speed button)
+    ckEditAdapter = 231,     // the data an edit adapter makes for itself
+};
+
 class TSkinManager;
 class TSkThreadedTimer;
 class TSkinCommonData;
@@ -39,6 +54,7 @@ class TSkinCommonData;
 constexpr uint16_t kSeeThrough = 0x0001;        // the parent shows through
 constexpr uint16_t kSeeThroughUnknown = 0x0002; // not yet worked out
 constexpr uint16_t kPrinting = 0x0200;          // a WM_PRINT runs (PrintDC)
+constexpr uint16_t kMenuChangePending = 0x0400; // CM_MENUCHANGED is owed when an update ends
 constexpr uint16_t kPaintLocked = 0x0800;
 constexpr uint16_t kChangingFontColor = 0x2000; // the engine itself sets the font colour
 
@@ -91,7 +107,7 @@ public:
     TMouseHover MouseHover;  // enter and leave of a bare owner window
     bool ChildPainting = true;
     bool Loading = true;
-    int32_t ControlKind = 0;
+    int32_t ControlKind = ckNone;  // a TSkControlKind, or another kind of the kind sets
     int32_t GlowIndex = -1;
     int32_t PatternIndex = -1;
     int32_t HUEOffset = 0;
@@ -105,7 +121,6 @@ public:
     std::unique_ptr<TSkinCacheImage> CacheImage;
     TColor ColorTone = skNoColor;
     HWND OwnerWindow = nullptr;
-    void* OwnerObject = nullptr;
     TSkinManager* ManagerRef = nullptr;
     std::unique_ptr<TSkThreadedTimer> FadeTimer;  // made on the first fade (EnsureFadeTimer)
     // The owner's message entry point, called directly by SendAdapterMessage.

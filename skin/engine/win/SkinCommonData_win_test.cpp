@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/ExceptionBarrier.h"
+#include "framework/RedrawFlags.h"
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/testkit/SkinDataTestKit.h"
 #include "testsupport/GuiTest.h"
@@ -470,7 +471,7 @@ TEST(SkinCommonData, PaintingAThousandTimesLeavesNoGdiObjectBehind) {
         framed->SetBounds(20, 20, 120 + i % 3, 90);  // a new cache bitmap now and then
         framed->Data.BgChanged = true;
         outer->Data.BgChanged = true;
-        RedrawWindow(outer->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(outer->Handle(), nullptr, nullptr, kRedrawChildrenNow);
         if (i % 100 == 0) {
             framed->Data.BgChanged = false;
             AnimateStateChange(&framed->Data, kFadeToState, FadeStep, false, true, true);
@@ -496,7 +497,7 @@ TEST(SkinCommonData, SkinnedPanelsPaintOnTheScreenThroughTheirData) {
     text->SetCaption("Disabled");
     text->SetEnabled(false);
     (void)half;
-    RedrawWindow(f.Form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(f.Form.Handle(), nullptr, nullptr, kRedrawChildrenErasedNow);
     test::PumpPending();
 
     // Read back from the screen: the frame's border and the half-transparent

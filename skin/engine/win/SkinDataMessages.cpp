@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/Forms.h"
+#include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "framework/WinGeometry.h"
 #include "skin/engine/win/SkThreadedTimer.h"
@@ -13,8 +14,6 @@
 
 namespace ad::skin {
 namespace {
-
-constexpr UINT kRedrawNow = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;  // 0x585
 
 // Runs a message through the owner's own window procedure (Perform).
 LRESULT PerformOnOwner(TSkinCommonData* data, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -59,7 +58,7 @@ void AfterColorChange(TSkinCommonData* data, bool changed, bool redrawNow) {
     if (!wnd) return;
     data->BgChanged = true;
     if (changed) {
-        if (redrawNow) RedrawWindow(wnd, nullptr, nullptr, kRedrawNow);
+        if (redrawNow) RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
         else InvalidateRect(wnd, nullptr, TRUE);
     }
     SendAdapterMessage(wnd, WM_NCPAINT, 1, 0);
@@ -200,7 +199,7 @@ void TSkinCommonData::AnswerBgRequest(TSkParentBgRequest& r, int state, HWND win
     if (props.GradientArray.empty() && props.GradientPercent <= 0 && !corners && !OuterEffectsOn()) {
         r.Kind = pbColor;
         r.Color = BackgroundColor(state);
-        if (skin.IsValidMaskIndex(BorderIndex) && !(skin.Mask(BorderIndex).DrawFlags & 2)) {
+        if (skin.IsValidMaskIndex(BorderIndex) && !(skin.Mask(BorderIndex).DrawFlags & kMaskNoNormalImage)) {
             const TSkinMaskData& mask = skin.Mask(BorderIndex);
             r.Borders = {mask.WL, mask.WT, mask.WR, mask.WB};
             r.Bmp = CacheImage ? CacheImage->View() : TImageView32{};
@@ -438,7 +437,7 @@ bool SkinRemoved(TSkinCommonData* data, LPARAM lParam) {
         if (!data->CustomColor()) edit->SetColor(clWindow);
         if (!data->CustomFont()) edit->Font().SetColor(clWindowText);
         if (edit->HandleAllocated())
-            RedrawWindow(edit->Handle(), nullptr, nullptr, RDW_FRAME | RDW_NOERASE | RDW_INVALIDATE);
+            RedrawWindow(edit->Handle(), nullptr, nullptr, kRedrawFrameUnerased);
     } else if (control) {
         for (int i = 0; i < control->ControlCount(); ++i)
             if (auto* label = dynamic_cast<TLabel*>(control->Controls(i))) label->Font().SetColor(clWindowText);
@@ -501,7 +500,7 @@ bool HandleSkinCommand(TMessage& m, TSkinCommonData* data) {
             return true;
         case SKC_ENDUPDATEREDRAW:
             if (data->Updating && control && control->HandleAllocated()) {
-                if (!data->RefreshUpdating(true)) RedrawWindow(control->Handle(), nullptr, nullptr, kRedrawNow);
+                if (!data->RefreshUpdating(true)) RedrawWindow(control->Handle(), nullptr, nullptr, kRedrawWholeNow);
                 RepaintChildControls(control);
             }
             return true;

@@ -15,7 +15,7 @@ TColor CustomColorOf(const TSkinCommonData& data) {
 }
 
 bool Meets(const TImageView32& bitmap, const TRect& rect) {
-    return !bitmap.Empty() && !IsEmpty(IntersectRects(rect, {0, 0, bitmap.Width, bitmap.Height}));
+    return !bitmap.Empty() && !IsEmpty(Intersect(rect, {0, 0, bitmap.Width, bitmap.Height}));
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ void DrawDataText(HDC dc, const std::string& text, bool enabled, bool underline,
     if (props.GlowSize != 0 && !data.CacheEmpty()) {
         // The glow goes behind the text into the cache, clipped to the rectangle.
         const TImageView32 cache = data.CacheImage->View();
-        const TRect r = IntersectRects(rect, {0, 0, cache.Width, cache.Height});
+        const TRect r = Intersect(rect, {0, 0, cache.Width, cache.Height});
         if (!IsEmpty(r)) {
-            const TImageView32 inside{cache.Pixel(r.Left, r.Top), cache.Distance, RectWidth(r), RectHeight(r)};
+            const TImageView32 inside{cache.Pixel(r.Left, r.Top), cache.Distance, r.Width(), r.Height()};
             TGlowMask mask;
             PaintTextGlow(inside, text, {rect.Left - r.Left, rect.Top - r.Top, rect.Right - r.Left, rect.Bottom - r.Top},
                           mask, adjust(props.GlowColor), props.GlowSize, kGlowLeft | kGlowUp | kGlowRight | kGlowDown,

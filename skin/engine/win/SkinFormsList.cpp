@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/RedrawFlags.h"
 #include "skin/engine/win/SkinCommonData.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinManager.h"
@@ -190,7 +191,7 @@ void FinishSkinChangeAnimation(TSkinManager& manager, bool animate) {
                                    std::find(frozen.begin(), frozen.end(), form) != frozen.end());
     // The dialogs are not frozen, but the change held their repaint back too.
     for (HWND wnd : ShownDialogsOf(manager))
-        ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
 }
 
 }  // namespace ad::skin

@@ -39,7 +39,7 @@ bool ResolveFromPalette(int index, uint32_t& color) {
 }  // namespace
 
 TColor SkinFrameColor() {
-    static const TColor frame = TColor(::GetSysColor(COLOR_INACTIVEBORDER));
+    static const TColor frame = TColor(PlatformSysColor(COLOR_INACTIVEBORDER));
     return frame;
 }
 

@@ -8,7 +8,7 @@
 #include "base/StrUtils.h"
 #include "framework/SysUtils.h"
 #include "framework/Themes.h"
-#include "skin/engine/image/SkinUtils.h"
+#include "skin/engine/image/SkinTypes.h"
 
 namespace ad::skin {
 
@@ -174,7 +174,7 @@ TRect GraphicBoundsRect(const TPicture& picture) { return {0, 0, picture.Width()
 
 TRect ControlSizeRect(const TWinControl& control) { return {0, 0, control.Width(), control.Height()}; }
 
-TRect RectSizeRect(const TRect& r) { return {0, 0, RectWidth(r), RectHeight(r)}; }
+TRect RectSizeRect(const TRect& r) { return {0, 0, r.Width(), r.Height()}; }
 
 TPoint BitmapSize(HBITMAP bitmap) {
     BITMAP bm{};

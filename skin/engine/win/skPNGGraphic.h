@@ -17,7 +17,7 @@ public:
     // stretched to dest when their size differs (colour and alpha apart);
     // at their own size they also get the reflection when Png.Reflection is
     // set. Other images are drawn as plain bitmaps.
-    void Draw(HDC dc, const RECT& dest) override;
+    void Draw(HDC dc, const TRect& dest) override;
     int Width() const override { return int(Png.Width); }
     int Height() const override { return int(Png.Height); }
     bool Empty() const override { return Png.Empty(); }

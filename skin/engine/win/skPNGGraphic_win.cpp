@@ -84,8 +84,8 @@ void TPNGPicture::LoadFromStream(TStream& stream) {
     Png = std::move(loaded);
 }
 
-void TPNGPicture::Draw(HDC dc, const RECT& dest) {
-    const int w = dest.right - dest.left, h = dest.bottom - dest.top;
+void TPNGPicture::Draw(HDC dc, const TRect& dest) {
+    const int w = dest.Width(), h = dest.Height();
     if (Png.Empty() || w <= 0 || h <= 0) return;
     TDibSection32 image(int(Png.Width), int(Png.Height));
     if (!PlainPixels(Png, image.View())) return;
@@ -93,7 +93,7 @@ void TPNGPicture::Draw(HDC dc, const RECT& dest) {
     if (Png.PixelBits != 32) {
         SelectedDib src(dc, image.Handle());
         int mode = ::SetStretchBltMode(dc, COLORONCOLOR);
-        ::StretchBlt(dc, dest.left, dest.top, w, h, src.DC.Get(), 0, 0, int(Png.Width), int(Png.Height), SRCCOPY);
+        ::StretchBlt(dc, dest.Left, dest.Top, w, h, src.DC.Get(), 0, 0, int(Png.Width), int(Png.Height), SRCCOPY);
         ::SetStretchBltMode(dc, mode);
         return;
     }
@@ -105,7 +105,7 @@ void TPNGPicture::Draw(HDC dc, const RECT& dest) {
     if (work.View().Empty()) return;
     {
         SelectedDib target(dc, work.Handle());
-        ::BitBlt(target.DC.Get(), 0, 0, w, height, dc, dest.left, dest.top, SRCCOPY);
+        ::BitBlt(target.DC.Get(), 0, 0, w, height, dc, dest.Left, dest.Top, SRCCOPY);
         ::GdiFlush();
         if (ownSize) {
             BlendImageRect({0, 0, w, h}, {0, 0, w, h}, work.View(), reflect, 0, skNoColor, false, skNoBackground,
@@ -116,7 +116,7 @@ void TPNGPicture::Draw(HDC dc, const RECT& dest) {
             BlendImageRect({0, 0, w, h}, {0, 0, w, h}, work.View(), false, 0, skNoColor, false, skNoBackground,
                            stretched.View());
         }
-        ::BitBlt(dc, dest.left, dest.top, w, height, target.DC.Get(), 0, 0, SRCCOPY);
+        ::BitBlt(dc, dest.Left, dest.Top, w, height, target.DC.Get(), 0, 0, SRCCOPY);
     }
 }
 

@@ -69,7 +69,7 @@ TEST(skPNGGraphic, PngFilesLoadIntoPicturesByExtensionAndDraw) {
 
     // At its own size: blended over what the target shows.
     Canvas c(4, 4, RGB(200, 200, 200));
-    picture.Draw(c.DC.Get(), RECT{1, 1, 3, 3});
+    picture.Draw(c.DC.Get(), TRect{1, 1, 3, 3});
     EXPECT_TRUE(Near(c.At(1, 1), 0xFF0000)) << std::hex << c.At(1, 1);
     EXPECT_EQ(c.At(2, 1), 0xC8C8C8u);  // transparent: untouched
     EXPECT_TRUE(Near(c.At(1, 2), 0x6464E4)) << std::hex << c.At(1, 2);  // half blue over grey
@@ -79,7 +79,7 @@ TEST(skPNGGraphic, PngFilesLoadIntoPicturesByExtensionAndDraw) {
 
     // Stretched: colours and alpha scale apart (the transparent quarter stays clear).
     Canvas big(8, 8, RGB(200, 200, 200));
-    picture.Draw(big.DC.Get(), RECT{0, 0, 8, 8});
+    picture.Draw(big.DC.Get(), TRect{0, 0, 8, 8});
     EXPECT_TRUE(Near(big.At(0, 0), 0xFF0000));
     EXPECT_EQ(big.At(7, 0), 0xC8C8C8u);
     EXPECT_TRUE(Near(big.At(7, 7), 0x00FF00));
@@ -97,7 +97,7 @@ TEST(skPNGGraphic, PngFilesLoadIntoPicturesByExtensionAndDraw) {
     mirror.LoadFromStream(tallStream);
     mirror.Png.Reflection = true;
     Canvas mirrored(2, 14, RGB(200, 200, 200));
-    mirror.Draw(mirrored.DC.Get(), RECT{0, 0, 2, 8});
+    mirror.Draw(mirrored.DC.Get(), TRect{0, 0, 2, 8});
     const uint32_t below = mirrored.At(0, 9);
     EXPECT_GT(below >> 16, 200u) << std::hex << below;  // redder than the grey
     EXPECT_LT(below & 0xFF, 200u) << std::hex << below;
@@ -122,7 +122,7 @@ TEST(skPNGGraphic, ImagesWithoutAlphaDrawAsPlainBitmaps) {
     TMemoryStream stream(std::vector<uint8_t>(png.begin(), png.end()));
     graphic.LoadFromStream(stream);
     Canvas c(4, 2, RGB(1, 2, 3));
-    graphic.Draw(c.DC.Get(), RECT{0, 0, 4, 2});
+    graphic.Draw(c.DC.Get(), TRect{0, 0, 4, 2});
     EXPECT_EQ(c.At(0, 0), 0xFF0000u);
     EXPECT_EQ(c.At(1, 1), 0xFF0000u);
     EXPECT_EQ(c.At(3, 0), 0x0000FFu);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "skin/adapters/AdapterTestKit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 
 namespace ad::skin::adapters::test {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/PrintTestKit.h"
-#include "skin/adapters/AdapterTestKit.h"
+#include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 
 namespace ad::skin::adapters::test {
 

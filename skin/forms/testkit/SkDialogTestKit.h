@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "framework/PrintTestKit.h"
+#include "framework/RedrawFlags.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/forms/SkDialogWnd.h"
@@ -49,7 +50,7 @@ public:
         return cr;
     }
     void RepaintFrame() const {
-        ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
         ad::test::PumpPending();
     }
 

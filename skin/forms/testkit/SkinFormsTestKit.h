@@ -13,6 +13,7 @@
 
 #include "framework/Forms.h"
 #include "framework/Menus.h"
+#include "framework/RedrawFlags.h"
 #include "skin/engine/testkit/AszTestWriter.h"
 #include "skin/engine/testkit/BmpTestWriter.h"
 #include "skin/engine/win/SkinEngineLinks.h"
@@ -229,7 +230,7 @@ struct TSkinnedForm {
         : skin(withMasks), form(ShownForm(style, width, height)), wnd(form->Handle()), provider(ProviderOf(*form)) {}
     ~TSkinnedForm() { form->Hide(); }
     // The frame painted (and the region applied) now.
-    void PaintFrame() const { ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW); }
+    void PaintFrame() const { ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow); }
     TFormSkinFixture skin;
     std::unique_ptr<TForm> form;
     HWND wnd;
