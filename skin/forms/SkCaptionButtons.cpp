@@ -204,7 +204,7 @@ TRect TSkCaptionButtons::ButtonAreaRect() {
                       owner_.ShadowMargins().Right + 10;
     const int imageWidth = owner_.SkinData->CacheImage ? owner_.SkinData->CacheImage->Width() : owner_.ImageWidth();
     const int height = owner_.TopBorderTotal(false) + owner_.CaptionHeight(true) +
-                       owner_.MenuLineHeight() * std::max(0, owner_.MenuLineCount()) +
+                       owner_.MenuLine().Height() * std::max(0, owner_.MenuLine().Count()) +
                        owner_.ShadowMargins().Top;
     return {std::max(0, imageWidth - width), 0, imageWidth, height};
 }

@@ -68,10 +68,9 @@ TSkinProvider::TSkinProvider(TComponent* owner) : TComponent(owner) {
     framePending_ = true;
     regionPending_ = true;
     if (inert_) return;
-    menuLineImage_ = std::make_unique<TSkinCacheImage>();
+    menuLine_.MakeImage();
     mdiSupportPending_ = true;
     maskRects_.clear();
-    menuLineCount_ = -1;
     Hook();
     AddSkinnedForm(form_);
     formActive_ = 1;
@@ -116,7 +115,6 @@ TSkinProvider::~TSkinProvider() {
     ctrlAdapter_.reset();
     systemMenu_.reset();
     captions_.ForgetButtonArea();
-    menuLineImage_.reset();
     animTimer_.reset();
     SkinData.reset();
 }
@@ -231,7 +229,6 @@ void TSkinProvider::PrepareForm() {
     if (deferredStart_ || inert_ || !form_ || !form_->HandleAllocated()) return;
     TSkinManager* manager = SkinData->SkinManager();
     if (!manager || !manager->Active() || !manager->Skin()) return;
-    menuWasOwnerDraw_ = false;
     SkinData->FinishLoading(false);
     ResolveOwnSections();
     // Made at start-up, so that the hot hit-test path never makes it.
@@ -343,14 +340,14 @@ void TSkinProvider::SetDrawNonClientArea(bool value) {
         if (form_->Showing() && Skinned()) {
             SkinData->BgChanged = true;
             regionPending_ = true;
-            InitMenuLine();
+            menuLine_.Init();
             ::RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
             UpdateScrollAdapter();
         }
         return;
     }
     UpdateBorderForm(false);
-    RestoreMenuLine();
+    menuLine_.Restore();
     FreeScrollAdapter();
     if (form_->HandleAllocated() && ThemesActive()) ThemeLibrary().SetWindowTheme(form_->Handle(), nullptr, nullptr);
     if (form_->HandleAllocated() && (form_->BorderIcons & biSystemMenu))
@@ -524,58 +521,6 @@ void TSkinProvider::FreeScrollAdapter() {
     if (!scrollWnd_) return;
     scrollWnd_.reset();
     if (SkinData) SkinData->SavedWndProc = [this](TMessage& m) { WndProc(m); };
-}
-
-// The menu line is painted from the skin with the frame; its items are drawn
-// by the skinned menus wherever the system draws them itself (a highlighted
-// top item), which takes the bar made again with owner-drawn items.
-void TSkinProvider::InitMenuLine() {
-    if (menuSkinned_ || !drawNonClientArea_ || !form_) return;
-    TSkinManager* manager = Manager();
-    auto* menus = manager ? dynamic_cast<TSkinableMenus*>(manager->SkinableMenus()) : nullptr;
-    if (menus) menus->SetMainMenuSkinned(form_->Menu(), drawNonClientArea_);
-    menuSkinned_ = RebuildMenu();
-}
-
-void TSkinProvider::RestoreMenuLine() {
-    if (!menuSkinned_ || !form_) return;
-    menuSkinned_ = false;
-    TSkinManager* manager = Manager();
-    if (auto* menus = manager ? dynamic_cast<TSkinableMenus*>(manager->SkinableMenus()) : nullptr)
-        menus->SetMainMenuSkinned(form_->Menu(), false);
-    RebuildMenu();
-}
-
-namespace {
-bool gRebuildingMenu = false;  // a bar is being made again (its own notices come back here)
-
-// Painting held and the rebuild marked for the scope, however it ends.
-class TMenuRebuildScope {
-public:
-    explicit TMenuRebuildScope(TSkinCommonData& data) : data_(data) {
-        gRebuildingMenu = true;
-        data_.BeginPaintLock();
-    }
-    ~TMenuRebuildScope() {
-        data_.EndPaintLock(false);
-        gRebuildingMenu = false;
-    }
-    TMenuRebuildScope(const TMenuRebuildScope&) = delete;
-    TMenuRebuildScope& operator=(const TMenuRebuildScope&) = delete;
-
-private:
-    TSkinCommonData& data_;
-};
-}  // namespace
-
-bool TSkinProvider::RebuildMenu() {
-    if (gRebuildingMenu || !form_ || !SkinData) return false;
-    TMainMenu* menu = form_->Menu();
-    if (!menu || menu->Items().Count() == 0) return false;
-    // The notice of the new bar comes while painting is held: it is not a change of the menu.
-    TMenuRebuildScope scope(*SkinData);
-    menu->Rebuild();
-    return true;
 }
 
 // The menus the form owns, at any depth, switched to the skin's drawing or

@@ -8,7 +8,7 @@
 // hit test, non-client paint or show notice.
 //
 // The members are implemented in files by role: SkinProvider.cpp (life,
-// setters, labels, menus, system menu, the paint hold),
+// setters, labels, the form's menus, system menu, the paint hold),
 // SkinProviderGeometry.cpp (metrics, title layout, hit test),
 // SkinProviderRegion.cpp (window region), SkinProviderPaint.cpp (the cache
 // image and copying it to the window), SkinProviderMessages.cpp (the window
@@ -23,7 +23,8 @@
 // glued forms, the disabled cover). The caption buttons are an object of
 // their own (SkCaptionButtons.h), which the provider owns; the title bar
 // (SkinTitleBar.h) keeps its items' hint, and the MDI support
-// (SkinMDIForm.h) places, paints and releases a maximised child's buttons.
+// (SkinMDIForm.h) places, paints and releases a maximised child's buttons;
+// the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar.
 #pragma once
 
 #include <windows.h>
@@ -52,6 +53,7 @@
 #include "skin/forms/SkBorderOwner.h"
 #include "skin/forms/SkCaptionButtons.h"
 #include "skin/forms/SkCtrlAdapter.h"
+#include "skin/forms/SkMenuLine.h"
 #include "skin/forms/SkinSnap.h"
 #include "skin/forms/SkinSystemMenu.h"
 #include "skin/forms/SkinTitleItems.h"
@@ -162,8 +164,8 @@ public:
     TSkinTitleIcon TitleIcon;
     const std::string& TitleSkin() const { return titleSkin_; }
     void SetTitleSkin(const std::string& value);
-    const std::string& MenuLineSkin() const { return menuLineSkin_; }
-    void SetMenuLineSkin(const std::string& value) { menuLineSkin_ = value; }
+    const std::string& MenuLineSkin() const { return menuLine_.SkinSection(); }
+    void SetMenuLineSkin(const std::string& value) { menuLine_.SetSkinSection(value); }
     TSkAfterAnimation OnAfterAnimation;
     TSkNCHitTest OnExtHitTest;
 
@@ -241,11 +243,8 @@ public:
     // form is skinned (the system's flat bars off), none without the skin.
     void UpdateScrollAdapter();
     adapters::TSkScrollWnd* ScrollAdapter() const { return scrollWnd_.get(); }
-    void InitMenuLine();
-    bool RebuildMenu();
-    // The menu bar given back to the system's drawing (made again without owner-drawn items).
-    void RestoreMenuLine();
-    bool MenuLineSkinned() const { return menuSkinned_; }
+    // The skinned main-menu line (its bar, rows and painting).
+    TSkMenuLine& MenuLine() { return menuLine_; }
     void SkinMenus(bool skinned);
     void RefreshNonClient();
 
@@ -321,10 +320,6 @@ public:
     int ClientOffsetX();
     int ClientOffsetY();
     int TitleAreaHeight();
-    bool HasMenuLine();
-    int MenuLineHeight();
-    bool MenuVisible();
-    int MenuLineCount();
     bool ShowsTitleIcon();
     int TitleIconWidth();
     int TitleIconHeight();
@@ -513,7 +508,6 @@ protected:
     bool useGlobalColor_ = true;
     TAlignment captionAlignment_ = taLeftJustify;
     std::string titleSkin_;
-    std::string menuLineSkin_;
     TComponentLink<TSkinTitleBar> titleBar_;
 
     int formActive_ = 1;
@@ -521,8 +515,6 @@ protected:
     bool regionPending_ = true;
     bool regionBusy_ = false;
     bool noPaint_ = false;
-    bool menuSkinned_ = false;
-    bool menuWasOwnerDraw_ = false;
     bool useDwm_ = false;
     bool extendedTitle_ = false;
     bool mdiSupportPending_ = true;
@@ -543,14 +535,12 @@ protected:
     int titleBottom_ = 0;
     int titleTextRight_ = 0;
     int titleBarTextLeft_ = 0, titleBarTextRight_ = 0;
-    int menuLineCount_ = -1;
     int titleSkinIndex_ = -1;
     int captionSkinIndex_ = -1;
     int headerSkinIndex_ = -1;
 
     std::vector<TRect> maskRects_;
 
-    std::unique_ptr<TSkinCacheImage> menuLineImage_;
     std::unique_ptr<TSkinCacheImage> hideImage_;  // taken as the form hides, for its animation
     std::unique_ptr<TSkinCacheImage> skinChangeImage_;  // the old look during a skin change
     bool skinChangePending_ = false;
@@ -578,8 +568,6 @@ protected:
     // through): the client is filled with FormColor instead of copied.
     bool PlainSection() const;
     void PaintCaptionText(const TImageView32& image, int state);
-    // The captions of the menu bar's top items over the painted menu line.
-    void PaintMenuLineItems(const TImageView32& image, int lineSection);
     // Message handling helpers (SkinProviderMessages.cpp, SkinProviderFrameMessages.cpp).
     bool OwnManager(LPARAM lParam);
     void ReinitAfterSkinLoaded();
@@ -602,13 +590,13 @@ public:
 protected:
 
     OwnedFont captionFont_;
-    OwnedFont menuFont_;
     int captionFontLevel_ = -1;
     bool inSetText_ = false;
     // Gone with the provider: a handler that sent a message which may have
     // freed the form (and with it the provider) checks it before going on.
     std::shared_ptr<int> aliveToken_ = std::make_shared<int>(0);
     TSkCaptionButtons captions_{*this};
+    TSkMenuLine menuLine_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

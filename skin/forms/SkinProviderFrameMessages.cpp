@@ -74,7 +74,7 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
         if (dc.Get()) PaintFrameFromCache(dc.Get());
     }
     if (!(formState_ & kFsBlendMoving) && HasBorder()) formActive_ = m.WParam ? 1 : 0;
-    menuLineCount_ = -1;
+    menuLine_.ForgetCount();
     SetFormState(formState_ & ~kFsInNcActivate);
     m.Result = 1;
 }
@@ -171,7 +171,7 @@ void TSkinProvider::WMSize(TMessage& m) {
     if (!wnd || SkinData->Updating || !::IsWindowVisible(wnd) || (formState_ & kFsRestoring)) {
         regionPending_ = true;
         SkinData->BgChanged = true;
-        menuLineCount_ = -1;
+        menuLine_.ForgetCount();
         CallPrevious(m);
         lastClientRect_ = TRect{0, 0, LOWORD(m.LParam), HIWORD(m.LParam)};
         return;
@@ -189,7 +189,7 @@ void TSkinProvider::WMSize(TMessage& m) {
                               !regionPending_ && !CacheSizeChanged() && RegionFitsWindow();
     if (!frameCurrent) {
         captions_.ForgetTextGlowMasks();
-        menuLineCount_ = -1;
+        menuLine_.ForgetCount();
     }
     const bool updating = !form_->Parent() && DrawClientArea;
     if (updating) SkinData->Updating = true;

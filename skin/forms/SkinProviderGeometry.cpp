@@ -138,8 +138,8 @@ int TSkinProvider::ClientOffsetY() {
     HWND wnd = Wnd();
     if (!wnd) return 0;
     if (borderForm_)
-        return CaptionHeight() + MenuLineCount() * MenuLineHeight() + ShadowMargins().Top +
-               (MenuLineHeight() != 0 ? 1 : 0);
+        return CaptionHeight() + menuLine_.Count() * menuLine_.Height() + ShadowMargins().Top +
+               (menuLine_.Height() != 0 ? 1 : 0);
     RECT client{};
     ::GetClientRect(wnd, &client);
     int y = WindowRectOf(wnd).Height() - client.bottom;
@@ -158,36 +158,6 @@ int TSkinProvider::TitleAreaHeight() {
     h = std::max(h, 0);
     if (IsIconic()) h += TopBorderTotal();
     return h;
-}
-
-bool TSkinProvider::HasMenuLine() {
-    if (!form_ || form_->FormStyle() == TFormStyle::fsMDIChild || form_->BorderStyle == TFormBorderStyle::bsDialog)
-        return false;
-    TMainMenu* menu = form_->Menu();
-    return menu && menu->Items().Count() > 0;
-}
-
-int TSkinProvider::MenuLineHeight() { return HasMenuLine() ? ::GetSystemMetrics(SM_CYMENU) - 1 : 0; }
-
-bool TSkinProvider::MenuVisible() { return HasMenuLine(); }
-
-int TSkinProvider::MenuLineCount() {
-    if (menuLineCount_ >= 0) return menuLineCount_;
-    HWND wnd = Wnd();
-    TMainMenu* menu = form_ ? form_->Menu() : nullptr;
-    if (!wnd || !menu || IsIconic()) return 0;  // not kept: it changes with the state
-    RECT item{};
-    if (!::GetMenuItemRect(wnd, menu->Handle(), 0, &item)) return 0;
-    RECT window{}, client{};
-    ::GetWindowRect(wnd, &window);
-    ::GetClientRect(wnd, &client);
-    // Where the client area starts on the screen, less the frame below it.
-    int t = window.top + (window.bottom - window.top) - client.bottom - TopBorderTotal(false);
-    // The form's own horizontal scroll bar lies below the client: not a menu row.
-    if (scrollWnd_ && scrollWnd_->HorzBar().Visible) t -= scrollWnd_->BarRect(scrollWnd_->HorzBar()).Height();
-    const int b = item.bottom;
-    menuLineCount_ = b < t ? (t - b) / (::GetSystemMetrics(SM_CYMENU) - 2) + 1 : 1;
-    return menuLineCount_;
 }
 
 bool TSkinProvider::ShowsTitleIcon() {
@@ -252,8 +222,8 @@ TSkFrameLayout TSkinProvider::FrameLayout() {
     layout.ExtraBorder = ExtraBorderWidth();
     layout.ClientOffsetX = ClientOffsetX();
     layout.ClientOffsetY = ClientOffsetY();
-    layout.MenuLines = MenuLineCount();
-    layout.MenuLineHeight = MenuLineHeight();
+    layout.MenuLines = menuLine_.Count();
+    layout.MenuLineHeight = menuLine_.Height();
     layout.ExtendedTitle = extendedTitle_;
     layout.IconRect = iconRect_;
     return layout;
@@ -388,7 +358,7 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
     const int top = TopBorderTotal(true);
     const int sysCaption = SysCaptionHeight(form_);
     const int caption = CaptionHeight();
-    const int menuHeight = MenuLineHeight();
+    const int menuHeight = menuLine_.Height();
     // The caption band ends where the client (or the menu line) begins: its
     // last row is the menu's only with a menu line, else already the client's.
     if (caption > 0 && y >= 0 && y <= sysCaption + top) {
@@ -399,7 +369,7 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
             return Contains(iconRect_, TPoint{x, y}) ? HTSYSMENU : HTCAPTION;
         }
     }
-    if (menuHeight > 0 && y >= top + caption && y <= top + caption + MenuLineCount() * menuHeight)
+    if (menuHeight > 0 && y >= top + caption && y <= top + caption + menuLine_.Count() * menuHeight)
         return MenuLineHit(TPoint{x, y});
 
     // The grip of the form, or failing that the square between its own two scroll bars.

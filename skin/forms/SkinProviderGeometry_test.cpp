@@ -167,9 +167,9 @@ TEST(SkinProviderGeometry, TheMenuBarAnswersAsTheMenuBetweenCaptionAndClient) {
     HWND wnd = form->Handle();
     TSkinProvider* provider = ProviderOf(*form);
     ASSERT_NE(provider, nullptr);
-    EXPECT_TRUE(provider->HasMenuLine());
-    EXPECT_EQ(provider->MenuLineHeight(), ::GetSystemMetrics(SM_CYMENU) - 1);
-    EXPECT_EQ(provider->MenuLineCount(), 1);
+    EXPECT_TRUE(provider->MenuLine().HasLine());
+    EXPECT_EQ(provider->MenuLine().Height(), ::GetSystemMetrics(SM_CYMENU) - 1);
+    EXPECT_EQ(provider->MenuLine().Count(), 1);
     RECT wr{};
     ::GetWindowRect(wnd, &wr);
     POINT origin{0, 0};

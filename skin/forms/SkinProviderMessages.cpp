@@ -278,7 +278,7 @@ void TSkinProvider::ReinitAfterSkinLoaded() {
         AdaptLabels(true);
     }
     if (SkinData) SkinData->BgChanged = true;
-    menuLineCount_ = -1;
+    menuLine_.ForgetCount();
     regionPending_ = true;
     CreateAdapter();
 }
@@ -288,14 +288,14 @@ void TSkinProvider::RemoveSkinFromForm() {
     FreeScrollAdapter();
     TMessage removed{SKM_SKINCMD, SkinCommandWParam(SKC_SKINREMOVED), LPARAM(Manager()), 0};
     if (SkinData) HandleSkinCommand(removed, SkinData.get());
-    menuLineCount_ = -1;
+    menuLine_.ForgetCount();
     titleSkinIndex_ = captionSkinIndex_ = -1;
     if (form_) BroadcastToChildren(form_, removed);
     RemoveAdapter();
     borderForm_.reset();
     if (!form_ || form_->Destroying()) return;
     SkinMenus(false);
-    RestoreMenuLine();
+    menuLine_.Restore();
     UpdateSysMenuStyle(false);
     HWND wnd = Wnd();
     if (wnd && HasBorder() && !mdiBusy_) {
@@ -314,10 +314,10 @@ void TSkinProvider::RefreshSkin() {
     CreateAdapter();
     if (drawNonClientArea_ && DrawClientArea) UpdateScrollAdapter();
     if (!SkinLoading()) {
-        InitMenuLine();
+        menuLine_.Init();
         SkinMenus(true);
     }
-    menuLineCount_ = -1;
+    menuLine_.ForgetCount();
     if (HasBorder()) regionPending_ = true;
     HWND wnd = Wnd();
     // A form frozen for a skin change takes its new state now and draws once
@@ -509,7 +509,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             UpdateGluedForms();
             if (form_->Showing()) {
                 if (!scrollWnd_) UpdateScrollAdapter();
-                menuLineCount_ = -1;
+                menuLine_.ForgetCount();
                 if (LOWORD(m.WParam) == WA_ACTIVE) {
                     // Menus the form made since the skin came are the skin's from now on.
                     if (Skinned()) SkinMenus(true);
@@ -537,7 +537,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             SkinData->BgChanged = true;
             if (m.WParam == SPI_SETNONCLIENTMETRICS) {  // the caption and menu fonts changed
                 captionFont_.Reset();
-                menuFont_.Reset();
+                menuLine_.ForgetFont();
             }
             // The taskbar moved: a running minimise or restore heads for its new place.
             if (m.WParam == SPI_SETWORKAREA)
@@ -623,7 +623,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_SYSCOLORCHANGE:
             CallPrevious(m);
             // The bar is made again: the system forgets owner-drawn bar items' sizes with its colours.
-            if (menuSkinned_) RebuildMenu();
+            if (menuLine_.Skinned()) menuLine_.Rebuild();
             return;
         case WM_CONTEXTMENU:
             if (TPopupMenu* popup = form_->PopupMenu())
@@ -649,8 +649,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             // A new or changed menu bar: measured, skinned and painted again.
             if (!(form_->ControlState() & csCreating) && form_->Showing() && !showAnimation_ &&
                 SkinData->PaintLockCount == 0 && !(SkinData->StateFlags & kPaintLocked)) {
-                menuLineCount_ = -1;
-                menuSkinned_ = false;
+                menuLine_.Forget();
                 SkinData->BgChanged = true;
             }
             CallPrevious(m);

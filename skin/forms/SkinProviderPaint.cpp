@@ -175,15 +175,7 @@ bool TSkinProvider::PrepareCache() {
                                      skNoBackground, false, state, mask, *skin);
                 }
         }
-        if (HasMenuLine() && MenuVisible() && MenuLineHeight() > 0 && drawNonClientArea_) {
-            int lineSection = skin->SectionIndexOf(menuLineSkin_.empty() ? "MENULINE" : menuLineSkin_);
-            if (lineSection < 0) lineSection = skin->CommonIndexes[csMenuLine];
-            const int lines = std::max(0, MenuLineCount());
-            PaintSectionBackground(image, {inner.Left, titleBottom, inner.Right,
-                                           std::min(inner.Bottom, titleBottom + lines * MenuLineHeight() + 1)},
-                                   {0, 0}, background, lineSection, 0, kNoCustomColor, -1, -1, *skin);
-            PaintMenuLineItems(image, lineSection);
-        }
+        menuLine_.Paint(image, *skin, inner, titleBottom, background);
         if (caption > 0) PaintCaptionText(image, ClampSectionState(*skin, TitleSectionToPaint(), formActive_));
         if (borderForm_) borderForm_->PaintBorderImage(image, formActive_);
         if (softBorders && caption > 0) {
@@ -291,45 +283,6 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
     }
 }
 
-void TSkinProvider::PaintMenuLineItems(const TImageView32& image, int lineSection) {
-    TMainMenu* menu = form_->Menu();
-    HWND wnd = Wnd();
-    if (!menu || !wnd) return;
-    HMENU bar = menu->Handle();
-    if (!bar) return;
-    if (!menuFont_) {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof metrics;
-        if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-            menuFont_.Reset(::CreateFontIndirectW(&metrics.lfMenuFont));
-    }
-    const TSkinTables& skin = *Skin();
-    const TPoint origin = WindowOrigin();
-    const TMargins shadow = ShadowMargins();
-    TMenuItem& items = menu->Items();
-    // A maximised MDI child's system menu sits in front of the items (a bitmap entry).
-    int first = 0;
-    for (; first < 2; ++first) {
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE;
-        if (!::GetMenuItemInfoW(bar, UINT(first), TRUE, &info) || !(info.fType & MFT_BITMAP)) break;
-    }
-    // Each top item's caption where the system places it on the bar, in the
-    // line's colours (greyed when disabled).
-    for (int i = 0; i < items.Count(); ++i) {
-        RECT r{};
-        if (!::GetMenuItemRect(wnd, bar, UINT(first + i), &r)) continue;
-        const TRect rect{r.left - origin.X + shadow.Left, r.top - origin.Y + shadow.Top, r.right - origin.X + shadow.Left,
-                         r.bottom - origin.Y + shadow.Top};
-        const TMenuItem* item = items.Items(i);
-        if (item->Caption.empty() || item->Caption == "-") continue;
-        WriteSectionText(image, item->Caption, true, &skin, 0, item->Enabled ? lineSection : -1,
-                         DT_SINGLELINE | DT_VCENTER | DT_CENTER, rect, menuFont_.Get(),
-                         item->Enabled ? skin.GlobalInfo.FontColor : clGrayText);
-    }
-}
-
 // ---- Title icon ----
 
 void TSkinProvider::PaintTitleIcon() {
@@ -367,7 +320,7 @@ void TSkinProvider::PaintTitleIcon() {
 void TSkinProvider::PaintNonClient() {
     if (!drawNonClientArea_ || !SkinData || !form_->HandleAllocated() || SkinAnimationRunning()) return;
     if (SkinData->PaintLockCount > 0 || (SkinData->StateFlags & kPaintLocked)) return;
-    if (!menuSkinned_ && HasMenuLine()) InitMenuLine();
+    if (!menuLine_.Skinned() && menuLine_.HasLine()) menuLine_.Init();
     if (!CacheUsable() || SkinData->BgChanged || CacheSizeChanged()) {
         SkinData->BgChanged = true;
         if (!PrepareCache()) return;
@@ -498,7 +451,7 @@ void TSkinProvider::RepaintFrame() {
 void TSkinProvider::ShowTitleCover() {
     if (!drawNonClientArea_ || !form_ || !form_->HandleAllocated() || !CacheUsable()) return;
     HWND wnd = form_->Handle();
-    if (::IsIconic(wnd) || !::IsWindowVisible(wnd) || (borderForm_ && !HasMenuLine())) return;
+    if (::IsIconic(wnd) || !::IsWindowVisible(wnd) || (borderForm_ && !menuLine_.HasLine())) return;
     if (SkinData->PaintLockCount > 0 || titleCover_) return;
     titleCover_ = std::make_unique<TSkGlowForm>(nullptr);
     titleCover_->Tag = kNoSkinTag;
