@@ -151,7 +151,8 @@ void TSkCaptionButtons::PlaceElement(TRect& rect, int width, bool large, int& x)
     const int height = ButtonHeight();
     rect.Right = x;
     rect.Left = x - width;
-    rect.Top = large && skin && skin->GlobalInfo.BIVAlign == 1 ? owner_.TitleTop() : owner_.TitleCentreY() - height / 2;
+    const TSkTitleLayout& title = owner_.TitleLayout();
+    rect.Top = large && skin && skin->GlobalInfo.BIVAlign == 1 ? title.Top() : title.CentreY() - height / 2;
     rect.Bottom = rect.Top + height;
     x = rect.Left - (skin && largeCaptionButtons_ ? skin->GlobalInfo.BISpace : 0);
 }
@@ -330,7 +331,7 @@ void TSkCaptionButtons::PaintCaptionButton(int id) {
     bool enabled = true;
     std::unique_ptr<TSkThreadedTimer>* animation = nullptr;
     if (!CaptionElementOf(id, rect, glyphKind, state, enabled, animation) || IsEmpty(rect)) return;
-    if (rect.Left < owner_.IconRect().Right) return;
+    if (rect.Left < owner_.TitleLayout().IconRect().Right) return;
 
     if (CaptionFadeAllowed(id) && animation) {
         StartCaptionFade(id, rect, glyphKind, state, enabled, *animation);

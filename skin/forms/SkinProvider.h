@@ -9,7 +9,7 @@
 //
 // The members are implemented in files by role: SkinProvider.cpp (life,
 // setters, labels, the form's menus, system menu, the paint hold),
-// SkinProviderGeometry.cpp (metrics, title layout, hit test),
+// SkinProviderGeometry.cpp (metrics, hit test),
 // SkinProviderRegion.cpp (window region), SkinProviderPaint.cpp (the cache
 // image and copying it to the window), SkinProviderMessages.cpp (the window
 // procedure, skin commands and the non-client mouse),
@@ -24,7 +24,9 @@
 // their own (SkCaptionButtons.h), which the provider owns; the title bar
 // (SkinTitleBar.h) keeps its items' hint, and the MDI support
 // (SkinMDIForm.h) places, paints and releases a maximised child's buttons;
-// the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar.
+// the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar,
+// and the title layout (SkTitleLayout.h) places the title's rows, icon,
+// caption buttons and caption text and keeps the caption font.
 #pragma once
 
 #include <windows.h>
@@ -54,6 +56,7 @@
 #include "skin/forms/SkCaptionButtons.h"
 #include "skin/forms/SkCtrlAdapter.h"
 #include "skin/forms/SkMenuLine.h"
+#include "skin/forms/SkTitleLayout.h"
 #include "skin/forms/SkinSnap.h"
 #include "skin/forms/SkinSystemMenu.h"
 #include "skin/forms/SkinTitleItems.h"
@@ -326,7 +329,9 @@ public:
     int SysButtonCount();
     TPoint GripPosition();
     TPoint WindowOrigin();
-    void LayoutTitle();
+    // The title's rows, icon, caption text's room and caption font.
+    TSkTitleLayout& TitleLayout() { return titleLayout_; }
+    const TSkTitleLayout& TitleLayout() const { return titleLayout_; }
     // screen point -> hit-test code
     int HitTest(TPoint screenPoint);
     // WM_GETMINMAXINFO's limits (the message still goes on).
@@ -346,19 +351,11 @@ public:
     LONG_PTR Style() const;
     // The help button is shown (the form offers help).
     bool HelpShown() const;
-    // x and y of the title centre line and the right edge left to the caption text.
-    int TitleCentreY() const { return titleCentreY_; }
-    int TitleTop() const { return titleTop_; }
-    int TitleTextRight() const { return titleTextRight_; }
-    const TRect& IconRect() const { return iconRect_; }
     bool ExtendedTitle() const { return extendedTitle_; }
 
     // ---- Title-bar items (SkinProviderTitleBar.cpp) ----
     // The item of a hit code 2000 + i, null for other codes.
     TSkTitleBarItem* TitleBarItemOf(int code) const;
-    // Hands the bar its area (right: the caption buttons' left, fullRight: the
-    // title's right edge) and lets it arrange its items.
-    void ArrangeTitleBar(int right, int fullRight);
     // 2000 + i for an enabled item at the window-image point, else HTCLIENT.
     int TitleBarHitTest(TPoint point) const;
     // The items painted into the image: pressed tabs last.
@@ -366,14 +363,12 @@ public:
     void PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32& image);
     void TitleBarItemDown(int code, TPoint screenPoint, TMouseButton button);
     void TitleBarItemUp(int code, TPoint screenPoint, TMouseButton button);
-    // The caption text's span when a bar is shown (window-image x).
+    // The caption text shows beside a title bar's items (always without a bar).
     bool TitleBarShowsCaption() const;
     // The hover fade of an item: its hot look fades in over it, or out again.
     void FadeTitleItem(TSkTitleBarItem& item, bool hot);
     // A double-click on an item is its second press.
     void TitleBarItemDblClk(int code, TPoint screenPoint);
-    int TitleBarTextLeft() const { return titleBarTextLeft_; }
-    int TitleBarTextRight() const { return titleBarTextRight_; }
 
     // ---- Region ----
     void CollectMaskRects();
@@ -529,12 +524,6 @@ protected:
     // The window size the region in place was made for (-1: none made yet).
     TPoint regionSize_{-1, -1};
     int savedRestoreState_ = 0;  // 0 none, 1 normal, 2 iconic, 3 zoomed
-    TRect iconRect_;
-    int titleCentreY_ = 0;
-    int titleTop_ = 0;
-    int titleBottom_ = 0;
-    int titleTextRight_ = 0;
-    int titleBarTextLeft_ = 0, titleBarTextRight_ = 0;
     int titleSkinIndex_ = -1;
     int captionSkinIndex_ = -1;
     int headerSkinIndex_ = -1;
@@ -563,7 +552,6 @@ protected:
     // The title section painted: the form's own, else the skin's common title
     // section (-1 without a skin).
     int TitleSectionToPaint();
-    HFONT CaptionFont();
     // The form's section is one plain colour (its data says the parent shows
     // through): the client is filled with FormColor instead of copied.
     bool PlainSection() const;
@@ -589,14 +577,13 @@ public:
 
 protected:
 
-    OwnedFont captionFont_;
-    int captionFontLevel_ = -1;
     bool inSetText_ = false;
     // Gone with the provider: a handler that sent a message which may have
     // freed the form (and with it the provider) checks it before going on.
     std::shared_ptr<int> aliveToken_ = std::make_shared<int>(0);
     TSkCaptionButtons captions_{*this};
     TSkMenuLine menuLine_{*this};
+    TSkTitleLayout titleLayout_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

@@ -449,8 +449,8 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
     captions_.SetPressed(false);
     if (command == SC_KEYMENU && m.LParam == ' ' && systemMenu_ && systemMenu_->HasSystemMenu() && HasBorder()) {
         const TPoint origin = WindowOrigin();
-        ShowSystemMenuAt(origin.X + iconRect_.Left,
-                         origin.Y + std::max(iconRect_.Bottom, titleBottom_) - (IsIconic() ? 16 : 0));
+        const TPoint at = titleLayout_.SystemMenuPoint(IsIconic());
+        ShowSystemMenuAt(origin.X + at.X, origin.Y + at.Y);
         m.Result = 0;
         return;
     }

@@ -225,7 +225,7 @@ TSkFrameLayout TSkinProvider::FrameLayout() {
     layout.MenuLines = menuLine_.Count();
     layout.MenuLineHeight = menuLine_.Height();
     layout.ExtendedTitle = extendedTitle_;
-    layout.IconRect = iconRect_;
+    layout.IconRect = titleLayout_.IconRect();
     return layout;
 }
 
@@ -266,47 +266,6 @@ bool TSkinProvider::InSizeGrip(TPoint p) {
     if (!skin || !skin->IsValidMaskIndex(skin->CommonMasks.GripImage)) return false;
     const TPoint grip = GripPosition();
     return p.X > grip.X && p.Y > grip.Y;
-}
-
-// ---- Title layout ----------------------------------------------------------------------
-
-void TSkinProvider::LayoutTitle() {
-    if (!form_ || !Wnd()) return;
-    const TSkinTables* skin = Skin();
-    const TSkinGlobalInfo info = skin ? skin->GlobalInfo : TSkinGlobalInfo{};
-    const TMargins shadow = ShadowMargins();
-    const bool zoomed = IsZoomed();
-    const int border = BorderWidthTotal();
-    if (borderForm_) {
-        titleTop_ = TitleTopOffset();
-        titleBottom_ = CaptionHeight() + shadow.Top;
-        titleCentreY_ = titleBottom_ - TitleHeightOfSkin(false) / 2;
-        if (!zoomed || info.TitleHeight == info.MaxHeight) titleCentreY_ += info.CenterOffset;
-    } else {
-        titleCentreY_ = CaptionHeight() / 2;
-        titleTop_ = zoomed ? SystemFrame().CxFrame - 1 : 0;
-        titleBottom_ = TopBorderTotal() + CaptionHeight();
-        titleCentreY_ += border / 2;
-    }
-    if (zoomed) titleCentreY_ += 2;
-
-    iconRect_.Left = border + info.BILeft + shadow.Left;
-    if (ShowsTitleIcon()) {
-        iconRect_.Right = iconRect_.Left + TitleIconWidth();
-        iconRect_.Top = titleCentreY_ - TitleIconHeight() / 2;
-        iconRect_.Bottom = iconRect_.Top + TitleIconHeight();
-        if (borderForm_ && zoomed && info.TitleHeight != info.MaxHeight)
-            iconRect_ = Offset(iconRect_, 0, (info.TitleHeight - info.MaxHeight) / 2 - 2);
-    } else {
-        iconRect_ = TRect{iconRect_.Left, 0, iconRect_.Left, 0};
-    }
-
-    int x = ImageWidth() - info.BIRight - shadow.Right - std::max(4, border);
-    if (!captions_.LargeCaptionButtons()) x += std::min(0, ExtraBorderWidth() - 2);
-    const int fullRight = x;
-    captions_.PlaceButtons(x);
-    titleTextRight_ = x;
-    ArrangeTitleBar(x, fullRight);
 }
 
 // ---- Hit test --------------------------------------------------------------------------
@@ -366,7 +325,7 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
         if (menuHeight > 0 && y >= bandStart && y <= TopBorderTotal(false) + CaptionHeight(false) + menuHeight)
             return MenuLineHit(TPoint{x, y});
         if (y < top + caption) {
-            return Contains(iconRect_, TPoint{x, y}) ? HTSYSMENU : HTCAPTION;
+            return Contains(titleLayout_.IconRect(), TPoint{x, y}) ? HTSYSMENU : HTCAPTION;
         }
     }
     if (menuHeight > 0 && y >= top + caption && y <= top + caption + menuLine_.Count() * menuHeight)

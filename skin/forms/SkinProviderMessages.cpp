@@ -536,7 +536,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_SETTINGCHANGE:
             SkinData->BgChanged = true;
             if (m.WParam == SPI_SETNONCLIENTMETRICS) {  // the caption and menu fonts changed
-                captionFont_.Reset();
+                titleLayout_.ForgetCaptionFont();
                 menuLine_.ForgetFont();
             }
             // The taskbar moved: a running minimise or restore heads for its new place.
@@ -771,8 +771,8 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
             if (m.Result != 0) return;
             captions_.ClearHotElement();
             const TPoint origin = WindowOrigin();
-            ShowSystemMenuAt(origin.X + iconRect_.Left,
-                             origin.Y + std::max(iconRect_.Bottom, titleBottom_) - (IsIconic() ? 16 : 0));
+            const TPoint at = titleLayout_.SystemMenuPoint(IsIconic());
+            ShowSystemMenuAt(origin.X + at.X, origin.Y + at.Y);
             return;
         }
         case HTMINBUTTON:

@@ -64,17 +64,6 @@ int TSkinProvider::TitleSectionToPaint() {
     return skin->IsValidSectionIndex(titleSkinIndex_) ? titleSkinIndex_ : skin->CommonIndexes[csFormTitle];
 }
 
-HFONT TSkinProvider::CaptionFont() {
-    const TSkinTables* skin = SkinData ? SkinData->Skin() : nullptr;
-    const int level = skin ? skin->ScaleLevel : 0;
-    if (captionFont_ && captionFontLevel_ == level) return captionFont_.Get();
-    LOGFONTW font = SystemCaptionFont();
-    font.lfHeight = ScaleIntAtLevel(font.lfHeight, level);
-    captionFont_.Reset(::CreateFontIndirectW(&font));
-    captionFontLevel_ = level;
-    return captionFont_.Get();
-}
-
 bool TSkinProvider::PlainSection() const {
     return SkinData && (SkinData->StateFlags & kSeeThrough) && !(SkinData->StateFlags & kSeeThroughUnknown);
 }
@@ -128,7 +117,7 @@ bool TSkinProvider::PrepareCache() {
 
     // 4. The composition, when the background changed.
     if (SkinData->BgChanged) {
-        LayoutTitle();
+        titleLayout_.Layout();
         TSkBgCacheRef background = skNoBackground;
         if (form_->Parent()) {
             const TSkParentBgRequest request = SkinData->AskParentBg();
@@ -225,11 +214,12 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
     const TMargins shadow = ShadowMargins();
     const int titleSection = TitleSectionToPaint();
     const bool textSection = skin->IsValidSectionIndex(captionSkinIndex_);
-    TRect rect{iconRect_.Right + 4 + (textSection ? 2 : 0), 0, image.Width - captions_.ButtonsWidth() - shadow.Right - 12, 0};
-    if (withBar) rect = TRect{titleBarTextLeft_, 0, titleBarTextRight_, 0};
+    TRect rect{titleLayout_.IconRect().Right + 4 + (textSection ? 2 : 0), 0,
+               image.Width - captions_.ButtonsWidth() - shadow.Right - 12, 0};
+    if (withBar) rect = TRect{titleLayout_.BarTextLeft(), 0, titleLayout_.BarTextRight(), 0};
     if (rect.Right <= rect.Left) return;
 
-    HFONT font = CaptionFont();
+    HFONT font = titleLayout_.CaptionFont();
     const TSize textSize = MeasureFontText(font, text.empty() ? std::string("W") : text, kCaptionTextFlags, 0, false);
     int textHeight = textSize.cy;
     TSize addedSize{};
@@ -237,7 +227,7 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
         addedSize = MeasureFontText(AddedTitle.Font.Handle(), AddedTitle.Text, kCaptionTextFlags, 0, false);
         textHeight = std::max(textHeight, addedSize.cy);
     }
-    rect.Top = titleCentreY_ - textHeight / 2;
+    rect.Top = titleLayout_.CentreY() - textHeight / 2;
     rect.Bottom = rect.Top + textHeight;
 
     // Alignment within the rectangle (the text keeps its start when it does not
@@ -286,9 +276,9 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
 // ---- Title icon ----
 
 void TSkinProvider::PaintTitleIcon() {
-    if (!CacheUsable() || !ShowsTitleIcon() || IsEmpty(iconRect_)) return;
+    if (!CacheUsable() || !ShowsTitleIcon() || IsEmpty(titleLayout_.IconRect())) return;
     const TImageView32 image = SkinData->CacheImage->View();
-    const TRect r = iconRect_;
+    const TRect r = titleLayout_.IconRect();
     if (TitleIcon.Glyph && !(TitleIcon.Glyph->Width() == 0)) {
         const TImageView32 glyph = TitleIcon.Glyph->View();
         BlendRectOver(r, {0, 0, std::min(glyph.Width, r.Right - r.Left), std::min(glyph.Height, r.Bottom - r.Top)},
