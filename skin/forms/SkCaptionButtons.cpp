@@ -555,7 +555,7 @@ void TSkCaptionButtons::ReleaseCaptionElement(int code, TPoint screenPoint) {
                 menu && !(menu->MaxEnabled() || (owner_.IsZoomed() && menu->RestoreEnabled())))
                 return;
             ClearHotElement();
-            owner_.SetRegionPending();
+            owner_.Region().SetPending();
             ::SendMessageW(wnd, WM_SYSCOMMAND, owner_.IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
             return;
         case HTCLOSE:

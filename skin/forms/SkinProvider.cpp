@@ -66,11 +66,10 @@ TSkinProvider::TSkinProvider(TComponent* owner) : TComponent(owner) {
     SkinData->ControlKind = ckForm;
     useDwm_ = IsCompositionEnabled();
     framePending_ = true;
-    regionPending_ = true;
+    region_.SetPending();
     if (inert_) return;
     menuLine_.MakeImage();
     mdiSupportPending_ = true;
-    maskRects_.clear();
     Hook();
     AddSkinnedForm(form_);
     formActive_ = 1;
@@ -222,7 +221,7 @@ void TSkinProvider::StartSkinning() {
     // A form skinned while it shows gets its frame image and region before it
     // paints: a region set inside the first paint makes the system paint the
     // whole window a second time.
-    if (::IsWindowVisible(form_->Handle()) && drawNonClientArea_ && !borderForm_ && !IsIconic()) RebuildFrame();
+    if (::IsWindowVisible(form_->Handle()) && drawNonClientArea_ && !borderForm_ && !IsIconic()) region_.RebuildFrame();
 }
 
 void TSkinProvider::PrepareForm() {
@@ -240,7 +239,7 @@ void TSkinProvider::PrepareForm() {
     if (!form_->Destroying() && useGlobalColor_ && !SkinData->CustomColor()) form_->SetColor(manager->FormColor());
     SkinData->BgChanged = true;
     framePending_ = true;
-    regionPending_ = true;
+    region_.SetPending();
     if (!form_->Destroying() && form_->Showing()) UpdateBorderForm(manager->ExtendedBorders());
 }
 
@@ -300,9 +299,9 @@ void TSkinProvider::UpdateBorderForm(bool enable) {
         borderForm_.reset();
         // The form wears its own frame again.
         if (SkinData) SkinData->BgChanged = true;
-        regionPending_ = true;
+        region_.SetPending();
         if (form_ && form_->HandleAllocated() && ::IsWindowVisible(form_->Handle()) && !form_->Destroying()) {
-            RebuildFrame();
+            region_.RebuildFrame();
             ::RedrawWindow(form_->Handle(), nullptr, nullptr, kRedrawFrameUnerased);
         }
         return;
@@ -315,7 +314,7 @@ void TSkinProvider::UpdateBorderForm(bool enable) {
 void TSkinProvider::MakeBorderForm() {
     if (borderForm_) return;
     borderForm_ = std::make_unique<TSkBorderForm>(*this);
-    regionPending_ = true;  // the form is shaped under it
+    region_.SetPending();  // the form is shaped under it
 }
 
 void TSkinProvider::HandleMessage(TMessage& m) {
@@ -339,7 +338,7 @@ void TSkinProvider::SetDrawNonClientArea(bool value) {
         UpdateSysMenuStyle(true);
         if (form_->Showing() && Skinned()) {
             SkinData->BgChanged = true;
-            regionPending_ = true;
+            region_.SetPending();
             menuLine_.Init();
             ::RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
             UpdateScrollAdapter();
@@ -353,7 +352,7 @@ void TSkinProvider::SetDrawNonClientArea(bool value) {
     if (form_->HandleAllocated() && (form_->BorderIcons & biSystemMenu))
         ::SetWindowLongPtrW(form_->Handle(), GWL_STYLE, ::GetWindowLongPtrW(form_->Handle(), GWL_STYLE) | WS_SYSMENU);
     if (form_->HandleAllocated()) ::SetWindowRgn(form_->Handle(), nullptr, form_->Showing());
-    regionPending_ = true;
+    region_.SetPending();
 }
 
 void TSkinProvider::SetAllowExtBorders(bool value) {

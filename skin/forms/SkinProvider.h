@@ -9,10 +9,9 @@
 //
 // The members are implemented in files by role: SkinProvider.cpp (life,
 // setters, labels, the form's menus, system menu, the paint hold),
-// SkinProviderGeometry.cpp (metrics, hit test),
-// SkinProviderRegion.cpp (window region), SkinProviderPaint.cpp (the cache
-// image and copying it to the window), SkinProviderMessages.cpp (the window
-// procedure, skin commands and the non-client mouse),
+// SkinProviderGeometry.cpp (metrics, hit test), SkinProviderPaint.cpp (the
+// cache image and copying it to the window), SkinProviderMessages.cpp (the
+// window procedure, skin commands and the non-client mouse),
 // SkinProviderFrameMessages.cpp (activation, position, size, show, paint,
 // print and system-command handlers), SkinProviderAnimation.cpp (minimise
 // and restore animations), SkinProviderBlendMove.cpp (the blended move),
@@ -25,8 +24,9 @@
 // (SkinTitleBar.h) keeps its items' hint, and the MDI support
 // (SkinMDIForm.h) places, paints and releases a maximised child's buttons;
 // the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar,
-// and the title layout (SkTitleLayout.h) places the title's rows, icon,
-// caption buttons and caption text and keeps the caption font.
+// the title layout (SkTitleLayout.h) places the title's rows, icon,
+// caption buttons and caption text and keeps the caption font, and the
+// region (SkFormRegion.h) makes and sets the form's window region.
 #pragma once
 
 #include <windows.h>
@@ -55,6 +55,7 @@
 #include "skin/forms/SkBorderOwner.h"
 #include "skin/forms/SkCaptionButtons.h"
 #include "skin/forms/SkCtrlAdapter.h"
+#include "skin/forms/SkFormRegion.h"
 #include "skin/forms/SkMenuLine.h"
 #include "skin/forms/SkTitleLayout.h"
 #include "skin/forms/SkinSnap.h"
@@ -371,30 +372,14 @@ public:
     void TitleBarItemDblClk(int code, TPoint screenPoint);
 
     // ---- Region ----
-    void CollectMaskRects();
-    const std::vector<TRect>& MaskRects() const { return maskRects_; }
+    // The form's window region (its mask rectangles, making and setting it).
+    TSkFormRegion& Region() { return region_; }
+    const TSkFormRegion& Region() const { return region_; }
     // The rows the frame's border and title masks cut from a frame of the
     // given size (its corners), in frame coordinates.
-    std::vector<TRect> FrameMaskRuns(int width, int height) const override;
-    OwnedRegion CreateFormRegion(int x, int y);
-    // The form's client and menu line, the part a border window leaves to it.
-    OwnedRegion RegionUnderBorder();
-    // Returns whether the region was applied (or none was wanted).
-    bool UpdateFormRegion(bool redraw, bool direct);
-    // The region in place was made for the window's present size, or the
-    // form wears none.
-    bool RegionFitsWindow();
-    // The part of a shown window that the region would show and the one in
-    // place hides (client coordinates); null when nothing.
-    OwnedRegion UncoveredByRegion(HRGN region);
-    // The frame image, its mask rectangles and the region, made again.
-    void RebuildFrame();
-    bool RegionPending() const { return regionPending_; }
-    // The region is made again at the next frame paint.
-    void SetRegionPending() { regionPending_ = true; }
-    // How regions reach the window (tests put a failing one in).
-    using TSetWindowRgn = int(WINAPI*)(HWND, HRGN, BOOL);
-    static TSetWindowRgn SetWindowRegion;
+    std::vector<TRect> FrameMaskRuns(int width, int height) const override {
+        return region_.FrameMaskRuns(width, height);
+    }
     bool RegionFrozen = false;
 
     // The cache image exists and is not empty.
@@ -406,6 +391,8 @@ public:
     // Counts the times PrepareCache drew into the cache image: the border
     // window knows from it whether the image it shows is the form's latest.
     uint32_t ImageVersion() const override { return imageVersion_; }
+    // PrepareCache has drawn the image once (until then a form may ask not to be shaped).
+    bool ImageReady() const { return imageReady_; }
     void PaintNonClient();
     void PaintFrameFromCache(HDC dc);
     void PaintClient(HDC dc, bool repaintChildren);
@@ -468,7 +455,7 @@ public:
     // The form's metrics with its border window, read from the methods above.
     TSkFrameLayout FrameLayout() override;
     bool PaintsBorder() override;
-    void UpdateOwnerRegion() override { UpdateFormRegion(false, true); }
+    void UpdateOwnerRegion() override { region_.UpdateFormRegion(false, true); }
     int ExtHitTest(TPoint screenPoint) override;
     int ElementHitTest(TPoint imagePoint) override;
     bool InSizeGrip(TPoint imagePoint) override;
@@ -489,8 +476,6 @@ protected:
     void Unhook();
     // The form's alignment held while a minimise or restore animation runs.
     void HoldFormAlign(bool hold);
-    // The form is shaped by the skin (not a frameless fixed one, not frozen).
-    bool WearsRegion();
 
     // ---- State (read and written by the member files) ----
     TForm* form_ = nullptr;
@@ -507,8 +492,6 @@ protected:
 
     int formActive_ = 1;
     bool framePending_ = true;
-    bool regionPending_ = true;
-    bool regionBusy_ = false;
     bool noPaint_ = false;
     bool useDwm_ = false;
     bool extendedTitle_ = false;
@@ -521,14 +504,10 @@ protected:
     bool mdiBusy_ = false;
     int redrawLocks_ = 0;
     TRect lastClientRect_;
-    // The window size the region in place was made for (-1: none made yet).
-    TPoint regionSize_{-1, -1};
     int savedRestoreState_ = 0;  // 0 none, 1 normal, 2 iconic, 3 zoomed
     int titleSkinIndex_ = -1;
     int captionSkinIndex_ = -1;
     int headerSkinIndex_ = -1;
-
-    std::vector<TRect> maskRects_;
 
     std::unique_ptr<TSkinCacheImage> hideImage_;  // taken as the form hides, for its animation
     std::unique_ptr<TSkinCacheImage> skinChangeImage_;  // the old look during a skin change
@@ -584,6 +563,7 @@ protected:
     TSkCaptionButtons captions_{*this};
     TSkMenuLine menuLine_{*this};
     TSkTitleLayout titleLayout_{*this};
+    TSkFormRegion region_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

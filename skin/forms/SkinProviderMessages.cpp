@@ -279,7 +279,7 @@ void TSkinProvider::ReinitAfterSkinLoaded() {
     }
     if (SkinData) SkinData->BgChanged = true;
     menuLine_.ForgetCount();
-    regionPending_ = true;
+    region_.SetPending();
     CreateAdapter();
 }
 
@@ -299,8 +299,8 @@ void TSkinProvider::RemoveSkinFromForm() {
     UpdateSysMenuStyle(false);
     HWND wnd = Wnd();
     if (wnd && HasBorder() && !mdiBusy_) {
-        SetWindowRegion(wnd, nullptr, TRUE);
-        regionPending_ = true;
+        TSkFormRegion::SetWindowRegion(wnd, nullptr, TRUE);
+        region_.SetPending();
     }
     if (useGlobalColor_ && SkinData && !SkinData->CustomColor()) form_->SetColor(clBtnFace);
     AdaptLabels(false);
@@ -318,7 +318,7 @@ void TSkinProvider::RefreshSkin() {
         SkinMenus(true);
     }
     menuLine_.ForgetCount();
-    if (HasBorder()) regionPending_ = true;
+    if (HasBorder()) region_.SetPending();
     HWND wnd = Wnd();
     // A form frozen for a skin change takes its new state now and draws once
     // when it is let go (ShowNewLook).

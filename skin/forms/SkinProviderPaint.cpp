@@ -320,9 +320,10 @@ void TSkinProvider::PaintNonClient() {
     // A form whose border window is about to come is shaped when it comes: a
     // region cut from the frame's masks now would be replaced at once, and
     // reshaping a shown window is dear.
-    if (regionPending_ && !regionBusy_ && (HasBorder() || (style & WS_CHILD) || IsIconic()) && !BorderFormComing()) {
-        if (!borderForm_) CollectMaskRects();
-        UpdateFormRegion(false, true);
+    if (region_.Pending() && !region_.Busy() && (HasBorder() || (style & WS_CHILD) || IsIconic()) &&
+        !BorderFormComing()) {
+        if (!borderForm_) region_.CollectMaskRects();
+        region_.UpdateFormRegion(false, true);
     }
     WindowDC dc(wnd, WindowDC::WholeWindow{});
     if (dc.Get()) PaintFrameFromCache(dc.Get());
