@@ -42,6 +42,7 @@
 #include "framework/ShellIcon.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "skin/forms/SkinProvider.h"
 
 using namespace ad;
 using ad::bench::Median;
@@ -537,13 +538,9 @@ void StartPartsChild(TApplication& app, const std::string& folder, const std::st
     parts[1] = Ms(Clock::now() - start);
     start = Clock::now();
     skin::TSkinManager manager(nullptr);
-    manager.SetActive(false);
-    manager.SetSkinDirectory("c:\\Skins");
-    manager.SetExtendedBorders(true);
-    manager.SetBrightness(-1);
-    skin::RegisterBuiltInSkin(manager);
-    manager.SetSkinName(skin::kBuiltInSkinName);
-    manager.SetActive(true);
+    // Set up as the window's own: the first manager is the one whose class
+    // lists pick the controls that get adapters.
+    ConfigureLauncherSkinManager(manager);
     parts[2] = Ms(Clock::now() - start);
     std::optional<bench::TStartCensus> census;
     if (count) census.emplace();
@@ -563,6 +560,14 @@ void StartPartsChild(TApplication& app, const std::string& folder, const std::st
     ::UpdateWindow(form->Handle());
     app.ProcessMessages();
     auto shown = Clock::now();
+    // Without its skin (a build of this program that lacks the skin's
+    // resource) the window would be timed bare: say so rather than time it.
+    if (!skin::forms::TSkinProvider::OfWindow(form->Handle())) {
+        WriteText(out, "unskinned\n");
+        form.reset();
+        ShutDownProgram();
+        return;
+    }
     parts[3] = Ms(built - start);
     parts[4] = Ms(created2 - built);
     parts[5] = Ms(shown - created2);
@@ -607,6 +612,10 @@ void StartPartsSection(const std::string& root, bool listWindows) {
             lines.LoadFromFile(out);
         } catch (const Exception&) {
             continue;
+        }
+        if (lines.Count() > 0 && lines[0] == "unskinned") {
+            std::printf("\nStart-up inside a fresh process: the window showed without its skin; no figures\n");
+            return;
         }
         for (int p = count ? kStartTimes : 0; p < (count ? kStartParts : kStartTimes) && p < lines.Count(); ++p)
             runs[p].push_back(std::atof(lines[p].c_str()));
