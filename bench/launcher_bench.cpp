@@ -485,9 +485,18 @@ void StartSection(const std::string& root) {
     ::CopyFileW(Widen(exe).c_str(), Widen(bareCopy).c_str(), FALSE);
     // A plain window of a static program of this build: what any start costs.
     std::string floorExe = "\"" + ExtractFilePath(ModuleFileName()) + "start_floor.exe\"";
-    std::vector<double> ours, empty, peer, floor;
+    // Another build to compare with (scripts/bench-launcher.sh sets it from
+    // AD_START_BASE): its runs alternate with this build's, on the same catalogue.
+    std::string baseCopy;
+    wchar_t baseExe[MAX_PATH] = {};
+    if (DWORD n = ::GetEnvironmentVariableW(L"AD_START_BASE_EXE", baseExe, MAX_PATH); n > 0 && n < MAX_PATH) {
+        baseCopy = folder + "AppdeckBase.exe";
+        if (!::CopyFileW(baseExe, Widen(baseCopy).c_str(), FALSE)) baseCopy.clear();
+    }
+    std::vector<double> ours, base, empty, peer, floor;
     for (int run = 0; run < 5; ++run) {
         ours.push_back(StartToFirstPaint("\"" + copy + "\"", folder));
+        if (!baseCopy.empty()) base.push_back(StartToFirstPaint("\"" + baseCopy + "\"", folder));
         peer.push_back(StartToFirstPaint("notepad.exe", ""));
         empty.push_back(StartToFirstPaint("\"" + bareCopy + "\"", bare));
         floor.push_back(StartToFirstPaint(floorExe, bare));
@@ -495,11 +504,13 @@ void StartSection(const std::string& root) {
     std::printf("\nStart to first paint (median of 5, ms; runs alternate)\n");
     auto row = [](const char* what, const std::vector<double>& runs) { PrintStartRow(what, runs, 30); };
     row("Appdeck, 200 categories", ours);
+    if (!base.empty()) row("base build, 200 categories", base);
     row("Appdeck, no catalogue", empty);
     row("Wine Notepad", peer);
     row("one plain window (floor)", floor);
     std::printf("ratio to Notepad %.2f (no catalogue %.2f, floor %.2f)\n", Median(ours) / Median(peer),
                 Median(empty) / Median(peer), Median(floor) / Median(peer));
+    if (!base.empty()) std::printf("base build's ratio to Notepad %.2f\n", Median(base) / Median(peer));
 }
 
 // Where start-up's time goes inside a fresh process, for the window with 200
