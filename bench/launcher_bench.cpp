@@ -485,6 +485,11 @@ void StartSection(const std::string& root) {
     ::CopyFileW(Widen(exe).c_str(), Widen(bareCopy).c_str(), FALSE);
     // A plain window of a static program of this build: what any start costs.
     std::string floorExe = "\"" + ExtractFilePath(ModuleFileName()) + "start_floor.exe\"";
+    // The same with as many plain system controls as Appdeck has windows at its
+    // first paint (the startparts section counts them), after loading the system
+    // libraries Appdeck.exe imports: Wine's own cost of those.
+    constexpr int kFirstPaintWindows = 56;
+    std::string floorChildren = floorExe + Format(" %d", kFirstPaintWindows);
     // Another build to compare with (scripts/bench-launcher.sh sets it from
     // AD_START_BASE): its runs alternate with this build's, on the same catalogue.
     std::string baseCopy;
@@ -493,13 +498,14 @@ void StartSection(const std::string& root) {
         baseCopy = folder + "AppdeckBase.exe";
         if (!::CopyFileW(baseExe, Widen(baseCopy).c_str(), FALSE)) baseCopy.clear();
     }
-    std::vector<double> ours, base, empty, peer, floor;
+    std::vector<double> ours, base, empty, peer, floor, floorMany;
     for (int run = 0; run < 5; ++run) {
         ours.push_back(StartToFirstPaint("\"" + copy + "\"", folder));
         if (!baseCopy.empty()) base.push_back(StartToFirstPaint("\"" + baseCopy + "\"", folder));
         peer.push_back(StartToFirstPaint("notepad.exe", ""));
         empty.push_back(StartToFirstPaint("\"" + bareCopy + "\"", bare));
         floor.push_back(StartToFirstPaint(floorExe, bare));
+        floorMany.push_back(StartToFirstPaint(floorChildren, bare));
     }
     std::printf("\nStart to first paint (median of 5, ms; runs alternate)\n");
     auto row = [](const char* what, const std::vector<double>& runs) { PrintStartRow(what, runs, 30); };
@@ -508,8 +514,10 @@ void StartSection(const std::string& root) {
     row("Appdeck, no catalogue", empty);
     row("Wine Notepad", peer);
     row("one plain window (floor)", floor);
-    std::printf("ratio to Notepad %.2f (no catalogue %.2f, floor %.2f)\n", Median(ours) / Median(peer),
-                Median(empty) / Median(peer), Median(floor) / Median(peer));
+    row(Format("%d plain controls, same DLLs", kFirstPaintWindows).c_str(), floorMany);
+    std::printf("ratio to Notepad %.2f (no catalogue %.2f, floor %.2f, floor with controls %.2f)\n",
+                Median(ours) / Median(peer), Median(empty) / Median(peer), Median(floor) / Median(peer),
+                Median(floorMany) / Median(peer));
     if (!base.empty()) std::printf("base build's ratio to Notepad %.2f\n", Median(base) / Median(peer));
 }
 
