@@ -222,6 +222,7 @@ void TResizeKit::Relayout(int clientW, int clientH) {
     for (Record& r : records_) r.control->SetParentFont(r.parentFontSaved);
     KeepMaximisedInWorkArea();
     if (OnExitResize) OnExitResize(this, scales_.X, scales_.Y);
+    laidOut_ = true;
 }
 
 RECT TResizeKit::WorkArea() const {
@@ -282,6 +283,14 @@ bool TResizeKit::HandleMessage(TMessage& m) {
             shown_ = true;
             m.Result = hook_->CallNext(m);
             FirstShow();
+            // The system sizes a window it shows for the first time once it is
+            // visible: laid out now, while it is not, its controls are not
+            // erased there and then moved and erased again.
+            if (!laidOut_) {
+                RECT client{};
+                ::GetClientRect(Form()->Handle(), &client);
+                Relayout(static_cast<int>(client.right), static_cast<int>(client.bottom));
+            }
             return true;
         case WM_SIZING: {
             auto* r = reinterpret_cast<RECT*>(m.LParam);

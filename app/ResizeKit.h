@@ -100,6 +100,7 @@ private:
     bool enabled_ = true;
     bool loaded_ = false;
     bool shown_ = false;
+    bool laidOut_ = false;  // a re-layout has been done
     std::vector<Record> records_;
     int ownerFontSize_ = 0;
     int componentCount_ = 0;

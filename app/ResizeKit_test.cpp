@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "framework/StdCtrls.h"
+#include "framework/WindowSubclass.h"
 #include "base/WinText.h"
 #include "testsupport/GuiTest.h"
 
@@ -230,6 +231,47 @@ TEST(ResizeKitWindowTest, FirstShowSizesAndPlacesTheWindowAndDraggingKeepsTheLim
     EXPECT_EQ(info.ptMaxSize.x, 400);
     EXPECT_EQ(info.ptMaxTrackSize.y, 300);
     EXPECT_EQ(info.ptMaxPosition.x, work.left);
+}
+
+// The form's first layout is in place before the form shows: a control the
+// layout moves (the 0 -> 1 rule here) is not erased, then moved and erased
+// again while the form appears.
+TEST(ResizeKitWindowTest, TheFirstShowFindsTheControlsLaidOut) {
+    TForm form(nullptr);
+    form.SetClientSize(200, 100);
+    auto* corner = new TButton(&form);
+    corner->Name = "corner";
+    corner->SetParent(&form);
+    corner->SetBounds(0, 0, 40, 20);
+    auto* kit = new TResizeKit(&form);
+    kit->DesignFrmW = 200;
+    kit->DesignFrmH = 100;
+    HDC dc = ::GetDC(nullptr);
+    kit->DesignDpiW = ::GetDeviceCaps(dc, LOGPIXELSX);
+    kit->DesignDpiH = ::GetDeviceCaps(dc, LOGPIXELSY);
+    ::ReleaseDC(nullptr, dc);
+    kit->SetFormWidth(form.Width());  // as the main window: shown at the size it has
+    kit->SetFormHeight(form.Height());
+    kit->Loaded();
+    int laidOut = 0;
+    kit->OnExitResize = [&](TObject*, double, double) { ++laidOut; };
+    // Where the control is each time it is placed while the form is visible.
+    std::vector<RECT> placedWhileShown;
+    TWindowSubclass spy(corner->Handle(), [&](TMessage& m) {
+        if (m.Msg == WM_WINDOWPOSCHANGED && ::IsWindowVisible(form.Handle())) {
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+            if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+                placedWhileShown.push_back({pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy});
+        }
+        return false;
+    });
+    form.Show();
+    test::PumpPending();
+    EXPECT_GE(laidOut, 1);
+    EXPECT_EQ(corner->Left(), 1);
+    EXPECT_EQ(corner->Top(), 1);
+    EXPECT_TRUE(placedWhileShown.empty()) << "placed again at " << placedWhileShown.front().left << ","
+                                          << placedWhileShown.front().top;
 }
 
 TEST(ResizeKitRulesTest, NameListsScalesAndRounding) {

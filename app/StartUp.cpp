@@ -50,6 +50,18 @@ void ShutDownProgram() {
     skin::adapters::AdapterUnitShutdown();
 }
 
+void ConfigureLauncherSkinManager(skin::TSkinManager& manager) {
+    manager.SetActive(false);
+    manager.SetSkinDirectory("c:\\Skins");
+    manager.SetExtendedBorders(true);
+    manager.SetBrightness(-1);
+    SetLauncherSkinEffects(manager);
+    SetLauncherClassLists(manager);
+    skin::RegisterBuiltInSkin(manager);
+    manager.SetSkinName(skin::kBuiltInSkinName);
+    manager.SetActive(true);
+}
+
 void SetLauncherSkinEffects(skin::TSkinManager& manager) {
     manager.Effects.AllowAnimation = false;
     manager.Effects.AllowGlowing = false;

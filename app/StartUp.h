@@ -22,6 +22,11 @@ void StartUpUnits(TApplication& application);
 void StartUpProgram();
 void ShutDownProgram();
 
+// The launcher's skin manager as the program sets it up: the skin directory,
+// extended borders, brightness, the effects and class lists below and the
+// skin stored in the program, then made active (the skin loads then).
+void ConfigureLauncherSkinManager(skin::TSkinManager& manager);
+
 // The launcher's skin manager switches: no animation, glow or blur effects
 // and every animated transition inactive.
 void SetLauncherSkinEffects(skin::TSkinManager& manager);

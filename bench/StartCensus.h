@@ -1,6 +1,7 @@
 // What a window's start-up does with windows, seen from inside its process:
 // the windows made in each phase and, per window, the paints (WM_PAINT,
-// WM_ERASEBKGND, WM_NCPAINT) it received, through thread hooks. Used by the
+// WM_ERASEBKGND, WM_NCPAINT) it received, and the windows placed again once
+// erased, through thread hooks. Used by the
 // launcher's start benchmark to find windows made or painted without need.
 #pragma once
 
@@ -101,7 +102,7 @@ private:
         static TStartCensus* self = nullptr;
         return self;
     }
-    void Count(HWND w, UINT msg) {
+    void Count(HWND w, UINT msg, LPARAM lParam) {
         auto it = windows_.find(w);
         if (it == windows_.end()) return;
         if (msg == WM_PAINT || msg == WM_ERASEBKGND || msg == WM_NCPAINT) {
@@ -118,6 +119,23 @@ private:
             }
             watchedDirty_ = dirty;
             events_.push_back({Now(), w, msg, {}});
+        }
+        if (w == watched_ && (msg == WM_SIZE || msg == WM_SHOWWINDOW || msg == WM_ACTIVATE)) {
+            char line[120];
+            std::snprintf(line, sizeof line, "%7.1f ms  (%s to the watched window)", Now(),
+                          msg == WM_SIZE ? "WM_SIZE" : msg == WM_SHOWWINDOW ? "WM_SHOWWINDOW" : "WM_ACTIVATE");
+            events_.push_back({Now(), nullptr, 0, line});
+        }
+        if (msg == WM_WINDOWPOSCHANGED && (w == watched_ || it->second.erase > 0)) {
+            // A window placed again once it has been erased is erased again.
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+            if (pos && (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+                TWinControl* c = TWinControl::FromHandle(w);
+                char line[200];
+                std::snprintf(line, sizeof line, "%7.1f ms  (placed: %s at %d,%d %dx%d)", Now(), c ? c->Name.c_str() : "?",
+                              pos->x, pos->y, pos->cx, pos->cy);
+                events_.push_back({Now(), nullptr, 0, line});
+            }
         }
         if (msg == WM_PAINT) ++it->second.paint;
         else if (msg == WM_ERASEBKGND) ++it->second.erase;
@@ -137,14 +155,14 @@ private:
     static LRESULT CALLBACK Sent(int code, WPARAM wp, LPARAM lp) {
         if (code == HC_ACTION && Self()) {
             const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
-            Guarded([&] { Self()->Count(m->hwnd, m->message); });
+            Guarded([&] { Self()->Count(m->hwnd, m->message, m->lParam); });
         }
         return ::CallNextHookEx(nullptr, code, wp, lp);
     }
     static LRESULT CALLBACK Got(int code, WPARAM wp, LPARAM lp) {
         if (code == HC_ACTION && wp == PM_REMOVE && Self()) {
             const auto* m = reinterpret_cast<const MSG*>(lp);
-            Guarded([&] { Self()->Count(m->hwnd, m->message); });
+            Guarded([&] { Self()->Count(m->hwnd, m->message, m->lParam); });
         }
         return ::CallNextHookEx(nullptr, code, wp, lp);
     }

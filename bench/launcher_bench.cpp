@@ -42,6 +42,7 @@
 #include "framework/ShellIcon.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
+#include "skin/forms/SkinProvider.h"
 
 using namespace ad;
 using ad::bench::Median;
@@ -484,21 +485,40 @@ void StartSection(const std::string& root) {
     ::CopyFileW(Widen(exe).c_str(), Widen(bareCopy).c_str(), FALSE);
     // A plain window of a static program of this build: what any start costs.
     std::string floorExe = "\"" + ExtractFilePath(ModuleFileName()) + "start_floor.exe\"";
-    std::vector<double> ours, empty, peer, floor;
+    // The same with as many plain system controls as Appdeck has windows at its
+    // first paint (the startparts section counts them), after loading the system
+    // libraries Appdeck.exe imports: Wine's own cost of those.
+    constexpr int kFirstPaintWindows = 56;
+    std::string floorChildren = floorExe + Format(" %d", kFirstPaintWindows);
+    // Another build to compare with (scripts/bench-launcher.sh sets it from
+    // AD_START_BASE): its runs alternate with this build's, on the same catalogue.
+    std::string baseCopy;
+    wchar_t baseExe[MAX_PATH] = {};
+    if (DWORD n = ::GetEnvironmentVariableW(L"AD_START_BASE_EXE", baseExe, MAX_PATH); n > 0 && n < MAX_PATH) {
+        baseCopy = folder + "AppdeckBase.exe";
+        if (!::CopyFileW(baseExe, Widen(baseCopy).c_str(), FALSE)) baseCopy.clear();
+    }
+    std::vector<double> ours, base, empty, peer, floor, floorMany;
     for (int run = 0; run < 5; ++run) {
         ours.push_back(StartToFirstPaint("\"" + copy + "\"", folder));
+        if (!baseCopy.empty()) base.push_back(StartToFirstPaint("\"" + baseCopy + "\"", folder));
         peer.push_back(StartToFirstPaint("notepad.exe", ""));
         empty.push_back(StartToFirstPaint("\"" + bareCopy + "\"", bare));
         floor.push_back(StartToFirstPaint(floorExe, bare));
+        floorMany.push_back(StartToFirstPaint(floorChildren, bare));
     }
     std::printf("\nStart to first paint (median of 5, ms; runs alternate)\n");
     auto row = [](const char* what, const std::vector<double>& runs) { PrintStartRow(what, runs, 30); };
     row("Appdeck, 200 categories", ours);
+    if (!base.empty()) row("base build, 200 categories", base);
     row("Appdeck, no catalogue", empty);
     row("Wine Notepad", peer);
     row("one plain window (floor)", floor);
-    std::printf("ratio to Notepad %.2f (no catalogue %.2f, floor %.2f)\n", Median(ours) / Median(peer),
-                Median(empty) / Median(peer), Median(floor) / Median(peer));
+    row(Format("%d plain controls, same DLLs", kFirstPaintWindows).c_str(), floorMany);
+    std::printf("ratio to Notepad %.2f (no catalogue %.2f, floor %.2f, floor with controls %.2f)\n",
+                Median(ours) / Median(peer), Median(empty) / Median(peer), Median(floor) / Median(peer),
+                Median(floorMany) / Median(peer));
+    if (!base.empty()) std::printf("base build's ratio to Notepad %.2f\n", Median(base) / Median(peer));
 }
 
 // Where start-up's time goes inside a fresh process, for the window with 200
@@ -537,13 +557,9 @@ void StartPartsChild(TApplication& app, const std::string& folder, const std::st
     parts[1] = Ms(Clock::now() - start);
     start = Clock::now();
     skin::TSkinManager manager(nullptr);
-    manager.SetActive(false);
-    manager.SetSkinDirectory("c:\\Skins");
-    manager.SetExtendedBorders(true);
-    manager.SetBrightness(-1);
-    skin::RegisterBuiltInSkin(manager);
-    manager.SetSkinName(skin::kBuiltInSkinName);
-    manager.SetActive(true);
+    // Set up as the window's own: the first manager is the one whose class
+    // lists pick the controls that get adapters.
+    ConfigureLauncherSkinManager(manager);
     parts[2] = Ms(Clock::now() - start);
     std::optional<bench::TStartCensus> census;
     if (count) census.emplace();
@@ -563,6 +579,14 @@ void StartPartsChild(TApplication& app, const std::string& folder, const std::st
     ::UpdateWindow(form->Handle());
     app.ProcessMessages();
     auto shown = Clock::now();
+    // Without its skin (a build of this program that lacks the skin's
+    // resource) the window would be timed bare: say so rather than time it.
+    if (!skin::forms::TSkinProvider::OfWindow(form->Handle())) {
+        WriteText(out, "unskinned\n");
+        form.reset();
+        ShutDownProgram();
+        return;
+    }
     parts[3] = Ms(built - start);
     parts[4] = Ms(created2 - built);
     parts[5] = Ms(shown - created2);
@@ -607,6 +631,10 @@ void StartPartsSection(const std::string& root, bool listWindows) {
             lines.LoadFromFile(out);
         } catch (const Exception&) {
             continue;
+        }
+        if (lines.Count() > 0 && lines[0] == "unskinned") {
+            std::printf("\nStart-up inside a fresh process: the window showed without its skin; no figures\n");
+            return;
         }
         for (int p = count ? kStartTimes : 0; p < (count ? kStartParts : kStartTimes) && p < lines.Count(); ++p)
             runs[p].push_back(std::atof(lines[p].c_str()));

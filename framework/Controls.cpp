@@ -753,8 +753,16 @@ void TWinControl::WndProc(TMessage& m) {
             return;
         case CM_RECREATEWND:
             if (handle_) {
+                // A form's window is made hidden and shown by the form: one that
+                // showed comes back shown, and active when it was.
+                const bool shown = ::IsWindowVisible(handle_) != FALSE;
+                const bool active = ::GetActiveWindow() == handle_;
                 DestroyHandle();
                 Handle();
+                if (shown && handle_ && !::IsWindowVisible(handle_)) {
+                    ::ShowWindow(handle_, active ? SW_SHOW : SW_SHOWNA);
+                    UpdateShowing();
+                }
             }
             m.Result = 0;
             return;

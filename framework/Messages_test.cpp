@@ -287,6 +287,39 @@ TEST(Notices, ReCreationRunsInTheNoticeSoALayerSeesTheNewWindowAfterPassingItOn)
     EXPECT_EQ(panel->Text(), "kept");
 }
 
+// A form whose re-creation a test can ask for.
+class TRecreateForm : public TForm {
+public:
+    using TForm::TForm;
+    void Recreate() { RecreateWnd(); }
+};
+
+TEST(Notices, AFormMadeAgainComesBackAsShownAndActiveAsItWas) {
+    struct Case {
+        const char* name;
+        bool shown;
+        bool active;
+    } cases[] = {{"shown and active", true, true}, {"shown, another form active", true, false}, {"hidden", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecreateForm form(nullptr);
+        form.SetBounds(40, 40, 200, 120);
+        TForm other(nullptr);
+        other.SetBounds(300, 40, 200, 120);
+        form.Show();
+        if (!c.active) other.Show();
+        if (!c.shown) form.Hide();
+        HWND old = form.Handle();
+        form.Recreate();
+        ASSERT_NE(form.Handle(), old);
+        EXPECT_EQ(::IsWindowVisible(form.Handle()) != FALSE, c.shown);
+        EXPECT_EQ(form.Showing(), c.shown);
+        EXPECT_EQ(::GetActiveWindow() == form.Handle(), c.active);
+        other.Hide();
+        form.Hide();
+    }
+}
+
 TEST(Notices, FocusEntersAndExitsThroughNoticesThatFireTheEvents) {
     TForm form(nullptr);
     form.SetBounds(0, 0, 200, 100);

@@ -12,7 +12,9 @@
 # per-program step. Arguments pick sections (view1 resolve scan tray import
 # start startparts startwindows parts). Then the Application Manager filling
 # its grid with 10,000 programs in 100 categories. Not part of the tests. The machine's
-# load is printed with the figures.
+# load is printed with the figures. AD_START_BASE=<path to another build's
+# Appdeck.exe> adds that build to the start section, its runs alternating with
+# this build's.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 ad_install_packages
@@ -25,6 +27,10 @@ sections=() hash=$(( $# == 0 ))
 for a in "$@"; do
     if [ "$a" = hash ]; then hash=1; else sections+=("$a"); fi
 done
+if [ -n "${AD_START_BASE:-}" ]; then
+    AD_START_BASE_EXE=$("$AD_WINE" winepath -w "$(realpath "$AD_START_BASE")" 2>/dev/null)
+    export AD_START_BASE_EXE
+fi
 if [ $# -eq 0 ] || [ ${#sections[@]} -gt 0 ]; then
     echo "load: $(uptime)"
     HOME="$AD_WINE_HOME" "$AD_WINE" "$AD_BUILD/bin/launcher_bench.exe" "${sections[@]}"

@@ -48,15 +48,7 @@ TfrmAppdeck::TfrmAppdeck(TComponent* AOwner, const std::string& baseDir) : TForm
     // loads once its properties are set.
     skSkinManager1 = new skin::TSkinManager(this);
     skSkinManager1->Name = "skSkinManager1";
-    skSkinManager1->SetActive(false);
-    skSkinManager1->SetSkinDirectory("c:\\Skins");
-    skSkinManager1->SetExtendedBorders(true);
-    skSkinManager1->SetBrightness(-1);
-    SetLauncherSkinEffects(*skSkinManager1);
-    SetLauncherClassLists(*skSkinManager1);
-    skin::RegisterBuiltInSkin(*skSkinManager1);
-    skSkinManager1->SetSkinName(skin::kBuiltInSkinName);
-    skSkinManager1->SetActive(true);
+    ConfigureLauncherSkinManager(*skSkinManager1);
     BuildHeader();
     BuildCategoryColumn();
     BuildViewOne();

@@ -32,6 +32,8 @@
 #include "framework/SysUtils.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinProvider.h"
+#include "skin/engine/win/SkinMessaging.h"
+#include "framework/WindowSubclass.h"
 #include "app/testkit/MainWindowTestSupport.h"
 #include "testsupport/ForeignForeground.h"
 #include "testsupport/GuiTest.h"
@@ -165,6 +167,23 @@ TEST_F(MainWindowTest, AtStartOnlyTheControlsThatShowHaveWindows) {
     EXPECT_LT(windows, controls);
     EXPECT_FALSE(f.vs2Sht->HandleAllocated());
     EXPECT_FALSE(f.lv2->HandleAllocated());
+}
+
+// The page control's skin adapter paints it from the window's first paint
+// on: neither a paint nor an erase reaches the tab control's own procedure
+// (its themed drawing would erase and paint the whole form inside it).
+TEST_F(MainWindowTest, ThePageControlsFirstPaintIsTheSkins) {
+    form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
+    int ownPaints = 0;
+    // Below the adapter, which comes as the window shows.
+    TWindowSubclass below(form->PageControl1->Handle(), [&](TMessage& m) {
+        if (m.Msg == WM_PAINT || m.Msg == WM_ERASEBKGND) ++ownPaints;
+        return false;
+    });
+    form->Show();
+    test::PumpPending();
+    EXPECT_TRUE(skin::IsSkinnedWindow(form->PageControl1->Handle()));
+    EXPECT_EQ(ownPaints, 0);
 }
 
 TEST_F(MainWindowTest, TheSkinManagerLoadsTheBuiltInSkinWithTheStoredColours) {

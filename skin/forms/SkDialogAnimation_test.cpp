@@ -128,13 +128,15 @@ TEST(SkinnedDialogAnimation, TheImageHoldsFrameAndPrintedChildrenOpaqueButWhereT
 TEST(SkinnedDialogAnimation, ShowingDrawsTheFirstFrameAtOnceAndTheDialogIsItselfAfterTheLast) {
     test::TFormSkinFixture skin;
     skin.Manager->Effects.AllowAnimation = true;
-    skin.Manager->AnimEffects.DialogShow = {true, 60, atAero};
+    // Long enough that a loaded machine cannot finish it before the checks: the
+    // test runs it to its end itself.
+    skin.Manager->AnimEffects.DialogShow = {true, 1000, atAero};
     TPrintingDialog dialog;
     ASSERT_NE(dialog.adapter, nullptr);
     ASSERT_TRUE(dialog.adapter->Animation);
     TSkFormAnimationRun& run = *dialog.adapter->Animation;
     EXPECT_FALSE(run.Hiding);
-    EXPECT_EQ(run.Planned, ShowAnimationFrames(60, 255, amZoom, {1, 1}, true).size());
+    EXPECT_EQ(run.Planned, ShowAnimationFrames(1000, 255, amZoom, {1, 1}, true).size());
     EXPECT_GE(run.Animation->FramesShown(), 1u);
     ASSERT_TRUE(run.Window);
     EXPECT_TRUE(::IsWindowVisible(run.Window->Handle()));
@@ -151,7 +153,7 @@ TEST(SkinnedDialogAnimation, ShowingDrawsTheFirstFrameAtOnceAndTheDialogIsItself
 TEST(SkinnedDialogAnimation, ACancelledDialogFadesFromItsImageAndKeepsItsAdapterUntilTheFadeEnds) {
     test::TFormSkinFixture skin;
     skin.Manager->Effects.AllowAnimation = true;
-    skin.Manager->AnimEffects.DialogHide = {true, 60, atFading};
+    skin.Manager->AnimEffects.DialogHide = {true, 1000, atFading};
     const long gdi = LiveGdiObjects();
     {
         TPrintingDialog dialog;
@@ -162,7 +164,7 @@ TEST(SkinnedDialogAnimation, ACancelledDialogFadesFromItsImageAndKeepsItsAdapter
         ASSERT_TRUE(dialog.adapter->Animation);
         TSkFormAnimationRun& run = *dialog.adapter->Animation;
         EXPECT_TRUE(run.Hiding);
-        EXPECT_EQ(run.Planned, HideAnimationFrames(60, 255, amFade, {1, 1}).size());
+        EXPECT_EQ(run.Planned, HideAnimationFrames(1000, 255, amFade, {1, 1}).size());
         EXPECT_TRUE(dialog.adapter->AnimationRunning());
         EXPECT_FALSE(dialog.adapter->HideImage) << "the image went to the animation";
         // The dialog goes while it fades: its adapter stays until the last frame.

@@ -236,6 +236,12 @@ bool AttachProviderToWindow(HWND wnd) {
     TForm* form = FindFormByHandle(wnd);
     if (!form) return AttachProviderToDialog(wnd, className);
     if (form->Tag & kNoSkinTag) return false;
+    // A form whose window was made again keeps its provider, which follows it
+    // to the new window (once the window is complete): it gets no second one.
+    if (TSkinProvider* own = TSkinProvider::OfForm(form)) {
+        if (!(form->ControlState() & csCreating)) own->FollowNewWindow();
+        return false;
+    }
     // A form still being built is taken at a later activation.
     if (form->ControlState() & csLoading) return true;
     if (IsExcludedFormClass(className.c_str())) return false;

@@ -178,6 +178,31 @@ void TSkinProvider::Unhook() {
     subclass_.reset();
 }
 
+TSkinProvider* TSkinProvider::OfForm(const TForm* form) {
+    if (!form) return nullptr;
+    for (TSkinProvider* provider : LiveProviders())
+        if (provider->form_ == form && !provider->inert_) return provider;
+    return nullptr;
+}
+
+void TSkinProvider::FollowNewWindow() {
+    if (!form_ || inert_ || form_->Destroying() || !form_->HandleAllocated()) return;
+    if (subclass_ && subclass_->Handle() == form_->Handle()) return;
+    // The old window took with it what lived on it: this provider's hook and
+    // the scroll adapter. (The border window's object makes its window anew.)
+    const bool hadScrollAdapter = scrollWnd_ != nullptr;
+    FreeScrollAdapter();
+    Unhook();
+    Hook();
+    framePending_ = true;
+    region_.SetPending();
+    menuLine_.ForgetCount();
+    SkinData->BgChanged = true;
+    if (deferredStart_) return;  // the new window's first hit test, paint or show starts the skin
+    StartSkinning();
+    if (hadScrollAdapter && Skinned()) UpdateScrollAdapter();
+}
+
 // ---- Start of skinning ----------------------------------------------------------------
 
 void TSkinProvider::AfterCreate() {

@@ -128,6 +128,8 @@ public:
     static TSkinProvider* OfControl(TComponent* component);
     // Live providers of the process (leak checks).
     static int LiveCount();
+    // The form's working provider (not an inert second one), or null.
+    static TSkinProvider* OfForm(const TForm* form);
 
     // ---- Published properties ----
     bool AllowAnimation = true;
@@ -192,6 +194,11 @@ public:
     void MakeBorderForm();
     // Clears DeferredStart and starts skinning (the first hit test, paint or show).
     void RunDeferredStart();
+    // The form's window was made again: the provider hooks the new one and
+    // makes anew what it kept on the old one (frame, region, system menu
+    // style, scroll adapter, child adapters). Nothing when it is already on
+    // the form's window.
+    void FollowNewWindow();
     // The form's skin data has its section: the provider paints the form.
     bool Skinned() const;
     TSkinManager* Manager() const override;

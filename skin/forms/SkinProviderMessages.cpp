@@ -638,11 +638,16 @@ void TSkinProvider::WndProc(TMessage& m) {
             CallPrevious(m);
             return;
         case CM_RECREATEWND: {
-            // The skin editor talks to the form's new window as it did to the old one.
+            // The old window goes with this provider's hook on it: the provider
+            // follows the form to its new one. The skin editor talks to the new
+            // window as it did to the old one.
             const bool linked = gEditorLink && gEditorLink == Wnd();
             TForm* form = form_;
+            const std::weak_ptr<int> alive = aliveToken_;
             CallPrevious(m);
-            if (linked && form->HandleAllocated()) gEditorLink = form->Handle();
+            if (alive.expired() || !form->HandleAllocated()) return;
+            FollowNewWindow();
+            if (linked) gEditorLink = form->Handle();
             return;
         }
         case CM_MENUCHANGED:
