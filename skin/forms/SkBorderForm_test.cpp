@@ -124,10 +124,10 @@ TEST(SkBorderForm, TheFormIsShapedWhileHiddenAndNotAgainOnceShown) {
     static std::vector<TCall> calls;
     calls.clear();
     struct TSeam {
-        TSkinProvider::TSetWindowRgn real = TSkinProvider::SetWindowRegion;
-        ~TSeam() { TSkinProvider::SetWindowRegion = real; }
+        TSkFormRegion::TSetWindowRgn real = TSkFormRegion::SetWindowRegion;
+        ~TSeam() { TSkFormRegion::SetWindowRegion = real; }
     } seam;
-    TSkinProvider::SetWindowRegion = [](HWND wnd, HRGN region, BOOL redraw) -> int {
+    TSkFormRegion::SetWindowRegion = [](HWND wnd, HRGN region, BOOL redraw) -> int {
         calls.push_back({wnd, ::IsWindowVisible(wnd) != FALSE});
         return ::SetWindowRgn(wnd, region, redraw);
     };
@@ -150,7 +150,7 @@ TEST(SkBorderForm, TheFormIsShapedWhileHiddenAndNotAgainOnceShown) {
     EXPECT_EQ(shown, 0);
     OwnedRegion now(::CreateRectRgn(0, 0, 0, 0));
     ASSERT_NE(::GetWindowRgn(wnd, now.Get()), ERROR);
-    OwnedRegion wanted = provider->RegionUnderBorder();
+    OwnedRegion wanted = provider->Region().RegionUnderBorder();
     EXPECT_TRUE(::EqualRgn(now.Get(), wanted.Get())) << "the client and menu line, under the border window";
     form->Hide();
 }

@@ -151,7 +151,8 @@ void TSkCaptionButtons::PlaceElement(TRect& rect, int width, bool large, int& x)
     const int height = ButtonHeight();
     rect.Right = x;
     rect.Left = x - width;
-    rect.Top = large && skin && skin->GlobalInfo.BIVAlign == 1 ? owner_.TitleTop() : owner_.TitleCentreY() - height / 2;
+    const TSkTitleLayout& title = owner_.TitleLayout();
+    rect.Top = large && skin && skin->GlobalInfo.BIVAlign == 1 ? title.Top() : title.CentreY() - height / 2;
     rect.Bottom = rect.Top + height;
     x = rect.Left - (skin && largeCaptionButtons_ ? skin->GlobalInfo.BISpace : 0);
 }
@@ -204,7 +205,7 @@ TRect TSkCaptionButtons::ButtonAreaRect() {
                       owner_.ShadowMargins().Right + 10;
     const int imageWidth = owner_.SkinData->CacheImage ? owner_.SkinData->CacheImage->Width() : owner_.ImageWidth();
     const int height = owner_.TopBorderTotal(false) + owner_.CaptionHeight(true) +
-                       owner_.MenuLineHeight() * std::max(0, owner_.MenuLineCount()) +
+                       owner_.MenuLine().Height() * std::max(0, owner_.MenuLine().Count()) +
                        owner_.ShadowMargins().Top;
     return {std::max(0, imageWidth - width), 0, imageWidth, height};
 }
@@ -330,7 +331,7 @@ void TSkCaptionButtons::PaintCaptionButton(int id) {
     bool enabled = true;
     std::unique_ptr<TSkThreadedTimer>* animation = nullptr;
     if (!CaptionElementOf(id, rect, glyphKind, state, enabled, animation) || IsEmpty(rect)) return;
-    if (rect.Left < owner_.IconRect().Right) return;
+    if (rect.Left < owner_.TitleLayout().IconRect().Right) return;
 
     if (CaptionFadeAllowed(id) && animation) {
         StartCaptionFade(id, rect, glyphKind, state, enabled, *animation);
@@ -554,7 +555,7 @@ void TSkCaptionButtons::ReleaseCaptionElement(int code, TPoint screenPoint) {
                 menu && !(menu->MaxEnabled() || (owner_.IsZoomed() && menu->RestoreEnabled())))
                 return;
             ClearHotElement();
-            owner_.SetRegionPending();
+            owner_.Region().SetPending();
             ::SendMessageW(wnd, WM_SYSCOMMAND, owner_.IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
             return;
         case HTCLOSE:

@@ -103,7 +103,7 @@ HWND TakeAnimationWindow(TSkinProvider& provider, TSkFormAnimationRun& run, TSki
         run.OnBorder = true;
     } else {
         const TImageView32 view = image.View();
-        for (const TRect& r : provider.MaskRects()) FillRect32(view, r, 0, 0);
+        for (const TRect& r : provider.Region().MaskRects()) FillRect32(view, r, 0, 0);
         run.Window = std::make_unique<TSkGlowForm>(nullptr);
         window = run.Window->Handle();
     }

@@ -278,7 +278,7 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     EXPECT_LT(minimise.Right, restore.Left + 1);
     const int menuTop = p.provider->TopBorderTotal() + p.provider->CaptionHeight();
     EXPECT_GE(close.Top, menuTop);
-    EXPECT_LE(close.Bottom, menuTop + p.provider->MenuLineHeight());
+    EXPECT_LE(close.Bottom, menuTop + p.provider->MenuLine().Height());
     auto centre = [](const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
     EXPECT_EQ(HitAt(p.wnd, centre(close).X, centre(close).Y), kHitMdiClose);
     EXPECT_EQ(HitAt(p.wnd, centre(restore).X, centre(restore).Y), kHitMdiRestore);

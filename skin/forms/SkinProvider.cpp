@@ -66,12 +66,10 @@ TSkinProvider::TSkinProvider(TComponent* owner) : TComponent(owner) {
     SkinData->ControlKind = ckForm;
     useDwm_ = IsCompositionEnabled();
     framePending_ = true;
-    regionPending_ = true;
+    region_.SetPending();
     if (inert_) return;
-    menuLineImage_ = std::make_unique<TSkinCacheImage>();
+    menuLine_.MakeImage();
     mdiSupportPending_ = true;
-    maskRects_.clear();
-    menuLineCount_ = -1;
     Hook();
     AddSkinnedForm(form_);
     formActive_ = 1;
@@ -116,7 +114,6 @@ TSkinProvider::~TSkinProvider() {
     ctrlAdapter_.reset();
     systemMenu_.reset();
     captions_.ForgetButtonArea();
-    menuLineImage_.reset();
     animTimer_.reset();
     SkinData.reset();
 }
@@ -198,8 +195,8 @@ void TSkinProvider::FollowNewWindow() {
     Unhook();
     Hook();
     framePending_ = true;
-    regionPending_ = true;
-    menuLineCount_ = -1;
+    region_.SetPending();
+    menuLine_.ForgetCount();
     SkinData->BgChanged = true;
     if (deferredStart_) return;  // the new window's first hit test, paint or show starts the skin
     StartSkinning();
@@ -249,14 +246,13 @@ void TSkinProvider::StartSkinning() {
     // A form skinned while it shows gets its frame image and region before it
     // paints: a region set inside the first paint makes the system paint the
     // whole window a second time.
-    if (::IsWindowVisible(form_->Handle()) && drawNonClientArea_ && !borderForm_ && !IsIconic()) RebuildFrame();
+    if (::IsWindowVisible(form_->Handle()) && drawNonClientArea_ && !borderForm_ && !IsIconic()) region_.RebuildFrame();
 }
 
 void TSkinProvider::PrepareForm() {
     if (deferredStart_ || inert_ || !form_ || !form_->HandleAllocated()) return;
     TSkinManager* manager = SkinData->SkinManager();
     if (!manager || !manager->Active() || !manager->Skin()) return;
-    menuWasOwnerDraw_ = false;
     SkinData->FinishLoading(false);
     ResolveOwnSections();
     // Made at start-up, so that the hot hit-test path never makes it.
@@ -268,7 +264,7 @@ void TSkinProvider::PrepareForm() {
     if (!form_->Destroying() && useGlobalColor_ && !SkinData->CustomColor()) form_->SetColor(manager->FormColor());
     SkinData->BgChanged = true;
     framePending_ = true;
-    regionPending_ = true;
+    region_.SetPending();
     if (!form_->Destroying() && form_->Showing()) UpdateBorderForm(manager->ExtendedBorders());
 }
 
@@ -328,9 +324,9 @@ void TSkinProvider::UpdateBorderForm(bool enable) {
         borderForm_.reset();
         // The form wears its own frame again.
         if (SkinData) SkinData->BgChanged = true;
-        regionPending_ = true;
+        region_.SetPending();
         if (form_ && form_->HandleAllocated() && ::IsWindowVisible(form_->Handle()) && !form_->Destroying()) {
-            RebuildFrame();
+            region_.RebuildFrame();
             ::RedrawWindow(form_->Handle(), nullptr, nullptr, kRedrawFrameUnerased);
         }
         return;
@@ -343,7 +339,7 @@ void TSkinProvider::UpdateBorderForm(bool enable) {
 void TSkinProvider::MakeBorderForm() {
     if (borderForm_) return;
     borderForm_ = std::make_unique<TSkBorderForm>(*this);
-    regionPending_ = true;  // the form is shaped under it
+    region_.SetPending();  // the form is shaped under it
 }
 
 void TSkinProvider::HandleMessage(TMessage& m) {
@@ -367,21 +363,21 @@ void TSkinProvider::SetDrawNonClientArea(bool value) {
         UpdateSysMenuStyle(true);
         if (form_->Showing() && Skinned()) {
             SkinData->BgChanged = true;
-            regionPending_ = true;
-            InitMenuLine();
+            region_.SetPending();
+            menuLine_.Init();
             ::RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
             UpdateScrollAdapter();
         }
         return;
     }
     UpdateBorderForm(false);
-    RestoreMenuLine();
+    menuLine_.Restore();
     FreeScrollAdapter();
     if (form_->HandleAllocated() && ThemesActive()) ThemeLibrary().SetWindowTheme(form_->Handle(), nullptr, nullptr);
     if (form_->HandleAllocated() && (form_->BorderIcons & biSystemMenu))
         ::SetWindowLongPtrW(form_->Handle(), GWL_STYLE, ::GetWindowLongPtrW(form_->Handle(), GWL_STYLE) | WS_SYSMENU);
     if (form_->HandleAllocated()) ::SetWindowRgn(form_->Handle(), nullptr, form_->Showing());
-    regionPending_ = true;
+    region_.SetPending();
 }
 
 void TSkinProvider::SetAllowExtBorders(bool value) {
@@ -549,58 +545,6 @@ void TSkinProvider::FreeScrollAdapter() {
     if (!scrollWnd_) return;
     scrollWnd_.reset();
     if (SkinData) SkinData->SavedWndProc = [this](TMessage& m) { WndProc(m); };
-}
-
-// The menu line is painted from the skin with the frame; its items are drawn
-// by the skinned menus wherever the system draws them itself (a highlighted
-// top item), which takes the bar made again with owner-drawn items.
-void TSkinProvider::InitMenuLine() {
-    if (menuSkinned_ || !drawNonClientArea_ || !form_) return;
-    TSkinManager* manager = Manager();
-    auto* menus = manager ? dynamic_cast<TSkinableMenus*>(manager->SkinableMenus()) : nullptr;
-    if (menus) menus->SetMainMenuSkinned(form_->Menu(), drawNonClientArea_);
-    menuSkinned_ = RebuildMenu();
-}
-
-void TSkinProvider::RestoreMenuLine() {
-    if (!menuSkinned_ || !form_) return;
-    menuSkinned_ = false;
-    TSkinManager* manager = Manager();
-    if (auto* menus = manager ? dynamic_cast<TSkinableMenus*>(manager->SkinableMenus()) : nullptr)
-        menus->SetMainMenuSkinned(form_->Menu(), false);
-    RebuildMenu();
-}
-
-namespace {
-bool gRebuildingMenu = false;  // a bar is being made again (its own notices come back here)
-
-// Painting held and the rebuild marked for the scope, however it ends.
-class TMenuRebuildScope {
-public:
-    explicit TMenuRebuildScope(TSkinCommonData& data) : data_(data) {
-        gRebuildingMenu = true;
-        data_.BeginPaintLock();
-    }
-    ~TMenuRebuildScope() {
-        data_.EndPaintLock(false);
-        gRebuildingMenu = false;
-    }
-    TMenuRebuildScope(const TMenuRebuildScope&) = delete;
-    TMenuRebuildScope& operator=(const TMenuRebuildScope&) = delete;
-
-private:
-    TSkinCommonData& data_;
-};
-}  // namespace
-
-bool TSkinProvider::RebuildMenu() {
-    if (gRebuildingMenu || !form_ || !SkinData) return false;
-    TMainMenu* menu = form_->Menu();
-    if (!menu || menu->Items().Count() == 0) return false;
-    // The notice of the new bar comes while painting is held: it is not a change of the menu.
-    TMenuRebuildScope scope(*SkinData);
-    menu->Rebuild();
-    return true;
 }
 
 // The menus the form owns, at any depth, switched to the skin's drawing or

@@ -8,11 +8,10 @@
 // hit test, non-client paint or show notice.
 //
 // The members are implemented in files by role: SkinProvider.cpp (life,
-// setters, labels, menus, system menu, the paint hold),
-// SkinProviderGeometry.cpp (metrics, title layout, hit test),
-// SkinProviderRegion.cpp (window region), SkinProviderPaint.cpp (the cache
-// image and copying it to the window), SkinProviderMessages.cpp (the window
-// procedure, skin commands and the non-client mouse),
+// setters, labels, the form's menus, system menu, the paint hold),
+// SkinProviderGeometry.cpp (metrics, hit test), SkinProviderPaint.cpp (the
+// cache image and copying it to the window), SkinProviderMessages.cpp (the
+// window procedure, skin commands and the non-client mouse),
 // SkinProviderFrameMessages.cpp (activation, position, size, show, paint,
 // print and system-command handlers), SkinProviderAnimation.cpp (minimise
 // and restore animations), SkinProviderBlendMove.cpp (the blended move),
@@ -23,7 +22,11 @@
 // glued forms, the disabled cover). The caption buttons are an object of
 // their own (SkCaptionButtons.h), which the provider owns; the title bar
 // (SkinTitleBar.h) keeps its items' hint, and the MDI support
-// (SkinMDIForm.h) places, paints and releases a maximised child's buttons.
+// (SkinMDIForm.h) places, paints and releases a maximised child's buttons;
+// the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar,
+// the title layout (SkTitleLayout.h) places the title's rows, icon,
+// caption buttons and caption text and keeps the caption font, and the
+// region (SkFormRegion.h) makes and sets the form's window region.
 #pragma once
 
 #include <windows.h>
@@ -52,6 +55,9 @@
 #include "skin/forms/SkBorderOwner.h"
 #include "skin/forms/SkCaptionButtons.h"
 #include "skin/forms/SkCtrlAdapter.h"
+#include "skin/forms/SkFormRegion.h"
+#include "skin/forms/SkMenuLine.h"
+#include "skin/forms/SkTitleLayout.h"
 #include "skin/forms/SkinSnap.h"
 #include "skin/forms/SkinSystemMenu.h"
 #include "skin/forms/SkinTitleItems.h"
@@ -164,8 +170,8 @@ public:
     TSkinTitleIcon TitleIcon;
     const std::string& TitleSkin() const { return titleSkin_; }
     void SetTitleSkin(const std::string& value);
-    const std::string& MenuLineSkin() const { return menuLineSkin_; }
-    void SetMenuLineSkin(const std::string& value) { menuLineSkin_ = value; }
+    const std::string& MenuLineSkin() const { return menuLine_.SkinSection(); }
+    void SetMenuLineSkin(const std::string& value) { menuLine_.SetSkinSection(value); }
     TSkAfterAnimation OnAfterAnimation;
     TSkNCHitTest OnExtHitTest;
 
@@ -248,11 +254,8 @@ public:
     // form is skinned (the system's flat bars off), none without the skin.
     void UpdateScrollAdapter();
     adapters::TSkScrollWnd* ScrollAdapter() const { return scrollWnd_.get(); }
-    void InitMenuLine();
-    bool RebuildMenu();
-    // The menu bar given back to the system's drawing (made again without owner-drawn items).
-    void RestoreMenuLine();
-    bool MenuLineSkinned() const { return menuSkinned_; }
+    // The skinned main-menu line (its bar, rows and painting).
+    TSkMenuLine& MenuLine() { return menuLine_; }
     void SkinMenus(bool skinned);
     void RefreshNonClient();
 
@@ -328,17 +331,15 @@ public:
     int ClientOffsetX();
     int ClientOffsetY();
     int TitleAreaHeight();
-    bool HasMenuLine();
-    int MenuLineHeight();
-    bool MenuVisible();
-    int MenuLineCount();
     bool ShowsTitleIcon();
     int TitleIconWidth();
     int TitleIconHeight();
     int SysButtonCount();
     TPoint GripPosition();
     TPoint WindowOrigin();
-    void LayoutTitle();
+    // The title's rows, icon, caption text's room and caption font.
+    TSkTitleLayout& TitleLayout() { return titleLayout_; }
+    const TSkTitleLayout& TitleLayout() const { return titleLayout_; }
     // screen point -> hit-test code
     int HitTest(TPoint screenPoint);
     // WM_GETMINMAXINFO's limits (the message still goes on).
@@ -358,19 +359,11 @@ public:
     LONG_PTR Style() const;
     // The help button is shown (the form offers help).
     bool HelpShown() const;
-    // x and y of the title centre line and the right edge left to the caption text.
-    int TitleCentreY() const { return titleCentreY_; }
-    int TitleTop() const { return titleTop_; }
-    int TitleTextRight() const { return titleTextRight_; }
-    const TRect& IconRect() const { return iconRect_; }
     bool ExtendedTitle() const { return extendedTitle_; }
 
     // ---- Title-bar items (SkinProviderTitleBar.cpp) ----
     // The item of a hit code 2000 + i, null for other codes.
     TSkTitleBarItem* TitleBarItemOf(int code) const;
-    // Hands the bar its area (right: the caption buttons' left, fullRight: the
-    // title's right edge) and lets it arrange its items.
-    void ArrangeTitleBar(int right, int fullRight);
     // 2000 + i for an enabled item at the window-image point, else HTCLIENT.
     int TitleBarHitTest(TPoint point) const;
     // The items painted into the image: pressed tabs last.
@@ -378,40 +371,22 @@ public:
     void PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32& image);
     void TitleBarItemDown(int code, TPoint screenPoint, TMouseButton button);
     void TitleBarItemUp(int code, TPoint screenPoint, TMouseButton button);
-    // The caption text's span when a bar is shown (window-image x).
+    // The caption text shows beside a title bar's items (always without a bar).
     bool TitleBarShowsCaption() const;
     // The hover fade of an item: its hot look fades in over it, or out again.
     void FadeTitleItem(TSkTitleBarItem& item, bool hot);
     // A double-click on an item is its second press.
     void TitleBarItemDblClk(int code, TPoint screenPoint);
-    int TitleBarTextLeft() const { return titleBarTextLeft_; }
-    int TitleBarTextRight() const { return titleBarTextRight_; }
 
     // ---- Region ----
-    void CollectMaskRects();
-    const std::vector<TRect>& MaskRects() const { return maskRects_; }
+    // The form's window region (its mask rectangles, making and setting it).
+    TSkFormRegion& Region() { return region_; }
+    const TSkFormRegion& Region() const { return region_; }
     // The rows the frame's border and title masks cut from a frame of the
     // given size (its corners), in frame coordinates.
-    std::vector<TRect> FrameMaskRuns(int width, int height) const override;
-    OwnedRegion CreateFormRegion(int x, int y);
-    // The form's client and menu line, the part a border window leaves to it.
-    OwnedRegion RegionUnderBorder();
-    // Returns whether the region was applied (or none was wanted).
-    bool UpdateFormRegion(bool redraw, bool direct);
-    // The region in place was made for the window's present size, or the
-    // form wears none.
-    bool RegionFitsWindow();
-    // The part of a shown window that the region would show and the one in
-    // place hides (client coordinates); null when nothing.
-    OwnedRegion UncoveredByRegion(HRGN region);
-    // The frame image, its mask rectangles and the region, made again.
-    void RebuildFrame();
-    bool RegionPending() const { return regionPending_; }
-    // The region is made again at the next frame paint.
-    void SetRegionPending() { regionPending_ = true; }
-    // How regions reach the window (tests put a failing one in).
-    using TSetWindowRgn = int(WINAPI*)(HWND, HRGN, BOOL);
-    static TSetWindowRgn SetWindowRegion;
+    std::vector<TRect> FrameMaskRuns(int width, int height) const override {
+        return region_.FrameMaskRuns(width, height);
+    }
     bool RegionFrozen = false;
 
     // The cache image exists and is not empty.
@@ -423,6 +398,8 @@ public:
     // Counts the times PrepareCache drew into the cache image: the border
     // window knows from it whether the image it shows is the form's latest.
     uint32_t ImageVersion() const override { return imageVersion_; }
+    // PrepareCache has drawn the image once (until then a form may ask not to be shaped).
+    bool ImageReady() const { return imageReady_; }
     void PaintNonClient();
     void PaintFrameFromCache(HDC dc);
     void PaintClient(HDC dc, bool repaintChildren);
@@ -485,7 +462,7 @@ public:
     // The form's metrics with its border window, read from the methods above.
     TSkFrameLayout FrameLayout() override;
     bool PaintsBorder() override;
-    void UpdateOwnerRegion() override { UpdateFormRegion(false, true); }
+    void UpdateOwnerRegion() override { region_.UpdateFormRegion(false, true); }
     int ExtHitTest(TPoint screenPoint) override;
     int ElementHitTest(TPoint imagePoint) override;
     bool InSizeGrip(TPoint imagePoint) override;
@@ -506,8 +483,6 @@ protected:
     void Unhook();
     // The form's alignment held while a minimise or restore animation runs.
     void HoldFormAlign(bool hold);
-    // The form is shaped by the skin (not a frameless fixed one, not frozen).
-    bool WearsRegion();
 
     // ---- State (read and written by the member files) ----
     TForm* form_ = nullptr;
@@ -520,16 +495,11 @@ protected:
     bool useGlobalColor_ = true;
     TAlignment captionAlignment_ = taLeftJustify;
     std::string titleSkin_;
-    std::string menuLineSkin_;
     TComponentLink<TSkinTitleBar> titleBar_;
 
     int formActive_ = 1;
     bool framePending_ = true;
-    bool regionPending_ = true;
-    bool regionBusy_ = false;
     bool noPaint_ = false;
-    bool menuSkinned_ = false;
-    bool menuWasOwnerDraw_ = false;
     bool useDwm_ = false;
     bool extendedTitle_ = false;
     bool mdiSupportPending_ = true;
@@ -541,23 +511,11 @@ protected:
     bool mdiBusy_ = false;
     int redrawLocks_ = 0;
     TRect lastClientRect_;
-    // The window size the region in place was made for (-1: none made yet).
-    TPoint regionSize_{-1, -1};
     int savedRestoreState_ = 0;  // 0 none, 1 normal, 2 iconic, 3 zoomed
-    TRect iconRect_;
-    int titleCentreY_ = 0;
-    int titleTop_ = 0;
-    int titleBottom_ = 0;
-    int titleTextRight_ = 0;
-    int titleBarTextLeft_ = 0, titleBarTextRight_ = 0;
-    int menuLineCount_ = -1;
     int titleSkinIndex_ = -1;
     int captionSkinIndex_ = -1;
     int headerSkinIndex_ = -1;
 
-    std::vector<TRect> maskRects_;
-
-    std::unique_ptr<TSkinCacheImage> menuLineImage_;
     std::unique_ptr<TSkinCacheImage> hideImage_;  // taken as the form hides, for its animation
     std::unique_ptr<TSkinCacheImage> skinChangeImage_;  // the old look during a skin change
     bool skinChangePending_ = false;
@@ -580,13 +538,10 @@ protected:
     // The title section painted: the form's own, else the skin's common title
     // section (-1 without a skin).
     int TitleSectionToPaint();
-    HFONT CaptionFont();
     // The form's section is one plain colour (its data says the parent shows
     // through): the client is filled with FormColor instead of copied.
     bool PlainSection() const;
     void PaintCaptionText(const TImageView32& image, int state);
-    // The captions of the menu bar's top items over the painted menu line.
-    void PaintMenuLineItems(const TImageView32& image, int lineSection);
     // Message handling helpers (SkinProviderMessages.cpp, SkinProviderFrameMessages.cpp).
     bool OwnManager(LPARAM lParam);
     void ReinitAfterSkinLoaded();
@@ -608,14 +563,14 @@ public:
 
 protected:
 
-    OwnedFont captionFont_;
-    OwnedFont menuFont_;
-    int captionFontLevel_ = -1;
     bool inSetText_ = false;
     // Gone with the provider: a handler that sent a message which may have
     // freed the form (and with it the provider) checks it before going on.
     std::shared_ptr<int> aliveToken_ = std::make_shared<int>(0);
     TSkCaptionButtons captions_{*this};
+    TSkMenuLine menuLine_{*this};
+    TSkTitleLayout titleLayout_{*this};
+    TSkFormRegion region_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

@@ -90,7 +90,8 @@ void TSkinProvider::StartBlendOnMoving(bool runLoop) {
         // A snapshot covers the form while it becomes layered.
         snapshot = CreateSnapshotForm(wnd);
         if (snapshot && !IsZoomed() && snapshot->HandleAllocated())
-            if (OwnedRegion shape = CreateFormRegion(0, 0); shape && ::SetWindowRgn(snapshot->Handle(), shape.Get(), FALSE))
+            if (OwnedRegion shape = region_.CreateFormRegion(0, 0);
+                shape && ::SetWindowRgn(snapshot->Handle(), shape.Get(), FALSE))
                 shape.Release();
         SetWindowAlpha(wnd, true, 255);
         ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);

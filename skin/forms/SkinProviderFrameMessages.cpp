@@ -74,7 +74,7 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
         if (dc.Get()) PaintFrameFromCache(dc.Get());
     }
     if (!(formState_ & kFsBlendMoving) && HasBorder()) formActive_ = m.WParam ? 1 : 0;
-    menuLineCount_ = -1;
+    menuLine_.ForgetCount();
     SetFormState(formState_ & ~kFsInNcActivate);
     m.Result = 1;
 }
@@ -169,9 +169,9 @@ void TSkinProvider::WMSize(TMessage& m) {
     StopButtonAnimations();
     HWND wnd = Wnd();
     if (!wnd || SkinData->Updating || !::IsWindowVisible(wnd) || (formState_ & kFsRestoring)) {
-        regionPending_ = true;
+        region_.SetPending();
         SkinData->BgChanged = true;
-        menuLineCount_ = -1;
+        menuLine_.ForgetCount();
         CallPrevious(m);
         lastClientRect_ = TRect{0, 0, LOWORD(m.LParam), HIWORD(m.LParam)};
         return;
@@ -186,10 +186,10 @@ void TSkinProvider::WMSize(TMessage& m) {
     // region may have been made for the minimised window meanwhile.
     const bool frameCurrent = (IsEmpty(lastClientRect_) || (newWidth == oldWidth && newHeight == oldHeight)) &&
                               m.WParam == SIZE_RESTORED && CacheUsable() && !SkinData->BgChanged &&
-                              !regionPending_ && !CacheSizeChanged() && RegionFitsWindow();
+                              !region_.Pending() && !CacheSizeChanged() && region_.RegionFitsWindow();
     if (!frameCurrent) {
         captions_.ForgetTextGlowMasks();
-        menuLineCount_ = -1;
+        menuLine_.ForgetCount();
     }
     const bool updating = !form_->Parent() && DrawClientArea;
     if (updating) SkinData->Updating = true;
@@ -202,16 +202,16 @@ void TSkinProvider::WMSize(TMessage& m) {
     }
 
     SkinData->BgChanged = true;
-    regionPending_ = true;
+    region_.SetPending();
     if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && !borderForm_ && !IsIconic()) {
-        RebuildFrame();
+        region_.RebuildFrame();
     } else if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && borderForm_ && !IsIconic()) {
         // The border window takes the new image; the form keeps its client and menu line.
         SetFormState(formState_ | kFsBorderPlacing);
         borderForm_->UpdateBorderWindow(true);
         SetFormState(formState_ & ~kFsBorderPlacing);
         borderForm_->ApplyRegion();
-        UpdateFormRegion(false, true);
+        region_.UpdateFormRegion(false, true);
     }
     if (newWidth != oldWidth || newHeight != oldHeight) {
         const uint16_t flags = SkinData->StateFlags;
@@ -238,7 +238,7 @@ void TSkinProvider::WMShowWindow(TMessage& m) {
     // would repaint all of it.
     if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !RegionFrozen && !IsIconic()) {
         if (BorderFormComing()) MakeBorderForm();
-        if (borderForm_ && regionPending_) UpdateFormRegion(false, true);
+        if (borderForm_ && region_.Pending()) region_.UpdateFormRegion(false, true);
     }
     if (m.WParam && wnd && form_->Parent()) {
         SkinData->StateFlags &= uint16_t(~kSeeThrough);
@@ -449,8 +449,8 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
     captions_.SetPressed(false);
     if (command == SC_KEYMENU && m.LParam == ' ' && systemMenu_ && systemMenu_->HasSystemMenu() && HasBorder()) {
         const TPoint origin = WindowOrigin();
-        ShowSystemMenuAt(origin.X + iconRect_.Left,
-                         origin.Y + std::max(iconRect_.Bottom, titleBottom_) - (IsIconic() ? 16 : 0));
+        const TPoint at = titleLayout_.SystemMenuPoint(IsIconic());
+        ShowSystemMenuAt(origin.X + at.X, origin.Y + at.Y);
         m.Result = 0;
         return;
     }
@@ -464,9 +464,9 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
     if (command == SC_MAXIMIZE) SetFormState(formState_ & ~kFsMaximizing);
     if (command == SC_MAXIMIZE || command == SC_RESTORE || command == SC_MINIMIZE) {
         SkinData->BgChanged = true;
-        regionPending_ = true;
+        region_.SetPending();
         if (command == SC_RESTORE && form_->BorderStyle == TFormBorderStyle::bsNone)
-            SetWindowRegion(wnd, nullptr, TRUE);
+            TSkFormRegion::SetWindowRegion(wnd, nullptr, TRUE);
         else if (command != SC_MINIMIZE && ::IsWindowVisible(wnd))
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     }

@@ -138,8 +138,8 @@ int TSkinProvider::ClientOffsetY() {
     HWND wnd = Wnd();
     if (!wnd) return 0;
     if (borderForm_)
-        return CaptionHeight() + MenuLineCount() * MenuLineHeight() + ShadowMargins().Top +
-               (MenuLineHeight() != 0 ? 1 : 0);
+        return CaptionHeight() + menuLine_.Count() * menuLine_.Height() + ShadowMargins().Top +
+               (menuLine_.Height() != 0 ? 1 : 0);
     RECT client{};
     ::GetClientRect(wnd, &client);
     int y = WindowRectOf(wnd).Height() - client.bottom;
@@ -158,36 +158,6 @@ int TSkinProvider::TitleAreaHeight() {
     h = std::max(h, 0);
     if (IsIconic()) h += TopBorderTotal();
     return h;
-}
-
-bool TSkinProvider::HasMenuLine() {
-    if (!form_ || form_->FormStyle() == TFormStyle::fsMDIChild || form_->BorderStyle == TFormBorderStyle::bsDialog)
-        return false;
-    TMainMenu* menu = form_->Menu();
-    return menu && menu->Items().Count() > 0;
-}
-
-int TSkinProvider::MenuLineHeight() { return HasMenuLine() ? ::GetSystemMetrics(SM_CYMENU) - 1 : 0; }
-
-bool TSkinProvider::MenuVisible() { return HasMenuLine(); }
-
-int TSkinProvider::MenuLineCount() {
-    if (menuLineCount_ >= 0) return menuLineCount_;
-    HWND wnd = Wnd();
-    TMainMenu* menu = form_ ? form_->Menu() : nullptr;
-    if (!wnd || !menu || IsIconic()) return 0;  // not kept: it changes with the state
-    RECT item{};
-    if (!::GetMenuItemRect(wnd, menu->Handle(), 0, &item)) return 0;
-    RECT window{}, client{};
-    ::GetWindowRect(wnd, &window);
-    ::GetClientRect(wnd, &client);
-    // Where the client area starts on the screen, less the frame below it.
-    int t = window.top + (window.bottom - window.top) - client.bottom - TopBorderTotal(false);
-    // The form's own horizontal scroll bar lies below the client: not a menu row.
-    if (scrollWnd_ && scrollWnd_->HorzBar().Visible) t -= scrollWnd_->BarRect(scrollWnd_->HorzBar()).Height();
-    const int b = item.bottom;
-    menuLineCount_ = b < t ? (t - b) / (::GetSystemMetrics(SM_CYMENU) - 2) + 1 : 1;
-    return menuLineCount_;
 }
 
 bool TSkinProvider::ShowsTitleIcon() {
@@ -252,10 +222,10 @@ TSkFrameLayout TSkinProvider::FrameLayout() {
     layout.ExtraBorder = ExtraBorderWidth();
     layout.ClientOffsetX = ClientOffsetX();
     layout.ClientOffsetY = ClientOffsetY();
-    layout.MenuLines = MenuLineCount();
-    layout.MenuLineHeight = MenuLineHeight();
+    layout.MenuLines = menuLine_.Count();
+    layout.MenuLineHeight = menuLine_.Height();
     layout.ExtendedTitle = extendedTitle_;
-    layout.IconRect = iconRect_;
+    layout.IconRect = titleLayout_.IconRect();
     return layout;
 }
 
@@ -296,47 +266,6 @@ bool TSkinProvider::InSizeGrip(TPoint p) {
     if (!skin || !skin->IsValidMaskIndex(skin->CommonMasks.GripImage)) return false;
     const TPoint grip = GripPosition();
     return p.X > grip.X && p.Y > grip.Y;
-}
-
-// ---- Title layout ----------------------------------------------------------------------
-
-void TSkinProvider::LayoutTitle() {
-    if (!form_ || !Wnd()) return;
-    const TSkinTables* skin = Skin();
-    const TSkinGlobalInfo info = skin ? skin->GlobalInfo : TSkinGlobalInfo{};
-    const TMargins shadow = ShadowMargins();
-    const bool zoomed = IsZoomed();
-    const int border = BorderWidthTotal();
-    if (borderForm_) {
-        titleTop_ = TitleTopOffset();
-        titleBottom_ = CaptionHeight() + shadow.Top;
-        titleCentreY_ = titleBottom_ - TitleHeightOfSkin(false) / 2;
-        if (!zoomed || info.TitleHeight == info.MaxHeight) titleCentreY_ += info.CenterOffset;
-    } else {
-        titleCentreY_ = CaptionHeight() / 2;
-        titleTop_ = zoomed ? SystemFrame().CxFrame - 1 : 0;
-        titleBottom_ = TopBorderTotal() + CaptionHeight();
-        titleCentreY_ += border / 2;
-    }
-    if (zoomed) titleCentreY_ += 2;
-
-    iconRect_.Left = border + info.BILeft + shadow.Left;
-    if (ShowsTitleIcon()) {
-        iconRect_.Right = iconRect_.Left + TitleIconWidth();
-        iconRect_.Top = titleCentreY_ - TitleIconHeight() / 2;
-        iconRect_.Bottom = iconRect_.Top + TitleIconHeight();
-        if (borderForm_ && zoomed && info.TitleHeight != info.MaxHeight)
-            iconRect_ = Offset(iconRect_, 0, (info.TitleHeight - info.MaxHeight) / 2 - 2);
-    } else {
-        iconRect_ = TRect{iconRect_.Left, 0, iconRect_.Left, 0};
-    }
-
-    int x = ImageWidth() - info.BIRight - shadow.Right - std::max(4, border);
-    if (!captions_.LargeCaptionButtons()) x += std::min(0, ExtraBorderWidth() - 2);
-    const int fullRight = x;
-    captions_.PlaceButtons(x);
-    titleTextRight_ = x;
-    ArrangeTitleBar(x, fullRight);
 }
 
 // ---- Hit test --------------------------------------------------------------------------
@@ -388,7 +317,7 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
     const int top = TopBorderTotal(true);
     const int sysCaption = SysCaptionHeight(form_);
     const int caption = CaptionHeight();
-    const int menuHeight = MenuLineHeight();
+    const int menuHeight = menuLine_.Height();
     // The caption band ends where the client (or the menu line) begins: its
     // last row is the menu's only with a menu line, else already the client's.
     if (caption > 0 && y >= 0 && y <= sysCaption + top) {
@@ -396,10 +325,10 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
         if (menuHeight > 0 && y >= bandStart && y <= TopBorderTotal(false) + CaptionHeight(false) + menuHeight)
             return MenuLineHit(TPoint{x, y});
         if (y < top + caption) {
-            return Contains(iconRect_, TPoint{x, y}) ? HTSYSMENU : HTCAPTION;
+            return Contains(titleLayout_.IconRect(), TPoint{x, y}) ? HTSYSMENU : HTCAPTION;
         }
     }
-    if (menuHeight > 0 && y >= top + caption && y <= top + caption + MenuLineCount() * menuHeight)
+    if (menuHeight > 0 && y >= top + caption && y <= top + caption + menuLine_.Count() * menuHeight)
         return MenuLineHit(TPoint{x, y});
 
     // The grip of the form, or failing that the square between its own two scroll bars.

@@ -39,9 +39,9 @@ TEST(SkinProviderGeometry, HitTestAnswersEachPartOfTheFrameAtPointsFromTheLayout
     const TPoint close = Centre(provider->Captions().Element(ceClose).Rect);
     const TPoint max = Centre(provider->Captions().Element(ceMax).Rect);
     const TPoint min = Centre(provider->Captions().Element(ceMin).Rect);
-    const TPoint icon = Centre(provider->IconRect());
+    const TPoint icon = Centre(provider->TitleLayout().IconRect());
     const TPoint grip = provider->GripPosition();
-    ASSERT_FALSE(IsEmpty(provider->IconRect()));
+    ASSERT_FALSE(IsEmpty(provider->TitleLayout().IconRect()));
     ASSERT_GT(grip.X, w / 2);
 
     struct Case {
@@ -150,14 +150,14 @@ TEST(SkinProviderGeometry, SizesFollowTheSystemFrameAndTheSkinWhereItCounts) {
     provider->TitleButtons[1].Visible = false;
     const int buttonWidth = provider->Captions().TitleButtonWidth(provider->TitleButtons[0]);
     EXPECT_EQ(provider->Captions().ButtonsWidth(), before + 6 + 2 * buttonWidth);
-    provider->LayoutTitle();
+    provider->TitleLayout().Layout();
     const TRect& shown = provider->TitleButtons[0].Rect;
     EXPECT_EQ(shown.Width(), buttonWidth);
     EXPECT_EQ(HitAt(wnd, Centre(shown).X, Centre(shown).Y), kHitTitleButton + 0);
     provider->TitleButtons[0].Enabled = false;
     EXPECT_EQ(HitAt(wnd, Centre(shown).X, Centre(shown).Y), HTCAPTION);
     provider->TitleButtons.clear();
-    provider->LayoutTitle();
+    provider->TitleLayout().Layout();
 }
 
 TEST(SkinProviderGeometry, TheMenuBarAnswersAsTheMenuBetweenCaptionAndClient) {
@@ -167,9 +167,9 @@ TEST(SkinProviderGeometry, TheMenuBarAnswersAsTheMenuBetweenCaptionAndClient) {
     HWND wnd = form->Handle();
     TSkinProvider* provider = ProviderOf(*form);
     ASSERT_NE(provider, nullptr);
-    EXPECT_TRUE(provider->HasMenuLine());
-    EXPECT_EQ(provider->MenuLineHeight(), ::GetSystemMetrics(SM_CYMENU) - 1);
-    EXPECT_EQ(provider->MenuLineCount(), 1);
+    EXPECT_TRUE(provider->MenuLine().HasLine());
+    EXPECT_EQ(provider->MenuLine().Height(), ::GetSystemMetrics(SM_CYMENU) - 1);
+    EXPECT_EQ(provider->MenuLine().Count(), 1);
     RECT wr{};
     ::GetWindowRect(wnd, &wr);
     POINT origin{0, 0};
@@ -193,7 +193,7 @@ TEST(SkinProviderGeometry, AFormOfferingHelpShowsAHelpButtonLeftOfTheOthers) {
     ad::test::PumpPending();
     TSkinProvider* provider = ProviderOf(*form);
     ASSERT_NE(provider, nullptr);
-    provider->LayoutTitle();
+    provider->TitleLayout().Layout();
     EXPECT_EQ(provider->SysButtonCount(), 2);
     const TRect help = provider->Captions().Element(ceHelp).Rect, close = provider->Captions().Element(ceClose).Rect;
     ASSERT_FALSE(IsEmpty(help));
@@ -228,10 +228,10 @@ TEST(SkinProviderGeometry, SmallCaptionsPlaceTheSmallButtonsAndNoIcon) {
     auto form = ShownForm(TFormBorderStyle::bsToolWindow, 240, 160);
     TSkinProvider* provider = ProviderOf(*form);
     ASSERT_NE(provider, nullptr);
-    provider->LayoutTitle();
+    provider->TitleLayout().Layout();
     EXPECT_FALSE(provider->Captions().LargeCaptionButtons());
     EXPECT_EQ(provider->Captions().Element(ceClose).GlyphKind, tbSmallClose);
-    EXPECT_TRUE(IsEmpty(provider->IconRect()));
+    EXPECT_TRUE(IsEmpty(provider->TitleLayout().IconRect()));
     EXPECT_TRUE(IsEmpty(provider->Captions().Element(ceMax).Rect)) << "a tool window shows no maximise button";
     EXPECT_EQ(provider->SysButtonCount(), 1);
     const TPoint close = Centre(provider->Captions().Element(ceClose).Rect);

@@ -278,8 +278,8 @@ void TSkinProvider::ReinitAfterSkinLoaded() {
         AdaptLabels(true);
     }
     if (SkinData) SkinData->BgChanged = true;
-    menuLineCount_ = -1;
-    regionPending_ = true;
+    menuLine_.ForgetCount();
+    region_.SetPending();
     CreateAdapter();
 }
 
@@ -288,19 +288,19 @@ void TSkinProvider::RemoveSkinFromForm() {
     FreeScrollAdapter();
     TMessage removed{SKM_SKINCMD, SkinCommandWParam(SKC_SKINREMOVED), LPARAM(Manager()), 0};
     if (SkinData) HandleSkinCommand(removed, SkinData.get());
-    menuLineCount_ = -1;
+    menuLine_.ForgetCount();
     titleSkinIndex_ = captionSkinIndex_ = -1;
     if (form_) BroadcastToChildren(form_, removed);
     RemoveAdapter();
     borderForm_.reset();
     if (!form_ || form_->Destroying()) return;
     SkinMenus(false);
-    RestoreMenuLine();
+    menuLine_.Restore();
     UpdateSysMenuStyle(false);
     HWND wnd = Wnd();
     if (wnd && HasBorder() && !mdiBusy_) {
-        SetWindowRegion(wnd, nullptr, TRUE);
-        regionPending_ = true;
+        TSkFormRegion::SetWindowRegion(wnd, nullptr, TRUE);
+        region_.SetPending();
     }
     if (useGlobalColor_ && SkinData && !SkinData->CustomColor()) form_->SetColor(clBtnFace);
     AdaptLabels(false);
@@ -314,11 +314,11 @@ void TSkinProvider::RefreshSkin() {
     CreateAdapter();
     if (drawNonClientArea_ && DrawClientArea) UpdateScrollAdapter();
     if (!SkinLoading()) {
-        InitMenuLine();
+        menuLine_.Init();
         SkinMenus(true);
     }
-    menuLineCount_ = -1;
-    if (HasBorder()) regionPending_ = true;
+    menuLine_.ForgetCount();
+    if (HasBorder()) region_.SetPending();
     HWND wnd = Wnd();
     // A form frozen for a skin change takes its new state now and draws once
     // when it is let go (ShowNewLook).
@@ -509,7 +509,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             UpdateGluedForms();
             if (form_->Showing()) {
                 if (!scrollWnd_) UpdateScrollAdapter();
-                menuLineCount_ = -1;
+                menuLine_.ForgetCount();
                 if (LOWORD(m.WParam) == WA_ACTIVE) {
                     // Menus the form made since the skin came are the skin's from now on.
                     if (Skinned()) SkinMenus(true);
@@ -536,8 +536,8 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_SETTINGCHANGE:
             SkinData->BgChanged = true;
             if (m.WParam == SPI_SETNONCLIENTMETRICS) {  // the caption and menu fonts changed
-                captionFont_.Reset();
-                menuFont_.Reset();
+                titleLayout_.ForgetCaptionFont();
+                menuLine_.ForgetFont();
             }
             // The taskbar moved: a running minimise or restore heads for its new place.
             if (m.WParam == SPI_SETWORKAREA)
@@ -623,7 +623,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_SYSCOLORCHANGE:
             CallPrevious(m);
             // The bar is made again: the system forgets owner-drawn bar items' sizes with its colours.
-            if (menuSkinned_) RebuildMenu();
+            if (menuLine_.Skinned()) menuLine_.Rebuild();
             return;
         case WM_CONTEXTMENU:
             if (TPopupMenu* popup = form_->PopupMenu())
@@ -654,8 +654,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             // A new or changed menu bar: measured, skinned and painted again.
             if (!(form_->ControlState() & csCreating) && form_->Showing() && !showAnimation_ &&
                 SkinData->PaintLockCount == 0 && !(SkinData->StateFlags & kPaintLocked)) {
-                menuLineCount_ = -1;
-                menuSkinned_ = false;
+                menuLine_.Forget();
                 SkinData->BgChanged = true;
             }
             CallPrevious(m);
@@ -777,8 +776,8 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
             if (m.Result != 0) return;
             captions_.ClearHotElement();
             const TPoint origin = WindowOrigin();
-            ShowSystemMenuAt(origin.X + iconRect_.Left,
-                             origin.Y + std::max(iconRect_.Bottom, titleBottom_) - (IsIconic() ? 16 : 0));
+            const TPoint at = titleLayout_.SystemMenuPoint(IsIconic());
+            ShowSystemMenuAt(origin.X + at.X, origin.Y + at.Y);
             return;
         }
         case HTMINBUTTON:

@@ -72,7 +72,7 @@ TEST_F(SkinProviderMessages, AMenuBarGivenToASkinnedFormIsPaintedAndDrawnByTheSk
     ad::test::PumpPending();
     ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
 
-    EXPECT_TRUE(p->MenuLineSkinned());
+    EXPECT_TRUE(p->MenuLine().Skinned());
     EXPECT_TRUE(menu->OwnerDraw);
     EXPECT_TRUE(TSkinableMenus::HasSkinHandlers(file));
     EXPECT_EQ(OwnerDrawnBarItems(wnd), 2) << "the bar is made again with owner-drawn items";
@@ -87,7 +87,7 @@ TEST_F(SkinProviderMessages, AMenuBarGivenToASkinnedFormIsPaintedAndDrawnByTheSk
     // Without the skin the system draws the bar again.
     Skin.Manager->SetActive(false);
     ad::test::PumpPending();
-    EXPECT_FALSE(p->MenuLineSkinned());
+    EXPECT_FALSE(p->MenuLine().Skinned());
     EXPECT_FALSE(menu->OwnerDraw);
     EXPECT_EQ(OwnerDrawnBarItems(wnd), 0);
 }
@@ -99,16 +99,16 @@ TEST_F(SkinProviderMessages, AChangedBarIsSkinnedAgainButTheRebuildsOwnNoticeIsN
     TSkinProvider* p = ProviderOf(*form);
     ASSERT_NE(p, nullptr);
     ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
-    ASSERT_TRUE(p->MenuLineSkinned());
+    ASSERT_TRUE(p->MenuLine().Skinned());
     // A rebuild by the provider holds painting: its notice leaves the line skinned.
-    EXPECT_TRUE(p->RebuildMenu());
-    EXPECT_TRUE(p->MenuLineSkinned());
+    EXPECT_TRUE(p->MenuLine().Rebuild());
+    EXPECT_TRUE(p->MenuLine().Skinned());
     // An item added by the program: the next frame paint skins the new bar.
     menu->Items().Add("&Tools");
     menu->Rebuild();
-    EXPECT_FALSE(p->MenuLineSkinned());
+    EXPECT_FALSE(p->MenuLine().Skinned());
     ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
-    EXPECT_TRUE(p->MenuLineSkinned());
+    EXPECT_TRUE(p->MenuLine().Skinned());
     EXPECT_EQ(OwnerDrawnBarItems(wnd), 3);
 }
 
@@ -189,13 +189,13 @@ TEST_F(SkinProviderMessages, WhatEachRowAnswersAndPassesOn) {
              menu->Items().Add("&File");
              f.Form->SetMenu(menu);
              ::RedrawWindow(f.Wnd(), nullptr, nullptr, kRedrawFrameNow);
-             ASSERT_TRUE(f.Provider->MenuLineSkinned());
+             ASSERT_TRUE(f.Provider->MenuLine().Skinned());
              oldBar = ::GetMenu(f.Wnd());
          },
          [&oldBar](TSpiedForm& f) {
              EXPECT_NE(::GetMenu(f.Wnd()), oldBar) << "the bar is made again";
              EXPECT_EQ(OwnerDrawnBarItems(f.Wnd()), 1);
-             EXPECT_TRUE(f.Provider->MenuLineSkinned());
+             EXPECT_TRUE(f.Provider->MenuLine().Skinned());
          }},
         {"activation refreshes the system menu", WM_ACTIVATE, WA_ACTIVE, 0, WA_ACTIVE,
          [](TSpiedForm& f) {

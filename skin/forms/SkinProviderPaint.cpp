@@ -64,17 +64,6 @@ int TSkinProvider::TitleSectionToPaint() {
     return skin->IsValidSectionIndex(titleSkinIndex_) ? titleSkinIndex_ : skin->CommonIndexes[csFormTitle];
 }
 
-HFONT TSkinProvider::CaptionFont() {
-    const TSkinTables* skin = SkinData ? SkinData->Skin() : nullptr;
-    const int level = skin ? skin->ScaleLevel : 0;
-    if (captionFont_ && captionFontLevel_ == level) return captionFont_.Get();
-    LOGFONTW font = SystemCaptionFont();
-    font.lfHeight = ScaleIntAtLevel(font.lfHeight, level);
-    captionFont_.Reset(::CreateFontIndirectW(&font));
-    captionFontLevel_ = level;
-    return captionFont_.Get();
-}
-
 bool TSkinProvider::PlainSection() const {
     return SkinData && (SkinData->StateFlags & kSeeThrough) && !(SkinData->StateFlags & kSeeThroughUnknown);
 }
@@ -128,7 +117,7 @@ bool TSkinProvider::PrepareCache() {
 
     // 4. The composition, when the background changed.
     if (SkinData->BgChanged) {
-        LayoutTitle();
+        titleLayout_.Layout();
         TSkBgCacheRef background = skNoBackground;
         if (form_->Parent()) {
             const TSkParentBgRequest request = SkinData->AskParentBg();
@@ -175,15 +164,7 @@ bool TSkinProvider::PrepareCache() {
                                      skNoBackground, false, state, mask, *skin);
                 }
         }
-        if (HasMenuLine() && MenuVisible() && MenuLineHeight() > 0 && drawNonClientArea_) {
-            int lineSection = skin->SectionIndexOf(menuLineSkin_.empty() ? "MENULINE" : menuLineSkin_);
-            if (lineSection < 0) lineSection = skin->CommonIndexes[csMenuLine];
-            const int lines = std::max(0, MenuLineCount());
-            PaintSectionBackground(image, {inner.Left, titleBottom, inner.Right,
-                                           std::min(inner.Bottom, titleBottom + lines * MenuLineHeight() + 1)},
-                                   {0, 0}, background, lineSection, 0, kNoCustomColor, -1, -1, *skin);
-            PaintMenuLineItems(image, lineSection);
-        }
+        menuLine_.Paint(image, *skin, inner, titleBottom, background);
         if (caption > 0) PaintCaptionText(image, ClampSectionState(*skin, TitleSectionToPaint(), formActive_));
         if (borderForm_) borderForm_->PaintBorderImage(image, formActive_);
         if (softBorders && caption > 0) {
@@ -233,11 +214,12 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
     const TMargins shadow = ShadowMargins();
     const int titleSection = TitleSectionToPaint();
     const bool textSection = skin->IsValidSectionIndex(captionSkinIndex_);
-    TRect rect{iconRect_.Right + 4 + (textSection ? 2 : 0), 0, image.Width - captions_.ButtonsWidth() - shadow.Right - 12, 0};
-    if (withBar) rect = TRect{titleBarTextLeft_, 0, titleBarTextRight_, 0};
+    TRect rect{titleLayout_.IconRect().Right + 4 + (textSection ? 2 : 0), 0,
+               image.Width - captions_.ButtonsWidth() - shadow.Right - 12, 0};
+    if (withBar) rect = TRect{titleLayout_.BarTextLeft(), 0, titleLayout_.BarTextRight(), 0};
     if (rect.Right <= rect.Left) return;
 
-    HFONT font = CaptionFont();
+    HFONT font = titleLayout_.CaptionFont();
     const TSize textSize = MeasureFontText(font, text.empty() ? std::string("W") : text, kCaptionTextFlags, 0, false);
     int textHeight = textSize.cy;
     TSize addedSize{};
@@ -245,7 +227,7 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
         addedSize = MeasureFontText(AddedTitle.Font.Handle(), AddedTitle.Text, kCaptionTextFlags, 0, false);
         textHeight = std::max(textHeight, addedSize.cy);
     }
-    rect.Top = titleCentreY_ - textHeight / 2;
+    rect.Top = titleLayout_.CentreY() - textHeight / 2;
     rect.Bottom = rect.Top + textHeight;
 
     // Alignment within the rectangle (the text keeps its start when it does not
@@ -291,51 +273,12 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
     }
 }
 
-void TSkinProvider::PaintMenuLineItems(const TImageView32& image, int lineSection) {
-    TMainMenu* menu = form_->Menu();
-    HWND wnd = Wnd();
-    if (!menu || !wnd) return;
-    HMENU bar = menu->Handle();
-    if (!bar) return;
-    if (!menuFont_) {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof metrics;
-        if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-            menuFont_.Reset(::CreateFontIndirectW(&metrics.lfMenuFont));
-    }
-    const TSkinTables& skin = *Skin();
-    const TPoint origin = WindowOrigin();
-    const TMargins shadow = ShadowMargins();
-    TMenuItem& items = menu->Items();
-    // A maximised MDI child's system menu sits in front of the items (a bitmap entry).
-    int first = 0;
-    for (; first < 2; ++first) {
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE;
-        if (!::GetMenuItemInfoW(bar, UINT(first), TRUE, &info) || !(info.fType & MFT_BITMAP)) break;
-    }
-    // Each top item's caption where the system places it on the bar, in the
-    // line's colours (greyed when disabled).
-    for (int i = 0; i < items.Count(); ++i) {
-        RECT r{};
-        if (!::GetMenuItemRect(wnd, bar, UINT(first + i), &r)) continue;
-        const TRect rect{r.left - origin.X + shadow.Left, r.top - origin.Y + shadow.Top, r.right - origin.X + shadow.Left,
-                         r.bottom - origin.Y + shadow.Top};
-        const TMenuItem* item = items.Items(i);
-        if (item->Caption.empty() || item->Caption == "-") continue;
-        WriteSectionText(image, item->Caption, true, &skin, 0, item->Enabled ? lineSection : -1,
-                         DT_SINGLELINE | DT_VCENTER | DT_CENTER, rect, menuFont_.Get(),
-                         item->Enabled ? skin.GlobalInfo.FontColor : clGrayText);
-    }
-}
-
 // ---- Title icon ----
 
 void TSkinProvider::PaintTitleIcon() {
-    if (!CacheUsable() || !ShowsTitleIcon() || IsEmpty(iconRect_)) return;
+    if (!CacheUsable() || !ShowsTitleIcon() || IsEmpty(titleLayout_.IconRect())) return;
     const TImageView32 image = SkinData->CacheImage->View();
-    const TRect r = iconRect_;
+    const TRect r = titleLayout_.IconRect();
     if (TitleIcon.Glyph && !(TitleIcon.Glyph->Width() == 0)) {
         const TImageView32 glyph = TitleIcon.Glyph->View();
         BlendRectOver(r, {0, 0, std::min(glyph.Width, r.Right - r.Left), std::min(glyph.Height, r.Bottom - r.Top)},
@@ -367,7 +310,7 @@ void TSkinProvider::PaintTitleIcon() {
 void TSkinProvider::PaintNonClient() {
     if (!drawNonClientArea_ || !SkinData || !form_->HandleAllocated() || SkinAnimationRunning()) return;
     if (SkinData->PaintLockCount > 0 || (SkinData->StateFlags & kPaintLocked)) return;
-    if (!menuSkinned_ && HasMenuLine()) InitMenuLine();
+    if (!menuLine_.Skinned() && menuLine_.HasLine()) menuLine_.Init();
     if (!CacheUsable() || SkinData->BgChanged || CacheSizeChanged()) {
         SkinData->BgChanged = true;
         if (!PrepareCache()) return;
@@ -377,9 +320,10 @@ void TSkinProvider::PaintNonClient() {
     // A form whose border window is about to come is shaped when it comes: a
     // region cut from the frame's masks now would be replaced at once, and
     // reshaping a shown window is dear.
-    if (regionPending_ && !regionBusy_ && (HasBorder() || (style & WS_CHILD) || IsIconic()) && !BorderFormComing()) {
-        if (!borderForm_) CollectMaskRects();
-        UpdateFormRegion(false, true);
+    if (region_.Pending() && !region_.Busy() && (HasBorder() || (style & WS_CHILD) || IsIconic()) &&
+        !BorderFormComing()) {
+        if (!borderForm_) region_.CollectMaskRects();
+        region_.UpdateFormRegion(false, true);
     }
     WindowDC dc(wnd, WindowDC::WholeWindow{});
     if (dc.Get()) PaintFrameFromCache(dc.Get());
@@ -498,7 +442,7 @@ void TSkinProvider::RepaintFrame() {
 void TSkinProvider::ShowTitleCover() {
     if (!drawNonClientArea_ || !form_ || !form_->HandleAllocated() || !CacheUsable()) return;
     HWND wnd = form_->Handle();
-    if (::IsIconic(wnd) || !::IsWindowVisible(wnd) || (borderForm_ && !HasMenuLine())) return;
+    if (::IsIconic(wnd) || !::IsWindowVisible(wnd) || (borderForm_ && !menuLine_.HasLine())) return;
     if (SkinData->PaintLockCount > 0 || titleCover_) return;
     titleCover_ = std::make_unique<TSkGlowForm>(nullptr);
     titleCover_->Tag = kNoSkinTag;

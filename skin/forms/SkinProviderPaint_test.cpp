@@ -132,7 +132,7 @@ TEST_F(SkinProviderPaint, CacheHoldsTitleBorderButtonsAndIcon) {
     }
 
     // The icon is drawn opaque into its rectangle over the title.
-    const TRect& icon = p->IconRect();
+    const TRect& icon = p->TitleLayout().IconRect();
     ASSERT_GT(icon.Right, icon.Left);
     int drawn = 0;
     for (int y = icon.Top; y < icon.Bottom; ++y)
@@ -173,7 +173,7 @@ TEST_F(SkinProviderPaint, TheCaptionFollowsItsAlignmentMirroredOnARightToLeftFor
         Compose(*p);
         const uint32_t title = Rgb(p->Skin()->Section(p->Skin()->SectionIndexOf("FORMTITLE")).Props[1].Color);
         const TRect& close = p->Captions().Element(ceClose).Rect;
-        const int textLeft = p->IconRect().Right + 4;
+        const int textLeft = p->TitleLayout().IconRect().Right + 4;
         const int textRight = p->SkinData->CacheImage->Width() - p->Captions().ButtonsWidth() - 12;
         auto inked = [&](int from, int to) {
             int n = 0;
@@ -446,7 +446,8 @@ TEST_F(SkinProviderPaint, ANewCaptionIsPaintedBehindACoverThatGoesAgain) {
     ASSERT_NE(p, nullptr);
     Compose(*p);
     const TImageView32 cache = p->SkinData->CacheImage->View();
-    const TRect text{p->IconRect().Right + 4, 0, p->Captions().Element(ceMin).Rect.Left, p->ClientOffsetY()};
+    const TRect text{p->TitleLayout().IconRect().Right + 4, 0, p->Captions().Element(ceMin).Rect.Left,
+                     p->ClientOffsetY()};
     std::vector<uint32_t> before;
     for (int y = text.Top; y < text.Bottom; ++y)
         for (int x = text.Left; x < text.Right; ++x) before.push_back(GetPixel32(cache, x, y));
@@ -625,8 +626,8 @@ TEST_F(SkinProviderPaint, SystemMenuOpensOnlyAfterARightPressAndAtTheIcon) {
     ASSERT_EQ(shown.size(), 2u);
     RECT window{};
     ::GetWindowRect(f.Wnd(), &window);
-    EXPECT_EQ(shown[1].X, window.left + p.IconRect().Left);
-    EXPECT_GE(shown[1].Y, window.top + p.IconRect().Bottom);
+    EXPECT_EQ(shown[1].X, window.left + p.TitleLayout().IconRect().Left);
+    EXPECT_GE(shown[1].Y, window.top + p.TitleLayout().IconRect().Bottom);
     EXPECT_LE(shown[1].Y, window.top + p.ClientOffsetY());
     TSkinProvider::SystemMenuSeam = nullptr;
 }

@@ -53,7 +53,7 @@ TEST(SkinProviderRegion, AMaximisedFormGetsTheRectangleInsideItsFrame) {
     TSkinProvider* provider = f.provider;
     ::ShowWindow(wnd, SW_MAXIMIZE);
     ad::test::PumpPending();
-    provider->UpdateFormRegion(false, true);
+    provider->Region().UpdateFormRegion(false, true);
     OwnedRegion region = RegionOf(wnd);
     ASSERT_TRUE(region);
     RECT box{}, wr{};
@@ -74,8 +74,8 @@ TEST(SkinProviderRegion, ASkinWithoutMasksGivesTheFullRectangle) {
     f.PaintFrame();
     HWND wnd = f.wnd;
     TSkinProvider* provider = f.provider;
-    provider->CollectMaskRects();
-    EXPECT_TRUE(provider->MaskRects().empty());
+    provider->Region().CollectMaskRects();
+    EXPECT_TRUE(provider->Region().MaskRects().empty());
     OwnedRegion region = RegionOf(wnd);
     ASSERT_TRUE(region);
     RECT box{}, wr{};
@@ -96,20 +96,20 @@ TEST(SkinProviderRegion, AFailingSetWindowRgnIsTriedThreeTimesThenWaitsForTheNex
     ::SetWindowRgn(f.wnd, nullptr, FALSE);  // a window keeping its shape is not reshaped
     static int calls = 0;
     calls = 0;
-    const TSkinProvider::TSetWindowRgn real = TSkinProvider::SetWindowRegion;
-    TSkinProvider::SetWindowRegion = [](HWND, HRGN, BOOL) -> int {
+    const TSkFormRegion::TSetWindowRgn real = TSkFormRegion::SetWindowRegion;
+    TSkFormRegion::SetWindowRegion = [](HWND, HRGN, BOOL) -> int {
         ++calls;
         return 0;
     };
     const long gdi = LiveGdiObjects();
-    EXPECT_FALSE(provider->UpdateFormRegion(false, true));
-    TSkinProvider::SetWindowRegion = real;
+    EXPECT_FALSE(provider->Region().UpdateFormRegion(false, true));
+    TSkFormRegion::SetWindowRegion = real;
     EXPECT_EQ(calls, 3);
-    EXPECT_TRUE(provider->RegionPending());
+    EXPECT_TRUE(provider->Region().Pending());
     EXPECT_EQ(LiveGdiObjects(), gdi) << "the refused region is deleted";
 
-    EXPECT_TRUE(provider->UpdateFormRegion(false, true));
-    EXPECT_FALSE(provider->RegionPending());
+    EXPECT_TRUE(provider->Region().UpdateFormRegion(false, true));
+    EXPECT_FALSE(provider->Region().Pending());
     EXPECT_EQ(LiveGdiObjects(), gdi) << "the system owns the applied region";
 }
 
@@ -121,19 +121,19 @@ TEST(SkinProviderRegion, TheRegionTheWindowHasIsNotSetAgain) {
     f.PaintFrame();
     static int calls = 0;
     calls = 0;
-    const TSkinProvider::TSetWindowRgn real = TSkinProvider::SetWindowRegion;
-    TSkinProvider::SetWindowRegion = [](HWND wnd, HRGN region, BOOL redraw) -> int {
+    const TSkFormRegion::TSetWindowRgn real = TSkFormRegion::SetWindowRegion;
+    TSkFormRegion::SetWindowRegion = [](HWND wnd, HRGN region, BOOL redraw) -> int {
         ++calls;
         return ::SetWindowRgn(wnd, region, redraw);
     };
     const long gdi = LiveGdiObjects();
-    EXPECT_TRUE(f.provider->UpdateFormRegion(false, true));
+    EXPECT_TRUE(f.provider->Region().UpdateFormRegion(false, true));
     EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(f.provider->RegionPending());
+    EXPECT_FALSE(f.provider->Region().Pending());
     ::SetWindowRgn(f.wnd, nullptr, FALSE);
-    EXPECT_TRUE(f.provider->UpdateFormRegion(true, true));
+    EXPECT_TRUE(f.provider->Region().UpdateFormRegion(true, true));
     EXPECT_EQ(calls, 1);
-    TSkinProvider::SetWindowRegion = real;
+    TSkFormRegion::SetWindowRegion = real;
     EXPECT_TRUE(RegionOf(f.wnd)) << "shaped again";
     EXPECT_EQ(LiveGdiObjects(), gdi);
 }
@@ -145,8 +145,8 @@ TEST(SkinProviderRegion, OnlyAChangeOfSkinReshapesTheForm) {
     ASSERT_NE(f.provider, nullptr);
     f.PaintFrame();
     static int reshapes = 0;
-    const TSkinProvider::TSetWindowRgn real = TSkinProvider::SetWindowRegion;
-    TSkinProvider::SetWindowRegion = [](HWND wnd, HRGN region, BOOL redraw) -> int {
+    const TSkFormRegion::TSetWindowRgn real = TSkFormRegion::SetWindowRegion;
+    TSkFormRegion::SetWindowRegion = [](HWND wnd, HRGN region, BOOL redraw) -> int {
         ++reshapes;
         return ::SetWindowRgn(wnd, region, redraw);
     };
@@ -171,7 +171,7 @@ TEST(SkinProviderRegion, OnlyAChangeOfSkinReshapesTheForm) {
         ASSERT_TRUE(region) << c.change;
         EXPECT_EQ(::PtInRegion(region.Get(), 0, 0) != 0, c.cornerInside) << c.change;
     }
-    TSkinProvider::SetWindowRegion = real;
+    TSkFormRegion::SetWindowRegion = real;
 }
 
 TEST(SkinProviderRegion, AWindowAskingNotToBeShapedKeepsItsShapeUntilItsImageIsReady) {
@@ -189,7 +189,7 @@ TEST(SkinProviderRegion, AWindowAskingNotToBeShapedKeepsItsShapeUntilItsImageIsR
         m.Result = LRESULT(m.WParam);
         return true;
     });
-    EXPECT_TRUE(provider->UpdateFormRegion(false, true));
+    EXPECT_TRUE(provider->Region().UpdateFormRegion(false, true));
     EXPECT_FALSE(RegionOf(wnd)) << "no image yet: no region";
     form->Hide();
 }

@@ -122,7 +122,7 @@ TEST(SkinProviderScroll, AHorizontalBarIsNoRowOfTheMenuBar) {
     ASSERT_NE(p->ScrollAdapter(), nullptr);
     ASSERT_TRUE(p->ScrollAdapter()->HorzBar().Visible);
     ::SendMessageW(wnd, WM_ACTIVATE, WA_ACTIVE, 0);  // the count is measured again
-    EXPECT_EQ(p->MenuLineCount(), 1);
+    EXPECT_EQ(p->MenuLine().Count(), 1);
     form->Hide();
 }
 

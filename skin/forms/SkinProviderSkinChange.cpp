@@ -71,7 +71,7 @@ void TSkinProvider::ShowNewLook() {
     if (!wnd) return;
     if (drawNonClientArea_ && SkinData) {
         SkinData->BgChanged = true;
-        RebuildFrame();
+        region_.RebuildFrame();
     }
     ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
     if (drawNonClientArea_ && borderForm_ && borderForm_->Handle()) {

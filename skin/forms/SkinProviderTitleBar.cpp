@@ -66,32 +66,6 @@ bool TSkinProvider::TitleBarShowsCaption() const {
     return !bar || bar->ShowCaption();
 }
 
-void TSkinProvider::ArrangeTitleBar(int right, int fullRight) {
-    TSkinTitleBar* bar = titleBar_.Get();
-    if (!bar) return;
-    bool leftItems = false;
-    for (int i = 0; i < bar->ItemCount(); ++i)
-        leftItems = leftItems || (bar->Items(i)->Visible() && bar->Items(i)->Align() == tbaLeft);
-    TSkTitleBarArea area;
-    area.Left = iconRect_.Right + (ShowsTitleIcon() && leftItems ? 6 : 0);
-    area.Right = right - 6;
-    area.Top = TitleTopOffset();
-    area.Bottom = titleBottom_;
-    area.CentreY = titleCentreY_;
-    area.TitleWidth = fullRight;
-    bar->ArrangeItems(area);
-    // The caption text runs between the left items and the right ones.
-    int leftEnd = area.Left, rightStart = area.Right;
-    for (int i = 0; i < bar->ItemCount(); ++i) {
-        const TSkTitleBarItem& item = *bar->Items(i);
-        if (!item.Visible()) continue;
-        if (item.Align() == tbaLeft) leftEnd = std::max(leftEnd, item.Rect.Right);
-        if (item.Align() == tbaRight) rightStart = std::min(rightStart, item.Rect.Left);
-    }
-    titleBarTextLeft_ = leftEnd + bar->ItemsSpacing + 8;
-    titleBarTextRight_ = rightStart - bar->ItemsSpacing - 8;
-}
-
 int TSkinProvider::TitleBarHitTest(TPoint point) const {
     TSkinTitleBar* bar = titleBar_.Get();
     if (!bar) return HTCLIENT;
@@ -123,7 +97,8 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
     TSkinTitleBar* bar = titleBar_.Get();
     if (!skin || !bar) return;
     TRect rect = item.Rect;
-    if (item.Style() == bsTab) rect.Top = std::max(rect.Top, rect.Bottom - (titleBottom_ - TitleTopOffset() - 2));
+    if (item.Style() == bsTab)
+        rect.Top = std::max(rect.Top, rect.Bottom - (titleLayout_.Bottom() - TitleTopOffset() - 2));
     const bool disabled = !item.Enabled() || !form_->Enabled();
     std::unique_ptr<TBitmap32> before;
     if (disabled) {

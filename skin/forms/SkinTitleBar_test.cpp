@@ -402,8 +402,8 @@ TEST(SkinTitleBarOnForm, ItemsAnswerTheirHitCodesAndClickThroughTheNonClientMess
     HWND wnd = f.skinned.wnd;
     ASSERT_FALSE(IsEmpty(f.button->Rect));
     // The items start after the icon and lie on the title's centre line.
-    EXPECT_GE(f.button->Rect.Left, f.skinned.provider->IconRect().Right);
-    EXPECT_EQ(f.button->Rect.Top, f.skinned.provider->TitleCentreY() - 9);
+    EXPECT_GE(f.button->Rect.Left, f.skinned.provider->TitleLayout().IconRect().Right);
+    EXPECT_EQ(f.button->Rect.Top, f.skinned.provider->TitleLayout().CentreY() - 9);
     EXPECT_EQ(::SendMessageW(wnd, WM_NCHITTEST, 0, f.Centre(*f.button)), kHitTitleBarItem + 0);
     EXPECT_EQ(::SendMessageW(wnd, WM_NCHITTEST, 0, f.Centre(*f.info)), HTCAPTION);  // never hit
     EXPECT_EQ(::SendMessageW(wnd, WM_NCHITTEST, 0, f.Centre(*f.off)), HTCAPTION);   // disabled
@@ -641,7 +641,7 @@ TEST(SkinTitleBarOnForm, TheCaptionStartsAfterTheLeftItemsAndTheBarIsForgottenWh
     TBarForm f;
     TSkinProvider* provider = f.skinned.provider;
     ASSERT_NE(provider, nullptr);
-    EXPECT_GE(provider->TitleBarTextLeft(), f.off->Rect.Right + 8);
+    EXPECT_GE(provider->TitleLayout().BarTextLeft(), f.off->Rect.Right + 8);
     // A button is painted in its section's colour; a disabled one at half strength over the title.
     f.button->SetCaption("Back");
     f.button->SetAutoSize(true);

@@ -1,10 +1,14 @@
 // The form's window region: the key-coloured (fuchsia) corner pixels of the
 // skin's frame and title masks cut out of the image rectangle, or, for a
-// maximised form, the rectangle inside the system frame.
+// maximised form, the rectangle inside the system frame; under a border
+// window, the client and menu line.
+#include "skin/forms/SkFormRegion.h"
+
 #include "framework/RedrawFlags.h"
 #include "skin/engine/paint/SkinSmallPaint.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/forms/SkinFormMetrics.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinProvider.h"
 
 namespace ad::skin::forms {
@@ -19,38 +23,42 @@ constexpr WPARAM kRegionOptOut = 16802;
 constexpr int kRegionTries = 3;
 }  // namespace
 
-TSkinProvider::TSetWindowRgn TSkinProvider::SetWindowRegion = ::SetWindowRgn;
+TSkFormRegion::TSetWindowRgn TSkFormRegion::SetWindowRegion = ::SetWindowRgn;
 
-void TSkinProvider::CollectMaskRects() {
+TSkFormRegion::TSkFormRegion(TSkinProvider& owner) : owner_(owner) {}
+
+TSkFormRegion::~TSkFormRegion() = default;
+
+void TSkFormRegion::CollectMaskRects() {
     maskRects_.clear();
-    HWND wnd = Wnd();
+    HWND wnd = owner_.Wnd();
     if (!wnd) return;
     RECT window{};
     ::GetWindowRect(wnd, &window);
-    maskRects_ = FrameMaskRuns(ImageWidth(), window.bottom - window.top);
+    maskRects_ = FrameMaskRuns(owner_.ImageWidth(), window.bottom - window.top);
 }
 
-std::vector<TRect> TSkinProvider::FrameMaskRuns(int width, int height) const {
+std::vector<TRect> TSkFormRegion::FrameMaskRuns(int width, int height) const {
     std::vector<TRect> runs;
-    const TSkinTables* skin = Skin();
-    if (!skin || !SkinData || !skin->IsValidSectionIndex(SkinData->SkinIndex)) return runs;
-    const int border = skin->Section(SkinData->SkinIndex).BorderIndex;
+    const TSkinTables* skin = owner_.Skin();
+    if (!skin || !owner_.SkinData || !skin->IsValidSectionIndex(owner_.SkinData->SkinIndex)) return runs;
+    const int border = skin->Section(owner_.SkinData->SkinIndex).BorderIndex;
     if (skin->IsValidMaskIndex(border)) {
         const TSkinMaskData& mask = skin->Mask(border);
         CollectMaskRegionRuns(runs, width, mask, false, 0, *skin);
         CollectMaskRegionRuns(runs, width, mask, true, height - mask.WB, *skin);
     }
-    if (skin->IsValidSectionIndex(titleSkinIndex_)) {
-        const int title = skin->FindMaskInSection(titleSkinIndex_, "BORDERSMASK");
+    if (skin->IsValidSectionIndex(owner_.TitleSectionIndex())) {
+        const int title = skin->FindMaskInSection(owner_.TitleSectionIndex(), "BORDERSMASK");
         if (skin->IsValidMaskIndex(title)) CollectMaskRegionRuns(runs, width, skin->Mask(title), false, 0, *skin);
     }
     return runs;
 }
 
-OwnedRegion TSkinProvider::CreateFormRegion(int x, int y) {
+OwnedRegion TSkFormRegion::CreateFormRegion(int x, int y) {
     RECT window{};
-    if (HWND wnd = Wnd()) ::GetWindowRect(wnd, &window);
-    OwnedRegion region(::CreateRectRgn(x, y, x + ImageWidth(), y + (window.bottom - window.top)));
+    if (HWND wnd = owner_.Wnd()) ::GetWindowRect(wnd, &window);
+    OwnedRegion region(::CreateRectRgn(x, y, x + owner_.ImageWidth(), y + (window.bottom - window.top)));
     for (const TRect& r : maskRects_) {
         OwnedRegion cut(::CreateRectRgn(r.Left + x, r.Top + y, r.Right + x, r.Bottom + y));
         ::CombineRgn(region.Get(), region.Get(), cut.Get(), RGN_DIFF);
@@ -58,36 +66,37 @@ OwnedRegion TSkinProvider::CreateFormRegion(int x, int y) {
     return region;
 }
 
-OwnedRegion TSkinProvider::RegionUnderBorder() {
-    HWND wnd = Wnd();
+OwnedRegion TSkFormRegion::RegionUnderBorder() {
+    HWND wnd = owner_.Wnd();
     RECT window{};
     ::GetWindowRect(wnd, &window);
     const int width = window.right - window.left, height = window.bottom - window.top;
     const int b = FormBorderWidth(wnd, nullptr, false);
-    return OwnedRegion(::CreateRectRgn(b, b + SysCaptionHeight(form_), width - b, height - b));
+    return OwnedRegion(::CreateRectRgn(b, b + SysCaptionHeight(owner_.OwnerForm()), width - b, height - b));
 }
 
-void TSkinProvider::RebuildFrame() {
-    if (!PrepareCache()) return;
+void TSkFormRegion::RebuildFrame() {
+    if (!owner_.PrepareCache()) return;
     // The border window about to come shapes the form itself.
-    if (BorderFormComing()) return;
+    if (owner_.BorderFormComing()) return;
     CollectMaskRects();
     UpdateFormRegion(false, true);
 }
 
-bool TSkinProvider::WearsRegion() {
-    return drawNonClientArea_ && Wnd() && !RegionFrozen && (HasBorder() || IsIconic() || IsSizeable());
+bool TSkFormRegion::WearsRegion() {
+    return owner_.DrawNonClientArea() && owner_.Wnd() && !owner_.RegionFrozen &&
+           (owner_.HasBorder() || owner_.IsIconic() || owner_.IsSizeable());
 }
 
-bool TSkinProvider::RegionFitsWindow() {
+bool TSkFormRegion::RegionFitsWindow() {
     if (!WearsRegion()) return true;
     RECT window{};
-    ::GetWindowRect(Wnd(), &window);
-    return regionSize_.X == window.right - window.left && regionSize_.Y == window.bottom - window.top;
+    ::GetWindowRect(owner_.Wnd(), &window);
+    return size_.X == window.right - window.left && size_.Y == window.bottom - window.top;
 }
 
-OwnedRegion TSkinProvider::UncoveredByRegion(HRGN region) {
-    HWND wnd = Wnd();
+OwnedRegion TSkFormRegion::UncoveredByRegion(HRGN region) {
+    HWND wnd = owner_.Wnd();
     if (!wnd || !region || !::IsWindowVisible(wnd)) return OwnedRegion();
     OwnedRegion current(::CreateRectRgn(0, 0, 0, 0));
     // Without a region the whole window shows already.
@@ -103,33 +112,34 @@ OwnedRegion TSkinProvider::UncoveredByRegion(HRGN region) {
     return uncovered;
 }
 
-bool TSkinProvider::UpdateFormRegion(bool redraw, bool direct) {
+bool TSkFormRegion::UpdateFormRegion(bool redraw, bool direct) {
     if (!WearsRegion()) return true;
-    HWND wnd = Wnd();
-    if (!imageReady_ && ::SendMessageW(wnd, kRegionQuery, kRegionOptOut, 0) == LRESULT(kRegionOptOut)) return true;
-    regionBusy_ = true;
+    HWND wnd = owner_.Wnd();
+    if (!owner_.ImageReady() && ::SendMessageW(wnd, kRegionQuery, kRegionOptOut, 0) == LRESULT(kRegionOptOut))
+        return true;
+    busy_ = true;
     RECT window{};
     ::GetWindowRect(wnd, &window);
     const int width = window.right - window.left, height = window.bottom - window.top;
     OwnedRegion region;
-    if (borderForm_) {
+    if (owner_.BorderForm()) {
         region = RegionUnderBorder();
-    } else if (!IsZoomed()) {
+    } else if (!owner_.IsZoomed()) {
         region = CreateFormRegion(0, 0);
     } else {
         const int b = FormBorderWidth(wnd, nullptr, false), t = FormTopBorder(wnd, nullptr, false);
         region.Reset(::CreateRectRgn(b, t, width - b, height - t));
     }
-    regionPending_ = false;
+    pending_ = false;
     // Setting a region reshapes and repaints the window (under Wine all of
     // it): the same one again (a colour change, a show) only repaints.
     if (WindowHasRegion(wnd, region.Get())) {
-        regionSize_ = {width, height};
+        size_ = {width, height};
         if (redraw) {
             ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
-            if (!direct) HandleMessage(WM_NCPAINT);
+            if (!direct) owner_.HandleMessage(WM_NCPAINT);
         }
-        regionBusy_ = false;
+        busy_ = false;
         return true;
     }
     // What a larger region uncovers of a shown window (one restored from
@@ -142,17 +152,17 @@ bool TSkinProvider::UpdateFormRegion(bool redraw, bool direct) {
     }
     if (applied) {
         region.Release();  // the system owns it now
-        regionSize_ = {width, height};
+        size_ = {width, height};
         if (uncovered.Get())
             ::RedrawWindow(wnd, nullptr, uncovered.Get(), kRedrawWhole);
     } else {
-        regionPending_ = true;  // the region (deleted with its owner) is tried again at the next paint
+        pending_ = true;  // the region (deleted with its owner) is tried again at the next paint
     }
     if (applied && redraw && !direct) {
         ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
-        HandleMessage(WM_NCPAINT);
+        owner_.HandleMessage(WM_NCPAINT);
     }
-    regionBusy_ = false;
+    busy_ = false;
     return applied;
 }
 

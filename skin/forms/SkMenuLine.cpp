@@ -1,0 +1,167 @@
+// The skinned main-menu line: the bar made again with owner-drawn items (and
+// given back), its rows as the system wraps them, and its section and items'
+// captions painted into the provider's window image below the title.
+#include "skin/forms/SkMenuLine.h"
+
+#include <algorithm>
+
+#include "framework/Menus.h"
+#include "skin/adapters/SkScrollWnd.h"
+#include "skin/engine/paint/SkinSectionPaint.h"
+#include "skin/engine/win/SkinText.h"
+#include "skin/forms/SkinMenus.h"
+#include "skin/forms/SkinProvider.h"
+
+namespace ad::skin::forms {
+
+TSkMenuLine::TSkMenuLine(TSkinProvider& owner) : owner_(owner) {}
+
+TSkMenuLine::~TSkMenuLine() = default;
+
+// The menu line is painted from the skin with the frame; its items are drawn
+// by the skinned menus wherever the system draws them itself (a highlighted
+// top item), which takes the bar made again with owner-drawn items.
+void TSkMenuLine::Init() {
+    TForm* form = owner_.OwnerForm();
+    if (skinned_ || !owner_.DrawNonClientArea() || !form) return;
+    TSkinManager* manager = owner_.Manager();
+    auto* menus = manager ? dynamic_cast<TSkinableMenus*>(manager->SkinableMenus()) : nullptr;
+    if (menus) menus->SetMainMenuSkinned(form->Menu(), owner_.DrawNonClientArea());
+    skinned_ = Rebuild();
+}
+
+void TSkMenuLine::Restore() {
+    TForm* form = owner_.OwnerForm();
+    if (!skinned_ || !form) return;
+    skinned_ = false;
+    TSkinManager* manager = owner_.Manager();
+    if (auto* menus = manager ? dynamic_cast<TSkinableMenus*>(manager->SkinableMenus()) : nullptr)
+        menus->SetMainMenuSkinned(form->Menu(), false);
+    Rebuild();
+}
+
+namespace {
+bool gRebuildingMenu = false;  // a bar is being made again (its own notices come back here)
+
+// Painting held and the rebuild marked for the scope, however it ends.
+class TMenuRebuildScope {
+public:
+    explicit TMenuRebuildScope(TSkinCommonData& data) : data_(data) {
+        gRebuildingMenu = true;
+        data_.BeginPaintLock();
+    }
+    ~TMenuRebuildScope() {
+        data_.EndPaintLock(false);
+        gRebuildingMenu = false;
+    }
+    TMenuRebuildScope(const TMenuRebuildScope&) = delete;
+    TMenuRebuildScope& operator=(const TMenuRebuildScope&) = delete;
+
+private:
+    TSkinCommonData& data_;
+};
+}  // namespace
+
+bool TSkMenuLine::Rebuild() {
+    TForm* form = owner_.OwnerForm();
+    if (gRebuildingMenu || !form || !owner_.SkinData) return false;
+    TMainMenu* menu = form->Menu();
+    if (!menu || menu->Items().Count() == 0) return false;
+    // The notice of the new bar comes while painting is held: it is not a change of the menu.
+    TMenuRebuildScope scope(*owner_.SkinData);
+    menu->Rebuild();
+    return true;
+}
+
+// The bar changed: it is measured and skinned again.
+void TSkMenuLine::Forget() {
+    count_ = -1;
+    skinned_ = false;
+}
+
+bool TSkMenuLine::HasLine() {
+    TForm* form = owner_.OwnerForm();
+    if (!form || form->FormStyle() == TFormStyle::fsMDIChild || form->BorderStyle == TFormBorderStyle::bsDialog)
+        return false;
+    TMainMenu* menu = form->Menu();
+    return menu && menu->Items().Count() > 0;
+}
+
+int TSkMenuLine::Height() { return HasLine() ? ::GetSystemMetrics(SM_CYMENU) - 1 : 0; }
+
+bool TSkMenuLine::Visible() { return HasLine(); }
+
+int TSkMenuLine::Count() {
+    if (count_ >= 0) return count_;
+    adapters::TSkScrollWnd* scroll = owner_.ScrollAdapter();
+    TForm* form = owner_.OwnerForm();
+    HWND wnd = owner_.Wnd();
+    TMainMenu* menu = form ? form->Menu() : nullptr;
+    if (!wnd || !menu || owner_.IsIconic()) return 0;  // not kept: it changes with the state
+    RECT item{};
+    if (!::GetMenuItemRect(wnd, menu->Handle(), 0, &item)) return 0;
+    RECT window{}, client{};
+    ::GetWindowRect(wnd, &window);
+    ::GetClientRect(wnd, &client);
+    // Where the client area starts on the screen, less the frame below it.
+    int t = window.top + (window.bottom - window.top) - client.bottom - owner_.TopBorderTotal(false);
+    // The form's own horizontal scroll bar lies below the client: not a menu row.
+    if (scroll && scroll->HorzBar().Visible) t -= scroll->BarRect(scroll->HorzBar()).Height();
+    const int b = item.bottom;
+    count_ = b < t ? (t - b) / (::GetSystemMetrics(SM_CYMENU) - 2) + 1 : 1;
+    return count_;
+}
+
+void TSkMenuLine::Paint(const TImageView32& image, const TSkinTables& skin, const TRect& inner, int titleBottom,
+                        const TSkBgCacheRef& background) {
+    if (!HasLine() || !Visible() || Height() <= 0 || !owner_.DrawNonClientArea()) return;
+    int lineSection = skin.SectionIndexOf(skinSection_.empty() ? "MENULINE" : skinSection_);
+    if (lineSection < 0) lineSection = skin.CommonIndexes[csMenuLine];
+    const int lines = std::max(0, Count());
+    PaintSectionBackground(image, {inner.Left, titleBottom, inner.Right,
+                                   std::min(inner.Bottom, titleBottom + lines * Height() + 1)},
+                           {0, 0}, background, lineSection, 0, kNoCustomColor, -1, -1, skin);
+    PaintItems(image, lineSection);
+}
+
+void TSkMenuLine::PaintItems(const TImageView32& image, int lineSection) {
+    TForm* form = owner_.OwnerForm();
+    TMainMenu* menu = form->Menu();
+    HWND wnd = owner_.Wnd();
+    if (!menu || !wnd) return;
+    HMENU bar = menu->Handle();
+    if (!bar) return;
+    if (!font_) {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+            font_.Reset(::CreateFontIndirectW(&metrics.lfMenuFont));
+    }
+    const TSkinTables& skin = *owner_.Skin();
+    const TPoint origin = owner_.WindowOrigin();
+    const TMargins shadow = owner_.ShadowMargins();
+    TMenuItem& items = menu->Items();
+    // A maximised MDI child's system menu sits in front of the items (a bitmap entry).
+    int first = 0;
+    for (; first < 2; ++first) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        if (!::GetMenuItemInfoW(bar, UINT(first), TRUE, &info) || !(info.fType & MFT_BITMAP)) break;
+    }
+    // Each top item's caption where the system places it on the bar, in the
+    // line's colours (greyed when disabled).
+    for (int i = 0; i < items.Count(); ++i) {
+        RECT r{};
+        if (!::GetMenuItemRect(wnd, bar, UINT(first + i), &r)) continue;
+        const TRect rect{r.left - origin.X + shadow.Left, r.top - origin.Y + shadow.Top, r.right - origin.X + shadow.Left,
+                         r.bottom - origin.Y + shadow.Top};
+        const TMenuItem* item = items.Items(i);
+        if (item->Caption.empty() || item->Caption == "-") continue;
+        WriteSectionText(image, item->Caption, true, &skin, 0, item->Enabled ? lineSection : -1,
+                         DT_SINGLELINE | DT_VCENTER | DT_CENTER, rect, font_.Get(),
+                         item->Enabled ? skin.GlobalInfo.FontColor : clGrayText);
+    }
+}
+
+}  // namespace ad::skin::forms

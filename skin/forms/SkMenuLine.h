@@ -1,0 +1,72 @@
+// TSkMenuLine: the skinned main-menu line of a form. It keeps the line's
+// section name, whether the bar is skinned (made again with owner-drawn
+// items), the number of rows the system wraps the bar into and the font of
+// the items' captions; it skins and restores the bar, measures the line and
+// paints it into the provider's window image. The provider owns one.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "base/Geometry.h"
+#include "framework/Handles.h"
+#include "skin/engine/image/SkinAlphaDraw.h"
+#include "skin/engine/skinfile/SkinTables.h"
+#include "skin/engine/win/SkinCacheImage.h"
+
+namespace ad::skin::forms {
+
+class TSkinProvider;
+
+class TSkMenuLine {
+public:
+    explicit TSkMenuLine(TSkinProvider& owner);
+    ~TSkMenuLine();
+    TSkMenuLine(const TSkMenuLine&) = delete;
+    TSkMenuLine& operator=(const TSkMenuLine&) = delete;
+
+    // The line's section (empty: the skin's MENULINE section).
+    const std::string& SkinSection() const { return skinSection_; }
+    void SetSkinSection(const std::string& value) { skinSection_ = value; }
+
+    // ---- Skinning the bar ----
+    void Init();
+    bool Rebuild();
+    // The menu bar given back to the system's drawing (made again without owner-drawn items).
+    void Restore();
+    bool Skinned() const { return skinned_; }
+    // The bar changed: it is measured and skinned again.
+    void Forget();
+
+    // ---- Measures ----
+    bool HasLine();
+    int Height();
+    bool Visible();
+    int Count();
+    // The rows are counted again at the next use.
+    void ForgetCount() { count_ = -1; }
+
+    // ---- Painting into the window image ----
+    // The line's section below the title (from titleBottom, within inner) and
+    // its items' captions, when the form shows a menu line.
+    void Paint(const TImageView32& image, const TSkinTables& skin, const TRect& inner, int titleBottom,
+               const TSkBgCacheRef& background);
+    // The captions of the menu bar's top items over the painted menu line.
+    void PaintItems(const TImageView32& image, int lineSection);
+    // The items' font is made again (the system's menu font changed).
+    void ForgetFont() { font_.Reset(); }
+    // The line's own bitmap made (a provider that skins its form has one).
+    void MakeImage() { image_ = std::make_unique<TSkinCacheImage>(); }
+
+private:
+    TSkinProvider& owner_;
+    std::string skinSection_;
+    bool skinned_ = false;
+    int count_ = -1;
+    std::unique_ptr<TSkinCacheImage> image_;
+    OwnedFont font_;
+};
+
+}  // namespace ad::skin::forms
