@@ -146,13 +146,13 @@ TEST(SkinFormStates, ADisabledFormIsCoveredAt255LessTheBlendValue) {
     TSkinnedForm f;
     ASSERT_NE(f.provider, nullptr);
     f.form->SetEnabled(false);
-    EXPECT_EQ(f.provider->DisabledCover(), nullptr);  // 255: never a cover
+    EXPECT_EQ(f.provider->Covers().DisabledCover(), nullptr);  // 255: never a cover
 
     f.form->SetEnabled(true);
     f.provider->DisabledBlendValue = 100;
     f.provider->DisabledBlendColor = 0x203040;
     f.form->SetEnabled(false);
-    TSkGlowForm* cover = f.provider->DisabledCover();
+    TSkGlowForm* cover = f.provider->Covers().DisabledCover();
     ASSERT_NE(cover, nullptr);
     BYTE alpha = 0;
     DWORD flags = 0;
@@ -167,7 +167,7 @@ TEST(SkinFormStates, ADisabledFormIsCoveredAt255LessTheBlendValue) {
     EXPECT_TRUE(f.provider->FormState() & kFsDisabledBlend);
 
     f.form->SetEnabled(true);
-    EXPECT_EQ(f.provider->DisabledCover(), nullptr);
+    EXPECT_EQ(f.provider->Covers().DisabledCover(), nullptr);
     EXPECT_FALSE(f.provider->FormState() & kFsDisabledBlend);
 }
 
@@ -181,7 +181,7 @@ TEST(SkinFormStates, AFormFreedWhileDisabledFreesItsCoverOnce) {
         ASSERT_NE(provider, nullptr);
         provider->DisabledBlendValue = 100;
         form->SetEnabled(false);
-        TSkGlowForm* cover = provider->DisabledCover();
+        TSkGlowForm* cover = provider->Covers().DisabledCover();
         ASSERT_NE(cover, nullptr);
         const auto coverAlive = cover->LifeToken();
         const HWND coverWnd = cover->Handle();

@@ -100,9 +100,7 @@ TSkinProvider::~TSkinProvider() {
     StopButtonAnimations();
     // A caption glow would outlive the skin data it reads.
     captions_.HideGlows();
-    titleCoverSubclass_.reset();
-    titleCover_.reset();
-    disabledCover_.reset();
+    covers_.Free();
     mdiForm_.reset();
     if (TSkinTitleBar* bar = titleBar_.Get()) bar->StopItemHint();
     // No pair keeps a form that is going away, as glued form or as master.

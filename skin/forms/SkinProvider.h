@@ -20,8 +20,9 @@
 // SkinProviderSkinChange.cpp (a skin change as the form plays it),
 // SkinProviderTitleBar.cpp (the title bar's items), SkinProviderMDI.cpp (an
 // MDI parent's support and Window menu) and SkinFormStates.cpp (snapping,
-// glued forms, the disabled cover). The caption buttons are an object of
-// their own (SkCaptionButtons.h), which the provider owns; the title bar
+// glued forms). The caption buttons are an object of their own
+// (SkCaptionButtons.h), which the provider owns, and so are the title cover
+// and the disabled form's cover (SkFormCovers.h); the title bar
 // (SkinTitleBar.h) keeps its items' hint, and the MDI support
 // (SkinMDIForm.h) places, paints and releases a maximised child's buttons.
 #pragma once
@@ -52,6 +53,7 @@
 #include "skin/forms/SkBorderOwner.h"
 #include "skin/forms/SkCaptionButtons.h"
 #include "skin/forms/SkCtrlAdapter.h"
+#include "skin/forms/SkFormCovers.h"
 #include "skin/forms/SkinSnap.h"
 #include "skin/forms/SkinSystemMenu.h"
 #include "skin/forms/SkinTitleItems.h"
@@ -296,7 +298,7 @@ public:
     // WM_INITMENUPOPUP: true when the Window menu was filled here (not passed on).
     bool InitWindowMenu(TMessage& m);
 
-    // ---- Snapping, glued forms and the disabled cover (SkinFormStates.cpp) ----
+    // ---- Snapping and glued forms (SkinFormStates.cpp) ----
     // What the extended border adds around the window (all 0 without one).
     TMargins OuterOffsets();
     // Snaps a proposed window position to other forms and the work area.
@@ -306,9 +308,6 @@ public:
     // Moves the forms glued to this form after it moved.
     void MoveGluedForms(bool useBorderWindow);
     bool IsGluedChild(TForm* form) const;
-    // Shows the translucent cover over a disabled form (or frees it once enabled).
-    void UpdateDisabledBlend();
-    TSkGlowForm* DisabledCover() const { return disabledCover_.get(); }
 
     // ---- Metrics, layout and hit test ----
     bool HasBorder();
@@ -431,8 +430,6 @@ public:
     void PaintGrip(HDC dc);
     void RepaintFrame();
     void PaintTitleIcon();
-    void ShowTitleCover();
-    void HideTitleCover();
     int FormActive() const { return formActive_; }
 
     // ---- Window procedure (SkinProviderMessages.cpp) ----
@@ -498,7 +495,8 @@ public:
     int NonClientCode(const TMessage& m);
     // Set by a border double-click, given back by the next one or a drag.
     TSkStretchSaved StretchSaved;
-    TSkGlowForm* TitleCover() const { return titleCover_.get(); }
+    // The title cover and the disabled form's cover.
+    TSkFormCovers& Covers() { return covers_; }
 
 protected:
     // The provider's data and subclass on the form (not for an inert provider).
@@ -570,9 +568,6 @@ protected:
     void FreeScrollAdapter();
     std::unique_ptr<TSkinMDIForm> mdiForm_;
     std::unique_ptr<TSkThreadedTimer> animTimer_;
-    std::unique_ptr<TSkGlowForm> titleCover_;
-    std::unique_ptr<TSkGlowForm> disabledCover_;
-    std::unique_ptr<TWindowSubclass> titleCoverSubclass_;
 
     std::vector<TSkAdaptedLabel> adaptedLabels_;
 
@@ -616,6 +611,7 @@ protected:
     // freed the form (and with it the provider) checks it before going on.
     std::shared_ptr<int> aliveToken_ = std::make_shared<int>(0);
     TSkCaptionButtons captions_{*this};
+    TSkFormCovers covers_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

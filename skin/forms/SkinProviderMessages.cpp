@@ -594,7 +594,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         case CM_ENABLEDCHANGED:
             CallPrevious(m);
             if (drawNonClientArea_) RefreshNonClient();
-            if (DisabledBlendValue != 255 || disabledCover_) UpdateDisabledBlend();
+            if (DisabledBlendValue != 255 || covers_.DisabledCover()) covers_.UpdateDisabledBlend();
             return;
         case CM_MOUSEENTER:
             if (borderForm_) SetHotElement(-1, true);
@@ -715,9 +715,9 @@ void TSkinProvider::WMSetText(TMessage& m) {
     captions_.ForgetTextGlowMasks();
     SkinData->BgChanged = true;
     // The system repaints its own caption when the text changes: the cover hides it.
-    ShowTitleCover();
+    covers_.ShowTitleCover();
     CallPrevious(m);
-    HideTitleCover();
+    covers_.HideTitleCover();
     inSetText_ = false;
     RefreshNonClient();
 }
