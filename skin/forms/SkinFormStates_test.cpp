@@ -242,7 +242,7 @@ struct TAnimatedForm {
         SkinCompositionEnabled = savedComposition;
     }
     bool (*savedComposition)() = SkinCompositionEnabled;
-    TSkMinTimer* Timer() const { return dynamic_cast<TSkMinTimer*>(skinned.provider->AnimationTimer()); }
+    TSkMinTimer* Timer() const { return dynamic_cast<TSkMinTimer*>(skinned.provider->Animations().Timer()); }
     // A minimise of time milliseconds started: its timer, null when none started.
     TSkMinTimer* Minimise(int time) {
         skinned.skin.Manager->AnimEffects.Minimizing.Time = time;
@@ -490,7 +490,7 @@ TEST(SkinMinTimer, WithoutTheEffectOrCompositionNothingStarts) {
     f.skinned.skin.Manager->AnimEffects.Minimizing.Active = true;
     SkinCompositionEnabled = [] { return false; };  // this prefix reports Windows 7
     EXPECT_FALSE(provider->StartMinimizeAnimation());
-    EXPECT_EQ(provider->AnimationTimer(), nullptr);
+    EXPECT_EQ(provider->Animations().Timer(), nullptr);
     EXPECT_FALSE(::GetWindowLongPtrW(f.skinned.wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
     // A restore without a minimise before it starts nothing either.
     EXPECT_TRUE(provider->StartRestoreAnimation());
@@ -544,7 +544,7 @@ TEST(SkinBlendOnMoving, ACaptionDragFadesTheFormAndDropsItWhereTheDragEnded) {
             dragged = window;
             stateInLoop = provider->FormState();
             layeredInLoop = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
-            auto* timer = dynamic_cast<TSkMoveTimer*>(provider->AnimationTimer());
+            auto* timer = dynamic_cast<TSkMoveTimer*>(provider->Animations().Timer());
             ASSERT_NE(timer, nullptr);
             EXPECT_EQ(timer->OnBorder, borders);
             for (int i = 0; i < 10 && timer->Step(); ++i) alphas.push_back(int(std::lround(timer->Alpha())));
@@ -576,7 +576,7 @@ TEST(SkinBlendOnMoving, ACaptionDragFadesTheFormAndDropsItWhereTheDragEnded) {
         EXPECT_EQ(after.top, before.top + 30);
         EXPECT_FALSE(provider->FormState() & kFsBlendMoving);
         EXPECT_FALSE(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
-        EXPECT_EQ(provider->AnimationTimer(), nullptr);
+        EXPECT_EQ(provider->Animations().Timer(), nullptr);
         if (borders) {
             // The border frames the form again, the client cut out.
             HWND bwnd = provider->BorderForm()->Handle();
@@ -758,7 +758,7 @@ TEST(SkinFormStatesLeaks, TitleBarsAnimationsAndCoversComeAndGoWithoutLeaks) {
         provider->SetTitleBar(bar);
         ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawFrameNow);
         ASSERT_TRUE(provider->StartMinimizeAnimation());
-        auto* timer = dynamic_cast<TSkMinTimer*>(provider->AnimationTimer());
+        auto* timer = dynamic_cast<TSkMinTimer*>(provider->Animations().Timer());
         ASSERT_NE(timer, nullptr);
         for (int i = 0; i < 10 && timer->Step(); ++i) {
         }

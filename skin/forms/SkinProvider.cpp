@@ -115,7 +115,7 @@ TSkinProvider::~TSkinProvider() {
     systemMenu_.reset();
     captions_.ForgetButtonArea();
     menuLineImage_.reset();
-    animTimer_.reset();
+    animations_.StopTimer();
     SkinData.reset();
 }
 

@@ -22,7 +22,9 @@
 // MDI parent's support and Window menu) and SkinFormStates.cpp (snapping,
 // glued forms). The caption buttons are an object of their own
 // (SkCaptionButtons.h), which the provider owns, and so are the title cover
-// and the disabled form's cover (SkFormCovers.h); the title bar
+// and the disabled form's cover (SkFormCovers.h) and what the form keeps
+// while it is animated (SkFormAnimations.h: the animations' timer, the looks
+// kept for the hide animation and a skin change); the title bar
 // (SkinTitleBar.h) keeps its items' hint, and the MDI support
 // (SkinMDIForm.h) places, paints and releases a maximised child's buttons.
 #pragma once
@@ -44,7 +46,6 @@
 #include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
 #include "skin/adapters/SkMainWnd.h"
-#include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinCommonData.h"
 #include "skin/engine/win/SkinEngineLinks.h"
@@ -53,6 +54,7 @@
 #include "skin/forms/SkBorderOwner.h"
 #include "skin/forms/SkCaptionButtons.h"
 #include "skin/forms/SkCtrlAdapter.h"
+#include "skin/forms/SkFormAnimations.h"
 #include "skin/forms/SkFormCovers.h"
 #include "skin/forms/SkinSnap.h"
 #include "skin/forms/SkinSystemMenu.h"
@@ -219,9 +221,6 @@ public:
     void FreezeForSkinChange() override;
     bool ThawAfterSkinChange() override;
     void FinishSkinChange(bool animate) override;
-    // The old look kept for a skin change (null when none).
-    const TSkinCacheImage* SkinChangeImage() const { return skinChangeImage_.get(); }
-    bool SkinChangePending() const { return skinChangePending_; }
     // The form in its new look: frame, region, window and border redrawn.
     void ShowNewLook();
     // Runs the message through the provider's window procedure.
@@ -285,8 +284,6 @@ public:
     bool OutlineSizingActive() const;
     // The outline as it stands (screen coordinates).
     TRect OutlineRect() const;
-    // The running minimise or move animation's timer (null when none).
-    TSkThreadedTimer* AnimationTimer() const { return animTimer_.get(); }
 
     // ---- MDI parent (SkinProviderMDI.cpp) ----
     // The MDI support of an MDI parent with a client window (made on first use), else null.
@@ -470,8 +467,10 @@ public:
 
     // ---- Form animations (SkinFormAnimation.h) ----
     std::unique_ptr<TSkFormAnimationRun> FormAnimation;
-    bool ShowAnimationRunning() const override { return showAnimation_; }
-    void SetShowAnimationRunning(bool on) { showAnimation_ = on; }
+    bool ShowAnimationRunning() const override { return animations_.ShowRunning(); }
+    // The running animations' timer, the show flag and the looks kept for the
+    // hide animation and a skin change.
+    TSkFormAnimations& Animations() { return animations_; }
     // The show and hide animations apply to this form now.
     bool ShowAnimationWanted();
     bool HideAnimationWanted();
@@ -535,7 +534,6 @@ protected:
     uint32_t imageVersion_ = 0;
     uint32_t formState_ = 0;
 
-    bool showAnimation_ = false;
     bool mdiBusy_ = false;
     int redrawLocks_ = 0;
     TRect lastClientRect_;
@@ -556,9 +554,6 @@ protected:
     std::vector<TRect> maskRects_;
 
     std::unique_ptr<TSkinCacheImage> menuLineImage_;
-    std::unique_ptr<TSkinCacheImage> hideImage_;  // taken as the form hides, for its animation
-    std::unique_ptr<TSkinCacheImage> skinChangeImage_;  // the old look during a skin change
-    bool skinChangePending_ = false;
 
     std::unique_ptr<TSkinSystemMenu> systemMenu_;
     std::unique_ptr<TSkCtrlAdapter> ctrlAdapter_;
@@ -567,7 +562,6 @@ protected:
     // The form's scroll adapter goes; the skin data's messages come here again.
     void FreeScrollAdapter();
     std::unique_ptr<TSkinMDIForm> mdiForm_;
-    std::unique_ptr<TSkThreadedTimer> animTimer_;
 
     std::vector<TSkAdaptedLabel> adaptedLabels_;
 
@@ -612,6 +606,7 @@ protected:
     std::shared_ptr<int> aliveToken_ = std::make_shared<int>(0);
     TSkCaptionButtons captions_{*this};
     TSkFormCovers covers_{*this};
+    TSkFormAnimations animations_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

@@ -338,7 +338,7 @@ void TSkinProvider::RefreshSkin() {
 
 void TSkinProvider::AnswerParentBg(TSkParentBgRequest& request) {
     request.OffsetX = request.OffsetY = 0;
-    if ((SkinData->BgChanged || !CacheUsable()) && (!SkinData->Updating || showAnimation_)) PrepareCache();
+    if ((SkinData->BgChanged || !CacheUsable()) && (!SkinData->Updating || animations_.ShowRunning())) PrepareCache();
     const int cx = ClientOffsetX(), cy = ClientOffsetY();
     if (request.PaintIntoDC) {
         request.OffsetX += cx;
@@ -541,7 +541,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             }
             // The taskbar moved: a running minimise or restore heads for its new place.
             if (m.WParam == SPI_SETWORKAREA)
-                if (auto* timer = dynamic_cast<TSkMinTimer*>(animTimer_.get())) timer->Retarget();
+                if (auto* timer = dynamic_cast<TSkMinTimer*>(animations_.Timer())) timer->Retarget();
             CallPrevious(m);
             return;
         case WM_GETMINMAXINFO:
@@ -652,7 +652,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         }
         case CM_MENUCHANGED:
             // A new or changed menu bar: measured, skinned and painted again.
-            if (!(form_->ControlState() & csCreating) && form_->Showing() && !showAnimation_ &&
+            if (!(form_->ControlState() & csCreating) && form_->Showing() && !animations_.ShowRunning() &&
                 SkinData->PaintLockCount == 0 && !(SkinData->StateFlags & kPaintLocked)) {
                 menuLineCount_ = -1;
                 menuSkinned_ = false;

@@ -450,7 +450,7 @@ void TSkinProvider::PaintClientMessage(TMessage& m) {
     PaintDC paint(form_->Handle());
     // A form showing through its animation is drawn again when the last frame
     // is shown; a paint left unvalidated would come back at once, without end.
-    if (showAnimation_) return;
+    if (animations_.ShowRunning()) return;
     if (form_->Parent()) SkinData->RefreshUpdating(false);
     if (!paint.Get()) return;
     PaintClient(paint.Get(), true);
