@@ -26,7 +26,8 @@ void TSkFormAnimations::KeepHideImage() {
 }
 
 void TSkFormAnimations::PlayHide() {
-    if (hideImage_ && !AnimateFormHide(owner_, std::move(hideImage_))) owner_.SetFormState(owner_.FormState() & ~kFsHideImage);
+    if (hideImage_ && !AnimateFormHide(owner_, std::move(hideImage_)))
+        owner_.SetFormState(owner_.FormState() & ~kFsHideImage);
     hideImage_.reset();
 }
 
