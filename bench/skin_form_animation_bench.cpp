@@ -62,7 +62,7 @@ int main() {
     // One step, by hand: each run starts a new minimise and times its second step.
     const double step = Best(10, [&] {
         provider->StartMinimizeAnimation();
-        auto* timer = dynamic_cast<TSkMinTimer*>(provider->AnimationTimer());
+        auto* timer = dynamic_cast<TSkMinTimer*>(provider->Animations().Timer());
         timer->SetEnabled(false);
         const auto t = std::chrono::steady_clock::now();
         timer->Step();
@@ -86,7 +86,7 @@ int main() {
     {
         const auto t = std::chrono::steady_clock::now();
         provider->StartMinimizeAnimation();
-        auto* timer = dynamic_cast<TSkMinTimer*>(provider->AnimationTimer());
+        auto* timer = dynamic_cast<TSkMinTimer*>(provider->Animations().Timer());
         while (timer->Enabled() && Millis(t) < 2000) {
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
             Application->ProcessMessages();

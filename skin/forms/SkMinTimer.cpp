@@ -316,7 +316,7 @@ void TSkMinTimer::EndRestore() {
     }
     if (snapshot_) snapshot_->Hide();
     if (form->Enabled() && ::IsWindowVisible(wnd_)) ::SetActiveWindow(wnd_);
-    if (provider_->FormState() & kFsDisabledBlend) provider_->UpdateDisabledBlend();
+    if (provider_->FormState() & kFsDisabledBlend) provider_->Covers().UpdateDisabledBlend();
     if (Application && Application->OnRestore) Application->OnRestore(Application);
 }
 

@@ -35,7 +35,7 @@ void ReleaseRun(TSkinProvider& provider) {
 void EndShow(TSkinProvider& provider) {
     TSkFormAnimationRun* run = provider.FormAnimation.get();
     HWND wnd = provider.Wnd();
-    provider.SetShowAnimationRunning(false);
+    provider.Animations().SetShowRunning(false);
     if (!run || !wnd) return;
     TForm* form = provider.OwnerForm();
     // The form shows itself again, under the animation window.
@@ -174,7 +174,7 @@ bool AnimateFormShow(TSkinProvider& provider, int time, int alpha, int mode) {
     HWND window = PlaceAnimationWindow(provider, *run, *image, bounds);
     if (!window) return false;
     std::vector<TAnimationFrame> frames = ShowAnimationFrames(time, alpha, mode, {image->Width(), image->Height()}, false);
-    provider.SetShowAnimationRunning(true);
+    provider.Animations().SetShowRunning(true);
     TSkinProvider* p = &provider;
     Launch(provider, std::move(run), window, *image, std::move(frames), [p] { EndShow(*p); });
     return true;

@@ -78,4 +78,10 @@ LOGFONTW SystemCaptionFont() {
     return font;
 }
 
+TRect WindowRectOfForm(TForm* form) {
+    RECT r{};
+    ::GetWindowRect(form->Handle(), &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
 }  // namespace ad::skin::forms

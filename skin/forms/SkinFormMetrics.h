@@ -35,5 +35,7 @@ int ExtraBorderWidth(const TSkBorderForm* border);
 LOGFONTW SystemCaptionFont();
 // The icon size for a caption of h pixels: 1, 8, 16, 24 or 32.
 int IconSizeFor(int h);
+// The form's window rectangle on the screen.
+TRect WindowRectOfForm(TForm* form);
 
 }  // namespace ad::skin::forms

@@ -1,13 +1,11 @@
 // The provider's geometric companions of a moving form: snapping to other
-// forms and to the work area, the forms glued to it that follow its moves,
-// and the translucent cover shown over it while it is disabled.
+// forms and to the work area, and the forms glued to it that follow its moves.
 #include <algorithm>
 
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
-#include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinGluedForms.h"
 #include "skin/forms/SkinProvider.h"
@@ -15,12 +13,6 @@
 namespace ad::skin::forms {
 
 namespace {
-
-TRect WindowRectOfForm(TForm* form) {
-    RECT r{};
-    ::GetWindowRect(form->Handle(), &r);
-    return {r.left, r.top, r.right, r.bottom};
-}
 
 // The skinned forms other than this one that are shown, with a window.
 std::vector<TForm*> OtherShownForms(TForm* self) {
@@ -92,38 +84,6 @@ bool TSkinProvider::IsGluedChild(TForm* form) const {
     for (const TSkGluedPair& p : GluedPairs())
         if (p.Glued.Get() == form && p.Master.Get() == form_) return true;
     return false;
-}
-
-void TSkinProvider::UpdateDisabledBlend() {
-    if (!form_ || !form_->HandleAllocated()) return;
-    HWND wnd = form_->Handle();
-    if (form_->Enabled() || DisabledBlendValue == 255 || !::IsWindowVisible(wnd)) {
-        disabledCover_.reset();
-        SetFormState(formState_ & ~kFsDisabledBlend);
-        return;
-    }
-    if (!disabledCover_) {
-        // The provider alone frees the cover: no component owner, as every overlay.
-        disabledCover_ = std::make_unique<TSkGlowForm>(nullptr);
-        disabledCover_->Position = TPosition::poDesigned;
-        disabledCover_->SetEnabled(false);
-        disabledCover_->SetAlphaBlend(true);
-    }
-    TSkGlowForm& cover = *disabledCover_;
-    cover.SetColor(DisabledBlendColor);
-    cover.SetAlphaBlendValue(BYTE(255 - DisabledBlendValue));
-    const TRect r = WindowRectOfForm(form_);
-    if (borderForm_) {
-        const int extra = ExtraBorderWidth(), title = ExtraTitleHeight();
-        cover.SetBounds(r.Left - extra - 1, r.Top - title - 1, r.Width() + 2 * extra + 2, r.Height() + title + extra + 2);
-    } else {
-        cover.SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    }
-    // Owned by the form, the cover stays just above it.
-    if (HWND(::GetWindowLongPtrW(cover.Handle(), GWLP_HWNDPARENT)) != wnd)
-        ::SetWindowLongPtrW(cover.Handle(), GWLP_HWNDPARENT, LONG_PTR(wnd));
-    cover.ShowNoActivate();
-    SetFormState(formState_ | kFsDisabledBlend);
 }
 
 }  // namespace ad::skin::forms

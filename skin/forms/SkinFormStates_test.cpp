@@ -146,13 +146,13 @@ TEST(SkinFormStates, ADisabledFormIsCoveredAt255LessTheBlendValue) {
     TSkinnedForm f;
     ASSERT_NE(f.provider, nullptr);
     f.form->SetEnabled(false);
-    EXPECT_EQ(f.provider->DisabledCover(), nullptr);  // 255: never a cover
+    EXPECT_EQ(f.provider->Covers().DisabledCover(), nullptr);  // 255: never a cover
 
     f.form->SetEnabled(true);
     f.provider->DisabledBlendValue = 100;
     f.provider->DisabledBlendColor = 0x203040;
     f.form->SetEnabled(false);
-    TSkGlowForm* cover = f.provider->DisabledCover();
+    TSkGlowForm* cover = f.provider->Covers().DisabledCover();
     ASSERT_NE(cover, nullptr);
     BYTE alpha = 0;
     DWORD flags = 0;
@@ -167,7 +167,7 @@ TEST(SkinFormStates, ADisabledFormIsCoveredAt255LessTheBlendValue) {
     EXPECT_TRUE(f.provider->FormState() & kFsDisabledBlend);
 
     f.form->SetEnabled(true);
-    EXPECT_EQ(f.provider->DisabledCover(), nullptr);
+    EXPECT_EQ(f.provider->Covers().DisabledCover(), nullptr);
     EXPECT_FALSE(f.provider->FormState() & kFsDisabledBlend);
 }
 
@@ -181,7 +181,7 @@ TEST(SkinFormStates, AFormFreedWhileDisabledFreesItsCoverOnce) {
         ASSERT_NE(provider, nullptr);
         provider->DisabledBlendValue = 100;
         form->SetEnabled(false);
-        TSkGlowForm* cover = provider->DisabledCover();
+        TSkGlowForm* cover = provider->Covers().DisabledCover();
         ASSERT_NE(cover, nullptr);
         const auto coverAlive = cover->LifeToken();
         const HWND coverWnd = cover->Handle();
@@ -242,7 +242,7 @@ struct TAnimatedForm {
         SkinCompositionEnabled = savedComposition;
     }
     bool (*savedComposition)() = SkinCompositionEnabled;
-    TSkMinTimer* Timer() const { return dynamic_cast<TSkMinTimer*>(skinned.provider->AnimationTimer()); }
+    TSkMinTimer* Timer() const { return dynamic_cast<TSkMinTimer*>(skinned.provider->Animations().Timer()); }
     // A minimise of time milliseconds started: its timer, null when none started.
     TSkMinTimer* Minimise(int time) {
         skinned.skin.Manager->AnimEffects.Minimizing.Time = time;
@@ -490,7 +490,7 @@ TEST(SkinMinTimer, WithoutTheEffectOrCompositionNothingStarts) {
     f.skinned.skin.Manager->AnimEffects.Minimizing.Active = true;
     SkinCompositionEnabled = [] { return false; };  // this prefix reports Windows 7
     EXPECT_FALSE(provider->StartMinimizeAnimation());
-    EXPECT_EQ(provider->AnimationTimer(), nullptr);
+    EXPECT_EQ(provider->Animations().Timer(), nullptr);
     EXPECT_FALSE(::GetWindowLongPtrW(f.skinned.wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
     // A restore without a minimise before it starts nothing either.
     EXPECT_TRUE(provider->StartRestoreAnimation());
@@ -544,7 +544,7 @@ TEST(SkinBlendOnMoving, ACaptionDragFadesTheFormAndDropsItWhereTheDragEnded) {
             dragged = window;
             stateInLoop = provider->FormState();
             layeredInLoop = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
-            auto* timer = dynamic_cast<TSkMoveTimer*>(provider->AnimationTimer());
+            auto* timer = dynamic_cast<TSkMoveTimer*>(provider->Animations().Timer());
             ASSERT_NE(timer, nullptr);
             EXPECT_EQ(timer->OnBorder, borders);
             for (int i = 0; i < 10 && timer->Step(); ++i) alphas.push_back(int(std::lround(timer->Alpha())));
@@ -576,7 +576,7 @@ TEST(SkinBlendOnMoving, ACaptionDragFadesTheFormAndDropsItWhereTheDragEnded) {
         EXPECT_EQ(after.top, before.top + 30);
         EXPECT_FALSE(provider->FormState() & kFsBlendMoving);
         EXPECT_FALSE(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
-        EXPECT_EQ(provider->AnimationTimer(), nullptr);
+        EXPECT_EQ(provider->Animations().Timer(), nullptr);
         if (borders) {
             // The border frames the form again, the client cut out.
             HWND bwnd = provider->BorderForm()->Handle();
@@ -758,7 +758,7 @@ TEST(SkinFormStatesLeaks, TitleBarsAnimationsAndCoversComeAndGoWithoutLeaks) {
         provider->SetTitleBar(bar);
         ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawFrameNow);
         ASSERT_TRUE(provider->StartMinimizeAnimation());
-        auto* timer = dynamic_cast<TSkMinTimer*>(provider->AnimationTimer());
+        auto* timer = dynamic_cast<TSkMinTimer*>(provider->Animations().Timer());
         ASSERT_NE(timer, nullptr);
         for (int i = 0; i < 10 && timer->Step(); ++i) {
         }

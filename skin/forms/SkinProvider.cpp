@@ -98,9 +98,7 @@ TSkinProvider::~TSkinProvider() {
     StopButtonAnimations();
     // A caption glow would outlive the skin data it reads.
     captions_.HideGlows();
-    titleCoverSubclass_.reset();
-    titleCover_.reset();
-    disabledCover_.reset();
+    covers_.Free();
     mdiForm_.reset();
     if (TSkinTitleBar* bar = titleBar_.Get()) bar->StopItemHint();
     // No pair keeps a form that is going away, as glued form or as master.
@@ -114,7 +112,7 @@ TSkinProvider::~TSkinProvider() {
     ctrlAdapter_.reset();
     systemMenu_.reset();
     captions_.ForgetButtonArea();
-    animTimer_.reset();
+    animations_.StopTimer();
     SkinData.reset();
 }
 

@@ -19,8 +19,11 @@
 // SkinProviderSkinChange.cpp (a skin change as the form plays it),
 // SkinProviderTitleBar.cpp (the title bar's items), SkinProviderMDI.cpp (an
 // MDI parent's support and Window menu) and SkinFormStates.cpp (snapping,
-// glued forms, the disabled cover). The caption buttons are an object of
-// their own (SkCaptionButtons.h), which the provider owns; the title bar
+// glued forms). The caption buttons are an object of their own
+// (SkCaptionButtons.h), which the provider owns, and so are the title cover
+// and the disabled form's cover (SkFormCovers.h) and what the form keeps
+// while it is animated (SkFormAnimations.h: the animations' timer, the looks
+// kept for the hide animation and a skin change); the title bar
 // (SkinTitleBar.h) keeps its items' hint, and the MDI support
 // (SkinMDIForm.h) places, paints and releases a maximised child's buttons;
 // the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar,
@@ -46,7 +49,6 @@
 #include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
 #include "skin/adapters/SkMainWnd.h"
-#include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinCommonData.h"
 #include "skin/engine/win/SkinEngineLinks.h"
@@ -55,6 +57,8 @@
 #include "skin/forms/SkBorderOwner.h"
 #include "skin/forms/SkCaptionButtons.h"
 #include "skin/forms/SkCtrlAdapter.h"
+#include "skin/forms/SkFormAnimations.h"
+#include "skin/forms/SkFormCovers.h"
 #include "skin/forms/SkFormRegion.h"
 #include "skin/forms/SkMenuLine.h"
 #include "skin/forms/SkTitleLayout.h"
@@ -223,9 +227,6 @@ public:
     void FreezeForSkinChange() override;
     bool ThawAfterSkinChange() override;
     void FinishSkinChange(bool animate) override;
-    // The old look kept for a skin change (null when none).
-    const TSkinCacheImage* SkinChangeImage() const { return skinChangeImage_.get(); }
-    bool SkinChangePending() const { return skinChangePending_; }
     // The form in its new look: frame, region, window and border redrawn.
     void ShowNewLook();
     // Runs the message through the provider's window procedure.
@@ -286,8 +287,6 @@ public:
     bool OutlineSizingActive() const;
     // The outline as it stands (screen coordinates).
     TRect OutlineRect() const;
-    // The running minimise or move animation's timer (null when none).
-    TSkThreadedTimer* AnimationTimer() const { return animTimer_.get(); }
 
     // ---- MDI parent (SkinProviderMDI.cpp) ----
     // The MDI support of an MDI parent with a client window (made on first use), else null.
@@ -299,7 +298,7 @@ public:
     // WM_INITMENUPOPUP: true when the Window menu was filled here (not passed on).
     bool InitWindowMenu(TMessage& m);
 
-    // ---- Snapping, glued forms and the disabled cover (SkinFormStates.cpp) ----
+    // ---- Snapping and glued forms (SkinFormStates.cpp) ----
     // What the extended border adds around the window (all 0 without one).
     TMargins OuterOffsets();
     // Snaps a proposed window position to other forms and the work area.
@@ -309,9 +308,6 @@ public:
     // Moves the forms glued to this form after it moved.
     void MoveGluedForms(bool useBorderWindow);
     bool IsGluedChild(TForm* form) const;
-    // Shows the translucent cover over a disabled form (or frees it once enabled).
-    void UpdateDisabledBlend();
-    TSkGlowForm* DisabledCover() const { return disabledCover_.get(); }
 
     // ---- Metrics, layout and hit test ----
     bool HasBorder();
@@ -408,8 +404,6 @@ public:
     void PaintGrip(HDC dc);
     void RepaintFrame();
     void PaintTitleIcon();
-    void ShowTitleCover();
-    void HideTitleCover();
     int FormActive() const { return formActive_; }
 
     // ---- Window procedure (SkinProviderMessages.cpp) ----
@@ -450,8 +444,10 @@ public:
 
     // ---- Form animations (SkinFormAnimation.h) ----
     std::unique_ptr<TSkFormAnimationRun> FormAnimation;
-    bool ShowAnimationRunning() const override { return showAnimation_; }
-    void SetShowAnimationRunning(bool on) { showAnimation_ = on; }
+    bool ShowAnimationRunning() const override { return animations_.ShowRunning(); }
+    // The running animations' timer, the show flag and the looks kept for the
+    // hide animation and a skin change.
+    TSkFormAnimations& Animations() { return animations_; }
     // The show and hide animations apply to this form now.
     bool ShowAnimationWanted();
     bool HideAnimationWanted();
@@ -475,7 +471,8 @@ public:
     int NonClientCode(const TMessage& m);
     // Set by a border double-click, given back by the next one or a drag.
     TSkStretchSaved StretchSaved;
-    TSkGlowForm* TitleCover() const { return titleCover_.get(); }
+    // The title cover and the disabled form's cover.
+    TSkFormCovers& Covers() { return covers_; }
 
 protected:
     // The provider's data and subclass on the form (not for an inert provider).
@@ -507,7 +504,6 @@ protected:
     uint32_t imageVersion_ = 0;
     uint32_t formState_ = 0;
 
-    bool showAnimation_ = false;
     bool mdiBusy_ = false;
     int redrawLocks_ = 0;
     TRect lastClientRect_;
@@ -516,10 +512,6 @@ protected:
     int captionSkinIndex_ = -1;
     int headerSkinIndex_ = -1;
 
-    std::unique_ptr<TSkinCacheImage> hideImage_;  // taken as the form hides, for its animation
-    std::unique_ptr<TSkinCacheImage> skinChangeImage_;  // the old look during a skin change
-    bool skinChangePending_ = false;
-
     std::unique_ptr<TSkinSystemMenu> systemMenu_;
     std::unique_ptr<TSkCtrlAdapter> ctrlAdapter_;
     std::unique_ptr<TSkBorderForm> borderForm_;
@@ -527,10 +519,6 @@ protected:
     // The form's scroll adapter goes; the skin data's messages come here again.
     void FreeScrollAdapter();
     std::unique_ptr<TSkinMDIForm> mdiForm_;
-    std::unique_ptr<TSkThreadedTimer> animTimer_;
-    std::unique_ptr<TSkGlowForm> titleCover_;
-    std::unique_ptr<TSkGlowForm> disabledCover_;
-    std::unique_ptr<TWindowSubclass> titleCoverSubclass_;
 
     std::vector<TSkAdaptedLabel> adaptedLabels_;
 
@@ -571,6 +559,8 @@ protected:
     TSkMenuLine menuLine_{*this};
     TSkTitleLayout titleLayout_{*this};
     TSkFormRegion region_{*this};
+    TSkFormCovers covers_{*this};
+    TSkFormAnimations animations_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

@@ -39,16 +39,16 @@ bool TSkinProvider::StartMinimizeAnimation() {
     if (formState_ & kFsMinimizing) return true;
     SetFormState(formState_ | kFsMinimizing);
     TPaintHold hold(*this);  // until the animation ends
-    auto* timer = dynamic_cast<TSkMinTimer*>(animTimer_.get());
+    auto* timer = dynamic_cast<TSkMinTimer*>(animations_.Timer());
     const bool inRestore = timer && timer->InRestore();
     // The border window shows the form as it stands before it carries the frames.
     if (borderForm_ && borderForm_->Handle() && !inRestore) borderForm_->UpdateBorderWindow(false);
     SetFormState(formState_ & ~kFsRestoring);
     if (!timer) {
-        animTimer_.reset();
+        animations_.StopTimer();
         auto made = std::make_unique<TSkMinTimer>(this);
         timer = made.get();
-        animTimer_ = std::move(made);
+        animations_.SetTimer(std::move(made));
     } else {
         timer->Prepare();
     }
@@ -62,7 +62,7 @@ bool TSkinProvider::StartMinimizeAnimation() {
 
 bool TSkinProvider::StartRestoreAnimation() {
     if (HWND wnd = Wnd()) SetWindowIconicMode(wnd, false);
-    auto* timer = dynamic_cast<TSkMinTimer*>(animTimer_.get());
+    auto* timer = dynamic_cast<TSkMinTimer*>(animations_.Timer());
     TSkinManager* manager = Manager();
     if (!timer || !manager || !manager->AnimEffects.Minimizing.Active || !manager->Effects.AllowAnimation ||
         (formState_ & kFsRestoring))

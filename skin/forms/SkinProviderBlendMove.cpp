@@ -62,13 +62,13 @@ void TSkinProvider::StartBlendOnMoving(bool runLoop) {
     const TSkBlendOnMoving& effect = manager->AnimEffects.BlendOnMoving;
     if (!effect.Active) return;
     SetFormState(formState_ | kFsBlendMoving);
-    animTimer_.reset();
+    animations_.StopTimer();
     const double current = form_->AlphaBlend() ? form_->AlphaBlendValue() : 255;
     const uint8_t target = AllowBlendOnMoving ? uint8_t(std::clamp(effect.BlendValue, 0, 255)) : 255;
     const double step = effect.Time < 11 ? 255.0 - target : (255.0 - target) / std::max(1, effect.Time / 10);
     auto made = std::make_unique<TSkMoveTimer>(this, wnd, current, target, step);
     TSkMoveTimer* timer = made.get();
-    animTimer_ = std::move(made);
+    animations_.SetTimer(std::move(made));
     const std::weak_ptr<int> alive = aliveToken_;
 
     TSkBorderForm* border = borderForm_ && borderForm_->Handle() ? borderForm_.get() : nullptr;
@@ -107,7 +107,7 @@ void TSkinProvider::StartBlendOnMoving(bool runLoop) {
 void TSkinProvider::EndBlendOnMoving(std::unique_ptr<TSkGlowForm> snapshot) {
     HWND wnd = Wnd();
     if (!wnd) return;
-    auto* timer = dynamic_cast<TSkMoveTimer*>(animTimer_.get());
+    auto* timer = dynamic_cast<TSkMoveTimer*>(animations_.Timer());
     if (timer) timer->SetEnabled(false);
     const uint8_t own = form_->AlphaBlend() ? form_->AlphaBlendValue() : 255;
     if (TSkBorderForm* border = borderForm_ && borderForm_->Handle() ? borderForm_.get() : nullptr) {
@@ -153,7 +153,7 @@ void TSkinProvider::EndBlendOnMoving(std::unique_ptr<TSkGlowForm> snapshot) {
             SendSkinCommand(pair.Glued->Handle(), SKC_SETFORMALPHA, 255);
     if (timer) {
         timer->SetAlpha(255);
-        animTimer_.reset();
+        animations_.StopTimer();
     }
 }
 

@@ -105,8 +105,7 @@ void TSkinProvider::WMWindowPosChanging(TMessage& m) {
     if ((pos->flags & SWP_HIDEWINDOW) && wnd && ::IsWindowVisible(wnd) && !::IsIconic(wnd) &&
         !(formState_ & kFsMinimizing) && HideAnimationWanted() && CacheUsable()) {
         // The look it has now goes into the hide animation.
-        hideImage_ = CopyFormImage();
-        if (hideImage_) SetFormState(formState_ | kFsHideImage);
+        animations_.KeepHideImage();
     }
     const bool moves = !(pos->flags & SWP_NOMOVE) && (pos->x != 0 || pos->y != 0);
     if (form_->HandleAllocated() && !IsZoomed() && moves && (formState_ & (kFsStretchedHeight | kFsStretchedWidth))) {
@@ -140,8 +139,7 @@ void TSkinProvider::WMWindowPosChanged(TMessage& m) {
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
     if (pos && (pos->flags & SWP_HIDEWINDOW)) {
         captions_.HideGlows();
-        if (hideImage_ && !AnimateFormHide(*this, std::move(hideImage_))) SetFormState(formState_ & ~kFsHideImage);
-        hideImage_.reset();
+        animations_.PlayHide();
     }
     if (!borderForm_ || !pos || (formState_ & kFsShowing) || !form_->HandleAllocated()) return;
     HWND wnd = form_->Handle();
@@ -350,7 +348,7 @@ void TSkinProvider::WMNCPaint(TMessage& m) {
         return;
     }
     HWND wnd = Wnd();
-    if (showAnimation_ || !wnd || !form_->Showing() || !systemMenu_ || SkinData->Loading) return;
+    if (animations_.ShowRunning() || !wnd || !form_->Showing() || !systemMenu_ || SkinData->Loading) return;
     if (IsIconic()) {
         SkinData->BgChanged = true;
     } else {

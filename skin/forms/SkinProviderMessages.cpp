@@ -338,7 +338,7 @@ void TSkinProvider::RefreshSkin() {
 
 void TSkinProvider::AnswerParentBg(TSkParentBgRequest& request) {
     request.OffsetX = request.OffsetY = 0;
-    if ((SkinData->BgChanged || !CacheUsable()) && (!SkinData->Updating || showAnimation_)) PrepareCache();
+    if ((SkinData->BgChanged || !CacheUsable()) && (!SkinData->Updating || animations_.ShowRunning())) PrepareCache();
     const int cx = ClientOffsetX(), cy = ClientOffsetY();
     if (request.PaintIntoDC) {
         request.OffsetX += cx;
@@ -541,7 +541,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             }
             // The taskbar moved: a running minimise or restore heads for its new place.
             if (m.WParam == SPI_SETWORKAREA)
-                if (auto* timer = dynamic_cast<TSkMinTimer*>(animTimer_.get())) timer->Retarget();
+                if (auto* timer = dynamic_cast<TSkMinTimer*>(animations_.Timer())) timer->Retarget();
             CallPrevious(m);
             return;
         case WM_GETMINMAXINFO:
@@ -594,7 +594,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         case CM_ENABLEDCHANGED:
             CallPrevious(m);
             if (drawNonClientArea_) RefreshNonClient();
-            if (DisabledBlendValue != 255 || disabledCover_) UpdateDisabledBlend();
+            if (DisabledBlendValue != 255 || covers_.DisabledCover()) covers_.UpdateDisabledBlend();
             return;
         case CM_MOUSEENTER:
             if (borderForm_) SetHotElement(-1, true);
@@ -652,7 +652,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         }
         case CM_MENUCHANGED:
             // A new or changed menu bar: measured, skinned and painted again.
-            if (!(form_->ControlState() & csCreating) && form_->Showing() && !showAnimation_ &&
+            if (!(form_->ControlState() & csCreating) && form_->Showing() && !animations_.ShowRunning() &&
                 SkinData->PaintLockCount == 0 && !(SkinData->StateFlags & kPaintLocked)) {
                 menuLine_.Forget();
                 SkinData->BgChanged = true;
@@ -714,9 +714,9 @@ void TSkinProvider::WMSetText(TMessage& m) {
     captions_.ForgetTextGlowMasks();
     SkinData->BgChanged = true;
     // The system repaints its own caption when the text changes: the cover hides it.
-    ShowTitleCover();
+    covers_.ShowTitleCover();
     CallPrevious(m);
-    HideTitleCover();
+    covers_.HideTitleCover();
     inSetText_ = false;
     RefreshNonClient();
 }

@@ -9,7 +9,6 @@
 
 #include "base/Geometry.h"
 #include "framework/Menus.h"
-#include "framework/RedrawFlags.h"
 
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/image/SkinTypes.h"
@@ -22,7 +21,6 @@
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinText.h"
 #include "skin/forms/SkGlowEffect.h"
-#include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinFormServices.h"
 #include "skin/forms/SkinTitleBar.h"
@@ -396,7 +394,7 @@ void TSkinProvider::PaintClientMessage(TMessage& m) {
     PaintDC paint(form_->Handle());
     // A form showing through its animation is drawn again when the last frame
     // is shown; a paint left unvalidated would come back at once, without end.
-    if (showAnimation_) return;
+    if (animations_.ShowRunning()) return;
     if (form_->Parent()) SkinData->RefreshUpdating(false);
     if (!paint.Get()) return;
     PaintClient(paint.Get(), true);
@@ -435,60 +433,6 @@ void TSkinProvider::RepaintFrame() {
     SkinData->BgChanged = true;
     WindowDC dc(form_->Handle(), WindowDC::WholeWindow{});
     if (dc.Get()) PaintFrameFromCache(dc.Get());
-}
-
-// ---- Title cover ----
-
-void TSkinProvider::ShowTitleCover() {
-    if (!drawNonClientArea_ || !form_ || !form_->HandleAllocated() || !CacheUsable()) return;
-    HWND wnd = form_->Handle();
-    if (::IsIconic(wnd) || !::IsWindowVisible(wnd) || (borderForm_ && !menuLine_.HasLine())) return;
-    if (SkinData->PaintLockCount > 0 || titleCover_) return;
-    titleCover_ = std::make_unique<TSkGlowForm>(nullptr);
-    titleCover_->Tag = kNoSkinTag;
-    HWND cover = titleCover_->Handle();
-    // A layered window shows nothing until it has its attributes: opaque, it
-    // shows what its painting leaves.
-    ::SetLayeredWindowAttributes(cover, 0, 255, LWA_ALPHA);
-    // With a border window the image is larger than the window: image point
-    // (LeftOffset, TopOffset) is the window's origin.
-    const int ox = borderForm_ ? borderForm_->LeftOffset() : 0, oy = borderForm_ ? borderForm_->TopOffset() : 0;
-    RECT window{};
-    ::GetWindowRect(wnd, &window);
-    const int w = window.right - window.left, h = window.bottom - window.top;
-    titleCoverSubclass_ = std::make_unique<TWindowSubclass>(cover, [this, ox, oy, w, h](TMessage& m) {
-        if (m.Msg != WM_ERASEBKGND && m.Msg != WM_NCPAINT && m.Msg != WM_PAINT) return false;
-        if (CacheUsable() && titleCover_) {
-            HWND c = titleCover_->Handle();
-            if (m.Msg == WM_PAINT) {
-                PaintDC paint(c);
-                SkinData->CacheImage->Draw(paint.Get(), 0, 0, {ox, oy, ox + w, oy + h});
-            } else {
-                WindowDC dc(c);
-                SkinData->CacheImage->Draw(dc.Get(), 0, 0, {ox, oy, ox + w, oy + h});
-            }
-        }
-        m.Result = 1;
-        return true;
-    });
-    // The cover shows the frame only: the window less its client area.
-    OwnedRegion region(::CreateRectRgn(0, 0, w, h));
-    const int cx = ClientOffsetX() - ox, cy = ClientOffsetY() - oy;
-    OwnedRegion client(::CreateRectRgn(cx, cy, cx + form_->ClientWidth(), cy + form_->ClientHeight()));
-    ::CombineRgn(region.Get(), region.Get(), client.Get(), RGN_DIFF);
-    // Nor more than the window shows (with a border window, that window draws the title).
-    OwnedRegion shown(::CreateRectRgn(0, 0, 0, 0));
-    if (::GetWindowRgn(wnd, shown.Get()) != ERROR) ::CombineRgn(region.Get(), region.Get(), shown.Get(), RGN_AND);
-    if (::SetWindowRgn(cover, region.Get(), FALSE)) region.Release();
-    const bool topmost = (::GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    ::SetWindowPos(cover, topmost ? HWND_TOPMOST : HWND_TOP, window.left, window.top, w, h,
-                   SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
-    ::RedrawWindow(cover, nullptr, nullptr, kRedrawErasedNow);
-}
-
-void TSkinProvider::HideTitleCover() {
-    titleCoverSubclass_.reset();
-    titleCover_.reset();
 }
 
 }  // namespace ad::skin::forms

@@ -454,7 +454,7 @@ TEST_F(SkinProviderPaint, ANewCaptionIsPaintedBehindACoverThatGoesAgain) {
 
     form->SetCaption(std::string(200, 'W'));  // far longer than the title
     ad::test::PumpPending();
-    EXPECT_EQ(p->TitleCover(), nullptr);
+    EXPECT_EQ(p->Covers().TitleCover(), nullptr);
     EXPECT_FALSE(p->SkinData->BgChanged);
     const TImageView32 now = p->SkinData->CacheImage->View();
     size_t i = 0;
@@ -483,9 +483,9 @@ TEST_F(SkinProviderPaint, TheTitleCoverShowsTheFramePlacedOverTheWindow) {
         ASSERT_NE(p, nullptr);
         ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
         ASSERT_EQ(p->BorderForm() != nullptr, bordered);
-        p->ShowTitleCover();
-        ASSERT_NE(p->TitleCover(), nullptr);
-        const HWND cover = p->TitleCover()->Handle();
+        p->Covers().ShowTitleCover();
+        ASSERT_NE(p->Covers().TitleCover(), nullptr);
+        const HWND cover = p->Covers().TitleCover()->Handle();
         BYTE alpha = 0;
         DWORD flags = 0;
         EXPECT_TRUE(::GetLayeredWindowAttributes(cover, nullptr, &alpha, &flags));
@@ -518,7 +518,7 @@ TEST_F(SkinProviderPaint, TheTitleCoverShowsTheFramePlacedOverTheWindow) {
             EXPECT_EQ(ad::test::ShownWindowPixel(cover, at.x, at.y), ad::test::ShownWindowPixel(wnd, at.x, at.y))
                 << "at " << at.x << ", " << at.y;
         }
-        p->HideTitleCover();
+        p->Covers().HideTitleCover();
         form->Hide();
     }
     Skin.Manager->SetExtendedBorders(false);

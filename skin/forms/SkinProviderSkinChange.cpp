@@ -1,37 +1,16 @@
-// A form's part in a skin change: it keeps an image of its old look before
-// the new skin loads, shows that image frozen on its border window while the
-// skin is applied, then draws again and changes into the new look, animated
-// on the border window's frames or at once.
+// A form's part in a skin change as the provider answers it: the old look is
+// kept and played by the form's animations (SkFormAnimations.h); the form
+// draws again once the skin is applied and shows its new look.
 #include "framework/RedrawFlags.h"
-#include "skin/engine/skinfile/SkinAnimation.h"
 #include "skin/engine/win/SkinMessaging.h"
-#include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkBorderForm.h"
-#include "skin/forms/SkinFormAnimation.h"
 #include "skin/forms/SkinProvider.h"
 
 namespace ad::skin::forms {
 
-void TSkinProvider::SnapshotForSkinChange() {
-    if (!Wnd() || !borderForm_ || !borderForm_->Handle()) return;
-    SetFormState(formState_ | kFsSnapshot);
-    skinChangeImage_ = CopyFormImage();
-    skinChangePending_ = true;
-}
+void TSkinProvider::SnapshotForSkinChange() { animations_.SnapshotForSkinChange(); }
 
-void TSkinProvider::FreezeForSkinChange() {
-    HWND wnd = Wnd();
-    if (!wnd) return;
-    skinChangePending_ = true;
-    SetFormState(formState_ | kFsFrozen);
-    if (borderForm_ && borderForm_->Handle() && skinChangeImage_ && !skinChangeImage_->Empty()) {
-        // The old look with its client stays on the border (whole, as the snapshot state wants).
-        const uint8_t alpha = form_->AlphaBlend() ? form_->AlphaBlendValue() : 255;
-        SetLayeredImage(borderForm_->Handle(), skinChangeImage_->Dib(), alpha);
-        borderForm_->ApplyRegion();
-    }
-    SetWindowRedraw(wnd, false);
-}
+void TSkinProvider::FreezeForSkinChange() { animations_.FreezeForSkinChange(); }
 
 bool TSkinProvider::ThawAfterSkinChange() {
     if (!(formState_ & kFsFrozen)) return false;
@@ -39,32 +18,7 @@ bool TSkinProvider::ThawAfterSkinChange() {
     return true;
 }
 
-void TSkinProvider::FinishSkinChange(bool animate) {
-    if (!(formState_ & (kFsFrozen | kFsSnapshot)) && !skinChangePending_ && !skinChangeImage_) return;
-    std::unique_ptr<TSkinCacheImage> oldLook = std::move(skinChangeImage_);
-    const bool frozen = (formState_ & kFsFrozen) != 0;
-    HWND wnd = Wnd();
-    if (frozen && wnd && !::IsIconic(wnd)) {
-        TSkinManager* manager = Manager();
-        bool animated = false;
-        if (animate && manager && manager->AnimEffects.SkinChanging.Active && drawNonClientArea_) {
-            const TSkFormAnimation& effect = manager->AnimEffects.SkinChanging;
-            const int alpha = form_->AlphaBlend() ? form_->AlphaBlendValue() : 255;
-            const int mode = effect.Mode == atAero ? amZoom : amFade;
-            animated = AnimateSkinChange(*this, std::move(oldLook), effect.Time, alpha, mode);
-        }
-        SetFormState(formState_ & ~kFsSnapshot);
-        skinChangePending_ = false;
-        // An animated change shows the new look after its last frame.
-        if (!animated) ShowNewLook();
-    } else {
-        // Not frozen (the skin never came, or the form was hidden): only the
-        // kept image goes; the border never showed it.
-        SetFormState(formState_ & ~kFsSnapshot);
-        skinChangePending_ = false;
-    }
-    SetFormState(formState_ & ~kFsFrozen);
-}
+void TSkinProvider::FinishSkinChange(bool animate) { animations_.FinishSkinChange(animate); }
 
 void TSkinProvider::ShowNewLook() {
     HWND wnd = Wnd();

@@ -186,7 +186,7 @@ TEST(SkinProviderSkinChange, WithoutAnyOfItsConditionsTheSkinChangesAtOnce) {
         EXPECT_FALSE(stateDuringChange & kFsSnapshot);
         EXPECT_FALSE(f.provider->FormAnimation && f.provider->FormAnimation->SkinChange);
         EXPECT_FALSE(f.provider->FormState() & (kFsSnapshot | kFsFrozen));
-        EXPECT_EQ(f.provider->SkinChangeImage(), nullptr);
+        EXPECT_EQ(f.provider->Animations().SkinChangeImage(), nullptr);
         EXPECT_FALSE(SkinAnimationRunning());
         EXPECT_EQ(f.provider->FormColor(), kOtherFormColor);
         Application->MainForm = savedMain;
@@ -204,7 +204,7 @@ TEST(SkinProviderSkinChange, ASkinThatNeverComesLeavesNothingFrozenOrHeldBack) {
     EXPECT_FALSE(kept);  // nothing was loaded
     EXPECT_FALSE(f.skin.Manager->Active());
     // The old look taken before the load is dropped and child repaints go on.
-    EXPECT_EQ(f.provider->SkinChangeImage(), nullptr);
+    EXPECT_EQ(f.provider->Animations().SkinChangeImage(), nullptr);
     EXPECT_FALSE(f.provider->FormState() & (kFsSnapshot | kFsFrozen));
     EXPECT_FALSE(SkinAnimationRunning());
 }
@@ -218,7 +218,7 @@ TEST(SkinProviderSkinChange, ALoadFailingWithAnyErrorLeavesNothingFrozenOrHeldBa
     EXPECT_THROW(f.skin.Manager->SetSkinName("Other"), std::runtime_error);
     f.skin.Manager->OnSkinLoading = nullptr;
     ad::test::PumpPending();
-    EXPECT_EQ(f.provider->SkinChangeImage(), nullptr);
+    EXPECT_EQ(f.provider->Animations().SkinChangeImage(), nullptr);
     EXPECT_FALSE(f.provider->FormState() & (kFsSnapshot | kFsFrozen));
     EXPECT_FALSE(SkinAnimationRunning());
     EXPECT_EQ(f.skin.Manager->SkinName(), "Forms");
