@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "framework/Handles.h"
 #include "skin/adapters/SkAdapterUtils.h"
@@ -72,6 +73,21 @@ TPoint ClientOffset(HWND wnd);
 // its image may then have been given only a part of what lies under it.
 // False for a window that does not show its parent.
 bool PaintsPartOfSeeThrough(TSkinCommonData& data, HWND wnd, HDC dc);
+// The client of a window that may show its parent, painted from its cache
+// inside a frame of the given width, to the DC given or the window's own:
+// nothing while its data is being updated unless a DC is given; the image is
+// made again (prepare) when outdated or after the last paint was clipped to a
+// part of a see-through window (partlyClipped keeps that between paints).
+template <class Outdated, class Prepare>
+void PaintClientFromCache(TSkinCommonData& data, HWND wnd, HDC given, bool& partlyClipped, int frame,
+                          Outdated outdated, Prepare prepare) {
+    if (data.QueryUpdating() && !given) return;
+    const GivenOrWindowDC own(given, wnd);
+    const bool clippedBefore = std::exchange(partlyClipped, PaintsPartOfSeeThrough(data, wnd, own.Get()));
+    if ((clippedBefore || outdated()) && !prepare()) return;
+    SavedDCState saved(own.Get());
+    data.BlitCacheExcludingWindows(wnd, ClientBounds(wnd), frame, frame, false, own.Get());
+}
 
 // The source rectangle of an image copied to (0, 0) of the DC given, or of
 // the window's client DC.

@@ -99,19 +99,11 @@ bool TSkPanelWnd::CacheOutdated() {
 }
 
 void TSkPanelWnd::PaintClient(HDC given) {
-    TSkinCommonData& data = *SkinData();
-    HWND wnd = WindowHandle();
-    if (data.QueryUpdating() && !given) return;
-    const GivenOrWindowDC own(given, wnd);
-    given = own.Get();
     // A paint clipped to a part of a see-through panel may have been given a
     // part of its parent's image: the next paint builds the image afresh.
-    const bool clippedBefore = std::exchange(partlyClipped_, PaintsPartOfSeeThrough(data, wnd, given));
-    if ((clippedBefore || CacheOutdated()) && !PrepareCache()) return;
-    const int b = FrameWidth(wnd);
-    const TRect client = ClientBounds(wnd);
-    SavedDCState saved(given);
-    data.BlitCacheExcludingWindows(wnd, client, b, b, false, given);
+    HWND wnd = WindowHandle();
+    PaintClientFromCache(*SkinData(), wnd, given, partlyClipped_, FrameWidth(wnd), [this] { return CacheOutdated(); },
+                         [this] { return PrepareCache(); });
 }
 
 void TSkPanelWnd::PaintBorder(HDC given) {

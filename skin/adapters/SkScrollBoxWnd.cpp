@@ -31,17 +31,10 @@ bool TSkScrollBoxWnd::PrepareCache() {
 }
 
 void TSkScrollBoxWnd::PaintClient(HDC given) {
-    TSkinCommonData& data = *SkinData();
-    HWND wnd = WindowHandle();
-    if (data.QueryUpdating() && !given) return;
-    const GivenOrWindowDC own(given, wnd);
-    given = own.Get();
     // As a panel: a paint clipped to a part of a see-through box has the image made afresh next time.
-    const bool clippedBefore = std::exchange(partlyClipped_, PaintsPartOfSeeThrough(data, wnd, given));
-    const bool outdated = data.CacheOutdated();
-    if ((clippedBefore || outdated) && !PrepareCache()) return;
-    SavedDCState saved(given);
-    data.BlitCacheExcludingWindows(wnd, ClientBounds(wnd), kBoxFrame, kBoxFrame, false, given);
+    TSkinCommonData& data = *SkinData();
+    PaintClientFromCache(data, WindowHandle(), given, partlyClipped_, kBoxFrame, [&] { return data.CacheOutdated(); },
+                         [this] { return PrepareCache(); });
 }
 
 void TSkScrollBoxWnd::PaintFrame(HDC given) {
