@@ -294,8 +294,9 @@ private:
     std::vector<TMenuItem*> menuIconItems_;
     std::vector<std::string> menuIconFiles_;
     std::vector<std::string> nextMenuIconFiles_;
-    bool menuIconsStale_ = false;  // the running fetch is for items replaced since
-    bool menuIconsAgain_ = false;  // a fetch for the items now waits for it to end
+    // The running fetch is for items replaced since: what it hands over is
+    // dropped, and a fetch for the items now starts when it ends.
+    bool menuIconsStale_ = false;
     // Pictures of replaced items: the next fetch frees them on its thread
     // (menuIconRetired_ is the running fetch's own).
     std::vector<OwnedBitmap> retiredMenuPictures_;

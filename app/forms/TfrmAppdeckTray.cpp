@@ -170,13 +170,11 @@ void TfrmAppdeck::StartMenuIcons(std::vector<std::string> files) {
         // what it still hands over is dropped.
         nextMenuIconFiles_ = std::move(files);
         menuIconsStale_ = true;
-        menuIconsAgain_ = true;
         trdMenuIcons->Cancel();
         return;
     }
     RetireMenuIcons();  // a stopped fetch's last ones
     menuIconsStale_ = false;
-    menuIconsAgain_ = false;
     menuIconFiles_ = std::move(files);
     if (menuIconFiles_.empty()) {
         retiredMenuPictures_.clear();
@@ -189,7 +187,7 @@ void TfrmAppdeck::StartMenuIcons(std::vector<std::string> files) {
 
 void TfrmAppdeck::MenuIconsComplete() {
     TakeMenuIcons();
-    if (menuIconsAgain_ && !Destroying()) StartMenuIcons(std::exchange(nextMenuIconFiles_, {}));
+    if (menuIconsStale_ && !Destroying()) StartMenuIcons(std::exchange(nextMenuIconFiles_, {}));
 }
 
 void TfrmAppdeck::TakeMenuIcons() {
