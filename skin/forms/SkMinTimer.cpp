@@ -154,11 +154,7 @@ void TSkMinTimer::Prepare() {
             formRect_ = {n.left - left, n.top - top, n.left - left + w, n.top - top + h};
         }
     }
-    HWND app = Application && Application->MainForm == form ? Application->Handle() : wnd_;
-    const TSkTaskbarInfo taskbar = TaskbarSeam ? TaskbarSeam(app) : CurrentTaskbar(app, composition);
-    edge_ = taskbar.Present ? TaskbarEdge(taskbar.Rect) : 0;
-    target_ = TaskbarTarget(formRect_, taskbar);
-    MeasureSteps();
+    FindTarget(composition);
     alphaStep_ = double(startAlpha_ - endAlpha_) / std::max(1, steps_ - 1);
     // A minimise starts at the form and its opacity; a restore grows from the
     // target and from transparent, so that its steps lead back to the form.
@@ -195,15 +191,18 @@ void TSkMinTimer::MeasureSteps() {
     dh_ = double(formRect_.Height() - target_.Height()) / (2.0 * steps_);
 }
 
-void TSkMinTimer::Retarget() {
-    if (!provider_ || !wnd_) return;
+void TSkMinTimer::FindTarget(bool composition) {
     TForm* form = provider_->OwnerForm();
-    const bool composition = SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled();
     HWND app = Application && Application->MainForm == form ? Application->Handle() : wnd_;
     const TSkTaskbarInfo taskbar = TaskbarSeam ? TaskbarSeam(app) : CurrentTaskbar(app, composition);
     edge_ = taskbar.Present ? TaskbarEdge(taskbar.Rect) : 0;
     target_ = TaskbarTarget(formRect_, taskbar);
     MeasureSteps();
+}
+
+void TSkMinTimer::Retarget() {
+    if (!provider_ || !wnd_) return;
+    FindTarget(SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled());
     left_ = target_.Left;
     top_ = target_.Top;
     right_ = target_.Right;

@@ -106,6 +106,9 @@ private:
     // The geometry and opacity one step on; false when that ended the animation.
     bool Advance();
     // The per-step moves from the form's rectangle to the target.
+    // The taskbar's edge and the target rectangle found for formRect_, and the
+    // steps measured towards it.
+    void FindTarget(bool composition);
     void MeasureSteps();
     void ShowFrame();
     void EndRestore();
