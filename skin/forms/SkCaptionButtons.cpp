@@ -263,7 +263,7 @@ void TSkCaptionButtons::PaintCaptionButtons(int imageWidth) {
         if (b.UseSkinData) DrawCaptionElement(image, b.Rect, tbTitleButton, b.State, running, b.Enabled);
         DrawTitleButtonGlyph(image, b);
     }
-    owner_.PaintTitleBarItems(image);
+    owner_.TitleBarItems().Paint(image);
     if (TForm* form = owner_.OwnerForm(); form && form->Menu())
         if (TSkinMDIForm* support = owner_.MDISupport()) support->PaintButtons(image);
 }
@@ -432,7 +432,7 @@ void TSkCaptionButtons::UpdateCaptionGlow(int id, const TRect& rect, int glyphKi
 }
 
 void TSkCaptionButtons::RepaintElement(int id) {
-    if (owner_.TitleBarItemOf(id)) {
+    if (owner_.TitleBarItems().ItemOf(id)) {
         // An item sits on the title's own background: the title is composed again.
         if (owner_.SkinData) owner_.SkinData->BgChanged = true;
         owner_.RepaintFrame();
@@ -452,10 +452,10 @@ void TSkCaptionButtons::SetHotElement(int id, bool repaint) {
             if (e->State != ssPressed || !pressed_) e->State = ssNormal;
         } else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(owner_.TitleButtons.size())) {
             owner_.TitleButtons[size_t(previous - kHitTitleButton)].State = ssNormal;
-        } else if (TSkTitleBarItem* item = owner_.TitleBarItemOf(previous)) {
+        } else if (TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(previous)) {
             item->MouseState = ssNormal;
             owner_.TitleBar()->StopItemHint();
-            owner_.FadeTitleItem(*item, false);
+            owner_.TitleBarItems().FadeItem(*item, false);
             if (item->OnMouseLeave) item->OnMouseLeave(item);
         }
         if (repaint) RepaintElement(previous);
@@ -466,14 +466,14 @@ void TSkCaptionButtons::SetHotElement(int id, bool repaint) {
         e->State = ssHot;
     } else if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.TitleButtons.size())) {
         owner_.TitleButtons[size_t(id - kHitTitleButton)].State = ssHot;
-    } else if (TSkTitleBarItem* item = owner_.TitleBarItemOf(id)) {
+    } else if (TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(id)) {
         item->MouseState = ssHot;
         if (item->OnMouseEnter) item->OnMouseEnter(item);
-        if (TSkTitleBarItem* still = owner_.TitleBarItemOf(id)) {
+        if (TSkTitleBarItem* still = owner_.TitleBarItems().ItemOf(id)) {
             owner_.TitleBar()->StartItemHint(*still, owner_.WindowOrigin());
             // With fades the image keeps the normal look under the fading hot one.
             if (repaint && CaptionFadeAllowed(id)) {
-                owner_.FadeTitleItem(*still, true);
+                owner_.TitleBarItems().FadeItem(*still, true);
                 return;
             }
         }

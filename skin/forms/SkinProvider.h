@@ -17,14 +17,14 @@
 // and restore animations), SkinProviderBlendMove.cpp (the blended move),
 // SkinProviderOutline.cpp (outline moving and sizing),
 // SkinProviderSkinChange.cpp (a skin change as the form plays it),
-// SkinProviderTitleBar.cpp (the title bar's items), SkinProviderMDI.cpp (an
-// MDI parent's support and Window menu) and SkinFormStates.cpp (snapping,
+// SkinProviderMDI.cpp (an MDI parent's support and Window menu) and SkinFormStates.cpp (snapping,
 // glued forms). The caption buttons are an object of their own
 // (SkCaptionButtons.h), which the provider owns, and so are the title cover
 // and the disabled form's cover (SkFormCovers.h) and what the form keeps
 // while it is animated (SkFormAnimations.h: the animations' timer, the looks
 // kept for the hide animation and a skin change); the title bar
-// (SkinTitleBar.h) keeps its items' hint, and the MDI support
+// (SkinTitleBar.h) keeps its items and their hint and fades, which the
+// title-bar items (SkTitleBarItems.h) hit, paint, fade and press, and the MDI support
 // (SkinMDIForm.h) places, paints and releases a maximised child's buttons;
 // the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar,
 // the title layout (SkTitleLayout.h) places the title's rows, icon,
@@ -61,6 +61,7 @@
 #include "skin/forms/SkFormCovers.h"
 #include "skin/forms/SkFormRegion.h"
 #include "skin/forms/SkMenuLine.h"
+#include "skin/forms/SkTitleBarItems.h"
 #include "skin/forms/SkTitleLayout.h"
 #include "skin/forms/SkinSnap.h"
 #include "skin/forms/SkinSystemMenu.h"
@@ -357,22 +358,9 @@ public:
     bool HelpShown() const;
     bool ExtendedTitle() const { return extendedTitle_; }
 
-    // ---- Title-bar items (SkinProviderTitleBar.cpp) ----
-    // The item of a hit code 2000 + i, null for other codes.
-    TSkTitleBarItem* TitleBarItemOf(int code) const;
-    // 2000 + i for an enabled item at the window-image point, else HTCLIENT.
-    int TitleBarHitTest(TPoint point) const;
-    // The items painted into the image: pressed tabs last.
-    void PaintTitleBarItems(const TImageView32& image);
-    void PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32& image);
-    void TitleBarItemDown(int code, TPoint screenPoint, TMouseButton button);
-    void TitleBarItemUp(int code, TPoint screenPoint, TMouseButton button);
-    // The caption text shows beside a title bar's items (always without a bar).
-    bool TitleBarShowsCaption() const;
-    // The hover fade of an item: its hot look fades in over it, or out again.
-    void FadeTitleItem(TSkTitleBarItem& item, bool hot);
-    // A double-click on an item is its second press.
-    void TitleBarItemDblClk(int code, TPoint screenPoint);
+    // ---- Title-bar items ----
+    // The title bar's items: their hit codes, painting, fades and mouse.
+    TSkTitleBarItems& TitleBarItems() { return titleBarItems_; }
 
     // ---- Region ----
     // The form's window region (its mask rectangles, making and setting it).
@@ -405,6 +393,9 @@ public:
     void RepaintFrame();
     void PaintTitleIcon();
     int FormActive() const { return formActive_; }
+    // The title section painted: the form's own, else the skin's common title
+    // section (-1 without a skin).
+    int TitleSectionToPaint();
 
     // ---- Window procedure (SkinProviderMessages.cpp) ----
     void WndProc(TMessage& m);
@@ -523,9 +514,6 @@ protected:
     std::vector<TSkAdaptedLabel> adaptedLabels_;
 
     // ---- Painting and message handling: helpers and state ----
-    // The title section painted: the form's own, else the skin's common title
-    // section (-1 without a skin).
-    int TitleSectionToPaint();
     // The form's section is one plain colour (its data says the parent shows
     // through): the client is filled with FormColor instead of copied.
     bool PlainSection() const;
@@ -561,6 +549,7 @@ protected:
     TSkFormRegion region_{*this};
     TSkFormCovers covers_{*this};
     TSkFormAnimations animations_{*this};
+    TSkTitleBarItems titleBarItems_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

@@ -256,7 +256,7 @@ int TSkinProvider::ElementHitTest(TPoint p) {
         }
     }
     // The title bar component's items, where the image shows them.
-    if (const int item = TitleBarHitTest(p); item >= kHitTitleBarItem) return item;
+    if (const int item = titleBarItems_.HitTest(p); item >= kHitTitleBarItem) return item;
     return HTNOWHERE;
 }
 
@@ -299,7 +299,7 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
                     break;
                 }
             }
-            if (code == HTCLIENT) code = TitleBarHitTest(TPoint{x, y});
+            if (code == HTCLIENT) code = titleBarItems_.HitTest(TPoint{x, y});
         }
         if (code != HTCLIENT) return code;
     }

@@ -798,8 +798,8 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
                 m.Result = 0;
                 return;
             }
-            if (TitleBarItemOf(code)) {
-                TitleBarItemDown(code, point, TMouseButton::mbLeft);
+            if (titleBarItems_.ItemOf(code)) {
+                titleBarItems_.ItemDown(code, point, TMouseButton::mbLeft);
                 m.Result = 0;
                 return;
             }
@@ -838,8 +838,8 @@ void TSkinProvider::WMNCLButtonUp(TMessage& m) {
     const bool wasPressed = captions_.ElementPressed();
     const std::weak_ptr<int> alive = aliveToken_;
     HWND wnd = Wnd();
-    if (TitleBarItemOf(code)) {
-        if (wasPressed) TitleBarItemUp(code, point, TMouseButton::mbLeft);
+    if (titleBarItems_.ItemOf(code)) {
+        if (wasPressed) titleBarItems_.ItemUp(code, point, TMouseButton::mbLeft);
     } else if (IsCaptionButtonCode(code)) {
         captions_.ReleaseCaptionElement(code, point);
     } else {
@@ -872,9 +872,9 @@ void TSkinProvider::WMNCLButtonDblClk(TMessage& m) {
             form_->Close();  // the last thing done: the form may be gone afterwards
             return;
         default:
-            if (TitleBarItemOf(code)) {
+            if (titleBarItems_.ItemOf(code)) {
                 // The second press of a double-click: the release after it clicks again.
-                TitleBarItemDblClk(code, TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
+                titleBarItems_.ItemDblClk(code, TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
                 m.Result = 0;
                 return;
             }
@@ -891,9 +891,9 @@ void TSkinProvider::WMNCRButtonDown(TMessage& m) {
         m.Result = 0;
         return;
     }
-    if (TitleBarItemOf(code)) {
+    if (titleBarItems_.ItemOf(code)) {
         captions_.SetRightPressed(true);
-        TitleBarItemDown(code, TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)}, TMouseButton::mbRight);
+        titleBarItems_.ItemDown(code, TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)}, TMouseButton::mbRight);
         m.Result = 0;
         return;
     }
@@ -913,8 +913,8 @@ void TSkinProvider::WMNCRButtonUp(TMessage& m) {
     if ((code == HTCAPTION || code == HTSYSMENU) && wasDown) {
         captions_.Forget();
         ShowSystemMenuAt(point.X, point.Y);
-    } else if (TitleBarItemOf(code)) {
-        TitleBarItemUp(code, point, TMouseButton::mbRight);
+    } else if (titleBarItems_.ItemOf(code)) {
+        titleBarItems_.ItemUp(code, point, TMouseButton::mbRight);
     }
     m.Result = 0;
 }

@@ -206,7 +206,7 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
     const TSkinTables* skin = SkinData->Skin();
     if (!skin) return;
     const bool withBar = TitleBar() != nullptr;
-    const bool showCaption = withBar ? TitleBarShowsCaption() : AddedTitle.ShowMainCaption;
+    const bool showCaption = withBar ? titleBarItems_.ShowsCaption() : AddedTitle.ShowMainCaption;
     const std::string text = showCaption ? form_->Caption() : std::string();
     if (text.empty() && AddedTitle.Text.empty()) return;
     const TMargins shadow = ShadowMargins();

@@ -1,7 +1,9 @@
-// The provider's side of a form's title bar component: the area it hands the
-// bar, the items' hit codes (2000 + index), their painting into the window
-// image (section by style, content, drop-down arrow, a disabled item at half
-// strength) and the mouse routed to them.
+// The provider's side of a form's title bar component: the items' hit codes
+// (2000 + index), their painting into the window image (section by style,
+// content, drop-down arrow, a disabled item at half strength), their hover
+// fades and the mouse routed to them.
+#include "skin/forms/SkTitleBarItems.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -54,20 +56,24 @@ void DrawMenuArrowImage(const TImageView32& image, int x, int y, const TImageVie
 
 }  // namespace
 
-TSkTitleBarItem* TSkinProvider::TitleBarItemOf(int code) const {
-    TSkinTitleBar* bar = titleBar_.Get();
+TSkTitleBarItems::TSkTitleBarItems(TSkinProvider& owner) : owner_(owner) {}
+
+TSkTitleBarItems::~TSkTitleBarItems() = default;
+
+TSkTitleBarItem* TSkTitleBarItems::ItemOf(int code) const {
+    TSkinTitleBar* bar = owner_.TitleBar();
     const int index = code - kHitTitleBarItem;
     if (!bar || code < kHitTitleBarItem || index >= bar->ItemCount()) return nullptr;
     return bar->Items(index);
 }
 
-bool TSkinProvider::TitleBarShowsCaption() const {
-    TSkinTitleBar* bar = titleBar_.Get();
+bool TSkTitleBarItems::ShowsCaption() const {
+    TSkinTitleBar* bar = owner_.TitleBar();
     return !bar || bar->ShowCaption();
 }
 
-int TSkinProvider::TitleBarHitTest(TPoint point) const {
-    TSkinTitleBar* bar = titleBar_.Get();
+int TSkTitleBarItems::HitTest(TPoint point) const {
+    TSkinTitleBar* bar = owner_.TitleBar();
     if (!bar) return HTCLIENT;
     for (int i = 0; i < bar->ItemCount(); ++i) {
         const TSkTitleBarItem& item = *bar->Items(i);
@@ -79,8 +85,8 @@ int TSkinProvider::TitleBarHitTest(TPoint point) const {
     return HTCLIENT;
 }
 
-void TSkinProvider::PaintTitleBarItems(const TImageView32& image) {
-    TSkinTitleBar* bar = titleBar_.Get();
+void TSkTitleBarItems::Paint(const TImageView32& image) {
+    TSkinTitleBar* bar = owner_.TitleBar();
     if (!bar) return;
     const TRect whole{0, 0, image.Width, image.Height};
     auto inside = [&](const TRect& r) { return !IsEmpty(r) && Intersect(r, whole) == r; };
@@ -88,18 +94,18 @@ void TSkinProvider::PaintTitleBarItems(const TImageView32& image) {
         for (int i = 0; i < bar->ItemCount(); ++i) {
             TSkTitleBarItem& item = *bar->Items(i);
             const bool pressedTab = item.Style() == bsTab && item.State() == 2;
-            if (item.Visible() && pressedTab == (pass == 1) && inside(item.Rect)) PaintTitleBarItem(item, image);
+            if (item.Visible() && pressedTab == (pass == 1) && inside(item.Rect)) PaintItem(item, image);
         }
 }
 
-void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32& image) {
-    const TSkinTables* skin = Skin();
-    TSkinTitleBar* bar = titleBar_.Get();
+void TSkTitleBarItems::PaintItem(TSkTitleBarItem& item, const TImageView32& image) {
+    const TSkinTables* skin = owner_.Skin();
+    TSkinTitleBar* bar = owner_.TitleBar();
     if (!skin || !bar) return;
     TRect rect = item.Rect;
     if (item.Style() == bsTab)
-        rect.Top = std::max(rect.Top, rect.Bottom - (titleLayout_.Bottom() - TitleTopOffset() - 2));
-    const bool disabled = !item.Enabled() || !form_->Enabled();
+        rect.Top = std::max(rect.Top, rect.Bottom - (owner_.TitleLayout().Bottom() - owner_.TitleTopOffset() - 2));
+    const bool disabled = !item.Enabled() || !owner_.OwnerForm()->Enabled();
     std::unique_ptr<TBitmap32> before;
     if (disabled) {
         before = NewBitmap32(rect.Width(), rect.Height());
@@ -108,8 +114,8 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
     const int section = ItemSection(*skin, item);
     int state = item.State();
     if (item.Style() == bsTab) state = std::min(state, 1);
-    const int titleSection = TitleSectionToPaint();
-    int textSection = titleSection, textState = ClampSectionState(*skin, titleSection, formActive_);
+    const int titleSection = owner_.TitleSectionToPaint();
+    int textSection = titleSection, textState = ClampSectionState(*skin, titleSection, owner_.FormActive());
     if (item.Style() != bsSpacing && skin->IsValidSectionIndex(section)) {
         const int shown = ClampSectionState(*skin, section, state);
         PaintSectionBackground(image, rect, {0, 0}, MakeBgCacheRefFromBitmap(image, 0, 0), section, shown,
@@ -130,9 +136,9 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
                                                                                  : item.ImageIndex();
     if (images && imageIndex >= 0 && imageIndex < images->Count()) {
         // Image lists draw through GDI, into the cache image's bitmap.
-        if (SkinData->CacheImage && SkinData->CacheImage->Handle()) {
+        if (owner_.SkinData->CacheImage && owner_.SkinData->CacheImage->Handle()) {
             OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-            SelectObjectScope select(dc.Get(), SkinData->CacheImage->Handle());
+            SelectObjectScope select(dc.Get(), owner_.SkinData->CacheImage->Handle());
             images->Draw(dc.Get(), imageIndex, x, rect.Top + (rect.Height() - images->Height()) / 2);
             ::GdiFlush();
         }
@@ -173,16 +179,16 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
         BlendBitmapConst(image, before->View(), 127, {rect.Left, rect.Top}, {0, 0, rect.Width() - 1, rect.Height() - 1});
 }
 
-void TSkinProvider::FadeTitleItem(TSkTitleBarItem& item, bool hot) {
+void TSkTitleBarItems::FadeItem(TSkTitleBarItem& item, bool hot) {
     if (!hot) {
         if (item.Animation) item.Animation->FadeOut();
         return;
     }
-    if (!CacheUsable() || IsEmpty(item.Rect)) return;
+    if (!owner_.CacheUsable() || IsEmpty(item.Rect)) return;
     // The hot look: the item painted hot over a copy of the image as it stands.
     TSkinCacheImage look;
-    look.Assign(*SkinData->CacheImage);
-    PaintTitleBarItem(item, look.View());
+    look.Assign(*owner_.SkinData->CacheImage);
+    PaintItem(item, look.View());
     const TRect rect = Intersect(item.Rect, {0, 0, look.Width(), look.Height()});
     if (IsEmpty(rect)) return;
     auto image = std::make_unique<TDibSection32>(rect.Width(), rect.Height());
@@ -192,44 +198,44 @@ void TSkinProvider::FadeTitleItem(TSkTitleBarItem& item, bool hot) {
         std::memcpy(to.Pixel(0, y), from.Pixel(rect.Left, rect.Top + y), size_t(rect.Width()) * 4);
     SetRectAlpha(to, {0, 0, to.Width, to.Height}, 255);
     // Image coordinates start at the border window when there is one.
-    TPoint origin = WindowOrigin();
-    if (borderForm_ && borderForm_->Handle()) {
+    TPoint origin = owner_.WindowOrigin();
+    if (TSkBorderForm* border = owner_.BorderForm(); border && border->Handle()) {
         RECT r{};
-        ::GetWindowRect(borderForm_->Handle(), &r);
+        ::GetWindowRect(border->Handle(), &r);
         origin = {r.left, r.top};
     }
-    if (!item.Animation) item.Animation = std::make_unique<TSkItemAnimation>(item, Wnd());
+    if (!item.Animation) item.Animation = std::make_unique<TSkItemAnimation>(item, owner_.Wnd());
     item.Animation->FadeIn(std::move(image), Offset(rect, origin.X, origin.Y));
 }
 
-void TSkinProvider::TitleBarItemDblClk(int code, TPoint screenPoint) {
-    if (!TitleBarItemOf(code)) return;
-    SetHotElement(code, false);
-    TitleBarItemDown(code, screenPoint, TMouseButton::mbLeft);
+void TSkTitleBarItems::ItemDblClk(int code, TPoint screenPoint) {
+    if (!ItemOf(code)) return;
+    owner_.SetHotElement(code, false);
+    ItemDown(code, screenPoint, TMouseButton::mbLeft);
 }
 
-void TSkinProvider::TitleBarItemDown(int code, TPoint screenPoint, TMouseButton button) {
-    TSkTitleBarItem* item = TitleBarItemOf(code);
-    TSkinTitleBar* bar = titleBar_.Get();
+void TSkTitleBarItems::ItemDown(int code, TPoint screenPoint, TMouseButton button) {
+    TSkTitleBarItem* item = ItemOf(code);
+    TSkinTitleBar* bar = owner_.TitleBar();
     if (!item || !bar) return;
-    const TPoint origin = WindowOrigin();
+    const TPoint origin = owner_.WindowOrigin();
     const TPoint point{screenPoint.X - origin.X, screenPoint.Y - origin.Y};
-    const std::weak_ptr<int> alive = aliveToken_;
+    const std::weak_ptr<int> alive = owner_.AliveToken();
     bar->StopItemHint();
     // The pressed look is painted in the image: no hover glow over it.
     if (button == TMouseButton::mbLeft) item->Animation.reset();
-    if (button == TMouseButton::mbLeft) captions_.SetHot(code);
+    if (button == TMouseButton::mbLeft) owner_.Captions().SetHot(code);
     bar->ItemMouseDown(*item, button, point, origin);
     if (alive.expired() || button != TMouseButton::mbLeft) return;
-    if (TSkTitleBarItem* still = TitleBarItemOf(code)) captions_.SetPressed(still->Pressed);
-    captions_.RepaintElement(code);
+    if (TSkTitleBarItem* still = ItemOf(code)) owner_.Captions().SetPressed(still->Pressed);
+    owner_.Captions().RepaintElement(code);
 }
 
-void TSkinProvider::TitleBarItemUp(int code, TPoint screenPoint, TMouseButton button) {
-    TSkTitleBarItem* item = TitleBarItemOf(code);
-    TSkinTitleBar* bar = titleBar_.Get();
+void TSkTitleBarItems::ItemUp(int code, TPoint screenPoint, TMouseButton button) {
+    TSkTitleBarItem* item = ItemOf(code);
+    TSkinTitleBar* bar = owner_.TitleBar();
     if (!item || !bar) return;
-    const TPoint origin = WindowOrigin();
+    const TPoint origin = owner_.WindowOrigin();
     item->MouseState = ssNormal;
     bar->ItemMouseUp(*item, button, {screenPoint.X - origin.X, screenPoint.Y - origin.Y});
 }
