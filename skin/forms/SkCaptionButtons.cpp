@@ -265,7 +265,7 @@ void TSkCaptionButtons::PaintCaptionButtons(int imageWidth) {
     }
     owner_.TitleBarItems().Paint(image);
     if (TForm* form = owner_.OwnerForm(); form && form->Menu())
-        if (TSkinMDIForm* support = owner_.MDISupport()) support->PaintButtons(image);
+        if (TSkinMDIForm* support = owner_.MDIParent().Support()) support->PaintButtons(image);
 }
 
 void TSkCaptionButtons::SaveButtonArea(int imageWidth, bool flag) {
@@ -500,7 +500,7 @@ void TSkCaptionButtons::SetPressedElement(int id) {
     }
     // A maximised child's buttons act on the child: its own style decides.
     if (id == kHitMdiRestore || id == kHitMdiMinimize)
-        allowed = owner_.MDIForm() && owner_.MDIForm()->ButtonAllowed(id);
+        allowed = owner_.MDIParent().Made() && owner_.MDIParent().Made()->ButtonAllowed(id);
     if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.TitleButtons.size()))
         allowed = owner_.TitleButtons[size_t(id - kHitTitleButton)].Enabled;
     if (!allowed || id < 1) {
@@ -575,7 +575,7 @@ void TSkCaptionButtons::ReleaseCaptionElement(int code, TPoint screenPoint) {
         case kHitMdiClose:
         case kHitMdiRestore:
         case kHitMdiMinimize:
-            if (TSkinMDIForm* support = owner_.MDIForm()) support->ReleaseButton(code);
+            if (TSkinMDIForm* support = owner_.MDIParent().Made()) support->ReleaseButton(code);
             if (!gone()) ClearHotElement();
             return;
         default:

@@ -111,7 +111,7 @@ TEST(SkinMDIForm, TheWindowMenuListsTheVisibleChildrenOnceWithTheActiveOneChecke
     TMdiParent p;
     ASSERT_NE(p.provider, nullptr);
     ASSERT_NE(p.client, nullptr);
-    TSkinMDIForm* support = p.provider->MDISupport();
+    TSkinMDIForm* support = p.provider->MDIParent().Support();
     ASSERT_NE(support, nullptr);
     EXPECT_EQ(support->ClientHandle(), p.client);
     support->WindowMenuIndex = 1;
@@ -159,8 +159,8 @@ TEST(SkinMDIForm, TheClientPaintsTheFormColourAndScrollsOnlyOnTheThumbsRelease) 
         if (m.Msg == WM_VSCROLL) reached.push_back(LOWORD(m.WParam));
         return false;
     });
-    ASSERT_NE(p.provider->MDISupport(), nullptr);
-    TSkMDIWnd* adapter = p.provider->MDISupport()->Adapter();
+    ASSERT_NE(p.provider->MDIParent().Support(), nullptr);
+    TSkMDIWnd* adapter = p.provider->MDIParent().Support()->Adapter();
     ASSERT_NE(adapter, nullptr);
 
     ::SendMessageW(p.client, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5), 0);
@@ -201,12 +201,12 @@ TEST(SkinMDIForm, TheClientPaintsTheFormColourAndScrollsOnlyOnTheThumbsRelease) 
 TEST(SkinMDIForm, TheClientIsAnAdapterOfItsOwnOverTheFormsImage) {
     TMdiParent p("Gradient");
     ASSERT_NE(p.provider, nullptr);
-    ASSERT_NE(p.provider->MDISupport(), nullptr);
+    ASSERT_NE(p.provider->MDIParent().Support(), nullptr);
     // A spy below a fresh adapter: what the client's own procedure still sees.
-    p.provider->MDISupport()->Disconnect();
+    p.provider->MDIParent().Support()->Disconnect();
     adapters::test::TSpy below(p.client);
-    p.provider->MDISupport()->Connect();
-    TSkMDIWnd* adapter = p.provider->MDISupport()->Adapter();
+    p.provider->MDIParent().Support()->Connect();
+    TSkMDIWnd* adapter = p.provider->MDIParent().Support()->Adapter();
     ASSERT_NE(adapter, nullptr);
     EXPECT_EQ(adapters::GetScrollBarObject(p.client, 1), &adapter->VertBar());
 
@@ -261,13 +261,13 @@ TEST(SkinMDIForm, TheClientIsAnAdapterOfItsOwnOverTheFormsImage) {
 TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     TMdiParent p;
     ASSERT_NE(p.provider, nullptr);
-    ASSERT_NE(p.provider->MDISupport(), nullptr);
-    EXPECT_FALSE(p.provider->MDISupport()->ChildButtonsVisible());
+    ASSERT_NE(p.provider->MDIParent().Support(), nullptr);
+    EXPECT_FALSE(p.provider->MDIParent().Support()->ChildButtonsVisible());
     ::SendMessageW(p.client, WM_MDIMAXIMIZE, WPARAM(p.children[1]), 0);
     p.provider->RefreshNonClient();
     ad::test::PumpPending();
-    ASSERT_TRUE(p.provider->MDISupport()->ChildButtonsVisible());
-    p.provider->MDISupport()->LayoutButtons();
+    ASSERT_TRUE(p.provider->MDIParent().Support()->ChildButtonsVisible());
+    p.provider->MDIParent().Support()->LayoutButtons();
 
     // Right-aligned in the menu line: minimise, restore, close.
     const TRect close = p.provider->Captions().Element(ceMdiClose).Rect;
@@ -291,10 +291,10 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     ::SendMessageW(p.wnd, WM_NCLBUTTONUP, kHitMdiRestore, onRestore);
     ad::test::PumpPending();
     EXPECT_FALSE(::IsZoomed(p.children[1]));
-    EXPECT_FALSE(p.provider->MDISupport()->ChildButtonsVisible());
+    EXPECT_FALSE(p.provider->MDIParent().Support()->ChildButtonsVisible());
     ::SendMessageW(p.client, WM_MDIMAXIMIZE, WPARAM(p.children[1]), 0);
     ad::test::PumpPending();
-    ASSERT_TRUE(p.provider->MDISupport()->ChildButtonsVisible());
+    ASSERT_TRUE(p.provider->MDIParent().Support()->ChildButtonsVisible());
 
     // Pressing and releasing the close button closes the active child.
     const LPARAM at = ScreenPoint(p.wnd, centre(close).X, centre(close).Y);

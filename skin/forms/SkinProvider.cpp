@@ -69,7 +69,6 @@ TSkinProvider::TSkinProvider(TComponent* owner) : TComponent(owner) {
     region_.SetPending();
     if (inert_) return;
     menuLine_.MakeImage();
-    mdiSupportPending_ = true;
     Hook();
     AddSkinnedForm(form_);
     formActive_ = 1;
@@ -99,7 +98,7 @@ TSkinProvider::~TSkinProvider() {
     // A caption glow would outlive the skin data it reads.
     captions_.HideGlows();
     covers_.Free();
-    mdiForm_.reset();
+    mdiParent_.Release();
     if (TSkinTitleBar* bar = titleBar_.Get()) bar->StopItemHint();
     // No pair keeps a form that is going away, as glued form or as master.
     ForgetGluedForm(form_);
@@ -256,7 +255,6 @@ void TSkinProvider::PrepareForm() {
     // Made at start-up, so that the hot hit-test path never makes it.
     if (!systemMenu_) systemMenu_ = std::make_unique<TSkinSystemMenu>(form_, this);
     UpdateSysMenuStyle(true);
-    mdiSupportPending_ = false;
     SkinData->ResolveSectionIndexes(true);
     captions_.InitCaptionElements();
     if (!form_->Destroying() && useGlobalColor_ && !SkinData->CustomColor()) form_->SetColor(manager->FormColor());

@@ -16,16 +16,17 @@
 // print and system-command handlers), SkinProviderAnimation.cpp (minimise
 // and restore animations), SkinProviderBlendMove.cpp (the blended move),
 // SkinProviderOutline.cpp (outline moving and sizing),
-// SkinProviderSkinChange.cpp (a skin change as the form plays it),
-// SkinProviderMDI.cpp (an MDI parent's support and Window menu) and SkinFormStates.cpp (snapping,
-// glued forms). The caption buttons are an object of their own
+// SkinProviderSkinChange.cpp (a skin change as the form plays it) and
+// SkinFormStates.cpp (snapping, glued forms). The caption buttons are an
+// object of their own
 // (SkCaptionButtons.h), which the provider owns, and so are the title cover
 // and the disabled form's cover (SkFormCovers.h) and what the form keeps
 // while it is animated (SkFormAnimations.h: the animations' timer, the looks
 // kept for the hide animation and a skin change); the title bar
 // (SkinTitleBar.h) keeps its items and their hint and fades, which the
-// title-bar items (SkTitleBarItems.h) hit, paint, fade and press, and the MDI support
-// (SkinMDIForm.h) places, paints and releases a maximised child's buttons;
+// title-bar items (SkTitleBarItems.h) hit, paint, fade and press, the MDI
+// parent (SkMDIParent.h) makes the MDI support (SkinMDIForm.h), which places,
+// paints and releases a maximised child's buttons;
 // the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar,
 // the title layout (SkTitleLayout.h) places the title's rows, icon,
 // caption buttons and caption text and keeps the caption font, and the
@@ -60,6 +61,7 @@
 #include "skin/forms/SkFormAnimations.h"
 #include "skin/forms/SkFormCovers.h"
 #include "skin/forms/SkFormRegion.h"
+#include "skin/forms/SkMDIParent.h"
 #include "skin/forms/SkMenuLine.h"
 #include "skin/forms/SkTitleBarItems.h"
 #include "skin/forms/SkTitleLayout.h"
@@ -78,7 +80,6 @@ class TSkBorderForm;
 struct TSkFormAnimationRun;
 class TSkinTitleBar;
 class TSkTitleBarItem;
-class TSkinMDIForm;
 
 enum TSkinGripMode { gmNone, gmRightBottom };
 enum TSkinResizeMode { rmStandard, rmBorder };
@@ -289,15 +290,9 @@ public:
     // The outline as it stands (screen coordinates).
     TRect OutlineRect() const;
 
-    // ---- MDI parent (SkinProviderMDI.cpp) ----
-    // The MDI support of an MDI parent with a client window (made on first use), else null.
-    TSkinMDIForm* MDISupport();
-    // The MDI support made so far (null: none; none is made here).
-    TSkinMDIForm* MDIForm() const { return mdiForm_.get(); }
-    // 101, 102 or 103 on a maximised child's button, else HTMENU (window-image point).
-    int MenuLineHit(TPoint point);
-    // WM_INITMENUPOPUP: true when the Window menu was filled here (not passed on).
-    bool InitWindowMenu(TMessage& m);
+    // ---- MDI parent ----
+    // The MDI support (made on demand), the menu line's hits and the Window menu.
+    TSkMDIParent& MDIParent() { return mdiParent_; }
 
     // ---- Snapping and glued forms (SkinFormStates.cpp) ----
     // What the extended border adds around the window (all 0 without one).
@@ -490,12 +485,10 @@ protected:
     bool noPaint_ = false;
     bool useDwm_ = false;
     bool extendedTitle_ = false;
-    bool mdiSupportPending_ = true;
     bool imageReady_ = false;
     uint32_t imageVersion_ = 0;
     uint32_t formState_ = 0;
 
-    bool mdiBusy_ = false;
     int redrawLocks_ = 0;
     TRect lastClientRect_;
     int savedRestoreState_ = 0;  // 0 none, 1 normal, 2 iconic, 3 zoomed
@@ -509,7 +502,6 @@ protected:
     adapters::TSkAdapterPtr<adapters::TSkScrollWnd> scrollWnd_;
     // The form's scroll adapter goes; the skin data's messages come here again.
     void FreeScrollAdapter();
-    std::unique_ptr<TSkinMDIForm> mdiForm_;
 
     std::vector<TSkAdaptedLabel> adaptedLabels_;
 
@@ -550,6 +542,7 @@ protected:
     TSkFormCovers covers_{*this};
     TSkFormAnimations animations_{*this};
     TSkTitleBarItems titleBarItems_{*this};
+    TSkMDIParent mdiParent_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

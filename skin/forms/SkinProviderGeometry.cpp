@@ -323,13 +323,13 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
     if (caption > 0 && y >= 0 && y <= sysCaption + top) {
         const int bandStart = TopBorderTotal(false) + sysCaption;
         if (menuHeight > 0 && y >= bandStart && y <= TopBorderTotal(false) + CaptionHeight(false) + menuHeight)
-            return MenuLineHit(TPoint{x, y});
+            return mdiParent_.MenuLineHit(TPoint{x, y});
         if (y < top + caption) {
             return Contains(titleLayout_.IconRect(), TPoint{x, y}) ? HTSYSMENU : HTCAPTION;
         }
     }
     if (menuHeight > 0 && y >= top + caption && y <= top + caption + menuLine_.Count() * menuHeight)
-        return MenuLineHit(TPoint{x, y});
+        return mdiParent_.MenuLineHit(TPoint{x, y});
 
     // The grip of the form, or failing that the square between its own two scroll bars.
     const bool barCorner = scrollWnd_ && scrollWnd_->HorzBar().Visible && scrollWnd_->VertBar().Visible &&

@@ -298,7 +298,7 @@ void TSkinProvider::RemoveSkinFromForm() {
     menuLine_.Restore();
     UpdateSysMenuStyle(false);
     HWND wnd = Wnd();
-    if (wnd && HasBorder() && !mdiBusy_) {
+    if (wnd && HasBorder() && !mdiParent_.Busy()) {
         TSkFormRegion::SetWindowRegion(wnd, nullptr, TRUE);
         region_.SetPending();
     }
@@ -439,10 +439,10 @@ void TSkinProvider::WndProc(TMessage& m) {
         case SKM_SKINCMD: HandleSkinCommandSkinned(m); return;
         case WM_NCHITTEST: WMNCHitTest(m); return;
         case WM_INITMENUPOPUP:
-            if (!InitWindowMenu(m)) CallPrevious(m);
+            if (!mdiParent_.InitWindowMenu(m)) CallPrevious(m);
             return;
         case WM_COMMAND:
-            if (mdiForm_ && mdiForm_->HandleCommand(m.WParam)) {
+            if (mdiParent_.Made() && mdiParent_.Made()->HandleCommand(m.WParam)) {
                 m.Result = 0;
                 return;
             }
@@ -634,7 +634,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             return;
         case WM_ENTERMENULOOP: CallPrevious(m); return;
         case WM_EXITMENULOOP:
-            mdiBusy_ = false;
+            mdiParent_.SetBusy(false);
             CallPrevious(m);
             return;
         case CM_RECREATEWND: {

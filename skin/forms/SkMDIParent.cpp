@@ -3,6 +3,8 @@
 // codes 101 to 103) and the popup-menu notice, which lists the children in
 // the Window menu. The system menu's size command stays greyed
 // while skinned popups are on: the skinned frame sizes the form itself.
+#include "skin/forms/SkMDIParent.h"
+
 #include <algorithm>
 
 #include "skin/engine/paint/SkinMaskPaint.h"
@@ -13,28 +15,35 @@
 
 namespace ad::skin::forms {
 
-TSkinMDIForm* TSkinProvider::MDISupport() {
-    if (!IsMDIForm() || !form_->HandleAllocated()) return nullptr;
-    if (mdiForm_ && mdiForm_->ClientHandle() && mdiForm_->Adapter() &&
-        mdiForm_->Adapter()->Handle() != mdiForm_->ClientHandle())
-        mdiForm_.reset();  // the client window was made again
-    if (!mdiForm_) {
-        auto support = std::make_unique<TSkinMDIForm>(this);
+TSkMDIParent::TSkMDIParent(TSkinProvider& owner) : owner_(owner) {}
+
+TSkMDIParent::~TSkMDIParent() = default;
+
+void TSkMDIParent::Release() { support_.reset(); }
+
+TSkinMDIForm* TSkMDIParent::Support() {
+    if (!owner_.IsMDIForm() || !owner_.OwnerForm()->HandleAllocated()) return nullptr;
+    if (support_ && support_->ClientHandle() && support_->Adapter() &&
+        support_->Adapter()->Handle() != support_->ClientHandle())
+        support_.reset();  // the client window was made again
+    if (!support_) {
+        auto support = std::make_unique<TSkinMDIForm>(&owner_);
         if (!support->ClientHandle()) return nullptr;
-        mdiForm_ = std::move(support);
+        support_ = std::move(support);
     }
-    mdiForm_->Start();
-    return mdiForm_.get();
+    support_->Start();
+    return support_.get();
 }
 
-int TSkinProvider::MenuLineHit(TPoint point) {
-    if (!form_ || !form_->Menu()) return HTMENU;
-    TSkinMDIForm* support = MDISupport();
+int TSkMDIParent::MenuLineHit(TPoint point) {
+    TForm* form = owner_.OwnerForm();
+    if (!form || !form->Menu()) return HTMENU;
+    TSkinMDIForm* support = Support();
     return support ? support->MenuLineHit(point) : HTMENU;
 }
 
-bool TSkinProvider::InitWindowMenu(TMessage& m) {
-    TSkinManager* manager = Manager();
+bool TSkMDIParent::InitWindowMenu(TMessage& m) {
+    TSkinManager* manager = owner_.Manager();
     if (!manager || !manager->SkinnedPopups()) return false;
     HMENU popup = reinterpret_cast<HMENU>(m.WParam);
     if (HIWORD(m.LParam)) {
@@ -42,7 +51,7 @@ bool TSkinProvider::InitWindowMenu(TMessage& m) {
         ::EnableMenuItem(popup, SC_SIZE, MF_BYCOMMAND | MF_GRAYED);
         return false;
     }
-    TSkinMDIForm* support = MDISupport();
+    TSkinMDIForm* support = Support();
     if (!support || !support->InitWindowMenu(popup)) return false;
     m.Result = 0;
     return true;
