@@ -98,9 +98,9 @@ TEST(SkinGluedForms, AGluedFormFollowsItsMasterAndNoPairOutlivesAForm) {
     RECT m{};
     ::GetWindowRect(masterForm->Handle(), &m);
     glued->SetBounds(m.right, m.top + 10, 200, 220);
-    master->UpdateGluedForms();
+    master->Snap().UpdateGluedForms();
     ASSERT_EQ(GluedPairs().size(), 1u);
-    EXPECT_TRUE(master->IsGluedChild(glued.get()));
+    EXPECT_TRUE(master->Snap().IsGluedChild(glued.get()));
 
     masterForm->SetBounds(m.left + 40, m.top + 25, masterForm->Width(), masterForm->Height());
     ad::test::PumpPending();
@@ -114,11 +114,11 @@ TEST(SkinGluedForms, AGluedFormFollowsItsMasterAndNoPairOutlivesAForm) {
     TSkinProvider* gluedProvider = ProviderOf(*glued);
     ASSERT_NE(gluedProvider, nullptr);
     int x = g.left + 50, y = g.top;
-    gluedProvider->SnapToEdges(x, y);
+    gluedProvider->Snap().SnapToEdges(x, y);
     EXPECT_TRUE(GluedPairs().empty());
 
     // Glued again, then the master goes: the pair goes with it.
-    master->UpdateGluedForms();
+    master->Snap().UpdateGluedForms();
     ASSERT_EQ(GluedPairs().size(), 1u);
     masterForm->Hide();
     masterForm.reset();

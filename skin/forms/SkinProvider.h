@@ -17,8 +17,8 @@
 // and restore animations), SkinProviderBlendMove.cpp (the blended move),
 // SkinProviderOutline.cpp (outline moving and sizing),
 // SkinProviderSkinChange.cpp (a skin change as the form plays it) and
-// SkinFormStates.cpp (snapping, glued forms). The caption buttons are an
-// object of their own
+// SkinFormStates.cpp (the extended border's outer offsets). The caption
+// buttons are an object of their own
 // (SkCaptionButtons.h), which the provider owns, and so are the title cover
 // and the disabled form's cover (SkFormCovers.h) and what the form keeps
 // while it is animated (SkFormAnimations.h: the animations' timer, the looks
@@ -26,7 +26,8 @@
 // (SkinTitleBar.h) keeps its items and their hint and fades, which the
 // title-bar items (SkTitleBarItems.h) hit, paint, fade and press, the MDI
 // parent (SkMDIParent.h) makes the MDI support (SkinMDIForm.h), which places,
-// paints and releases a maximised child's buttons;
+// paints and releases a maximised child's buttons, the form snap
+// (SkFormSnap.h) snaps the moved form and moves its glued forms;
 // the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar,
 // the title layout (SkTitleLayout.h) places the title's rows, icon,
 // caption buttons and caption text and keeps the caption font, and the
@@ -61,11 +62,11 @@
 #include "skin/forms/SkFormAnimations.h"
 #include "skin/forms/SkFormCovers.h"
 #include "skin/forms/SkFormRegion.h"
+#include "skin/forms/SkFormSnap.h"
 #include "skin/forms/SkMDIParent.h"
 #include "skin/forms/SkMenuLine.h"
 #include "skin/forms/SkTitleBarItems.h"
 #include "skin/forms/SkTitleLayout.h"
-#include "skin/forms/SkinSnap.h"
 #include "skin/forms/SkinSystemMenu.h"
 #include "skin/forms/SkinTitleItems.h"
 
@@ -79,7 +80,6 @@ class TSkGlowForm;
 class TSkBorderForm;
 struct TSkFormAnimationRun;
 class TSkinTitleBar;
-class TSkTitleBarItem;
 
 enum TSkinGripMode { gmNone, gmRightBottom };
 enum TSkinResizeMode { rmStandard, rmBorder };
@@ -294,16 +294,11 @@ public:
     // The MDI support (made on demand), the menu line's hits and the Window menu.
     TSkMDIParent& MDIParent() { return mdiParent_; }
 
-    // ---- Snapping and glued forms (SkinFormStates.cpp) ----
+    // ---- Snapping and glued forms ----
     // What the extended border adds around the window (all 0 without one).
     TMargins OuterOffsets();
-    // Snaps a proposed window position to other forms and the work area.
-    void SnapToEdges(int& x, int& y);
-    // Records which forms named in GluedForms touch this form.
-    void UpdateGluedForms();
-    // Moves the forms glued to this form after it moved.
-    void MoveGluedForms(bool useBorderWindow);
-    bool IsGluedChild(TForm* form) const;
+    // Snapping to other forms and the work area, and the glued forms.
+    TSkFormSnap& Snap() { return snap_; }
 
     // ---- Metrics, layout and hit test ----
     bool HasBorder();
@@ -543,6 +538,7 @@ protected:
     TSkFormAnimations animations_{*this};
     TSkTitleBarItems titleBarItems_{*this};
     TSkMDIParent mdiParent_{*this};
+    TSkFormSnap snap_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

@@ -58,7 +58,7 @@ void TSkinProvider::StartBlendOnMoving(bool runLoop) {
     HWND wnd = Wnd();
     TSkinManager* manager = Manager();
     if (!wnd || !manager || (formState_ & kFsBlendMoving)) return;
-    UpdateGluedForms();
+    snap_.UpdateGluedForms();
     const TSkBlendOnMoving& effect = manager->AnimEffects.BlendOnMoving;
     if (!effect.Active) return;
     SetFormState(formState_ | kFsBlendMoving);

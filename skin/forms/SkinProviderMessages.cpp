@@ -490,7 +490,7 @@ void TSkinProvider::WndProc(TMessage& m) {
                 if (TSkinManager* manager = Manager(); manager && manager->ExtendedBorders() && BorderFormWanted())
                     UpdateBorderForm(true);
             CallPrevious(m);
-            MoveGluedForms(false);
+            snap_.MoveGluedForms(false);
             return;
         case WM_EXITSIZEMOVE:
             CallPrevious(m);
@@ -506,7 +506,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_ACTIVATE:
             CallPrevious(m);
             if (LOWORD(m.WParam) != WA_INACTIVE) TakeActivation();
-            UpdateGluedForms();
+            snap_.UpdateGluedForms();
             if (form_->Showing()) {
                 if (!scrollWnd_) UpdateScrollAdapter();
                 menuLine_.ForgetCount();
@@ -552,7 +552,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             if (auto* pos = reinterpret_cast<WINDOWPOS*>(m.LParam);
                 pos && ScreenSnap && !(pos->flags & SWP_NOMOVE) && form_->Showing() && !IsZoomed() && !IsIconic()) {
                 int x = pos->x, y = pos->y;
-                SnapToEdges(x, y);
+                snap_.SnapToEdges(x, y);
                 pos->x = x;
                 pos->y = y;
             }

@@ -1,0 +1,90 @@
+// Snapping a moved form to other forms and to the work area, and the forms
+// glued to it that follow its moves.
+#include "skin/forms/SkFormSnap.h"
+
+#include <algorithm>
+
+#include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/engine/win/SkinFormsList.h"
+#include "skin/engine/win/SkinMessaging.h"
+#include "skin/engine/win/SkinWindowAnimation.h"
+#include "skin/forms/SkinFormMetrics.h"
+#include "skin/forms/SkinGluedForms.h"
+#include "skin/forms/SkinProvider.h"
+#include "skin/forms/SkinSnap.h"
+
+namespace ad::skin::forms {
+
+namespace {
+
+// The skinned forms other than this one that are shown, with a window.
+std::vector<TForm*> OtherShownForms(TForm* self) {
+    std::vector<TForm*> forms;
+    for (TForm* form : SkinnedForms())
+        if (form && form != self && !form->Destroying() && form->HandleAllocated() && ::IsWindowVisible(form->Handle()))
+            forms.push_back(form);
+    return forms;
+}
+
+}  // namespace
+
+TSkFormSnap::TSkFormSnap(TSkinProvider& owner) : owner_(owner) {}
+
+TSkFormSnap::~TSkFormSnap() = default;
+
+void TSkFormSnap::SnapToEdges(int& x, int& y) {
+    TForm* form = owner_.OwnerForm();
+    if (!form || !form->HandleAllocated() || (owner_.FormState() & kFsGluedMove)) return;
+    // A form the user moves itself is no longer glued.
+    UnglueForm(form);
+    std::vector<TRect> others;
+    for (TForm* other : OtherShownForms(form))
+        if (!IsGluedChild(other)) others.push_back(WindowRectOfForm(other));
+    const TPoint snapped = SnapPosition(x, y, WindowRectOfForm(form), GetWindowWorkArea(form->Handle()), others,
+                                        owner_.OuterOffsets(), owner_.SnapBuffer);
+    x = snapped.X;
+    y = snapped.Y;
+}
+
+void TSkFormSnap::UpdateGluedForms() {
+    TForm* form = owner_.OwnerForm();
+    if (!form || !form->HandleAllocated() || owner_.GluedForms.empty()) return;
+    const TMargins outer = owner_.OuterOffsets();
+    const TRect self = Grow(WindowRectOfForm(form), outer);
+    for (const std::string& name : owner_.GluedForms)
+        for (TForm* other : OtherShownForms(form)) {
+            if (other->Name != name) continue;
+            const TRect r = Grow(WindowRectOfForm(other), outer);
+            if (RectsTouch(self, r)) GlueForm(other, form, r.Left - self.Left, r.Top - self.Top);
+        }
+}
+
+void TSkFormSnap::MoveGluedForms(bool useBorderWindow) {
+    (void)useBorderWindow;  // the border window sits where the outer offsets say
+    TForm* form = owner_.OwnerForm();
+    if (!form || !form->HandleAllocated() || (owner_.FormState() & kFsGluedMove) || owner_.GluedForms.empty()) return;
+    const TMargins outer = owner_.OuterOffsets();
+    const TRect self = Grow(WindowRectOfForm(form), outer);
+    // The pairs are copied: a moved form's handlers may change the list.
+    const std::vector<TSkGluedPair> pairs = GluedPairs();
+    for (const std::string& name : owner_.GluedForms)
+        for (const TSkGluedPair& pair : pairs) {
+            TForm* glued = pair.Glued.Get();
+            if (pair.Master.Get() != form || !glued || glued->Name != name || !glued->HandleAllocated()) continue;
+            HWND wnd = glued->Handle();
+            SendSkinCommand(wnd, SKC_GLUEDMOVE, 1);
+            // The offsets were taken between the grown rectangles: the glued
+            // window sits inside its own grown rectangle by the same offsets.
+            glued->SetBounds(self.Left + pair.OffsetX + outer.Left, self.Top + pair.OffsetY + outer.Top, glued->Width(),
+                             glued->Height());
+            if (::IsWindow(wnd)) SendSkinCommand(wnd, SKC_GLUEDMOVE, 0);
+        }
+}
+
+bool TSkFormSnap::IsGluedChild(TForm* form) const {
+    for (const TSkGluedPair& p : GluedPairs())
+        if (p.Glued.Get() == form && p.Master.Get() == owner_.OwnerForm()) return true;
+    return false;
+}
+
+}  // namespace ad::skin::forms

@@ -1,0 +1,36 @@
+// TSkFormSnap: a skinned form's place among the other forms as it moves. It
+// snaps a proposed position to the edges of the other shown forms and of the
+// work area (SnapBuffer pixels, when ScreenSnap is on), records which of the
+// forms named in GluedForms touch the form, and moves those glued forms with
+// it. The geometry itself is SkinSnap.h's, the process's pairs of glued forms
+// SkinGluedForms.h's. The provider owns one.
+#pragma once
+
+namespace ad {
+class TForm;
+}
+
+namespace ad::skin::forms {
+
+class TSkinProvider;
+
+class TSkFormSnap {
+public:
+    explicit TSkFormSnap(TSkinProvider& owner);
+    ~TSkFormSnap();
+    TSkFormSnap(const TSkFormSnap&) = delete;
+    TSkFormSnap& operator=(const TSkFormSnap&) = delete;
+
+    // Snaps a proposed window position to other forms and the work area.
+    void SnapToEdges(int& x, int& y);
+    // Records which forms named in GluedForms touch this form.
+    void UpdateGluedForms();
+    // Moves the forms glued to this form after it moved.
+    void MoveGluedForms(bool useBorderWindow);
+    bool IsGluedChild(TForm* form) const;
+
+private:
+    TSkinProvider& owner_;
+};
+
+}  // namespace ad::skin::forms
