@@ -643,17 +643,17 @@ TEST(SkinOutlineSizing, AnOutlineFollowsTheMouseAndTheReleaseMovesOrSizesTheForm
         const POINT press = PointAnswering(wnd, c.code);
         ASSERT_GE(press.x, 0);
         ::SendMessageW(wnd, WM_NCLBUTTONDOWN, WPARAM(c.code), MAKELPARAM(press.x, press.y));
-        ASSERT_TRUE(provider->OutlineSizingActive());
+        ASSERT_TRUE(provider->Moves().OutlineSizingActive());
         EXPECT_EQ(::GetCapture(), wnd);
         POINT to{press.x + c.dx, press.y + c.dy};
         ::ScreenToClient(wnd, &to);
         ::SendMessageW(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
         // Only the outline moved so far.
-        EXPECT_EQ(provider->OutlineRect(), c.expected(start));
+        EXPECT_EQ(provider->Moves().OutlineRect(), c.expected(start));
         ::GetWindowRect(wnd, &w);
         EXPECT_EQ((TRect{w.left, w.top, w.right, w.bottom}), start);
         ::SendMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-        EXPECT_FALSE(provider->OutlineSizingActive());
+        EXPECT_FALSE(provider->Moves().OutlineSizingActive());
         EXPECT_NE(::GetCapture(), wnd);
         ::GetWindowRect(wnd, &w);
         EXPECT_EQ((TRect{w.left, w.top, w.right, w.bottom}), c.expected(start));
@@ -665,19 +665,19 @@ TEST(SkinOutlineSizing, AnOutlineFollowsTheMouseAndTheReleaseMovesOrSizesTheForm
     const POINT title = PointAnswering(wnd, HTCAPTION);
     const LPARAM onTitle = MAKELPARAM(title.x, title.y);
     ::SendMessageW(wnd, WM_NCLBUTTONDOWN, HTCAPTION, onTitle);
-    ASSERT_TRUE(provider->OutlineSizingActive());
+    ASSERT_TRUE(provider->Moves().OutlineSizingActive());
     ::ReleaseCapture();
-    EXPECT_FALSE(provider->OutlineSizingActive());
+    EXPECT_FALSE(provider->Moves().OutlineSizingActive());
     RECT still{};
     ::GetWindowRect(wnd, &still);
     EXPECT_EQ(still.left, w.left);
 
     // Under composition, or in the standard mode, no outline starts.
     SkinCompositionEnabled = [] { return true; };
-    EXPECT_FALSE(provider->BeginOutlineSizing({w.left + 5, w.top + 2}, HTCAPTION));
+    EXPECT_FALSE(provider->Moves().BeginOutlineSizing({w.left + 5, w.top + 2}, HTCAPTION));
     SkinCompositionEnabled = [] { return false; };
     provider->ResizeMode = rmStandard;
-    EXPECT_FALSE(provider->BeginOutlineSizing({w.left + 5, w.top + 2}, HTCAPTION));
+    EXPECT_FALSE(provider->Moves().BeginOutlineSizing({w.left + 5, w.top + 2}, HTCAPTION));
     SkinCompositionEnabled = savedComposition;
 }
 

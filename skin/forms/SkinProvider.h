@@ -14,11 +14,9 @@
 // window procedure, skin commands and the non-client mouse),
 // SkinProviderFrameMessages.cpp (activation, position, size, show, paint,
 // print and system-command handlers), SkinProviderAnimation.cpp (minimise
-// and restore animations), SkinProviderBlendMove.cpp (the blended move),
-// SkinProviderOutline.cpp (outline moving and sizing),
-// SkinProviderSkinChange.cpp (a skin change as the form plays it) and
-// SkinFormStates.cpp (the extended border's outer offsets). The caption
-// buttons are an object of their own
+// and restore animations), SkinProviderSkinChange.cpp (a skin change as the
+// form plays it) and SkinFormStates.cpp (the extended border's outer
+// offsets). The caption buttons are an object of their own
 // (SkCaptionButtons.h), which the provider owns, and so are the title cover
 // and the disabled form's cover (SkFormCovers.h) and what the form keeps
 // while it is animated (SkFormAnimations.h: the animations' timer, the looks
@@ -27,7 +25,9 @@
 // title-bar items (SkTitleBarItems.h) hit, paint, fade and press, the MDI
 // parent (SkMDIParent.h) makes the MDI support (SkinMDIForm.h), which places,
 // paints and releases a maximised child's buttons, the form snap
-// (SkFormSnap.h) snaps the moved form and moves its glued forms;
+// (SkFormSnap.h) snaps the moved form and moves its glued forms, the form
+// moves (SkFormMoves.h) move and size it by outline, play the blended move
+// and keep what a border double-click stretched it from;
 // the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar,
 // the title layout (SkTitleLayout.h) places the title's rows, icon,
 // caption buttons and caption text and keeps the caption font, and the
@@ -61,6 +61,7 @@
 #include "skin/forms/SkCtrlAdapter.h"
 #include "skin/forms/SkFormAnimations.h"
 #include "skin/forms/SkFormCovers.h"
+#include "skin/forms/SkFormMoves.h"
 #include "skin/forms/SkFormRegion.h"
 #include "skin/forms/SkFormSnap.h"
 #include "skin/forms/SkMDIParent.h"
@@ -76,7 +77,6 @@ class TSkScrollWnd;
 
 namespace ad::skin::forms {
 
-class TSkGlowForm;
 class TSkBorderForm;
 struct TSkFormAnimationRun;
 class TSkinTitleBar;
@@ -270,25 +270,9 @@ public:
     std::unique_ptr<TSkinCacheImage> CopyFormImage();
     bool StartMinimizeAnimation();
     bool StartRestoreAnimation();
-    // The blended move (SkinProviderBlendMove.cpp): the caption was pressed;
-    // the form fades while it is dragged (the drag through the system's move
-    // loop when runLoop is set, TSkBorderForm::MoveLoopSeam in tests) and is
-    // itself again where it was dropped.
-    void BeginMove();
-    void StartBlendOnMoving(bool runLoop);
-    void EndBlendOnMoving(std::unique_ptr<TSkGlowForm> snapshot);
-    // A press on the caption starts a blended move now.
-    bool BlendOnMovingWanted();
-    // Moving or sizing by an inverted outline on the desktop (ResizeMode
-    // rmBorder; ignored under desktop composition) (SkinProviderOutline.cpp):
-    // a press with hit code 2 (move) or 10..17 (size) begins it, mouse moves
-    // draw it, the release puts the form there. One outline at a time.
-    bool BeginOutlineSizing(TPoint screenPoint, int code);
-    void DrawOutline(TPoint screenPoint);
-    void EndOutlineSizing(TPoint screenPoint, bool cancelled = false);
-    bool OutlineSizingActive() const;
-    // The outline as it stands (screen coordinates).
-    TRect OutlineRect() const;
+    // Moving and sizing its own ways: the blended move, the outline and the
+    // place a border double-click stretched the form from.
+    TSkFormMoves& Moves() { return moves_; }
 
     // ---- MDI parent ----
     // The MDI support (made on demand), the menu line's hits and the Window menu.
@@ -331,6 +315,8 @@ public:
     int HitTest(TPoint screenPoint);
     // WM_GETMINMAXINFO's limits (the message still goes on).
     void GetMinMaxInfo(MINMAXINFO& info);
+    // The window's size limits as WM_GETMINMAXINFO gives them.
+    MINMAXINFO SizeLimits();
     bool IsSizeable();
     bool IsZoomed();
     bool IsIconic();
@@ -383,6 +369,7 @@ public:
     void RepaintFrame();
     void PaintTitleIcon();
     int FormActive() const { return formActive_; }
+    void SetFormActive(int active) { formActive_ = active; }
     // The title section painted: the form's own, else the skin's common title
     // section (-1 without a skin).
     int TitleSectionToPaint();
@@ -443,15 +430,13 @@ public:
     int ExtHitTest(TPoint screenPoint) override;
     int ElementHitTest(TPoint imagePoint) override;
     bool InSizeGrip(TPoint imagePoint) override;
-    TSkStretchSaved* SavedStretch() override { return &StretchSaved; }
+    TSkStretchSaved* SavedStretch() override { return &moves_.SavedStretch(); }
 
     // ---- Companions ----
     TSkBorderForm* BorderForm() const { return borderForm_.get(); }
     // The code of a non-client mouse message: wParam -1 comes from the border
     // window, which knows what lies under the point.
     int NonClientCode(const TMessage& m);
-    // Set by a border double-click, given back by the next one or a drag.
-    TSkStretchSaved StretchSaved;
     // The title cover and the disabled form's cover.
     TSkFormCovers& Covers() { return covers_; }
 
@@ -514,8 +499,6 @@ protected:
     void SetFormAlpha(int alpha);
     void WMSetText(TMessage& m);
     TPoint ScreenPointOf(const TMessage& m);
-    // The window's size limits as WM_GETMINMAXINFO gives them.
-    MINMAXINFO SizeLimits();
     // The skinned system menu at a screen point (through SystemMenuSeam when set).
     void ShowSystemMenuAt(int x, int y);
     void ShowSkinnedSystemMenu(TSkinManager& manager, int x, int y);
@@ -539,6 +522,7 @@ protected:
     TSkTitleBarItems titleBarItems_{*this};
     TSkMDIParent mdiParent_{*this};
     TSkFormSnap snap_{*this};
+    TSkFormMoves moves_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

@@ -111,14 +111,14 @@ void TSkinProvider::WMWindowPosChanging(TMessage& m) {
     if (form_->HandleAllocated() && !IsZoomed() && moves && (formState_ & (kFsStretchedHeight | kFsStretchedWidth))) {
         // A form stretched by a border double-click gets its own size back when dragged.
         if (formState_ & kFsStretchedHeight) {
-            if (pos->y == form_->Top() && StretchSaved.Height > 0) {
-                pos->cy -= StretchSaved.Top - form_->Top();
-                pos->y = StretchSaved.Top;
-            } else if (StretchSaved.Height > 0) {
-                pos->cy = StretchSaved.Height;
+            if (pos->y == form_->Top() && moves_.SavedStretch().Height > 0) {
+                pos->cy -= moves_.SavedStretch().Top - form_->Top();
+                pos->y = moves_.SavedStretch().Top;
+            } else if (moves_.SavedStretch().Height > 0) {
+                pos->cy = moves_.SavedStretch().Height;
             }
         }
-        if ((formState_ & kFsStretchedWidth) && StretchSaved.Width > 0) pos->cx = StretchSaved.Width;
+        if ((formState_ & kFsStretchedWidth) && moves_.SavedStretch().Width > 0) pos->cx = moves_.SavedStretch().Width;
         SetFormState(formState_ & ~(kFsStretchedHeight | kFsStretchedWidth));
         // Not passed on, so the form's limits are kept here.
         if (!(pos->flags & SWP_NOSIZE)) {

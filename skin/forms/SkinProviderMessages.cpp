@@ -454,8 +454,8 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_NCLBUTTONDOWN: WMNCLButtonDown(m); return;
         case WM_NCLBUTTONUP:
         case WM_LBUTTONUP:
-            if (OutlineSizingActive()) {
-                EndOutlineSizing(ScreenPointOf(m));
+            if (moves_.OutlineSizingActive()) {
+                moves_.EndOutlineSizing(ScreenPointOf(m));
                 m.Result = 0;
                 return;
             }
@@ -463,7 +463,8 @@ void TSkinProvider::WndProc(TMessage& m) {
             return;
         case WM_CAPTURECHANGED:
             // Capture taken away (Escape, another window): the outline goes, nothing moves.
-            if (OutlineSizingActive() && reinterpret_cast<HWND>(m.LParam) != Wnd()) EndOutlineSizing({}, true);
+            if (moves_.OutlineSizingActive() && reinterpret_cast<HWND>(m.LParam) != Wnd())
+                moves_.EndOutlineSizing({}, true);
             CallPrevious(m);
             return;
         case WM_NCLBUTTONDBLCLK: WMNCLButtonDblClk(m); return;
@@ -473,8 +474,8 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_NCMOUSELEAVE:
         case CM_MOUSELEAVE: WMMouseLeave(m); return;
         case WM_MOUSEMOVE:
-            if (OutlineSizingActive()) {
-                DrawOutline(ScreenPointOf(m));
+            if (moves_.OutlineSizingActive()) {
+                moves_.DrawOutline(ScreenPointOf(m));
                 m.Result = 0;
                 return;
             }
@@ -809,17 +810,17 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
             }
             if (HotElement() > 0) SetHotElement(0, true);
             if (ResizeMode == rmBorder && !IsZoomed() && code != HTMENU &&
-                BeginOutlineSizing(point, code)) {
+                moves_.BeginOutlineSizing(point, code)) {
                 m.Result = 0;
                 return;
             }
-            if (code == HTCAPTION && !IsZoomed() && BlendOnMovingWanted()) {
+            if (code == HTCAPTION && !IsZoomed() && moves_.BlendOnMovingWanted()) {
                 // Dragged by the caption, the form fades while it moves.
                 BOOL fullDrag = FALSE;
                 ::SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
                 if (fullDrag) {
                     m.Result = 0;
-                    BeginMove();
+                    moves_.BeginMove();
                     return;
                 }
             }
