@@ -200,7 +200,7 @@ void TSkFormMoves::StartBlendOnMoving(bool runLoop) {
         // The border window carries the whole image (children included) and
         // is what is dragged; the form waits invisible behind it.
         border->UpdateBorderWindow(false);
-        if (std::unique_ptr<TSkinCacheImage> whole = owner_.CopyFormImage(); whole && !whole->Empty())
+        if (std::unique_ptr<TSkinCacheImage> whole = owner_.Painter().CopyFormImage(); whole && !whole->Empty())
             owner_.SkinData->CacheImage->Assign(*whole);
         border->ApplyRegion();
         border->ShowImage(uint8_t(std::lround(current)));

@@ -114,7 +114,7 @@ void TSkTitleBarItems::PaintItem(TSkTitleBarItem& item, const TImageView32& imag
     const int section = ItemSection(*skin, item);
     int state = item.State();
     if (item.Style() == bsTab) state = std::min(state, 1);
-    const int titleSection = owner_.TitleSectionToPaint();
+    const int titleSection = owner_.Painter().TitleSectionToPaint();
     int textSection = titleSection, textState = ClampSectionState(*skin, titleSection, owner_.FormActive());
     if (item.Style() != bsSpacing && skin->IsValidSectionIndex(section)) {
         const int shown = ClampSectionState(*skin, section, state);
@@ -184,7 +184,7 @@ void TSkTitleBarItems::FadeItem(TSkTitleBarItem& item, bool hot) {
         if (item.Animation) item.Animation->FadeOut();
         return;
     }
-    if (!owner_.CacheUsable() || IsEmpty(item.Rect)) return;
+    if (!owner_.Painter().CacheUsable() || IsEmpty(item.Rect)) return;
     // The hot look: the item painted hot over a copy of the image as it stands.
     TSkinCacheImage look;
     look.Assign(*owner_.SkinData->CacheImage);

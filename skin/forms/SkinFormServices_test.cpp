@@ -45,7 +45,7 @@ TEST(SkinFormServices, TheFormImageHoldsItsChildrenAtTheClientOffset) {
     ASSERT_NE(provider, nullptr);
     const long gdi = LiveGdiObjects();
     {
-        std::unique_ptr<TSkinCacheImage> image = provider->CopyFormImage();
+        std::unique_ptr<TSkinCacheImage> image = provider->Painter().CopyFormImage();
         ASSERT_TRUE(image && !image->Empty());
         EXPECT_EQ(image->Width(), provider->ImageWidth());
         const int x = provider->ClientOffsetX() + 20 + 30, y = provider->ClientOffsetY() + 30 + 20;
@@ -72,7 +72,7 @@ TEST(SkinFormServices, TheFormImageHoldsTheLabelsText) {
     ASSERT_TRUE(provider->PrepareCache());
     const TImageView32 cache = provider->SkinData->CacheImage->View();
     const uint32_t background = GetPixel32(cache, provider->ClientOffsetX() + 230, provider->ClientOffsetY() + 50);
-    std::unique_ptr<TSkinCacheImage> image = provider->CopyFormImage();
+    std::unique_ptr<TSkinCacheImage> image = provider->Painter().CopyFormImage();
     ASSERT_TRUE(image && !image->Empty());
     int ink = 0;
     for (int y = 0; y < label->Height(); ++y)
