@@ -77,6 +77,14 @@ TRect OutlineFor(const TOutlineSizing& o, TPoint point) {
     return r;
 }
 
+// The outline erased and the desktop's device context given back.
+void TakeDown(TOutlineSizing& o) {
+    if (o.Drawn) Invert(o);
+    o.Drawn = false;
+    if (o.Desktop && o.Desktop->Get()) ::RestoreDC(o.Desktop->Get(), o.SavedDC);
+    o.Desktop.reset();
+}
+
 constexpr UINT kBehindFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | 0x400;
 constexpr UINT kMoveOnlyFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | 0x400;
 
@@ -94,7 +102,15 @@ void DropLayered(HWND wnd) {
 
 TSkFormMoves::TSkFormMoves(TSkinProvider& owner) : owner_(owner) {}
 
-TSkFormMoves::~TSkFormMoves() = default;
+TSkFormMoves::~TSkFormMoves() {
+    // Freed while its outline shows (the form closed during the drag): the
+    // outline goes with it instead of staying on the desktop and keeping
+    // every other form from one. The form's window, which may be half
+    // destroyed, is left alone.
+    if (!OutlineSizingActive()) return;
+    Outline().Owner = nullptr;
+    TakeDown(Outline());
+}
 
 bool TSkFormMoves::OutlineSizingActive() const { return Outline().Owner == this; }
 
@@ -148,10 +164,7 @@ void TSkFormMoves::EndOutlineSizing(TPoint screenPoint, bool cancelled) {
     o.Owner = nullptr;
     HWND wnd = owner_.Wnd();
     if (wnd && ::GetCapture() == wnd) ::ReleaseCapture();
-    if (o.Drawn) Invert(o);
-    o.Drawn = false;
-    if (o.Desktop && o.Desktop->Get()) ::RestoreDC(o.Desktop->Get(), o.SavedDC);
-    o.Desktop.reset();
+    TakeDown(o);
     if (cancelled || !wnd) return;
     const TRect r = OutlineFor(o, screenPoint);
     ::MoveWindow(wnd, r.Left, r.Top, r.Width(), r.Height(), TRUE);

@@ -681,6 +681,33 @@ TEST(SkinOutlineSizing, AnOutlineFollowsTheMouseAndTheReleaseMovesOrSizesTheForm
     SkinCompositionEnabled = savedComposition;
 }
 
+TEST(SkinOutlineSizing, AFormFreedDuringItsOutlineLeavesOutliningToTheOtherForms) {
+    // The outline is the process's one: a form (or its provider) freed while
+    // its outline shows must not keep the others from theirs.
+    bool (*savedComposition)() = SkinCompositionEnabled;
+    SkinCompositionEnabled = [] { return false; };
+    TSkinnedForm other;
+    other.provider->ResizeMode = rmBorder;
+    RECT w{};
+    ::GetWindowRect(other.wnd, &w);
+    for (const bool providerOnly : {false, true}) {
+        SCOPED_TRACE(providerOnly ? "the provider freed" : "the form freed");
+        {
+            TSkinnedForm dragged;
+            dragged.provider->ResizeMode = rmBorder;
+            RECT d{};
+            ::GetWindowRect(dragged.wnd, &d);
+            ASSERT_TRUE(dragged.provider->Moves().BeginOutlineSizing({d.left + 5, d.top + 2}, HTCAPTION));
+            dragged.provider->Moves().DrawOutline({d.left + 25, d.top + 12});
+            if (providerOnly) delete dragged.provider;
+        }
+        EXPECT_TRUE(other.provider->Moves().BeginOutlineSizing({w.left + 5, w.top + 2}, HTCAPTION));
+        EXPECT_TRUE(other.provider->Moves().OutlineSizingActive());
+        other.provider->Moves().EndOutlineSizing({}, true);
+    }
+    SkinCompositionEnabled = savedComposition;
+}
+
 TEST(SkTaskbarButton, RecordsAreReadInTheLayoutOfTheToolbarsProcess) {
     // The same button in both layouts: state 0x04, style 0, data 0x1234'5678 (32-bit)
     // or 0x0000'7FF0'1234'5678 (64-bit, after 6 bytes of padding).
