@@ -61,7 +61,7 @@ struct TBorderedForm {
         const RECT r = BorderRect();
         return MAKELPARAM(r.left + x, r.top + y);
     }
-    TMargins Shadow() const { return provider->ShadowMargins(); }
+    TMargins Shadow() const { return provider->Metrics().ShadowMargins(); }
 
     TFormSkinFixture skin;
     std::unique_ptr<TForm> form;
@@ -110,8 +110,8 @@ TEST(SkBorderForm, OwnedLayeredWindowAroundTheForm) {
     EXPECT_TRUE(::PtInRegion(region.Get(), (r.right - r.left) / 2, shadow.Top + 5));
     POINT clientOrigin{0, 0};
     ::ClientToScreen(f.wnd, &clientOrigin);
-    EXPECT_EQ(clientOrigin.x - r.left, f.provider->ClientOffsetX());
-    EXPECT_EQ(clientOrigin.y - r.top, f.provider->ClientOffsetY());
+    EXPECT_EQ(clientOrigin.x - r.left, f.provider->Metrics().ClientOffsetX());
+    EXPECT_EQ(clientOrigin.y - r.top, f.provider->Metrics().ClientOffsetY());
 }
 
 // A form that gets a border window is shaped once, while still hidden:
@@ -281,8 +281,8 @@ TEST(SkBorderForm, TheImageHandedOverIsTransparentWhereTheRegionLeavesOut) {
             ASSERT_FALSE(images.empty());
             const THandedImages::TImage& last = images.back();
             const TMargins s = f.Shadow();
-            const int cx = f.provider->ClientOffsetX() + f.form->ClientWidth() / 2;
-            const int cy = f.provider->ClientOffsetY() + f.form->ClientHeight() / 2;
+            const int cx = f.provider->Metrics().ClientOffsetX() + f.form->ClientWidth() / 2;
+            const int cy = f.provider->Metrics().ClientOffsetY() + f.form->ClientHeight() / 2;
             ASSERT_LT(cx, last.Width);
             ASSERT_LT(cy, last.Height);
             for (const THandedImages::TImage& image : images) {
@@ -331,8 +331,8 @@ TEST(SkBorderForm, TheFormsOwnImageIsHandedOverWhereItsClientIsOneColour) {
             ASSERT_FALSE(handed.To(f.bwnd).empty());
             EXPECT_EQ(f.border->HeldImageBytes(), 0u) << "after the first show";
             const TImageView32 view = f.provider->SkinData->CacheImage->View();
-            const int cx = f.provider->ClientOffsetX() + f.form->ClientWidth() / 2;
-            const int cy = f.provider->ClientOffsetY() + f.form->ClientHeight() / 2;
+            const int cx = f.provider->Metrics().ClientOffsetX() + f.form->ClientWidth() / 2;
+            const int cy = f.provider->Metrics().ClientOffsetY() + f.form->ClientHeight() / 2;
             ASSERT_LT(cx, view.Width);
             ASSERT_LT(cy, view.Height);
             if (!oneColour) view.Pixel(cx, cy)[1] ^= 0xFF;
@@ -347,7 +347,7 @@ TEST(SkBorderForm, TheFormsOwnImageIsHandedOverWhereItsClientIsOneColour) {
             EXPECT_EQ(PixelsOf(view), before) << "the form's image as it was";
             // The form's image with its client cleared: what the region leaves out.
             std::vector<uint8_t> expected = before;
-            const int left = f.provider->ClientOffsetX(), top = f.provider->ClientOffsetY();
+            const int left = f.provider->Metrics().ClientOffsetX(), top = f.provider->Metrics().ClientOffsetY();
             for (int y = top; y < top + f.form->ClientHeight(); ++y)
                 std::memset(&expected[(size_t(y) * size_t(view.Width) + size_t(left)) * 4], 0,
                             size_t(f.form->ClientWidth()) * 4);
@@ -770,8 +770,8 @@ TEST(SkBorderForm, SwitchedOffTheFormWearsItsOwnFrameAgain) {
     ad::test::PumpPending();
     EXPECT_EQ(f.provider->BorderForm(), nullptr);
     EXPECT_EQ(TSkBorderForm::LiveWindows(), before - 1);
-    EXPECT_EQ(f.provider->ShadowMargins().Left, 0);
-    EXPECT_EQ(f.provider->ImageWidth(), f.form->Width());
+    EXPECT_EQ(f.provider->Metrics().ShadowMargins().Left, 0);
+    EXPECT_EQ(f.provider->Metrics().ImageWidth(), f.form->Width());
 }
 
 // What the stand-in for DwmEnableBlurBehindWindow was asked (the region copied:

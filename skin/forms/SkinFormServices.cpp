@@ -46,7 +46,7 @@ std::unique_ptr<TSkinCacheImage> TSkinProvider::CopyFormImage() {
     image->Assign(*SkinData->CacheImage);
     OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
     HGDIOBJ old = ::SelectObject(dc.Get(), image->Handle());
-    ::SetWindowOrgEx(dc.Get(), -ClientOffsetX(), -ClientOffsetY(), nullptr);
+    ::SetWindowOrgEx(dc.Get(), -metrics_.ClientOffsetX(), -metrics_.ClientOffsetY(), nullptr);
     PrintChildWindows(wnd, dc.Get());
     ::SelectObject(dc.Get(), old);
     if (!borderForm_) {

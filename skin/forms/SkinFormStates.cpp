@@ -25,15 +25,6 @@ std::vector<TForm*> OtherShownForms(TForm* self) {
 
 }  // namespace
 
-TMargins TSkinProvider::OuterOffsets() {
-    if (!borderForm_) return {};
-    const TSkinTables* skin = Skin();
-    const TSkinGlobalInfo info = skin ? skin->GlobalInfo : TSkinGlobalInfo{};
-    const int extra = ExtraBorderWidth();
-    return {extra + info.AlignOffset, ExtraTitleHeight() + info.AlignOffsetT, extra + info.AlignOffsetR,
-            extra + info.AlignOffsetB};
-}
-
 void TSkinProvider::SnapToEdges(int& x, int& y) {
     if (!form_ || !form_->HandleAllocated() || (formState_ & kFsGluedMove)) return;
     // A form the user moves itself is no longer glued.
@@ -42,14 +33,14 @@ void TSkinProvider::SnapToEdges(int& x, int& y) {
     for (TForm* other : OtherShownForms(form_))
         if (!IsGluedChild(other)) others.push_back(WindowRectOfForm(other));
     const TPoint snapped = SnapPosition(x, y, WindowRectOfForm(form_), GetWindowWorkArea(form_->Handle()), others,
-                                        OuterOffsets(), SnapBuffer);
+                                        metrics_.OuterOffsets(), SnapBuffer);
     x = snapped.X;
     y = snapped.Y;
 }
 
 void TSkinProvider::UpdateGluedForms() {
     if (!form_ || !form_->HandleAllocated() || GluedForms.empty()) return;
-    const TMargins outer = OuterOffsets();
+    const TMargins outer = metrics_.OuterOffsets();
     const TRect self = Grow(WindowRectOfForm(form_), outer);
     for (const std::string& name : GluedForms)
         for (TForm* other : OtherShownForms(form_)) {
@@ -62,7 +53,7 @@ void TSkinProvider::UpdateGluedForms() {
 void TSkinProvider::MoveGluedForms(bool useBorderWindow) {
     (void)useBorderWindow;  // the border window sits where the outer offsets say
     if (!form_ || !form_->HandleAllocated() || (formState_ & kFsGluedMove) || GluedForms.empty()) return;
-    const TMargins outer = OuterOffsets();
+    const TMargins outer = metrics_.OuterOffsets();
     const TRect self = Grow(WindowRectOfForm(form_), outer);
     // The pairs are copied: a moved form's handlers may change the list.
     const std::vector<TSkGluedPair> pairs = GluedPairs();

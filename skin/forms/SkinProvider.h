@@ -9,7 +9,7 @@
 //
 // The members are implemented in files by role: SkinProvider.cpp (life,
 // setters, labels, the form's menus, system menu, the paint hold),
-// SkinProviderGeometry.cpp (metrics, hit test), SkinProviderPaint.cpp (the
+// SkinProviderGeometry.cpp (hit test, frame layout), SkinProviderPaint.cpp (the
 // cache image and copying it to the window), SkinProviderMessages.cpp (the
 // window procedure, skin commands and the non-client mouse),
 // SkinProviderFrameMessages.cpp (activation, position, size, show, paint,
@@ -29,7 +29,9 @@
 // the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar,
 // the title layout (SkTitleLayout.h) places the title's rows, icon,
 // caption buttons and caption text and keeps the caption font, and the
-// region (SkFormRegion.h) makes and sets the form's window region.
+// region (SkFormRegion.h) makes and sets the form's window region. The frame
+// metrics (SkFrameMetrics.h) measure the window's state, caption, borders
+// and image.
 #pragma once
 
 #include <windows.h>
@@ -60,6 +62,7 @@
 #include "skin/forms/SkFormAnimations.h"
 #include "skin/forms/SkFormCovers.h"
 #include "skin/forms/SkFormRegion.h"
+#include "skin/forms/SkFrameMetrics.h"
 #include "skin/forms/SkMenuLine.h"
 #include "skin/forms/SkTitleLayout.h"
 #include "skin/forms/SkinSnap.h"
@@ -299,8 +302,6 @@ public:
     bool InitWindowMenu(TMessage& m);
 
     // ---- Snapping and glued forms (SkinFormStates.cpp) ----
-    // What the extended border adds around the window (all 0 without one).
-    TMargins OuterOffsets();
     // Snaps a proposed window position to other forms and the work area.
     void SnapToEdges(int& x, int& y);
     // Records which forms named in GluedForms touch this form.
@@ -310,40 +311,14 @@ public:
     bool IsGluedChild(TForm* form) const;
 
     // ---- Metrics, layout and hit test ----
-    bool HasBorder();
-    int CaptionHeight(bool useSkin = true);
-    int TitleHeightOfSkin(bool maximised);
-    int ExtraCaptionHeight(bool maximised);
-    virtual int TitleTopOffset();
-    int BorderWidthTotal(bool useSkin = true);
-    int TopBorderTotal(bool useSkin = true);
-    bool ExtBordersAllowed();
-    TMargins ShadowMargins();
-    // What the border window adds above the window and beside it (0 without one).
-    int ExtraTitleHeight();
-    int ExtraBorderWidth();
-    int ImageWidth();
-    int ImageHeight();
-    int ClientOffsetX();
-    int ClientOffsetY();
-    int TitleAreaHeight();
-    bool ShowsTitleIcon();
-    int TitleIconWidth();
-    int TitleIconHeight();
-    int SysButtonCount();
-    TPoint GripPosition();
-    TPoint WindowOrigin();
+    // The frame's measures: state, caption, borders, image and client offsets.
+    TSkFrameMetrics& Metrics() { return metrics_; }
+    const TSkFrameMetrics& Metrics() const { return metrics_; }
     // The title's rows, icon, caption text's room and caption font.
     TSkTitleLayout& TitleLayout() { return titleLayout_; }
     const TSkTitleLayout& TitleLayout() const { return titleLayout_; }
     // screen point -> hit-test code
     int HitTest(TPoint screenPoint);
-    // WM_GETMINMAXINFO's limits (the message still goes on).
-    void GetMinMaxInfo(MINMAXINFO& info);
-    bool IsSizeable();
-    bool IsZoomed();
-    bool IsIconic();
-    bool IsMainForm();
     // The caption buttons (their elements, state, painting and press).
     TSkCaptionButtons& Captions() { return captions_; }
     const TSkCaptionButtons& Captions() const { return captions_; }
@@ -353,9 +328,6 @@ public:
     void StopButtonAnimations() override { captions_.StopButtonAnimations(); }
     HWND Wnd() const override;  // the form's window, null before it exists
     LONG_PTR Style() const;
-    // The help button is shown (the form offers help).
-    bool HelpShown() const;
-    bool ExtendedTitle() const { return extendedTitle_; }
 
     // ---- Title-bar items (SkinProviderTitleBar.cpp) ----
     // The item of a hit code 2000 + i, null for other codes.
@@ -455,7 +427,7 @@ public:
     // ---- TSkBorderOwner: what the border window reads (SkinProviderGeometry.cpp) ----
     TSkinCommonData* BorderSkinData() const override { return SkinData.get(); }
     TSkinCacheImage* BorderImage() const override { return SkinData ? SkinData->CacheImage.get() : nullptr; }
-    // The form's metrics with its border window, read from the methods above.
+    // The form's metrics with its border window, read from the frame metrics.
     TSkFrameLayout FrameLayout() override;
     bool PaintsBorder() override;
     void UpdateOwnerRegion() override { region_.UpdateFormRegion(false, true); }
@@ -498,7 +470,6 @@ protected:
     bool framePending_ = true;
     bool noPaint_ = false;
     bool useDwm_ = false;
-    bool extendedTitle_ = false;
     bool mdiSupportPending_ = true;
     bool imageReady_ = false;
     uint32_t imageVersion_ = 0;
@@ -539,8 +510,6 @@ protected:
     void SetFormAlpha(int alpha);
     void WMSetText(TMessage& m);
     TPoint ScreenPointOf(const TMessage& m);
-    // The window's size limits as WM_GETMINMAXINFO gives them.
-    MINMAXINFO SizeLimits();
     // The skinned system menu at a screen point (through SystemMenuSeam when set).
     void ShowSystemMenuAt(int x, int y);
     void ShowSkinnedSystemMenu(TSkinManager& manager, int x, int y);
@@ -555,6 +524,7 @@ protected:
     // Gone with the provider: a handler that sent a message which may have
     // freed the form (and with it the provider) checks it before going on.
     std::shared_ptr<int> aliveToken_ = std::make_shared<int>(0);
+    TSkFrameMetrics metrics_{*this};
     TSkCaptionButtons captions_{*this};
     TSkMenuLine menuLine_{*this};
     TSkTitleLayout titleLayout_{*this};

@@ -39,7 +39,7 @@ void DropLayered(HWND wnd) {
 
 bool TSkinProvider::BlendOnMovingWanted() {
     TSkinManager* manager = Manager();
-    if (!manager || !form_ || IsIconic() || form_->FormStyle() == TFormStyle::fsMDIChild || form_->Parent())
+    if (!manager || !form_ || metrics_.IsIconic() || form_->FormStyle() == TFormStyle::fsMDIChild || form_->Parent())
         return false;
     const TSkBlendOnMoving& effect = manager->AnimEffects.BlendOnMoving;
     return effect.Active && effect.BlendValue != 255 && AllowBlendOnMoving;
@@ -89,7 +89,7 @@ void TSkinProvider::StartBlendOnMoving(bool runLoop) {
     } else if (!form_->AlphaBlend()) {
         // A snapshot covers the form while it becomes layered.
         snapshot = CreateSnapshotForm(wnd);
-        if (snapshot && !IsZoomed() && snapshot->HandleAllocated())
+        if (snapshot && !metrics_.IsZoomed() && snapshot->HandleAllocated())
             if (OwnedRegion shape = region_.CreateFormRegion(0, 0);
                 shape && ::SetWindowRgn(snapshot->Handle(), shape.Get(), FALSE))
                 shape.Release();

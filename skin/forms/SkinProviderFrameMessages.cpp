@@ -21,15 +21,6 @@
 
 namespace ad::skin::forms {
 
-MINMAXINFO TSkinProvider::SizeLimits() {
-    MINMAXINFO info{};
-    info.ptMinTrackSize = POINT{::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK)};
-    info.ptMaxTrackSize = POINT{::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK)};
-    info.ptMaxSize = info.ptMaxTrackSize;
-    if (HWND wnd = Wnd()) ::SendMessageW(wnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    return info;
-}
-
 // ---- Activation ----
 
 void TSkinProvider::WMNCActivate(TMessage& m) {
@@ -73,7 +64,7 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
         WindowDC dc(wnd, WindowDC::WholeWindow{});
         if (dc.Get()) PaintFrameFromCache(dc.Get());
     }
-    if (!(formState_ & kFsBlendMoving) && HasBorder()) formActive_ = m.WParam ? 1 : 0;
+    if (!(formState_ & kFsBlendMoving) && metrics_.HasBorder()) formActive_ = m.WParam ? 1 : 0;
     menuLine_.ForgetCount();
     SetFormState(formState_ & ~kFsInNcActivate);
     m.Result = 1;
@@ -108,7 +99,8 @@ void TSkinProvider::WMWindowPosChanging(TMessage& m) {
         animations_.KeepHideImage();
     }
     const bool moves = !(pos->flags & SWP_NOMOVE) && (pos->x != 0 || pos->y != 0);
-    if (form_->HandleAllocated() && !IsZoomed() && moves && (formState_ & (kFsStretchedHeight | kFsStretchedWidth))) {
+    if (form_->HandleAllocated() && !metrics_.IsZoomed() && moves &&
+        (formState_ & (kFsStretchedHeight | kFsStretchedWidth))) {
         // A form stretched by a border double-click gets its own size back when dragged.
         if (formState_ & kFsStretchedHeight) {
             if (pos->y == form_->Top() && StretchSaved.Height > 0) {
@@ -122,7 +114,7 @@ void TSkinProvider::WMWindowPosChanging(TMessage& m) {
         SetFormState(formState_ & ~(kFsStretchedHeight | kFsStretchedWidth));
         // Not passed on, so the form's limits are kept here.
         if (!(pos->flags & SWP_NOSIZE)) {
-            const MINMAXINFO limits = SizeLimits();
+            const MINMAXINFO limits = metrics_.SizeLimits();
             pos->cx = std::clamp(int(pos->cx), int(limits.ptMinTrackSize.x),
                                  std::max(int(limits.ptMinTrackSize.x), int(limits.ptMaxTrackSize.x)));
             pos->cy = std::clamp(int(pos->cy), int(limits.ptMinTrackSize.y),
@@ -201,9 +193,9 @@ void TSkinProvider::WMSize(TMessage& m) {
 
     SkinData->BgChanged = true;
     region_.SetPending();
-    if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && !borderForm_ && !IsIconic()) {
+    if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && !borderForm_ && !metrics_.IsIconic()) {
         region_.RebuildFrame();
-    } else if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && borderForm_ && !IsIconic()) {
+    } else if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && borderForm_ && !metrics_.IsIconic()) {
         // The border window takes the new image; the form keeps its client and menu line.
         SetFormState(formState_ | kFsBorderPlacing);
         borderForm_->UpdateBorderWindow(true);
@@ -229,12 +221,12 @@ void TSkinProvider::WMShowWindow(TMessage& m) {
     HWND wnd = Wnd();
     if (m.WParam) SetFormState(formState_ & ~kFsRestoring);
     if (m.LParam == SW_PARENTCLOSING && savedRestoreState_ != 0)
-        savedRestoreState_ = IsIconic() ? 2 : IsZoomed() ? 3 : 1;
+        savedRestoreState_ = metrics_.IsIconic() ? 2 : metrics_.IsZoomed() ? 3 : 1;
     CallPrevious(m);
     // A form that will wear a border window takes the shape it has under it
     // now, while hidden, sized and not yet painted: reshaping it once shown
     // would repaint all of it.
-    if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !RegionFrozen && !IsIconic()) {
+    if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !RegionFrozen && !metrics_.IsIconic()) {
         if (BorderFormComing()) MakeBorderForm();
         if (borderForm_ && region_.Pending()) region_.UpdateFormRegion(false, true);
     }
@@ -326,14 +318,14 @@ void TSkinProvider::WMEraseBkgnd(TMessage& m) {
             PaintClient(dc, false);  // a plain colour: filled, not copied
         } else if (CacheUsable()) {
             const TRect client{0, 0, form_->ClientWidth(), form_->ClientHeight()};
-            SkinData->BlitCacheExcludingControls(form_, client, ClientOffsetX(), ClientOffsetY(), false, dc);
+            SkinData->BlitCacheExcludingControls(form_, client, metrics_.ClientOffsetX(), metrics_.ClientOffsetY(), false, dc);
         }
         m.Result = 1;
         return;
     }
     // A private erase: the whole window image at the client offset.
     if (CacheUsable() && !SkinData->BgChanged)
-        SkinData->CacheImage->Draw(dc, -ClientOffsetX(), -ClientOffsetY(),
+        SkinData->CacheImage->Draw(dc, -metrics_.ClientOffsetX(), -metrics_.ClientOffsetY(),
                                    {0, 0, SkinData->CacheImage->Width(), SkinData->CacheImage->Height()});
     else
         TCanvas(dc).FillRect(TRect{0, 0, form_->ClientWidth(), form_->ClientHeight()}, FormColor());
@@ -349,7 +341,7 @@ void TSkinProvider::WMNCPaint(TMessage& m) {
     }
     HWND wnd = Wnd();
     if (animations_.ShowRunning() || !wnd || !form_->Showing() || !systemMenu_ || SkinData->Loading) return;
-    if (IsIconic()) {
+    if (metrics_.IsIconic()) {
         SkinData->BgChanged = true;
     } else {
         RECT r{};
@@ -374,18 +366,18 @@ void TSkinProvider::WMPrint(TMessage& m) {
     SkinData->PrintDC = dc;
     SkinData->Updating = false;
     if (drawNonClientArea_ && (flags & PRF_NONCLIENT)) {
-        if (HasBorder() || !IsSizeable()) {
+        if (metrics_.HasBorder() || !metrics_.IsSizeable()) {
             PaintFrameFromCache(dc);
         } else if (CacheUsable()) {
             const int w = SkinData->CacheImage->Width(), h = SkinData->CacheImage->Height();
-            const int b = std::min(form_->ClientWidth(), BorderWidthTotal(true) + 3);
+            const int b = std::min(form_->ClientWidth(), metrics_.BorderWidthTotal(true) + 3);
             for (const TRect& s : {TRect{0, 0, w, b}, TRect{0, b, b, h - b}, TRect{0, h - b, w, h}, TRect{w - b, b, w, h - b}})
                 SkinData->CacheImage->Draw(dc, s.Left, s.Top, s);
         }
     }
     if (flags & PRF_CLIENT) {
         SavedDCState saved(dc);
-        ::OffsetViewportOrgEx(dc, ClientOffsetX(), ClientOffsetY(), nullptr);
+        ::OffsetViewportOrgEx(dc, metrics_.ClientOffsetX(), metrics_.ClientOffsetY(), nullptr);
         ::IntersectClipRect(dc, 0, 0, form_->ClientWidth(), form_->ClientHeight());
         PaintClient(dc, false);
         if (flags & PRF_CHILDREN) PrintChildWindows(wnd, dc);
@@ -445,17 +437,18 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
     // Any command leaves the caption elements alone.
     if (HotElement() > 0) SetHotElement(0, true);
     captions_.SetPressed(false);
-    if (command == SC_KEYMENU && m.LParam == ' ' && systemMenu_ && systemMenu_->HasSystemMenu() && HasBorder()) {
-        const TPoint origin = WindowOrigin();
-        const TPoint at = titleLayout_.SystemMenuPoint(IsIconic());
+    if (command == SC_KEYMENU && m.LParam == ' ' && systemMenu_ && systemMenu_->HasSystemMenu() &&
+        metrics_.HasBorder()) {
+        const TPoint origin = metrics_.WindowOrigin();
+        const TPoint at = titleLayout_.SystemMenuPoint(metrics_.IsIconic());
         ShowSystemMenuAt(origin.X + at.X, origin.Y + at.Y);
         m.Result = 0;
         return;
     }
     if (command == SC_MAXIMIZE) SetFormState(formState_ | kFsMaximizing);
     // A form other than the main one animates towards the taskbar and back.
-    if (command == SC_MINIMIZE && !IsMainForm() && !form_->Parent()) StartMinimizeAnimation();
-    if (command == SC_RESTORE && !IsMainForm() && IsIconic()) StartRestoreAnimation();
+    if (command == SC_MINIMIZE && !metrics_.IsMainForm() && !form_->Parent()) StartMinimizeAnimation();
+    if (command == SC_RESTORE && !metrics_.IsMainForm() && metrics_.IsIconic()) StartRestoreAnimation();
     const std::weak_ptr<int> alive = aliveToken_;
     CallPrevious(m);
     if (alive.expired() || !::IsWindow(wnd) || form_->Destroying()) return;

@@ -68,7 +68,7 @@ bool TSkinProvider::BeginOutlineSizing(TPoint screenPoint, int code) {
     const bool composition = SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled();
     if (ResizeMode != rmBorder || composition || !wnd || !::IsWindowEnabled(wnd) || Outline().Owner) return false;
     if (code != HTCAPTION && (code < HTLEFT || code > HTBOTTOMRIGHT)) return false;
-    if (code != HTCAPTION && !IsSizeable()) return false;
+    if (code != HTCAPTION && !metrics_.IsSizeable()) return false;
     TOutlineSizing& o = Outline();
     o.Desktop = std::make_unique<WindowDC>(::GetDesktopWindow(), WindowDC::WholeWindow{});
     if (!o.Desktop->Get()) {
@@ -83,7 +83,7 @@ bool TSkinProvider::BeginOutlineSizing(TPoint screenPoint, int code) {
     RECT r{};
     ::GetWindowRect(wnd, &r);
     o.Start = o.Current = {r.left, r.top, r.right, r.bottom};
-    const MINMAXINFO limits = SizeLimits();
+    const MINMAXINFO limits = metrics_.SizeLimits();
     o.MinWidth = std::max<int>(1, limits.ptMinTrackSize.x);
     o.MinHeight = std::max<int>(1, limits.ptMinTrackSize.y);
     ::SetCapture(wnd);

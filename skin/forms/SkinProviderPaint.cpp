@@ -74,7 +74,7 @@ bool TSkinProvider::CacheUsable() const {
 
 bool TSkinProvider::CacheSizeChanged() {
     if (!SkinData || !SkinData->CacheImage) return true;
-    return SkinData->CacheImage->Width() != ImageWidth() || SkinData->CacheImage->Height() != ImageHeight();
+    return SkinData->CacheImage->Width() != metrics_.ImageWidth() || SkinData->CacheImage->Height() != metrics_.ImageHeight();
 }
 
 bool TSkinProvider::PrepareCache() {
@@ -86,10 +86,10 @@ bool TSkinProvider::PrepareCache() {
 
     // 1. Geometry.
     const int top = FormTopBorder(wnd, borderForm_.get(), false);
-    const int caption = CaptionHeight(true);
-    const TMargins shadow = ShadowMargins();
+    const int caption = metrics_.CaptionHeight(true);
+    const TMargins shadow = metrics_.ShadowMargins();
     const int titleBottom = top + caption + shadow.Top;
-    const int w = ImageWidth(), h = ImageHeight();
+    const int w = metrics_.ImageWidth(), h = metrics_.ImageHeight();
     const int state = ClampSectionState(*skin, SkinData->SkinIndex, formActive_);
     // Soft borders come from the border window's image alone, where the
     // display blends it; elsewhere the form keeps its own frame.
@@ -132,8 +132,8 @@ bool TSkinProvider::PrepareCache() {
             // with it too, so the image stays the window's) and its border.
             FillRect32(image, inner, FormColor(), 255);
             TRect unused;
-            if (!softBorders) PaintControlBorder(nullptr, inner, BorderWidthTotal(true), unused, state, *SkinData);
-        } else if (HasBorder() || form_->Parent()) {
+            if (!softBorders) PaintControlBorder(nullptr, inner, metrics_.BorderWidthTotal(true), unused, state, *SkinData);
+        } else if (metrics_.HasBorder() || form_->Parent()) {
             PaintStateCorners(*SkinData, background, true, SkinData->HotPatternIndex, SkinData->PatternIndex, image,
                               {0, 0}, inner, state);
         } else {
@@ -143,7 +143,7 @@ bool TSkinProvider::PrepareCache() {
 
         if (!softBorders && caption > 0) {
             const int titleSection = TitleSectionToPaint();
-            const bool iconicSmall = IsIconic() && !IsMainForm();
+            const bool iconicSmall = metrics_.IsIconic() && !metrics_.IsMainForm();
             const TRect title{inner.Left, inner.Top, inner.Right, iconicSmall ? inner.Bottom : titleBottom};
             PaintSectionBorders(image, title, {0, 0}, background, titleSection,
                                 ClampSectionState(*skin, titleSection, formActive_), -1, -1, *skin);
@@ -154,7 +154,7 @@ bool TSkinProvider::PrepareCache() {
                                        ClampSectionState(*skin, headerSkinIndex_, formActive_), kNoCustomColor, -1, -1,
                                        *skin);
             PaintTitleIcon();
-            if (SysButtonCount() > 0)
+            if (metrics_.SysButtonCount() > 0)
                 if (const int bar = skin->FindMaskInSection(formSection, "TITLEBAR"); skin->IsValidMaskIndex(bar)) {
                     // Behind the buttons, reaching two of the strip's frames further left.
                     const TSkinMaskData& mask = skin->Mask(bar);
@@ -173,9 +173,9 @@ bool TSkinProvider::PrepareCache() {
                                    -1, -1, *skin);
             PaintCaptionText(image, ClampSectionState(*skin, titleSection, formActive_));
         }
-        if (GripMode == gmRightBottom && !IsZoomed() && IsSizeable() && !SkinData->Updating)
+        if (GripMode == gmRightBottom && !metrics_.IsZoomed() && metrics_.IsSizeable() && !SkinData->Updating)
             if (const int grip = skin->CommonMasks.GripImage; skin->IsValidMaskIndex(grip))
-                DrawMaskState(image, GripPosition(), 0, MakeBgCacheRefFromBitmap(image, 0, 0), skin->Mask(grip), 1,
+                DrawMaskState(image, metrics_.GripPosition(), 0, MakeBgCacheRefFromBitmap(image, 0, 0), skin->Mask(grip), 1,
                               *skin);
         if (caption > 0 && drawNonClientArea_) {
             captions_.SaveButtonArea(w, false);
@@ -188,7 +188,7 @@ bool TSkinProvider::PrepareCache() {
     SkinData->BgChanged = false;
     if (form_->OnPaint && !SkinData->Updating) {
         BitmapDC dc(SkinData->CacheImage->Handle());
-        ::SetViewportOrgEx(dc.Get(), ClientOffsetX(), ClientOffsetY(), nullptr);
+        ::SetViewportOrgEx(dc.Get(), metrics_.ClientOffsetX(), metrics_.ClientOffsetY(), nullptr);
         form_->Canvas.SetHandle(dc.Get());
         form_->OnPaint(form_);
         form_->Canvas.SetHandle(nullptr);
@@ -196,7 +196,7 @@ bool TSkinProvider::PrepareCache() {
     }
     // 6. The children's outer effects.
     if (TSkinManager* manager = SkinData->SkinManager(); manager && manager->Effects.AllowOuterEffects)
-        SkinData->PaintChildShadows(form_, {ClientOffsetX(), ClientOffsetY()});
+        SkinData->PaintChildShadows(form_, {metrics_.ClientOffsetX(), metrics_.ClientOffsetY()});
     imageReady_ = true;
     SkinData->Updating = false;
     return true;
@@ -209,7 +209,7 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
     const bool showCaption = withBar ? TitleBarShowsCaption() : AddedTitle.ShowMainCaption;
     const std::string text = showCaption ? form_->Caption() : std::string();
     if (text.empty() && AddedTitle.Text.empty()) return;
-    const TMargins shadow = ShadowMargins();
+    const TMargins shadow = metrics_.ShadowMargins();
     const int titleSection = TitleSectionToPaint();
     const bool textSection = skin->IsValidSectionIndex(captionSkinIndex_);
     TRect rect{titleLayout_.IconRect().Right + 4 + (textSection ? 2 : 0), 0,
@@ -274,7 +274,7 @@ void TSkinProvider::PaintCaptionText(const TImageView32& image, int state) {
 // ---- Title icon ----
 
 void TSkinProvider::PaintTitleIcon() {
-    if (!CacheUsable() || !ShowsTitleIcon() || IsEmpty(titleLayout_.IconRect())) return;
+    if (!CacheUsable() || !metrics_.ShowsTitleIcon() || IsEmpty(titleLayout_.IconRect())) return;
     const TImageView32 image = SkinData->CacheImage->View();
     const TRect r = titleLayout_.IconRect();
     if (TitleIcon.Glyph && !(TitleIcon.Glyph->Width() == 0)) {
@@ -318,7 +318,7 @@ void TSkinProvider::PaintNonClient() {
     // A form whose border window is about to come is shaped when it comes: a
     // region cut from the frame's masks now would be replaced at once, and
     // reshaping a shown window is dear.
-    if (region_.Pending() && !region_.Busy() && (HasBorder() || (style & WS_CHILD) || IsIconic()) &&
+    if (region_.Pending() && !region_.Busy() && (metrics_.HasBorder() || (style & WS_CHILD) || metrics_.IsIconic()) &&
         !BorderFormComing()) {
         if (!borderForm_) region_.CollectMaskRects();
         region_.UpdateFormRegion(false, true);
@@ -336,7 +336,7 @@ void TSkinProvider::PaintFrameFromCache(HDC dc) {
     if (!CacheUsable()) return;
     const TSkinCacheImage& cache = *SkinData->CacheImage;
     const int w = cache.Width(), h = cache.Height();
-    if (IsIconic() || !form_->HandleAllocated()) {
+    if (metrics_.IsIconic() || !form_->HandleAllocated()) {
         cache.Draw(dc, 0, 0, {0, 0, w, h});
         return;
     }
@@ -345,7 +345,7 @@ void TSkinProvider::PaintFrameFromCache(HDC dc) {
     SavedDCState saved(dc);
     if (borderForm_) ::OffsetViewportOrgEx(dc, -borderForm_->LeftOffset(), -borderForm_->TopOffset(), nullptr);
     // The four strips around the client area, from one memory DC.
-    const int cx = ClientOffsetX(), cy = ClientOffsetY();
+    const int cx = metrics_.ClientOffsetX(), cy = metrics_.ClientOffsetY();
     const int cw = form_->ClientWidth(), ch = form_->ClientHeight();
     const TRect strips[] = {{0, 0, w, cy}, {0, cy, cx, cy + ch}, {cx + cw, cy, w, cy + ch}, {0, cy + ch, w, h}};
     BitmapDC image(cache.Handle());
@@ -362,7 +362,7 @@ void TSkinProvider::PaintClient(HDC dc, bool repaintChildren) {
         TCanvas(dc).FillRect(TRect{0, 0, cw, ch}, FormColor());
         if (GripMode == gmRightBottom && CacheUsable()) {
             SavedDCState saved(dc);
-            ::OffsetViewportOrgEx(dc, -ClientOffsetX(), -ClientOffsetY(), nullptr);
+            ::OffsetViewportOrgEx(dc, -metrics_.ClientOffsetX(), -metrics_.ClientOffsetY(), nullptr);
             PaintGrip(dc);
         }
         return;
@@ -372,7 +372,7 @@ void TSkinProvider::PaintClient(HDC dc, bool repaintChildren) {
         if (!PrepareCache()) return;
     }
     if (!CacheUsable()) return;
-    const int cx = ClientOffsetX(), cy = ClientOffsetY();
+    const int cx = metrics_.ClientOffsetX(), cy = metrics_.ClientOffsetY();
     SkinData->CacheImage->Draw(dc, 0, 0, {cx, cy, cx + cw, cy + ch});
     if (repaintChildren && ctrlAdapter_) SendSkinCommand(form_->Handle(), SKC_ENDUPDATEREDRAW);
 }
@@ -420,7 +420,7 @@ void TSkinProvider::PaintGrip(HDC dc) {
     if (!dc || !CacheUsable() || !skin || GripMode != gmRightBottom) return;
     const int grip = skin->CommonMasks.GripImage;
     if (!skin->IsValidMaskIndex(grip)) return;
-    const TPoint at = GripPosition();
+    const TPoint at = metrics_.GripPosition();
     const TPoint size = MaskFrameSize(skin->Mask(grip));
     SkinData->CacheImage->Draw(dc, at.X, at.Y, {at.X, at.Y, at.X + size.X, at.Y + size.Y});
 }

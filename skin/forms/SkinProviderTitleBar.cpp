@@ -98,7 +98,7 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
     if (!skin || !bar) return;
     TRect rect = item.Rect;
     if (item.Style() == bsTab)
-        rect.Top = std::max(rect.Top, rect.Bottom - (titleLayout_.Bottom() - TitleTopOffset() - 2));
+        rect.Top = std::max(rect.Top, rect.Bottom - (titleLayout_.Bottom() - metrics_.TitleTopOffset() - 2));
     const bool disabled = !item.Enabled() || !form_->Enabled();
     std::unique_ptr<TBitmap32> before;
     if (disabled) {
@@ -192,7 +192,7 @@ void TSkinProvider::FadeTitleItem(TSkTitleBarItem& item, bool hot) {
         std::memcpy(to.Pixel(0, y), from.Pixel(rect.Left, rect.Top + y), size_t(rect.Width()) * 4);
     SetRectAlpha(to, {0, 0, to.Width, to.Height}, 255);
     // Image coordinates start at the border window when there is one.
-    TPoint origin = WindowOrigin();
+    TPoint origin = metrics_.WindowOrigin();
     if (borderForm_ && borderForm_->Handle()) {
         RECT r{};
         ::GetWindowRect(borderForm_->Handle(), &r);
@@ -212,7 +212,7 @@ void TSkinProvider::TitleBarItemDown(int code, TPoint screenPoint, TMouseButton 
     TSkTitleBarItem* item = TitleBarItemOf(code);
     TSkinTitleBar* bar = titleBar_.Get();
     if (!item || !bar) return;
-    const TPoint origin = WindowOrigin();
+    const TPoint origin = metrics_.WindowOrigin();
     const TPoint point{screenPoint.X - origin.X, screenPoint.Y - origin.Y};
     const std::weak_ptr<int> alive = aliveToken_;
     bar->StopItemHint();
@@ -229,7 +229,7 @@ void TSkinProvider::TitleBarItemUp(int code, TPoint screenPoint, TMouseButton bu
     TSkTitleBarItem* item = TitleBarItemOf(code);
     TSkinTitleBar* bar = titleBar_.Get();
     if (!item || !bar) return;
-    const TPoint origin = WindowOrigin();
+    const TPoint origin = metrics_.WindowOrigin();
     item->MouseState = ssNormal;
     bar->ItemMouseUp(*item, button, {screenPoint.X - origin.X, screenPoint.Y - origin.Y});
 }
