@@ -1,8 +1,9 @@
 // The frame metrics of a skinned form: the window's state, caption and
 // border sizes with and without the skin, the extended border's share, the
 // window image's size and where the client, the title icon and the size grip
-// lie in it, and the limits of a maximised form. They read the window
-// rectangle, its style and the skin only.
+// lie in it, and the window's size limits. They read the window (its
+// rectangle and style), the form and the skin; only GetMinMaxInfo keeps
+// something (whether a maximising form's title is taller than the system's).
 #include "skin/forms/SkFrameMetrics.h"
 
 #include <algorithm>
