@@ -345,7 +345,7 @@ TEST_F(LauncherWindowsSkin, OpeningAndClosingEveryWindowLeavesNothingBehind) {
 void SaveFormImage(TForm& form, const std::string& name) {
     TSkinProvider* p = TSkinProvider::OfWindow(form.Handle());
     ASSERT_NE(p, nullptr) << name;
-    std::unique_ptr<skin::TSkinCacheImage> image = p->CopyFormImage();
+    std::unique_ptr<skin::TSkinCacheImage> image = p->Painter().CopyFormImage();
     ASSERT_TRUE(image && !image->Empty()) << name;
     const int w = image->Width(), h = image->Height();
     const size_t stride = (size_t(w) * 3 + 3) & ~size_t(3);

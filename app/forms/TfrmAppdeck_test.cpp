@@ -941,7 +941,7 @@ void ExpectShownWholeAndActive(TfrmAppdeck& f) {
         for (int x = 4; x < shown.Width && bare.x < 0; x += 9)
             if (::ChildWindowFromPointEx(wnd, POINT{x, y}, CWP_SKIPINVISIBLE) == wnd) bare = {x, y};
     ASSERT_GE(bare.x, 0);
-    EXPECT_EQ(painted.At(bare.x, bare.y), COLORREF(p->FormColor() & 0xFFFFFF));
+    EXPECT_EQ(painted.At(bare.x, bare.y), COLORREF(p->Painter().FormColor() & 0xFFFFFF));
 
     POINT list{f.lstCat->Width() / 2, f.lstCat->Height() / 2};
     ::ClientToScreen(f.lstCat->Handle(), &list);

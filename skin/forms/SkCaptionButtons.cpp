@@ -141,8 +141,8 @@ void TSkCaptionButtons::InitCaptionElements() {
     Element(ceMdiClose).GlyphKind = tbSmallClose;
     Element(ceMdiRestore).GlyphKind = tbSmallMax;
     Element(ceMdiMin).GlyphKind = tbSmallMin;
-    titleButtonMask_ = skin->IsValidSectionIndex(std::as_const(owner_).TitleSectionIndex())
-                           ? skin->FindMaskInSection(std::as_const(owner_).TitleSectionIndex(), "TITLEBUTTON")
+    titleButtonMask_ = skin->IsValidSectionIndex(std::as_const(owner_).Painter().TitleSectionIndex())
+                           ? skin->FindMaskInSection(std::as_const(owner_).Painter().TitleSectionIndex(), "TITLEBUTTON")
                            : skin->CommonMasks.TitleButtons[tbTitleButton];
 }
 
@@ -251,7 +251,7 @@ void TSkCaptionButtons::DrawTitleButtonGlyph(const TImageView32& image, const TS
 
 void TSkCaptionButtons::PaintCaptionButtons(int imageWidth) {
     (void)imageWidth;
-    if (!owner_.CacheUsable() || !owner_.SkinData->Skin()) return;
+    if (!owner_.Painter().CacheUsable() || !owner_.SkinData->Skin()) return;
     const TImageView32 image = owner_.SkinData->CacheImage->View();
     for (TSkCaptionElementId id : {ceClose, ceMax, ceMin, ceHelp}) {
         TSkCaptionElement& e = elements_[size_t(id)];
@@ -272,19 +272,19 @@ void TSkCaptionButtons::PaintCaptionButtons(int imageWidth) {
 void TSkCaptionButtons::SaveButtonArea(int imageWidth, bool flag) {
     (void)imageWidth;
     (void)flag;
-    if (!owner_.CacheUsable()) return;
+    if (!owner_.Painter().CacheUsable()) return;
     buttonAreaRect_ = ButtonAreaRect();
     CopyImageRect(buttonArea_, *owner_.SkinData->CacheImage, buttonAreaRect_);
 }
 
 void TSkCaptionButtons::RestoreButtonArea(int imageWidth) {
     (void)imageWidth;
-    if (!owner_.CacheUsable() || !buttonArea_ || buttonArea_->Empty()) return;
+    if (!owner_.Painter().CacheUsable() || !buttonArea_ || buttonArea_->Empty()) return;
     RestoreButtonBackground(buttonAreaRect_);
 }
 
 void TSkCaptionButtons::RestoreButtonBackground(const TRect& rect) {
-    if (!owner_.CacheUsable() || !buttonArea_ || buttonArea_->Empty()) return;
+    if (!owner_.Painter().CacheUsable() || !buttonArea_ || buttonArea_->Empty()) return;
     const TRect r = Intersect(rect, buttonAreaRect_);
     if (IsEmpty(r)) return;
     CopyPixels(owner_.SkinData->CacheImage->View(), {r.Left, r.Top}, buttonArea_->View(),
@@ -327,7 +327,7 @@ bool TSkCaptionButtons::CaptionFadeAllowed(int id) {
 }
 
 void TSkCaptionButtons::PaintCaptionButton(int id) {
-    if (!owner_.CacheUsable() || !owner_.SkinData->Skin() || !owner_.OwnerForm()->HandleAllocated()) return;
+    if (!owner_.Painter().CacheUsable() || !owner_.SkinData->Skin() || !owner_.OwnerForm()->HandleAllocated()) return;
     TRect rect;
     int glyphKind = tbUnused, state = ssNormal;
     bool enabled = true;
@@ -389,7 +389,7 @@ void TSkCaptionButtons::StartCaptionFade(int id, const TRect& rect, int glyphKin
 }
 
 void TSkCaptionButtons::CaptionFadeStep(TSkThreadedTimer& timer, const TRect& rect) {
-    if (!owner_.CacheUsable() || !timer.StartImage || !timer.TargetImage) {
+    if (!owner_.Painter().CacheUsable() || !timer.StartImage || !timer.TargetImage) {
         timer.SetEnabled(false);
         return;
     }
@@ -437,7 +437,7 @@ void TSkCaptionButtons::RepaintElement(int id) {
     if (owner_.TitleBarItemOf(id)) {
         // An item sits on the title's own background: the title is composed again.
         if (owner_.SkinData) owner_.SkinData->BgChanged = true;
-        owner_.RepaintFrame();
+        owner_.Painter().RepaintFrame();
     } else if (id >= 1) {
         PaintCaptionButton(id);
     }

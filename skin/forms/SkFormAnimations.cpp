@@ -21,7 +21,7 @@ TSkFormAnimations::~TSkFormAnimations() = default;
 // ---- Hide ----
 
 void TSkFormAnimations::KeepHideImage() {
-    hideImage_ = owner_.CopyFormImage();
+    hideImage_ = owner_.Painter().CopyFormImage();
     if (hideImage_) owner_.SetFormState(owner_.FormState() | kFsHideImage);
 }
 
@@ -37,7 +37,7 @@ void TSkFormAnimations::SnapshotForSkinChange() {
     TSkBorderForm* border = owner_.BorderForm();
     if (!owner_.Wnd() || !border || !border->Handle()) return;
     owner_.SetFormState(owner_.FormState() | kFsSnapshot);
-    skinChangeImage_ = owner_.CopyFormImage();
+    skinChangeImage_ = owner_.Painter().CopyFormImage();
     skinChangePending_ = true;
 }
 

@@ -27,7 +27,7 @@ void TSkFormCovers::Free() {
 void TSkFormCovers::ShowTitleCover() {
     TForm* form = owner_.OwnerForm();
     TSkBorderForm* border = owner_.BorderForm();
-    if (!owner_.DrawNonClientArea() || !form || !form->HandleAllocated() || !owner_.CacheUsable()) return;
+    if (!owner_.DrawNonClientArea() || !form || !form->HandleAllocated() || !owner_.Painter().CacheUsable()) return;
     HWND wnd = form->Handle();
     if (::IsIconic(wnd) || !::IsWindowVisible(wnd) || (border && !owner_.MenuLine().HasLine())) return;
     if (owner_.SkinData->PaintLockCount > 0 || titleCover_) return;
@@ -45,7 +45,7 @@ void TSkFormCovers::ShowTitleCover() {
     const int w = window.right - window.left, h = window.bottom - window.top;
     titleCoverSubclass_ = std::make_unique<TWindowSubclass>(cover, [this, ox, oy, w, h](TMessage& m) {
         if (m.Msg != WM_ERASEBKGND && m.Msg != WM_NCPAINT && m.Msg != WM_PAINT) return false;
-        if (owner_.CacheUsable() && titleCover_) {
+        if (owner_.Painter().CacheUsable() && titleCover_) {
             HWND c = titleCover_->Handle();
             if (m.Msg == WM_PAINT) {
                 PaintDC paint(c);

@@ -48,8 +48,8 @@ std::vector<TRect> TSkFormRegion::FrameMaskRuns(int width, int height) const {
         CollectMaskRegionRuns(runs, width, mask, false, 0, *skin);
         CollectMaskRegionRuns(runs, width, mask, true, height - mask.WB, *skin);
     }
-    if (skin->IsValidSectionIndex(owner_.TitleSectionIndex())) {
-        const int title = skin->FindMaskInSection(owner_.TitleSectionIndex(), "BORDERSMASK");
+    if (skin->IsValidSectionIndex(owner_.Painter().TitleSectionIndex())) {
+        const int title = skin->FindMaskInSection(owner_.Painter().TitleSectionIndex(), "BORDERSMASK");
         if (skin->IsValidMaskIndex(title)) CollectMaskRegionRuns(runs, width, skin->Mask(title), false, 0, *skin);
     }
     return runs;
@@ -115,7 +115,7 @@ OwnedRegion TSkFormRegion::UncoveredByRegion(HRGN region) {
 bool TSkFormRegion::UpdateFormRegion(bool redraw, bool direct) {
     if (!WearsRegion()) return true;
     HWND wnd = owner_.Wnd();
-    if (!owner_.ImageReady() && ::SendMessageW(wnd, kRegionQuery, kRegionOptOut, 0) == LRESULT(kRegionOptOut))
+    if (!owner_.Painter().ImageReady() && ::SendMessageW(wnd, kRegionQuery, kRegionOptOut, 0) == LRESULT(kRegionOptOut))
         return true;
     busy_ = true;
     RECT window{};

@@ -57,7 +57,7 @@ std::unique_ptr<TSkGlowForm> CreateSnapshotForm(HWND wnd) {
     TDibSection32 image(width, height);
     if (image.View().Empty()) return nullptr;
     std::unique_ptr<TSkinCacheImage> copy;
-    if (TSkinProvider* provider = TSkinProvider::OfWindow(wnd)) copy = provider->CopyFormImage();
+    if (TSkinProvider* provider = TSkinProvider::OfWindow(wnd)) copy = provider->Painter().CopyFormImage();
     if (copy && !copy->Empty()) {
         const TImageView32 from = copy->View(), to = image.View();
         for (int y = 0; y < std::min(from.Height, to.Height); ++y)

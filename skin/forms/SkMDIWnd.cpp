@@ -62,7 +62,7 @@ void TSkMDIWnd::PaintMDIArea(HDC dc, bool noEdge) {
             return;
         }
     }
-    OwnedBrush brush(::CreateSolidBrush(ColorToRGB(Provider->FormColor())));
+    OwnedBrush brush(::CreateSolidBrush(ColorToRGB(Provider->Painter().FormColor())));
     ::FillRect(dc, &client, brush.Get());
 }
 
@@ -85,7 +85,7 @@ void TSkMDIWnd::PaintMDIFrame(HDC dc) {
         image.Draw(dc, w - edge, edge, {at.Left + w - edge, at.Top + edge, at.Left + w, at.Top + h - edge});
         return;
     }
-    OwnedBrush brush(::CreateSolidBrush(ColorToRGB(Provider->FormColor())));
+    OwnedBrush brush(::CreateSolidBrush(ColorToRGB(Provider->Painter().FormColor())));
     RECT frame{0, 0, own.Right, own.Bottom};
     for (int i = 0; i < edge; ++i) {
         ::FrameRect(dc, &frame, brush.Get());

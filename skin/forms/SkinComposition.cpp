@@ -72,7 +72,7 @@ bool SetIconicThumbnail(HWND window, TSkinProvider& provider, int maxWidth, int 
     if (OSVersionCode() < 6 || maxWidth <= 0 || maxHeight <= 0 || !DwmTable().SetIconicThumbnail) return false;
     if (!provider.SkinData || provider.SkinData->CacheEmpty()) return false;
     // The image with the form's children painted in.
-    std::unique_ptr<TSkinCacheImage> image = provider.CopyFormImage();
+    std::unique_ptr<TSkinCacheImage> image = provider.Painter().CopyFormImage();
     if (!image || image->Empty()) return false;
     const TSize size = FitThumbnail(image->Width(), image->Height(), maxWidth, maxHeight);
     if (size.cx == 0) return false;
@@ -83,7 +83,7 @@ bool SetIconicThumbnail(HWND window, TSkinProvider& provider, int maxWidth, int 
 
 bool SetLivePreviewBitmap(HWND window, TSkinProvider& provider) {
     if (OSVersionCode() < 6 || !DwmTable().SetIconicLivePreviewBitmap) return false;
-    std::unique_ptr<TSkinCacheImage> image = provider.CopyFormImage();
+    std::unique_ptr<TSkinCacheImage> image = provider.Painter().CopyFormImage();
     if (!image || image->Empty()) return false;
     TDwmImageScope scope(provider);
     POINT origin{0, 0};

@@ -119,7 +119,7 @@ std::unique_ptr<TSkinCacheImage> FreshAnimationImage(TSkinProvider& provider) {
     provider.FormAnimation.reset();
     provider.SkinData->BgChanged = true;
     provider.PrepareCache();
-    std::unique_ptr<TSkinCacheImage> image = provider.CopyFormImage();
+    std::unique_ptr<TSkinCacheImage> image = provider.Painter().CopyFormImage();
     if (!image || image->Empty()) return nullptr;
     return image;
 }

@@ -1,16 +1,12 @@
-// The provider's window image with its children painted in, and the skinned
-// parent's background beneath a stand-in control.
+// The skinned parent's background beneath a stand-in control.
 #include "skin/forms/SkinFormServices.h"
 
 #include <cstring>
 
-#include "framework/Handles.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
-#include "skin/forms/SkinProvider.h"
-#include "skin/forms/SkBorderForm.h"
 
 namespace ad::skin::forms {
 
@@ -34,27 +30,6 @@ bool PaintSkinnedParentBackground(TWinControl& control, HDC dc, const RECT& rect
     if (ref.FillColor == clFuchsia) return false;
     PaintSolidRect(dc, TRect{rect.left, rect.top, rect.right, rect.bottom}, ref.FillColor);
     return true;
-}
-
-std::unique_ptr<TSkinCacheImage> TSkinProvider::CopyFormImage() {
-    HWND wnd = Wnd();
-    if (!wnd || !SkinData) return nullptr;
-    if (SkinData->CacheOutdated() || CacheSizeChanged())
-        PrepareCache();
-    if (SkinData->CacheEmpty()) return nullptr;
-    auto image = std::make_unique<TSkinCacheImage>();
-    image->Assign(*SkinData->CacheImage);
-    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-    HGDIOBJ old = ::SelectObject(dc.Get(), image->Handle());
-    ::SetWindowOrgEx(dc.Get(), -metrics_.ClientOffsetX(), -metrics_.ClientOffsetY(), nullptr);
-    PrintChildWindows(wnd, dc.Get());
-    ::SelectObject(dc.Get(), old);
-    if (!borderForm_) {
-        const TImageView32 view = image->View();
-        for (int y = 0; y < view.Height; ++y)
-            for (int x = 0; x < view.Width; ++x) view.Pixel(x, y)[3] = 255;
-    }
-    return image;
 }
 
 }  // namespace ad::skin::forms

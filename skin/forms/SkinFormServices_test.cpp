@@ -45,7 +45,7 @@ TEST(SkinFormServices, TheFormImageHoldsItsChildrenAtTheClientOffset) {
     ASSERT_NE(provider, nullptr);
     const long gdi = LiveGdiObjects();
     {
-        std::unique_ptr<TSkinCacheImage> image = provider->CopyFormImage();
+        std::unique_ptr<TSkinCacheImage> image = provider->Painter().CopyFormImage();
         ASSERT_TRUE(image && !image->Empty());
         EXPECT_EQ(image->Width(), provider->Metrics().ImageWidth());
         const int x = provider->Metrics().ClientOffsetX() + 20 + 30, y = provider->Metrics().ClientOffsetY() + 30 + 20;
@@ -71,9 +71,8 @@ TEST(SkinFormServices, TheFormImageHoldsTheLabelsText) {
     ASSERT_NE(provider, nullptr);
     ASSERT_TRUE(provider->PrepareCache());
     const TImageView32 cache = provider->SkinData->CacheImage->View();
-    const uint32_t background =
-        GetPixel32(cache, provider->Metrics().ClientOffsetX() + 230, provider->Metrics().ClientOffsetY() + 50);
-    std::unique_ptr<TSkinCacheImage> image = provider->CopyFormImage();
+    const uint32_t background = GetPixel32(cache, provider->Metrics().ClientOffsetX() + 230, provider->Metrics().ClientOffsetY() + 50);
+    std::unique_ptr<TSkinCacheImage> image = provider->Painter().CopyFormImage();
     ASSERT_TRUE(image && !image->Empty());
     int ink = 0;
     for (int y = 0; y < label->Height(); ++y)

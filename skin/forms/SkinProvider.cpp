@@ -65,7 +65,7 @@ TSkinProvider::TSkinProvider(TComponent* owner) : TComponent(owner) {
     SkinData->SetSkinSection("FORM");
     SkinData->ControlKind = ckForm;
     useDwm_ = IsCompositionEnabled();
-    framePending_ = true;
+    painter_.SetFramePending();
     region_.SetPending();
     if (inert_) return;
     menuLine_.MakeImage();
@@ -192,7 +192,7 @@ void TSkinProvider::FollowNewWindow() {
     FreeScrollAdapter();
     Unhook();
     Hook();
-    framePending_ = true;
+    painter_.SetFramePending();
     region_.SetPending();
     menuLine_.ForgetCount();
     SkinData->BgChanged = true;
@@ -253,7 +253,7 @@ void TSkinProvider::PrepareForm() {
     TSkinManager* manager = SkinData->SkinManager();
     if (!manager || !manager->Active() || !manager->Skin()) return;
     SkinData->FinishLoading(false);
-    ResolveOwnSections();
+    painter_.ResolveOwnSections();
     // Made at start-up, so that the hot hit-test path never makes it.
     if (!systemMenu_) systemMenu_ = std::make_unique<TSkinSystemMenu>(form_, this);
     UpdateSysMenuStyle(true);
@@ -262,21 +262,9 @@ void TSkinProvider::PrepareForm() {
     captions_.InitCaptionElements();
     if (!form_->Destroying() && useGlobalColor_ && !SkinData->CustomColor()) form_->SetColor(manager->FormColor());
     SkinData->BgChanged = true;
-    framePending_ = true;
+    painter_.SetFramePending();
     region_.SetPending();
     if (!form_->Destroying() && form_->Showing()) UpdateBorderForm(manager->ExtendedBorders());
-}
-
-void TSkinProvider::ResolveOwnSections() {
-    titleSkinIndex_ = -1;
-    captionSkinIndex_ = -1;
-    headerSkinIndex_ = -1;
-    const TSkinTables* skin = Skin();
-    if (!skin) return;
-    if (!titleSkin_.empty()) titleSkinIndex_ = skin->SectionIndexOf(titleSkin_);
-    if (titleSkinIndex_ < 0) titleSkinIndex_ = skin->CommonIndexes[csFormTitle];
-    captionSkinIndex_ = skin->SectionIndexOf("CAPTION");
-    headerSkinIndex_ = skin->SectionIndexOf("FORMHEADER");
 }
 
 TSkinManager* TSkinProvider::Manager() const { return SkinData ? SkinData->SkinManager() : nullptr; }
@@ -392,7 +380,7 @@ void TSkinProvider::SetShowAppIcon(bool value) {
     if (showAppIcon_ == value) return;
     showAppIcon_ = value;
     if (SkinData) SkinData->BgChanged = true;
-    if (form_ && form_->Visible()) RepaintFrame();
+    if (form_ && form_->Visible()) painter_.RepaintFrame();
 }
 
 void TSkinProvider::SetUseGlobalColor(bool value) {
@@ -404,34 +392,24 @@ void TSkinProvider::SetCaptionAlignment(TAlignment value) {
     if (captionAlignment_ == value) return;
     captionAlignment_ = value;
     if (SkinData) SkinData->BgChanged = true;
-    if (form_ && form_->Visible() && Skinned()) RepaintFrame();
+    if (form_ && form_->Visible() && Skinned()) painter_.RepaintFrame();
 }
 
 void TSkinProvider::SetTitleBar(TSkinTitleBar* value) {
     titleBar_ = value;
     if (SkinData) SkinData->BgChanged = true;
-    if (form_ && form_->Visible() && Skinned()) RepaintFrame();
+    if (form_ && form_->Visible() && Skinned()) painter_.RepaintFrame();
 }
 
 void TSkinProvider::SetTitleSkin(const std::string& value) {
     if (titleSkin_ == value) return;
     titleSkin_ = value;
-    titleSkinIndex_ = -1;
-    ResolveOwnSections();
+    painter_.ResolveOwnSections();
     if (SkinData) SkinData->BgChanged = true;
     if (form_ && form_->Visible() && Skinned()) HandleMessage(WM_NCPAINT);
 }
 
 // ---- Colours and labels ----------------------------------------------------------------
-
-TColor TSkinProvider::FormColor() {
-    if (!form_) return 0;
-    if (!Skinned() || SkinData->CustomColor()) return ColorToRGB(form_->Color());
-    const TSkinTables* skin = Skin();
-    const TSkinGeneralData& section = skin->Section(SkinData->SkinIndex);
-    const int state = std::clamp(formActive_, 0, std::max(0, section.States - 1));
-    return SkinData->BackgroundColor(state);
-}
 
 void TSkinProvider::AdaptLabel(TLabel* label, bool skinned) {
     if (!label) return;
@@ -575,7 +553,7 @@ void TSkinProvider::SkinMenus(bool skinned) {
 }
 
 void TSkinProvider::RefreshNonClient() {
-    framePending_ = true;
+    painter_.SetFramePending();
     if (SkinData) SkinData->BgChanged = true;
     if (form_ && form_->HandleAllocated() && ::IsWindowVisible(form_->Handle())) HandleMessage(WM_NCPAINT);
 }

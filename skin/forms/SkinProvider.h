@@ -9,11 +9,10 @@
 //
 // The members are implemented in files by role: SkinProvider.cpp (life,
 // setters, labels, the form's menus, system menu, the paint hold),
-// SkinProviderGeometry.cpp (hit test, frame layout), SkinProviderPaint.cpp (the
-// cache image and copying it to the window), SkinProviderMessages.cpp (the
+// SkinProviderGeometry.cpp (hit test, frame layout), SkinProviderMessages.cpp (the
 // window procedure, skin commands and the non-client mouse),
-// SkinProviderFrameMessages.cpp (activation, position, size, show, paint,
-// print and system-command handlers), SkinProviderAnimation.cpp (minimise
+// SkinProviderFrameMessages.cpp (activation, position, size, show, child
+// and system-command handlers), SkinProviderAnimation.cpp (minimise
 // and restore animations), SkinProviderBlendMove.cpp (the blended move),
 // SkinProviderOutline.cpp (outline moving and sizing),
 // SkinProviderSkinChange.cpp (a skin change as the form plays it),
@@ -28,10 +27,12 @@
 // (SkinMDIForm.h) places, paints and releases a maximised child's buttons;
 // the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar,
 // the title layout (SkTitleLayout.h) places the title's rows, icon,
-// caption buttons and caption text and keeps the caption font, and the
-// region (SkFormRegion.h) makes and sets the form's window region. The frame
-// metrics (SkFrameMetrics.h) measure the window's state, caption, borders
-// and image.
+// caption buttons and caption text and keeps the caption font, the
+// region (SkFormRegion.h) makes and sets the form's window region, and the
+// painter (SkFormPainter.h) composes the window image and copies it to the
+// window for the paint, erase, non-client paint and print messages. The
+// frame metrics (SkFrameMetrics.h) measure the window's state, caption,
+// borders and image.
 #pragma once
 
 #include <windows.h>
@@ -61,6 +62,7 @@
 #include "skin/forms/SkCtrlAdapter.h"
 #include "skin/forms/SkFormAnimations.h"
 #include "skin/forms/SkFormCovers.h"
+#include "skin/forms/SkFormPainter.h"
 #include "skin/forms/SkFormRegion.h"
 #include "skin/forms/SkFrameMetrics.h"
 #include "skin/forms/SkMenuLine.h"
@@ -211,9 +213,6 @@ public:
     TSkinManager* Manager() const override;
     // The manager's skin while it is active, else null.
     const TSkinTables* Skin() const override;
-    // The title, caption-text and header sections (-1 when the skin has none).
-    void ResolveOwnSections();
-    int TitleSectionIndex() const { return titleSkinIndex_; }
     // Expires when the provider is freed: a caller that sent a message which
     // may have freed the form checks it before going on.
     std::weak_ptr<int> AliveToken() const { return aliveToken_; }
@@ -237,7 +236,6 @@ public:
     LRESULT HandleMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // ---- Colours, labels, system menu ----
-    TColor FormColor();
     void AdaptLabel(TLabel* label, bool skinned);
     // Every label of the form (or at and below root) adapted (skinned) or given back.
     void AdaptLabels(bool skinned, TWinControl* root = nullptr);
@@ -267,8 +265,6 @@ public:
     uint32_t FormState() const override { return formState_; }
     // Stores the flags; alignment is suspended while 0x100 or 0x400 is set.
     void SetFormState(uint32_t flags) override;
-    // A new bitmap, owned by the caller: the cache image with the children painted in.
-    std::unique_ptr<TSkinCacheImage> CopyFormImage();
     bool StartMinimizeAnimation();
     bool StartRestoreAnimation();
     // The blended move (SkinProviderBlendMove.cpp): the caption was pressed;
@@ -357,25 +353,13 @@ public:
     }
     bool RegionFrozen = false;
 
-    // The cache image exists and is not empty.
-    bool CacheUsable() const;
-
-    // ---- Painting (SkinProviderPaint.cpp) ----
-    bool PrepareCache() override;
-    bool CacheSizeChanged() override;
-    // Counts the times PrepareCache drew into the cache image: the border
-    // window knows from it whether the image it shows is the form's latest.
-    uint32_t ImageVersion() const override { return imageVersion_; }
-    // PrepareCache has drawn the image once (until then a form may ask not to be shaped).
-    bool ImageReady() const { return imageReady_; }
-    void PaintNonClient();
-    void PaintFrameFromCache(HDC dc);
-    void PaintClient(HDC dc, bool repaintChildren);
-    void PaintClientMessage(TMessage& m);
-    void PaintClientTo(HDC dc);
-    void PaintGrip(HDC dc);
-    void RepaintFrame();
-    void PaintTitleIcon();
+    // ---- Painting ----
+    // The window image, its copying to the window and the paint messages.
+    TSkFormPainter& Painter() { return painter_; }
+    const TSkFormPainter& Painter() const { return painter_; }
+    bool PrepareCache() override { return painter_.PrepareCache(); }
+    bool CacheSizeChanged() override { return painter_.CacheSizeChanged(); }
+    uint32_t ImageVersion() const override { return painter_.ImageVersion(); }
     int FormActive() const { return formActive_; }
 
     // ---- Window procedure (SkinProviderMessages.cpp) ----
@@ -407,10 +391,6 @@ public:
     void CMShowingChanged(TMessage& m);
     void CMControlListChange(TMessage& m);
     void CMVisibleChanged(TMessage& m);
-    void WMPaint(TMessage& m);
-    void WMEraseBkgnd(TMessage& m);
-    void WMNCPaint(TMessage& m);
-    void WMPrint(TMessage& m);
     void WMParentNotify(TMessage& m);
     void WMSysCommand(TMessage& m);
 
@@ -467,21 +447,15 @@ protected:
     TComponentLink<TSkinTitleBar> titleBar_;
 
     int formActive_ = 1;
-    bool framePending_ = true;
     bool noPaint_ = false;
     bool useDwm_ = false;
     bool mdiSupportPending_ = true;
-    bool imageReady_ = false;
-    uint32_t imageVersion_ = 0;
     uint32_t formState_ = 0;
 
     bool mdiBusy_ = false;
     int redrawLocks_ = 0;
     TRect lastClientRect_;
     int savedRestoreState_ = 0;  // 0 none, 1 normal, 2 iconic, 3 zoomed
-    int titleSkinIndex_ = -1;
-    int captionSkinIndex_ = -1;
-    int headerSkinIndex_ = -1;
 
     std::unique_ptr<TSkinSystemMenu> systemMenu_;
     std::unique_ptr<TSkCtrlAdapter> ctrlAdapter_;
@@ -493,14 +467,7 @@ protected:
 
     std::vector<TSkAdaptedLabel> adaptedLabels_;
 
-    // ---- Painting and message handling: helpers and state ----
-    // The title section painted: the form's own, else the skin's common title
-    // section (-1 without a skin).
-    int TitleSectionToPaint();
-    // The form's section is one plain colour (its data says the parent shows
-    // through): the client is filled with FormColor instead of copied.
-    bool PlainSection() const;
-    void PaintCaptionText(const TImageView32& image, int state);
+    // ---- Message handling: helpers and state ----
     // Message handling helpers (SkinProviderMessages.cpp, SkinProviderFrameMessages.cpp).
     bool OwnManager(LPARAM lParam);
     void ReinitAfterSkinLoaded();
@@ -531,6 +498,7 @@ protected:
     TSkFormRegion region_{*this};
     TSkFormCovers covers_{*this};
     TSkFormAnimations animations_{*this};
+    TSkFormPainter painter_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

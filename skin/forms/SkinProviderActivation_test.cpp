@@ -98,7 +98,7 @@ TEST(SkinProviderActivation, TheFormComesBackActivePaintedAndTakingClicks) {
 
             // The client is painted in the form's colour and takes the clicks.
             const int cx = form.ClientWidth() / 2, cy = form.ClientHeight() / 2;
-            EXPECT_EQ(Rgb(TColor(ad::test::ShownPixel(wnd, cx, cy))), Rgb(p->FormColor()));
+            EXPECT_EQ(Rgb(TColor(ad::test::ShownPixel(wnd, cx, cy))), Rgb(p->Painter().FormColor()));
             EXPECT_EQ(WindowAt(wnd, cx, cy), wnd);
             EXPECT_EQ(WindowAt(wnd, 20, 20), edit->Handle());
             // The control's frame too: what shows is what it paints when asked.

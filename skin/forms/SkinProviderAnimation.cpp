@@ -53,7 +53,7 @@ bool TSkinProvider::StartMinimizeAnimation() {
         timer->Prepare();
     }
     // A minimise that interrupts a restore keeps the image it had.
-    if (!inRestore || !timer->FormImage) timer->FormImage = CopyFormImage();
+    if (!inRestore || !timer->FormImage) timer->FormImage = painter_.CopyFormImage();
     timer->HoldPaint(std::move(hold));
     SetWindowAlpha(wnd, true, 0);
     if (timer->Step() && timer->Steps() > 1) timer->SetEnabled(true);
@@ -70,7 +70,7 @@ bool TSkinProvider::StartRestoreAnimation() {
     SetFormState((formState_ & ~kFsMinimizing) | kFsRestoring);
     timer->HoldPaint(TPaintHold(*this));  // until the animation ends
     formActive_ = 1;
-    if (!timer->FormImage) timer->FormImage = CopyFormImage();
+    if (!timer->FormImage) timer->FormImage = painter_.CopyFormImage();
     timer->Prepare();
     // The form itself shows again when the animation has grown back into it.
     if (HWND wnd = Wnd()) SetWindowAlpha(wnd, true, 0);

@@ -78,7 +78,7 @@ void TSkinProvider::StartBlendOnMoving(bool runLoop) {
         // The border window carries the whole image (children included) and
         // is what is dragged; the form waits invisible behind it.
         border->UpdateBorderWindow(false);
-        if (std::unique_ptr<TSkinCacheImage> whole = CopyFormImage(); whole && !whole->Empty())
+        if (std::unique_ptr<TSkinCacheImage> whole = painter_.CopyFormImage(); whole && !whole->Empty())
             SkinData->CacheImage->Assign(*whole);
         border->ApplyRegion();
         border->ShowImage(uint8_t(std::lround(current)));

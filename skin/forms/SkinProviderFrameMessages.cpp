@@ -1,8 +1,8 @@
 // The provider's frame handlers: activation, position and size changes,
-// showing, client and non-client painting, printing, child notices and
-// system commands. They keep the cache image and the window region in step
-// with the window and copy the image to it; everything else is the form's
-// previous window procedure's.
+// showing, child notices and system commands. They keep the cache image and
+// the window region in step with the window (the painter, SkFormPainter.cpp,
+// copies the image to it); everything else is the form's previous window
+// procedure's.
 #include <algorithm>
 
 #include "framework/RedrawFlags.h"
@@ -49,7 +49,8 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
                                  skin->Section(SkinData->SkinIndex).States > 1 ||
                                  (skin->IsValidMaskIndex(SkinData->BorderIndex) &&
                                   skin->Mask(SkinData->BorderIndex).ImageCount > 1) ||
-                                 (skin->IsValidSectionIndex(titleSkinIndex_) && skin->Section(titleSkinIndex_).States > 1);
+                                 (skin->IsValidSectionIndex(painter_.TitleSectionIndex()) &&
+                                  skin->Section(painter_.TitleSectionIndex()).States > 1);
         if (looksDiffer && wasActive != formActive_) SkinData->BgChanged = true;
         SkinData->Updating = false;
     }
@@ -62,7 +63,7 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
         // The border window shows the title and frame in the new look.
         if (borderForm_) borderForm_->UpdateBorderWindow(true);
         WindowDC dc(wnd, WindowDC::WholeWindow{});
-        if (dc.Get()) PaintFrameFromCache(dc.Get());
+        if (dc.Get()) painter_.PaintFrameFromCache(dc.Get());
     }
     if (!(formState_ & kFsBlendMoving) && metrics_.HasBorder()) formActive_ = m.WParam ? 1 : 0;
     menuLine_.ForgetCount();
@@ -94,7 +95,7 @@ void TSkinProvider::WMWindowPosChanging(TMessage& m) {
     if (formState_ & kFsShowing) SetFormState(formState_ & ~kFsHideImage);
     HWND wnd = form_->HandleAllocated() ? form_->Handle() : nullptr;
     if ((pos->flags & SWP_HIDEWINDOW) && wnd && ::IsWindowVisible(wnd) && !::IsIconic(wnd) &&
-        !(formState_ & kFsMinimizing) && HideAnimationWanted() && CacheUsable()) {
+        !(formState_ & kFsMinimizing) && HideAnimationWanted() && painter_.CacheUsable()) {
         // The look it has now goes into the hide animation.
         animations_.KeepHideImage();
     }
@@ -175,7 +176,7 @@ void TSkinProvider::WMSize(TMessage& m) {
     // from the minimised state looks alike (its client was empty), but the
     // region may have been made for the minimised window meanwhile.
     const bool frameCurrent = (IsEmpty(lastClientRect_) || (newWidth == oldWidth && newHeight == oldHeight)) &&
-                              m.WParam == SIZE_RESTORED && CacheUsable() && !SkinData->BgChanged &&
+                              m.WParam == SIZE_RESTORED && painter_.CacheUsable() && !SkinData->BgChanged &&
                               !region_.Pending() && !CacheSizeChanged() && region_.RegionFitsWindow();
     if (!frameCurrent) {
         captions_.ForgetTextGlowMasks();
@@ -292,100 +293,6 @@ void TSkinProvider::CMShowingChanged(TMessage& m) {
     lastClientRect_ = TRect{0, 0, client.right, client.bottom};
 }
 
-// ---- Painting ----
-
-void TSkinProvider::WMPaint(TMessage& m) {
-    if (!DrawClientArea || (formState_ & kFsRestoring)) {
-        CallPrevious(m);
-        return;
-    }
-    PaintClientMessage(m);
-    m.Result = 0;
-}
-
-void TSkinProvider::WMEraseBkgnd(TMessage& m) {
-    HWND wnd = Wnd();
-    if (!wnd || !::IsWindowVisible(wnd) || !DrawClientArea) {
-        CallPrevious(m);
-        return;
-    }
-    if (SkinData->PaintLockCount > 0 || SkinData->Updating) return;
-    HDC dc = reinterpret_cast<HDC>(m.WParam);
-    if (!dc) return;
-    if (m.WParam != WPARAM(m.LParam)) {
-        if ((SkinData->BgChanged || !CacheUsable() || CacheSizeChanged()) && !PrepareCache()) return;
-        if (PlainSection()) {
-            PaintClient(dc, false);  // a plain colour: filled, not copied
-        } else if (CacheUsable()) {
-            const TRect client{0, 0, form_->ClientWidth(), form_->ClientHeight()};
-            SkinData->BlitCacheExcludingControls(form_, client, metrics_.ClientOffsetX(), metrics_.ClientOffsetY(), false, dc);
-        }
-        m.Result = 1;
-        return;
-    }
-    // A private erase: the whole window image at the client offset.
-    if (CacheUsable() && !SkinData->BgChanged)
-        SkinData->CacheImage->Draw(dc, -metrics_.ClientOffsetX(), -metrics_.ClientOffsetY(),
-                                   {0, 0, SkinData->CacheImage->Width(), SkinData->CacheImage->Height()});
-    else
-        TCanvas(dc).FillRect(TRect{0, 0, form_->ClientWidth(), form_->ClientHeight()}, FormColor());
-    m.Result = 1;
-}
-
-void TSkinProvider::WMNCPaint(TMessage& m) {
-    if (deferredStart_) RunDeferredStart();
-    if (SkinData->Updating) return;
-    if (!drawNonClientArea_) {
-        CallPrevious(m);
-        return;
-    }
-    HWND wnd = Wnd();
-    if (animations_.ShowRunning() || !wnd || !form_->Showing() || !systemMenu_ || SkinData->Loading) return;
-    if (metrics_.IsIconic()) {
-        SkinData->BgChanged = true;
-    } else {
-        RECT r{};
-        ::GetWindowRect(wnd, &r);
-        if (r.right - r.left != form_->Width() || r.bottom - r.top != form_->Height()) return;
-    }
-    PaintNonClient();
-    m.Result = 0;
-}
-
-void TSkinProvider::WMPrint(TMessage& m) {
-    HDC dc = reinterpret_cast<HDC>(m.WParam);
-    HWND wnd = Wnd();
-    if (!dc || !wnd || form_->Destroying()) return;
-    const LPARAM flags = m.LParam;
-    if ((flags & (PRF_CLIENT | PRF_NONCLIENT)) == PRF_CLIENT) {
-        TMessage erase{WM_ERASEBKGND, m.WParam, 0, 0};
-        WMEraseBkgnd(erase);
-        m.Result = erase.Result;
-        return;
-    }
-    SkinData->PrintDC = dc;
-    SkinData->Updating = false;
-    if (drawNonClientArea_ && (flags & PRF_NONCLIENT)) {
-        if (metrics_.HasBorder() || !metrics_.IsSizeable()) {
-            PaintFrameFromCache(dc);
-        } else if (CacheUsable()) {
-            const int w = SkinData->CacheImage->Width(), h = SkinData->CacheImage->Height();
-            const int b = std::min(form_->ClientWidth(), metrics_.BorderWidthTotal(true) + 3);
-            for (const TRect& s : {TRect{0, 0, w, b}, TRect{0, b, b, h - b}, TRect{0, h - b, w, h}, TRect{w - b, b, w, h - b}})
-                SkinData->CacheImage->Draw(dc, s.Left, s.Top, s);
-        }
-    }
-    if (flags & PRF_CLIENT) {
-        SavedDCState saved(dc);
-        ::OffsetViewportOrgEx(dc, metrics_.ClientOffsetX(), metrics_.ClientOffsetY(), nullptr);
-        ::IntersectClipRect(dc, 0, 0, form_->ClientWidth(), form_->ClientHeight());
-        PaintClient(dc, false);
-        if (flags & PRF_CHILDREN) PrintChildWindows(wnd, dc);
-    }
-    SkinData->PrintDC = nullptr;
-    m.Result = 0;
-}
-
 // ---- Child notices ----
 
 void TSkinProvider::WMParentNotify(TMessage& m) {
@@ -432,7 +339,7 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
         return;
     }
     if (command == 0xF010 && (m.WParam & 0xF) == 2) {  // SC_DRAGMOVE
-        RepaintFrame();
+        painter_.RepaintFrame();
     }
     // Any command leaves the caption elements alone.
     if (HotElement() > 0) SetHotElement(0, true);

@@ -226,7 +226,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
             return;
         case SKC_TITLEBARCHANGED:
             if (m.LParam == 1) SkinData->BgChanged = true;
-            RepaintFrame();
+            painter_.RepaintFrame();
             return;
         case SKC_GLUEDMOVE:
             SetFormState(m.LParam == 1 ? (formState_ | kFsGluedMove) : (formState_ & ~kFsGluedMove));
@@ -238,9 +238,9 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
             const TSkinTables* skin = Skin();
             m.Result = 0;
             if (!query || !skin) return;
-            if (FormHeader.AdditionalHeight >= 1 && skin->IsValidSectionIndex(headerSkinIndex_) &&
+            if (FormHeader.AdditionalHeight >= 1 && skin->IsValidSectionIndex(painter_.HeaderSectionIndex()) &&
                 query->Bounds.Top < FormHeader.AdditionalHeight) {
-                query->SectionIndex = headerSkinIndex_;
+                query->SectionIndex = painter_.HeaderSectionIndex();
                 m.Result = 1;
             } else if (skin->GlobalInfo.Version >= 10.25 ||
                        (skin->IsValidSectionIndex(SkinData->SkinIndex) &&
@@ -266,7 +266,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
 
 void TSkinProvider::ReinitAfterSkinLoaded() {
     StopButtonAnimations();
-    ResolveOwnSections();
+    painter_.ResolveOwnSections();
     if (SkinData) SkinData->ResolveSectionIndexes(true);
     UpdateSysMenuStyle(true);
     captions_.InitCaptionElements();
@@ -289,7 +289,7 @@ void TSkinProvider::RemoveSkinFromForm() {
     TMessage removed{SKM_SKINCMD, SkinCommandWParam(SKC_SKINREMOVED), LPARAM(Manager()), 0};
     if (SkinData) HandleSkinCommand(removed, SkinData.get());
     menuLine_.ForgetCount();
-    titleSkinIndex_ = captionSkinIndex_ = -1;
+    painter_.ForgetTitleSections();
     if (form_) BroadcastToChildren(form_, removed);
     RemoveAdapter();
     borderForm_.reset();
@@ -338,13 +338,14 @@ void TSkinProvider::RefreshSkin() {
 
 void TSkinProvider::AnswerParentBg(TSkParentBgRequest& request) {
     request.OffsetX = request.OffsetY = 0;
-    if ((SkinData->BgChanged || !CacheUsable()) && (!SkinData->Updating || animations_.ShowRunning())) PrepareCache();
+    if ((SkinData->BgChanged || !painter_.CacheUsable()) && (!SkinData->Updating || animations_.ShowRunning()))
+        PrepareCache();
     const int cx = metrics_.ClientOffsetX(), cy = metrics_.ClientOffsetY();
     if (request.PaintIntoDC) {
         request.OffsetX += cx;
         request.OffsetY += cy;
     }
-    if (form_->OnPaint && CacheUsable()) {
+    if (form_->OnPaint && painter_.CacheUsable()) {
         request.Bmp = SkinData->CacheImage->View();
         request.OffsetX = cx;
         request.OffsetY = cy;
@@ -354,7 +355,7 @@ void TSkinProvider::AnswerParentBg(TSkParentBgRequest& request) {
     const TSkinTables* skin = Skin();
     const int sections = skin && skin->IsValidSectionIndex(SkinData->SkinIndex) ? skin->Section(SkinData->SkinIndex).States : 1;
     SkinData->AnswerBgRequest(request, std::clamp(formActive_, 0, std::max(0, sections - 1)), Wnd());
-    if (request.Kind == pbImage && !request.PaintIntoDC && request.Bmp.Empty() && CacheUsable())
+    if (request.Kind == pbImage && !request.PaintIntoDC && request.Bmp.Empty() && painter_.CacheUsable())
         request.Bmp = SkinData->CacheImage->View();
     request.OffsetX += cx;
     request.OffsetY += cy;
@@ -448,7 +449,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             }
             CallPrevious(m);
             return;
-        case WM_NCPAINT: WMNCPaint(m); return;
+        case WM_NCPAINT: painter_.WMNCPaint(m); return;
         case WM_NCACTIVATE: WMNCActivate(m); return;
         case WM_NCMOUSEMOVE: WMNCMouseMove(m); return;
         case WM_NCLBUTTONDOWN: WMNCLButtonDown(m); return;
@@ -520,7 +521,8 @@ void TSkinProvider::WndProc(TMessage& m) {
                     RepaintChildControls(form_);
                 // A header band with a look of its own for the active form.
                 if (const TSkinTables* skin = Skin(); skin && FormHeader.AdditionalHeight > 0 &&
-                    skin->IsValidSectionIndex(headerSkinIndex_) && skin->Section(headerSkinIndex_).States > 1)
+                    skin->IsValidSectionIndex(painter_.HeaderSectionIndex()) &&
+                    skin->Section(painter_.HeaderSectionIndex()).States > 1)
                     RepaintChildControls(form_);
             }
             return;
@@ -530,8 +532,8 @@ void TSkinProvider::WndProc(TMessage& m) {
             CallPrevious(m);
             return;
         case WM_SETTEXT: WMSetText(m); return;
-        case WM_PAINT: WMPaint(m); return;
-        case WM_ERASEBKGND: WMEraseBkgnd(m); return;
+        case WM_PAINT: painter_.WMPaint(m); return;
+        case WM_ERASEBKGND: painter_.WMEraseBkgnd(m); return;
         case WM_SHOWWINDOW: WMShowWindow(m); return;
         case WM_SETTINGCHANGE:
             SkinData->BgChanged = true;
@@ -586,7 +588,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         case 0x313:  // the taskbar asks for the system menu
             ShowSystemMenuAt(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
             return;
-        case WM_PRINT: WMPrint(m); return;
+        case WM_PRINT: painter_.WMPrint(m); return;
         case WM_PRINTCLIENT:
         case CM_COLORCHANGED: return;
         case CM_SHOWINGCHANGED: CMShowingChanged(m); return;
@@ -850,7 +852,7 @@ void TSkinProvider::WMNCLButtonUp(TMessage& m) {
     if (alive.expired() || !wnd || !::IsWindow(wnd) || !form_ || form_->Destroying()) return;
     captions_.ReleaseAll();
     if (HotElement() != 0) SetHotElement(0, true);
-    else if (wasPressed) RepaintFrame();
+    else if (wasPressed) painter_.RepaintFrame();
 }
 
 void TSkinProvider::WMNCLButtonDblClk(TMessage& m) {

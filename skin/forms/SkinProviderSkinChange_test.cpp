@@ -188,7 +188,7 @@ TEST(SkinProviderSkinChange, WithoutAnyOfItsConditionsTheSkinChangesAtOnce) {
         EXPECT_FALSE(f.provider->FormState() & (kFsSnapshot | kFsFrozen));
         EXPECT_EQ(f.provider->Animations().SkinChangeImage(), nullptr);
         EXPECT_FALSE(SkinAnimationRunning());
-        EXPECT_EQ(f.provider->FormColor(), kOtherFormColor);
+        EXPECT_EQ(f.provider->Painter().FormColor(), kOtherFormColor);
         Application->MainForm = savedMain;
         if (c.minimised) ::ShowWindow(mainForm.Handle(), SW_HIDE);
     }
@@ -257,7 +257,7 @@ TEST(SkinProviderSkinChange, ManyAnimatedChangesLeaveNothingBehind) {
     EXPECT_EQ(TSkBorderForm::LiveWindows(), borders);
     EXPECT_EQ(glow::LiveGlowCount(), glows);
     EXPECT_FALSE(f.provider->FormAnimation);
-    EXPECT_EQ(f.provider->FormColor(), kFormColor);
+    EXPECT_EQ(f.provider->Painter().FormColor(), kFormColor);
 }
 
 }  // namespace

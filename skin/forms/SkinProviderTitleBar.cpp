@@ -108,7 +108,7 @@ void TSkinProvider::PaintTitleBarItem(TSkTitleBarItem& item, const TImageView32&
     const int section = ItemSection(*skin, item);
     int state = item.State();
     if (item.Style() == bsTab) state = std::min(state, 1);
-    const int titleSection = TitleSectionToPaint();
+    const int titleSection = painter_.TitleSectionToPaint();
     int textSection = titleSection, textState = ClampSectionState(*skin, titleSection, formActive_);
     if (item.Style() != bsSpacing && skin->IsValidSectionIndex(section)) {
         const int shown = ClampSectionState(*skin, section, state);
@@ -178,7 +178,7 @@ void TSkinProvider::FadeTitleItem(TSkTitleBarItem& item, bool hot) {
         if (item.Animation) item.Animation->FadeOut();
         return;
     }
-    if (!CacheUsable() || IsEmpty(item.Rect)) return;
+    if (!painter_.CacheUsable() || IsEmpty(item.Rect)) return;
     // The hot look: the item painted hot over a copy of the image as it stands.
     TSkinCacheImage look;
     look.Assign(*SkinData->CacheImage);

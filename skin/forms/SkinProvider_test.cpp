@@ -170,11 +170,11 @@ TEST(SkinProvider, SetterRulesOnColoursAndToolWindows) {
         form->SetColor(0x123456);
         provider->SetUseGlobalColor(true);
         EXPECT_EQ(form->Color(), TColor(0x123456)) << "a custom colour stays";
-        EXPECT_EQ(provider->FormColor(), TColor(0x123456));
+        EXPECT_EQ(provider->Painter().FormColor(), TColor(0x123456));
         provider->SkinData->SetCustomColor(false);
         provider->SetUseGlobalColor(true);
         EXPECT_EQ(form->Color(), skin.Manager->FormColor());
-        EXPECT_EQ(provider->FormColor(), provider->SkinData->BackgroundColor(provider->FormActive()));
+        EXPECT_EQ(provider->Painter().FormColor(), provider->SkinData->BackgroundColor(provider->FormActive()));
         form->Hide();
     }
     {
@@ -246,7 +246,7 @@ TEST(SkinProvider, RemovingTheSkinGivesTheNativeLookBackAndASecondSkinAppliesLiv
     HRGN probe = ::CreateRectRgn(0, 0, 0, 0);
     ASSERT_NE(::GetWindowRgn(wnd, probe), ERROR);
     ASSERT_FALSE(StyleOf(wnd) & WS_SYSMENU);
-    const TColor first = provider->FormColor();
+    const TColor first = provider->Painter().FormColor();
     EXPECT_EQ(first, kFormColor);
 
     f.skin.Manager->SetActive(false);
@@ -261,7 +261,7 @@ TEST(SkinProvider, RemovingTheSkinGivesTheNativeLookBackAndASecondSkinAppliesLiv
     ad::test::PumpPending();
     EXPECT_EQ(TSkinProvider::OfWindow(wnd), provider);
     EXPECT_TRUE(provider->Skinned());
-    EXPECT_EQ(provider->FormColor(), kOtherFormColor);
+    EXPECT_EQ(provider->Painter().FormColor(), kOtherFormColor);
     EXPECT_FALSE(StyleOf(wnd) & WS_SYSMENU);
     ::DeleteObject(probe);
 }
