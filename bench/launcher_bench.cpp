@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -490,6 +491,10 @@ void StartSection(const std::string& root) {
     // libraries Appdeck.exe imports: Wine's own cost of those.
     constexpr int kFirstPaintWindows = 56;
     std::string floorChildren = floorExe + Format(" %d", kFirstPaintWindows);
+    // The same with the program's manifest: the system's visual styles load at
+    // start and every control that wears them opens their data.
+    std::string floorStyled =
+        "\"" + ExtractFilePath(ModuleFileName()) + "start_floor_styled.exe\"" + Format(" %d", kFirstPaintWindows);
     // Another build to compare with (scripts/bench-launcher.sh sets it from
     // AD_START_BASE): its runs alternate with this build's, on the same catalogue.
     std::string baseCopy;
@@ -498,16 +503,21 @@ void StartSection(const std::string& root) {
         baseCopy = folder + "AppdeckBase.exe";
         if (!::CopyFileW(baseExe, Widen(baseCopy).c_str(), FALSE)) baseCopy.clear();
     }
-    std::vector<double> ours, base, empty, peer, floor, floorMany;
-    for (int run = 0; run < 5; ++run) {
+    // More runs than the usual 5 (AD_START_RUNS) steady the medians on a loaded machine.
+    int runs = 5;
+    if (wchar_t text[16] = {}; ::GetEnvironmentVariableW(L"AD_START_RUNS", text, 16) > 0)
+        runs = std::clamp(static_cast<int>(std::wcstol(text, nullptr, 10)), 1, 50);
+    std::vector<double> ours, base, empty, peer, floor, floorMany, floorStyledMany;
+    for (int run = 0; run < runs; ++run) {
         ours.push_back(StartToFirstPaint("\"" + copy + "\"", folder));
         if (!baseCopy.empty()) base.push_back(StartToFirstPaint("\"" + baseCopy + "\"", folder));
         peer.push_back(StartToFirstPaint("notepad.exe", ""));
         empty.push_back(StartToFirstPaint("\"" + bareCopy + "\"", bare));
         floor.push_back(StartToFirstPaint(floorExe, bare));
         floorMany.push_back(StartToFirstPaint(floorChildren, bare));
+        floorStyledMany.push_back(StartToFirstPaint(floorStyled, bare));
     }
-    std::printf("\nStart to first paint (median of 5, ms; runs alternate)\n");
+    std::printf("\nStart to first paint (median of %d, ms; runs alternate)\n", runs);
     auto row = [](const char* what, const std::vector<double>& runs) { PrintStartRow(what, runs, 30); };
     row("Appdeck, 200 categories", ours);
     if (!base.empty()) row("base build, 200 categories", base);
@@ -515,10 +525,18 @@ void StartSection(const std::string& root) {
     row("Wine Notepad", peer);
     row("one plain window (floor)", floor);
     row(Format("%d plain controls, same DLLs", kFirstPaintWindows).c_str(), floorMany);
-    std::printf("ratio to Notepad %.2f (no catalogue %.2f, floor %.2f, floor with controls %.2f)\n",
+    row(Format("%d, same DLLs and manifest", kFirstPaintWindows).c_str(), floorStyledMany);
+    std::printf("ratio to Notepad %.2f (no catalogue %.2f, floor %.2f, floor with controls %.2f, and manifest %.2f)\n",
                 Median(ours) / Median(peer), Median(empty) / Median(peer), Median(floor) / Median(peer),
-                Median(floorMany) / Median(peer));
-    if (!base.empty()) std::printf("base build's ratio to Notepad %.2f\n", Median(base) / Median(peer));
+                Median(floorMany) / Median(peer), Median(floorStyledMany) / Median(peer));
+    if (!base.empty()) {
+        // Each run of this build next to the base build's run that followed it:
+        // the load the two met was alike, so small changes show here first.
+        std::vector<double> paired;
+        for (size_t i = 0; i < ours.size() && i < base.size(); ++i) paired.push_back(ours[i] - base[i]);
+        std::printf("base build's ratio to Notepad %.2f; this build minus the base, run by run: median %+.0f ms\n",
+                    Median(base) / Median(peer), Median(paired));
+    }
 }
 
 // Where start-up's time goes inside a fresh process, for the window with 200
