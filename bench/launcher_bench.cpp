@@ -10,6 +10,8 @@
 // costs. Arguments choose sections (view1 resolve scan tray import start
 // startparts startwindows parts); none runs them all. startwindows:
 // startparts, then every window made and every paint message, in order.
+// startrequests (only when named): one start-up child with its phases marked
+// for the server's log of requests (scripts/bench-start-requests.sh).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -559,9 +561,21 @@ const char* const kStartPartNames[kStartParts] = {"process creation to entry",
                                                   "WM_PAINT received", "WM_ERASEBKGND received",
                                                   "WM_NCPAINT received", "windows painted more than once"};
 
-// Writes the times to out, or with count the counts (and the windows to
+// What a start-up child run gives: its times; the counts (through the
+// census's hooks); or its phases marked for the server's log of requests
+// (scripts/bench-start-requests.sh): each phase begins with a named event
+// "AdStartPhase <name>" made and closed at once.
+enum class TChildRun { Times, Count, Marks };
+
+// Writes the times to out, or with Count the counts (and the windows to
 // out + ".windows").
-void StartPartsChild(TApplication& app, const std::string& folder, const std::string& out, bool count) {
+void StartPartsChild(TApplication& app, const std::string& folder, const std::string& out, TChildRun run) {
+    const bool count = run == TChildRun::Count;
+    auto mark = [run](const char* phase) {
+        if (run == TChildRun::Marks)
+            ::CloseHandle(::CreateEventA(nullptr, FALSE, FALSE, (std::string("AdStartPhase ") + phase).c_str()));
+    };
+    mark("start-up");
     double parts[kStartParts] = {};
     FILETIME created, exited, kernel, user, now;
     ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
@@ -585,18 +599,22 @@ void StartPartsChild(TApplication& app, const std::string& folder, const std::st
         if (census) census->Phase(p);
     };
     phase(1);
+    mark("construction");
     start = Clock::now();
     std::unique_ptr<TfrmAppdeck> form(new TfrmAppdeck(nullptr, folder));
     auto built = Clock::now();
     phase(2);
+    mark("FormCreate");
     form->DoCreate();
     auto created2 = Clock::now();
     phase(3);
+    mark("show");
     if (census) census->Watch(form->Handle());
     form->Show();
     ::UpdateWindow(form->Handle());
     app.ProcessMessages();
     auto shown = Clock::now();
+    mark("after the first paint");
     // Without its skin (a build of this program that lacks the skin's
     // resource) the window would be timed bare: say so rather than time it.
     if (!skin::forms::TSkinProvider::OfWindow(form->Handle())) {
@@ -625,25 +643,37 @@ void StartPartsChild(TApplication& app, const std::string& folder, const std::st
     ShutDownProgram();
 }
 
-void StartPartsSection(const std::string& root, bool listWindows) {
+// The start-up child's folder: a catalogue of 200 categories.
+std::string StartPartsCatalogue(const std::string& root) {
     std::string folder = root + "startparts\\";
     ForceDirectories(folder + "ADCat");
     std::vector<std::string> programs = SystemPrograms();
     for (int c = 0; c < 200; ++c) WriteMixedCategory(CategoryFileName(folder, Format("Category %03d", c)), 10, programs);
+    return folder;
+}
+
+// Runs the start-up child once in a process of its own, until it ends.
+bool RunStartPartsChild(const std::string& folder, const std::string& out, const char* run) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    // No "\" before a closing quote: it would escape the quote.
+    std::wstring cmd = Widen("\"" + ModuleFileName() + "\" startparts-child \"" + ExcludeTrailingPathDelimiter(folder) +
+                             "\" \"" + out + "\"" + (*run ? " " : "") + run);
+    if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    ::WaitForSingleObject(pi.hProcess, 60000);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return true;
+}
+
+void StartPartsSection(const std::string& root, bool listWindows) {
+    const std::string folder = StartPartsCatalogue(root);
     std::string out = root + "startparts.txt";
     std::vector<double> runs[kStartParts];
     for (int run = 0; run < 6; ++run) {
         const bool count = run == 5;
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        // No "\" before a closing quote: it would escape the quote.
-        std::wstring cmd = Widen("\"" + ModuleFileName() + "\" startparts-child \"" +
-                                 ExcludeTrailingPathDelimiter(folder) + "\" \"" + out + "\"" + (count ? " count" : ""));
-        if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
-        ::WaitForSingleObject(pi.hProcess, 60000);
-        ::CloseHandle(pi.hThread);
-        ::CloseHandle(pi.hProcess);
+        if (!RunStartPartsChild(folder, out, count ? "count" : "")) return;
         TStringList lines;
         try {
             lines.LoadFromFile(out);
@@ -745,7 +775,10 @@ int main(int argc, char** argv) {
     TApplication application;
     application.Initialize();
     if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "startparts-child") == 0) {
-        StartPartsChild(application, IncludeTrailingPathDelimiter(argv[2]), argv[3], argc == 5);
+        const TChildRun run = argc == 4                           ? TChildRun::Times
+                              : std::strcmp(argv[4], "marks") == 0 ? TChildRun::Marks
+                                                                   : TChildRun::Count;
+        StartPartsChild(application, IncludeTrailingPathDelimiter(argv[2]), argv[3], run);
         return 0;
     }
     application.Title = "Appdeck benchmark";
@@ -760,6 +793,9 @@ int main(int argc, char** argv) {
     if (Wanted(argc, argv, "startparts") || Wanted(argc, argv, "startwindows"))
         StartPartsSection(base, argc > 1 && Wanted(argc, argv, "startwindows"));
     if (Wanted(argc, argv, "parts")) PartsSection();
+    // Only when named: its figures come from the server's log of requests.
+    if (argc > 1 && Wanted(argc, argv, "startrequests"))
+        RunStartPartsChild(StartPartsCatalogue(base), base + "startrequests.txt", "marks");
     // The benchmark's folder and everything the sections made in it.
     std::wstring folder = Widen(ExcludeTrailingPathDelimiter(base)) + L'\0';
     SHFILEOPSTRUCTW op{};
