@@ -331,6 +331,11 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
     if (resized || now.left != left || now.top != top)
         ::SetWindowPos(wnd, nullptr, left, top, width, height, kPlaceFlags | SWP_NOZORDER | SWP_NOREDRAW);
     if (LayeredWindowsAvailable()) {
+        // The window takes its first shape before it shows: shaped once shown,
+        // the display exposes what the new shape adds piece by piece, and each
+        // piece is drawn from the image again before the form's first paint.
+        const bool firstShape = !RegionApplied && alpha == 255 && !(owner_.FormState() & kFsBorderPlacing);
+        if (firstShape && !visible) ApplyRegion();
         UpdateBlur();
         ShowImage(ShownAlpha(alpha));
         if (target == ownerWnd) {
@@ -342,8 +347,8 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
             BringOwnerUp();
         }
         Hidden = false;
-        if (!RegionApplied && alpha == 255 && !(owner_.FormState() & kFsBorderPlacing)) {
-            ApplyRegion();
+        if (firstShape) {
+            if (visible) ApplyRegion();
             owner_.UpdateOwnerRegion();
             RegionApplied = true;
         } else if (resized) {

@@ -12,6 +12,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/StdCtrls.h"
+#include "framework/WindowSubclass.h"
 #include "skin/engine/testkit/PaintWindowTestWriter.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -384,11 +385,25 @@ TEST(SkBorderForm, TheFirstShowMakesTheBorderWindowOnceAndHandsItOneImage) {
             form->SetBounds(140, 120, 360, 250);
             EXPECT_EQ(provider->BorderForm()->Handle(), made) << "kept while the form is placed";
             THandedImages handed;
+            // Shaped before it shows: shaped once shown, it would be exposed
+            // and drawn again piece by piece before the form's first paint.
+            int shows = 0, shapedShows = 0;
+            TWindowSubclass spy(made, [&](TMessage& m) {
+                const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+                if (m.Msg == WM_WINDOWPOSCHANGED && (pos->flags & SWP_SHOWWINDOW)) {
+                    ++shows;
+                    OwnedRegion shape(::CreateRectRgn(0, 0, 0, 0));
+                    if (::GetWindowRgn(made, shape.Get()) != ERROR) ++shapedShows;
+                }
+                return false;
+            });
             form->Show();
             ad::test::PumpPending();
             ASSERT_NE(provider->BorderForm(), nullptr);
             EXPECT_EQ(provider->BorderForm()->Handle(), made);
             EXPECT_TRUE(::IsWindowVisible(made));
+            EXPECT_EQ(shows, 1);
+            EXPECT_EQ(shapedShows, 1);
             EXPECT_EQ(handed.To(made).size(), 1u);
             // Placed round the form where it is now.
             RECT border{}, window{};
