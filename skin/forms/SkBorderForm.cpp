@@ -336,16 +336,23 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
         // piece is drawn from the image again before the form's first paint.
         const bool firstShape = !RegionApplied && alpha == 255 && !(owner_.FormState() & kFsBorderPlacing);
         if (firstShape && !visible) ApplyRegion();
+        auto stack = [&](bool show) {
+            if (target == ownerWnd) {
+                KeepAboveOwner(show);
+            } else {
+                // A form that stays on top: the border goes on top, the form under it.
+                ::SetWindowPos(wnd, target, 0, 0, 0, 0,
+                               kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE | (show ? SWP_SHOWWINDOW : 0));
+                BringOwnerUp();
+            }
+        };
+        // A hidden window is shown before it takes the image: a layered
+        // window appears with its first image, and handed to a hidden one the
+        // image is held aside and drawn again when the window shows.
+        if (!visible) stack(true);
         UpdateBlur();
         ShowImage(ShownAlpha(alpha));
-        if (target == ownerWnd) {
-            KeepAboveOwner(!visible);
-        } else {
-            // A form that stays on top: the border goes on top, the form under it.
-            ::SetWindowPos(wnd, target, 0, 0, 0, 0,
-                           kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE | (visible ? 0 : SWP_SHOWWINDOW));
-            BringOwnerUp();
-        }
+        if (visible) stack(false);
         Hidden = false;
         if (firstShape) {
             if (visible) ApplyRegion();
