@@ -12,6 +12,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/StdCtrls.h"
+#include "framework/WindowSubclass.h"
 #include "skin/engine/testkit/PaintWindowTestWriter.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -209,6 +210,7 @@ struct THandedImages {
         HWND Wnd;
         int Width, Height;
         std::vector<uint8_t> Pixels;  // top-down rows of Width * 4 bytes
+        bool Visible = false;         // the window was shown when it took the image
         int Alpha(int x, int y) const { return Pixels[(size_t(y) * size_t(Width) + size_t(x)) * 4 + 3]; }
     };
     THandedImages() {
@@ -228,7 +230,7 @@ struct THandedImages {
         DIBSECTION dib{};
         if (src && ::GetObjectW(::GetCurrentObject(src, OBJ_BITMAP), sizeof dib, &dib) == sizeof dib &&
             dib.dsBm.bmBits && dib.dsBm.bmBitsPixel == 32) {
-            TImage image{wnd, dib.dsBm.bmWidth, dib.dsBm.bmHeight, {}};
+            TImage image{wnd, dib.dsBm.bmWidth, dib.dsBm.bmHeight, {}, ::IsWindowVisible(wnd) != FALSE};
             image.Pixels.resize(size_t(image.Width) * size_t(image.Height) * 4);
             for (int y = 0; y < image.Height; ++y) {
                 const int row = dib.dsBmih.biHeight < 0 ? y : image.Height - 1 - y;
@@ -384,12 +386,29 @@ TEST(SkBorderForm, TheFirstShowMakesTheBorderWindowOnceAndHandsItOneImage) {
             form->SetBounds(140, 120, 360, 250);
             EXPECT_EQ(provider->BorderForm()->Handle(), made) << "kept while the form is placed";
             THandedImages handed;
+            // Shaped before it shows: shaped once shown, it would be exposed
+            // and drawn again piece by piece before the form's first paint.
+            // Shown before it takes its image: handed to the hidden window,
+            // the image would be held aside and drawn again at the show.
+            int shows = 0, shapedShows = 0;
+            TWindowSubclass spy(made, [&](TMessage& m) {
+                const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+                if (m.Msg == WM_WINDOWPOSCHANGED && (pos->flags & SWP_SHOWWINDOW)) {
+                    ++shows;
+                    OwnedRegion shape(::CreateRectRgn(0, 0, 0, 0));
+                    if (::GetWindowRgn(made, shape.Get()) != ERROR) ++shapedShows;
+                }
+                return false;
+            });
             form->Show();
             ad::test::PumpPending();
             ASSERT_NE(provider->BorderForm(), nullptr);
             EXPECT_EQ(provider->BorderForm()->Handle(), made);
             EXPECT_TRUE(::IsWindowVisible(made));
-            EXPECT_EQ(handed.To(made).size(), 1u);
+            EXPECT_EQ(shows, 1);
+            EXPECT_EQ(shapedShows, 1);
+            ASSERT_EQ(handed.To(made).size(), 1u);
+            EXPECT_TRUE(handed.To(made)[0].Visible);
             // Placed round the form where it is now.
             RECT border{}, window{};
             ::GetWindowRect(made, &border);

@@ -685,8 +685,11 @@ void TSkinProvider::WMStyleChanged(TMessage& m) {
         }
     }
     if (m.WParam == WPARAM(GWL_STYLE)) {
-        // The system menu bit is the provider's own business: other changes repaint.
-        if (systemMenu_ && drawNonClientArea_ && ((change->styleOld ^ change->styleNew) & ~DWORD(WS_SYSMENU | WS_VISIBLE)))
+        // The system menu bit is the provider's own business, and whether the
+        // window clips its children or siblings changes nothing the frame
+        // shows: other changes repaint.
+        constexpr DWORD kFrameNeutral = WS_SYSMENU | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+        if (systemMenu_ && drawNonClientArea_ && ((change->styleOld ^ change->styleNew) & ~kFrameNeutral))
             RefreshNonClient();
         return;
     }
