@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/StrUtils.h"
 #include "base/WinText.h"
@@ -223,6 +224,8 @@ void TResizeKit::Relayout(int clientW, int clientH) {
     KeepMaximisedInWorkArea();
     if (OnExitResize) OnExitResize(this, scales_.X, scales_.Y);
     laidOut_ = true;
+    laidOutW_ = clientW;
+    laidOutH_ = clientH;
 }
 
 RECT TResizeKit::WorkArea() const {
@@ -273,11 +276,20 @@ void TResizeKit::FirstShow() {
 bool TResizeKit::HandleMessage(TMessage& m) {
     if (!enabled_) return false;
     switch (m.Msg) {
-        case WM_SIZE:
+        case WM_SIZE: {
             if (m.WParam == SIZE_MINIMIZED) return false;
             m.Result = hook_->CallNext(m);
-            Relayout(LOWORD(m.LParam), HIWORD(m.LParam));
+            const int w = LOWORD(m.LParam), h = HIWORD(m.LParam);
+            // The size message of the first show finds the form laid out for
+            // its size (unless controls came since): laid out again, the
+            // controls the layout and their alignment both place (the status
+            // bar) would be moved twice more for nothing.
+            const bool showSize = std::exchange(showSizeComing_, false);
+            if (showSize && w == laidOutW_ && h == laidOutH_ && Form()->ComponentCount() == componentCount_)
+                return true;
+            Relayout(w, h);
             return true;
+        }
         case WM_SHOWWINDOW:
             if (!m.WParam || shown_ || ::IsIconic(Form()->Handle())) return false;
             shown_ = true;
@@ -291,6 +303,7 @@ bool TResizeKit::HandleMessage(TMessage& m) {
                 ::GetClientRect(Form()->Handle(), &client);
                 Relayout(static_cast<int>(client.right), static_cast<int>(client.bottom));
             }
+            showSizeComing_ = true;
             return true;
         case WM_SIZING: {
             auto* r = reinterpret_cast<RECT*>(m.LParam);

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "framework/ExtCtrls.h"
 #include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
 #include "base/WinText.h"
@@ -235,7 +236,9 @@ TEST(ResizeKitWindowTest, FirstShowSizesAndPlacesTheWindowAndDraggingKeepsTheLim
 
 // The form's first layout is in place before the form shows: a control the
 // layout moves (the 0 -> 1 rule here) is not erased, then moved and erased
-// again while the form appears.
+// again while the form appears. Nor is a bottom-aligned bar, which each layout
+// moves (to x 1) and its alignment moves back: the size message of the show
+// finds the form laid out for its size.
 TEST(ResizeKitWindowTest, TheFirstShowFindsTheControlsLaidOut) {
     TForm form(nullptr);
     form.SetClientSize(200, 100);
@@ -243,6 +246,11 @@ TEST(ResizeKitWindowTest, TheFirstShowFindsTheControlsLaidOut) {
     corner->Name = "corner";
     corner->SetParent(&form);
     corner->SetBounds(0, 0, 40, 20);
+    auto* bar = new TPanel(&form);
+    bar->Name = "bar";
+    bar->SetParent(&form);
+    bar->SetBounds(0, 80, 200, 20);
+    bar->SetAlign(TAlign::alBottom);
     auto* kit = new TResizeKit(&form);
     kit->DesignFrmW = 200;
     kit->DesignFrmH = 100;
@@ -257,19 +265,24 @@ TEST(ResizeKitWindowTest, TheFirstShowFindsTheControlsLaidOut) {
     kit->OnExitResize = [&](TObject*, double, double) { ++laidOut; };
     // Where the control is each time it is placed while the form is visible.
     std::vector<RECT> placedWhileShown;
-    TWindowSubclass spy(corner->Handle(), [&](TMessage& m) {
-        if (m.Msg == WM_WINDOWPOSCHANGED && ::IsWindowVisible(form.Handle())) {
-            const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
-            if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
-                placedWhileShown.push_back({pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy});
-        }
-        return false;
-    });
+    auto spyOn = [&](TWinControl* c) {
+        return std::make_unique<TWindowSubclass>(c->Handle(), [&](TMessage& m) {
+            if (m.Msg == WM_WINDOWPOSCHANGED && ::IsWindowVisible(form.Handle())) {
+                const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+                if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+                    placedWhileShown.push_back({pos->x, pos->y, pos->x + pos->cx, pos->y + pos->cy});
+            }
+            return false;
+        });
+    };
+    auto cornerSpy = spyOn(corner), barSpy = spyOn(bar);
     form.Show();
     test::PumpPending();
     EXPECT_GE(laidOut, 1);
     EXPECT_EQ(corner->Left(), 1);
     EXPECT_EQ(corner->Top(), 1);
+    EXPECT_EQ(bar->Left(), 0);
+    EXPECT_EQ(bar->Top(), 80);
     EXPECT_TRUE(placedWhileShown.empty()) << "placed again at " << placedWhileShown.front().left << ","
                                           << placedWhileShown.front().top;
 }

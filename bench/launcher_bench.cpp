@@ -10,6 +10,8 @@
 // costs. Arguments choose sections (view1 resolve scan tray import start
 // startparts startwindows parts); none runs them all. startwindows:
 // startparts, then every window made and every paint message, in order.
+// startrequests (only when named): one start-up child with its phases marked
+// for the server's log of requests (scripts/bench-start-requests.sh).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -20,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -490,6 +493,10 @@ void StartSection(const std::string& root) {
     // libraries Appdeck.exe imports: Wine's own cost of those.
     constexpr int kFirstPaintWindows = 56;
     std::string floorChildren = floorExe + Format(" %d", kFirstPaintWindows);
+    // The same with the program's manifest: the system's visual styles load at
+    // start and every control that wears them opens their data.
+    std::string floorStyled =
+        "\"" + ExtractFilePath(ModuleFileName()) + "start_floor_styled.exe\"" + Format(" %d", kFirstPaintWindows);
     // Another build to compare with (scripts/bench-launcher.sh sets it from
     // AD_START_BASE): its runs alternate with this build's, on the same catalogue.
     std::string baseCopy;
@@ -498,16 +505,21 @@ void StartSection(const std::string& root) {
         baseCopy = folder + "AppdeckBase.exe";
         if (!::CopyFileW(baseExe, Widen(baseCopy).c_str(), FALSE)) baseCopy.clear();
     }
-    std::vector<double> ours, base, empty, peer, floor, floorMany;
-    for (int run = 0; run < 5; ++run) {
+    // More runs than the usual 5 (AD_START_RUNS) steady the medians on a loaded machine.
+    int runs = 5;
+    if (wchar_t text[16] = {}; ::GetEnvironmentVariableW(L"AD_START_RUNS", text, 16) > 0)
+        runs = std::clamp(static_cast<int>(std::wcstol(text, nullptr, 10)), 1, 50);
+    std::vector<double> ours, base, empty, peer, floor, floorMany, floorStyledMany;
+    for (int run = 0; run < runs; ++run) {
         ours.push_back(StartToFirstPaint("\"" + copy + "\"", folder));
         if (!baseCopy.empty()) base.push_back(StartToFirstPaint("\"" + baseCopy + "\"", folder));
         peer.push_back(StartToFirstPaint("notepad.exe", ""));
         empty.push_back(StartToFirstPaint("\"" + bareCopy + "\"", bare));
         floor.push_back(StartToFirstPaint(floorExe, bare));
         floorMany.push_back(StartToFirstPaint(floorChildren, bare));
+        floorStyledMany.push_back(StartToFirstPaint(floorStyled, bare));
     }
-    std::printf("\nStart to first paint (median of 5, ms; runs alternate)\n");
+    std::printf("\nStart to first paint (median of %d, ms; runs alternate)\n", runs);
     auto row = [](const char* what, const std::vector<double>& runs) { PrintStartRow(what, runs, 30); };
     row("Appdeck, 200 categories", ours);
     if (!base.empty()) row("base build, 200 categories", base);
@@ -515,10 +527,18 @@ void StartSection(const std::string& root) {
     row("Wine Notepad", peer);
     row("one plain window (floor)", floor);
     row(Format("%d plain controls, same DLLs", kFirstPaintWindows).c_str(), floorMany);
-    std::printf("ratio to Notepad %.2f (no catalogue %.2f, floor %.2f, floor with controls %.2f)\n",
+    row(Format("%d, same DLLs and manifest", kFirstPaintWindows).c_str(), floorStyledMany);
+    std::printf("ratio to Notepad %.2f (no catalogue %.2f, floor %.2f, floor with controls %.2f, and manifest %.2f)\n",
                 Median(ours) / Median(peer), Median(empty) / Median(peer), Median(floor) / Median(peer),
-                Median(floorMany) / Median(peer));
-    if (!base.empty()) std::printf("base build's ratio to Notepad %.2f\n", Median(base) / Median(peer));
+                Median(floorMany) / Median(peer), Median(floorStyledMany) / Median(peer));
+    if (!base.empty()) {
+        // Each run of this build next to the base build's run that followed it:
+        // the load the two met was alike, so small changes show here first.
+        std::vector<double> paired;
+        for (size_t i = 0; i < ours.size() && i < base.size(); ++i) paired.push_back(ours[i] - base[i]);
+        std::printf("base build's ratio to Notepad %.2f; this build minus the base, run by run: median %+.0f ms\n",
+                    Median(base) / Median(peer), Median(paired));
+    }
 }
 
 // Where start-up's time goes inside a fresh process, for the window with 200
@@ -541,9 +561,21 @@ const char* const kStartPartNames[kStartParts] = {"process creation to entry",
                                                   "WM_PAINT received", "WM_ERASEBKGND received",
                                                   "WM_NCPAINT received", "windows painted more than once"};
 
-// Writes the times to out, or with count the counts (and the windows to
+// What a start-up child run gives: its times; the counts (through the
+// census's hooks); or its phases marked for the server's log of requests
+// (scripts/bench-start-requests.sh): each phase begins with a named event
+// "AdStartPhase <name>" made and closed at once.
+enum class TChildRun { Times, Count, Marks };
+
+// Writes the times to out, or with Count the counts (and the windows to
 // out + ".windows").
-void StartPartsChild(TApplication& app, const std::string& folder, const std::string& out, bool count) {
+void StartPartsChild(TApplication& app, const std::string& folder, const std::string& out, TChildRun run) {
+    const bool count = run == TChildRun::Count;
+    auto mark = [run](const char* phase) {
+        if (run == TChildRun::Marks)
+            ::CloseHandle(::CreateEventA(nullptr, FALSE, FALSE, (std::string("AdStartPhase ") + phase).c_str()));
+    };
+    mark("start-up");
     double parts[kStartParts] = {};
     FILETIME created, exited, kernel, user, now;
     ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
@@ -567,18 +599,22 @@ void StartPartsChild(TApplication& app, const std::string& folder, const std::st
         if (census) census->Phase(p);
     };
     phase(1);
+    mark("construction");
     start = Clock::now();
     std::unique_ptr<TfrmAppdeck> form(new TfrmAppdeck(nullptr, folder));
     auto built = Clock::now();
     phase(2);
+    mark("FormCreate");
     form->DoCreate();
     auto created2 = Clock::now();
     phase(3);
+    mark("show");
     if (census) census->Watch(form->Handle());
     form->Show();
     ::UpdateWindow(form->Handle());
     app.ProcessMessages();
     auto shown = Clock::now();
+    mark("after the first paint");
     // Without its skin (a build of this program that lacks the skin's
     // resource) the window would be timed bare: say so rather than time it.
     if (!skin::forms::TSkinProvider::OfWindow(form->Handle())) {
@@ -607,25 +643,37 @@ void StartPartsChild(TApplication& app, const std::string& folder, const std::st
     ShutDownProgram();
 }
 
-void StartPartsSection(const std::string& root, bool listWindows) {
+// The start-up child's folder: a catalogue of 200 categories.
+std::string StartPartsCatalogue(const std::string& root) {
     std::string folder = root + "startparts\\";
     ForceDirectories(folder + "ADCat");
     std::vector<std::string> programs = SystemPrograms();
     for (int c = 0; c < 200; ++c) WriteMixedCategory(CategoryFileName(folder, Format("Category %03d", c)), 10, programs);
+    return folder;
+}
+
+// Runs the start-up child once in a process of its own, until it ends.
+bool RunStartPartsChild(const std::string& folder, const std::string& out, const char* run) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    // No "\" before a closing quote: it would escape the quote.
+    std::wstring cmd = Widen("\"" + ModuleFileName() + "\" startparts-child \"" + ExcludeTrailingPathDelimiter(folder) +
+                             "\" \"" + out + "\"" + (*run ? " " : "") + run);
+    if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    ::WaitForSingleObject(pi.hProcess, 60000);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    return true;
+}
+
+void StartPartsSection(const std::string& root, bool listWindows) {
+    const std::string folder = StartPartsCatalogue(root);
     std::string out = root + "startparts.txt";
     std::vector<double> runs[kStartParts];
     for (int run = 0; run < 6; ++run) {
         const bool count = run == 5;
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        // No "\" before a closing quote: it would escape the quote.
-        std::wstring cmd = Widen("\"" + ModuleFileName() + "\" startparts-child \"" +
-                                 ExcludeTrailingPathDelimiter(folder) + "\" \"" + out + "\"" + (count ? " count" : ""));
-        if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return;
-        ::WaitForSingleObject(pi.hProcess, 60000);
-        ::CloseHandle(pi.hThread);
-        ::CloseHandle(pi.hProcess);
+        if (!RunStartPartsChild(folder, out, count ? "count" : "")) return;
         TStringList lines;
         try {
             lines.LoadFromFile(out);
@@ -727,7 +775,10 @@ int main(int argc, char** argv) {
     TApplication application;
     application.Initialize();
     if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "startparts-child") == 0) {
-        StartPartsChild(application, IncludeTrailingPathDelimiter(argv[2]), argv[3], argc == 5);
+        const TChildRun run = argc == 4                           ? TChildRun::Times
+                              : std::strcmp(argv[4], "marks") == 0 ? TChildRun::Marks
+                                                                   : TChildRun::Count;
+        StartPartsChild(application, IncludeTrailingPathDelimiter(argv[2]), argv[3], run);
         return 0;
     }
     application.Title = "Appdeck benchmark";
@@ -742,6 +793,9 @@ int main(int argc, char** argv) {
     if (Wanted(argc, argv, "startparts") || Wanted(argc, argv, "startwindows"))
         StartPartsSection(base, argc > 1 && Wanted(argc, argv, "startwindows"));
     if (Wanted(argc, argv, "parts")) PartsSection();
+    // Only when named: its figures come from the server's log of requests.
+    if (argc > 1 && Wanted(argc, argv, "startrequests"))
+        RunStartPartsChild(StartPartsCatalogue(base), base + "startrequests.txt", "marks");
     // The benchmark's folder and everything the sections made in it.
     std::wstring folder = Widen(ExcludeTrailingPathDelimiter(base)) + L'\0';
     SHFILEOPSTRUCTW op{};

@@ -5,7 +5,9 @@
 // controls (buttons, labels, edits, list boxes in turn), made before it shows,
 // after loading the system libraries Appdeck.exe imports: what Wine's own work
 // for as many windows as Appdeck shows at its first paint, and for its
-// libraries, costs without any of Appdeck's code.
+// libraries, costs without any of Appdeck's code. Built twice: plain, and as
+// start_floor_styled.exe with Appdeck.exe's manifest (the version 6 common
+// controls and the system's visual styles).
 #include <windows.h>
 
 #include <cwchar>

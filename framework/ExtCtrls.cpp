@@ -1,6 +1,9 @@
 // Panel, image and timer.
 #include "framework/ExtCtrls.h"
 
+#include <unordered_map>
+
+#include "framework/ExceptionBarrier.h"
 #include "framework/SysUtils.h"
 #include "framework/WinGeometry.h"
 
@@ -112,19 +115,20 @@ void TImage::Paint(HDC dc, const RECT& clip) {
 
 // --- TTimer ------------------------------------------------------------------
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
-    window_ = std::make_unique<TUtilityWindow>([this](UINT msg, WPARAM, LPARAM, LRESULT& result) {
-        if (msg != WM_TIMER) return false;
-        if (enabled_ && !Destroying() && OnTimer) OnTimer(this);
-        result = 0;
-        return true;
-    });
-    UpdateTimer();
+namespace {
+// The running timers of this thread by their timer's id: a tick looks its
+// timer up, so one that arrives for a timer already gone finds nothing.
+std::unordered_map<UINT_PTR, TTimer*>& RunningTimers() {
+    thread_local std::unordered_map<UINT_PTR, TTimer*> timers;
+    return timers;
 }
+}  // namespace
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) { UpdateTimer(); }
 
 TTimer::~TTimer() {
     BeginDestroy();
-    if (window_ && window_->Handle()) ::KillTimer(window_->Handle(), 1);
+    Stop();
 }
 
 void TTimer::SetEnabled(bool v) {
@@ -139,11 +143,29 @@ void TTimer::SetInterval(unsigned ms) {
     UpdateTimer();
 }
 
+void CALLBACK TTimer::Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    Guarded([id] {
+        auto& timers = RunningTimers();
+        auto it = timers.find(id);
+        if (it == timers.end()) return;
+        TTimer* timer = it->second;
+        if (timer->enabled_ && !timer->Destroying() && timer->OnTimer) timer->OnTimer(timer);
+    });
+}
+
+void TTimer::Stop() {
+    if (!id_) return;
+    ::KillTimer(nullptr, id_);
+    RunningTimers().erase(id_);
+    id_ = 0;
+}
+
 void TTimer::UpdateTimer() {
-    HWND wnd = window_->Handle();
-    ::KillTimer(wnd, 1);
-    if (enabled_ && interval_ > 0 && !::SetTimer(wnd, 1, interval_, nullptr))
-        throw EOSError(::GetLastError(), "Not enough timers available");
+    Stop();
+    if (!enabled_ || interval_ == 0) return;
+    id_ = ::SetTimer(nullptr, 0, interval_, &TTimer::Tick);
+    if (!id_) throw EOSError(::GetLastError(), "Not enough timers available");
+    RunningTimers()[id_] = this;
 }
 
 }  // namespace ad

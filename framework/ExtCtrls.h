@@ -5,7 +5,6 @@
 
 #include "base/TextStyle.h"
 #include "framework/Controls.h"
-#include "framework/UtilityWindow.h"
 
 namespace ad {
 
@@ -63,7 +62,9 @@ private:
     bool center_ = false;
 };
 
-// Fires OnTimer every Interval milliseconds while Enabled.
+// Fires OnTimer every Interval milliseconds while Enabled, on the thread
+// that made it. A thread timer: it makes no window (a window costs a dozen
+// round trips to the system under Wine, and a program has several timers).
 class TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* AOwner);
@@ -75,8 +76,10 @@ public:
     TNotifyEvent OnTimer;
 
 private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD);
     void UpdateTimer();
-    std::unique_ptr<TUtilityWindow> window_;
+    void Stop();
+    UINT_PTR id_ = 0;  // the running thread timer's, 0 while stopped
     bool enabled_ = true;
     unsigned interval_ = 1000;
 };

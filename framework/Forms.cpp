@@ -25,6 +25,22 @@ constexpr UINT CM_RELEASE = WM_USER + 0x100;
 constexpr UINT CM_EXCEPTION = WM_USER + 0x101;
 constexpr UINT_PTR HintTimerId = 1;
 
+// Shows a hidden form. The system erases a window it shows at once, and with
+// it, one by one, every child of a window that clips its children: each erase
+// asks the server for the child's update region and a device context of its
+// own, and the child's first paint asks for both again. Shown while it does not
+// clip them, the form alone is erased there; each child is erased inside its
+// own first paint, with the paint's device context. The clipping is back before
+// anything paints.
+void ShowHiddenForm(HWND wnd, int cmd) {
+    const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
+    const bool clips = (style & WS_CLIPCHILDREN) != 0;
+    if (clips) ::SetWindowLongPtrW(wnd, GWL_STYLE, style & ~LONG_PTR(WS_CLIPCHILDREN));
+    ::ShowWindow(wnd, cmd);
+    if (clips && ::IsWindow(wnd))
+        ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_CLIPCHILDREN);
+}
+
 // Disables the other enabled, visible top-level windows of the thread while a
 // modal form runs, and enables them again afterwards.
 class TaskWindowsDisabler {
@@ -264,10 +280,10 @@ void TForm::ShowForm(bool activate) {
     if (!::IsWindowVisible(handle_)) {
         if (OnShow) OnShow(this);
         if (activate) {
-            ::ShowWindow(handle_, SW_SHOW);
+            ShowHiddenForm(handle_, SW_SHOW);
             ::SetForegroundWindow(handle_);
         } else {
-            ::ShowWindow(handle_, SW_SHOWNOACTIVATE);
+            ShowHiddenForm(handle_, SW_SHOWNOACTIVATE);
         }
     }
     if (changed) SendNotice(CM_VISIBLECHANGED, TRUE);

@@ -267,6 +267,62 @@ TEST(Forms, ClientSizeAndScreenCentre) {
     EXPECT_STREQ(cls, L"TForm");
 }
 
+// A form shown leaves its children to be erased in their own first paint
+// (the show erasing them one by one first would ask the system for each
+// child's update region and device context twice), a child's child too, and
+// clips its children again by the time anything paints. Shown hidden again
+// and once more, it does the same.
+TEST(Forms, AShownFormsChildrenAreErasedInTheirOwnFirstPaint) {
+    TForm f(nullptr);
+    f.SetClientSize(300, 200);
+    auto* panel = new TPanel(&f);
+    panel->SetParent(&f);
+    panel->SetBounds(10, 10, 150, 100);
+    auto* inner = new TPanel(&f);
+    inner->SetParent(panel);
+    inner->SetBounds(10, 10, 60, 40);
+    auto* button = new TButton(&f);
+    button->SetParent(&f);
+    button->SetBounds(180, 10, 75, 25);
+    struct TSpy {
+        explicit TSpy(const char* n) : name(n) {}
+        const char* name;
+        int erased = 0, erasedOutsidePaint = 0, painting = 0;
+        bool formClipped = true;  // the form clipped its children at each paint
+        std::unique_ptr<TWindowSubclass> hook;
+    };
+    TSpy spies[] = {TSpy("panel"), TSpy("inner"), TSpy("button")};
+    TWinControl* children[] = {panel, inner, button};
+    for (size_t i = 0; i < std::size(spies); ++i) {
+        TSpy& spy = spies[i];
+        spy.hook = std::make_unique<TWindowSubclass>(children[i]->Handle(), [&spy, &f](TMessage& m) {
+            if (m.Msg == WM_ERASEBKGND) {
+                ++spy.erased;
+                if (!spy.painting) ++spy.erasedOutsidePaint;
+            }
+            if (m.Msg != WM_PAINT) return false;
+            spy.formClipped = spy.formClipped && (::GetWindowLongPtrW(f.Handle(), GWL_STYLE) & WS_CLIPCHILDREN);
+            ++spy.painting;
+            m.Result = spy.hook->CallNext(m);
+            --spy.painting;
+            return true;
+        });
+    }
+    for (int show = 0; show < 2; ++show) {
+        for (TSpy& spy : spies) spy.erased = spy.erasedOutsidePaint = 0;
+        f.Show();
+        ::UpdateWindow(f.Handle());
+        test::PumpPending();
+        for (const TSpy& spy : spies) {
+            EXPECT_GE(spy.erased, 1) << spy.name << ", show " << show;
+            EXPECT_EQ(spy.erasedOutsidePaint, 0) << spy.name << ", show " << show;
+            EXPECT_TRUE(spy.formClipped) << spy.name << ", show " << show;
+        }
+        EXPECT_TRUE(::GetWindowLongPtrW(f.Handle(), GWL_STYLE) & WS_CLIPCHILDREN);
+        f.Hide();
+    }
+}
+
 TEST(ExceptionBarrier, ExceptionsInHandlersReachTheErrorBoxAndTheProgramGoesOn) {
     ErrorBoxRecorder errors;
     TForm f(nullptr);

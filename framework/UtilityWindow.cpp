@@ -21,8 +21,8 @@ TUtilityWindow::TUtilityWindow(Handler handler, TKind kind) : handler_(std::move
     }
     if (kind == TKind::TopLevel)
         handle_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, kUtilityClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, this);
-    else
-        handle_ = ::CreateWindowExW(0, kUtilityClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, this);
+    else  // a pop-up: an overlapped window would ask the system for its monitor's sizes as it is made
+        handle_ = ::CreateWindowExW(0, kUtilityClass, L"", WS_POPUP, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, this);
 }
 
 TUtilityWindow::~TUtilityWindow() {

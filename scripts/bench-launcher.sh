@@ -14,7 +14,7 @@
 # its grid with 10,000 programs in 100 categories. Not part of the tests. The machine's
 # load is printed with the figures. AD_START_BASE=<path to another build's
 # Appdeck.exe> adds that build to the start section, its runs alternating with
-# this build's.
+# this build's; AD_START_RUNS=<n> times each program n times instead of 5.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 ad_install_packages

@@ -73,7 +73,8 @@ protected:
 
     // The provider's cache pixel at a client point of the form.
     static uint32_t FormPixel(TSkinProvider& p, POINT pt) {
-        return skin::GetPixel32(p.SkinData->CacheImage->View(), p.ClientOffsetX() + pt.x, p.ClientOffsetY() + pt.y) &
+        return skin::GetPixel32(p.SkinData->CacheImage->View(), p.Metrics().ClientOffsetX() + pt.x,
+                                p.Metrics().ClientOffsetY() + pt.y) &
                0xFFFFFFu;
     }
     static uint32_t FormColour(TSkinProvider& p) {

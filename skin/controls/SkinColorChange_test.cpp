@@ -107,8 +107,9 @@ protected:
     // A client pixel of the form, from its provider's image.
     static COLORREF FormPixel(TForm& form) {
         TSkinProvider& p = ProviderOf(form);
-        const uint32_t px = GetPixel32(p.SkinData->CacheImage->View(), p.ClientOffsetX() + form.ClientWidth() - 5,
-                                       p.ClientOffsetY() + form.ClientHeight() - 5);
+        const uint32_t px =
+            GetPixel32(p.SkinData->CacheImage->View(), p.Metrics().ClientOffsetX() + form.ClientWidth() - 5,
+                       p.Metrics().ClientOffsetY() + form.ClientHeight() - 5);
         return COLORREF(((px & 0xFF) << 16) | (px & 0xFF00) | ((px >> 16) & 0xFF));
     }
 
@@ -210,7 +211,7 @@ TEST_F(SkinColorChange, EachBorderTakesOneImageOfTheNewLookAndStaysInPlace) {
         ASSERT_TRUE(p.BorderForm() && p.BorderForm()->Handle()) << form->Caption();
         EXPECT_EQ(NextShownWindowOfThisProcess(p.BorderForm()->Handle()), form->Handle()) << form->Caption();
         TBorder b{form, p.BorderForm()->Handle(),
-                  {p.SkinData->CacheImage->Width() / 2, p.ClientOffsetY() / 2}, {},
+                  {p.SkinData->CacheImage->Width() / 2, p.Metrics().ClientOffsetY() / 2}, {},
                   NextShownWindowOfThisProcess(p.BorderForm()->Handle()), 0, nullptr};
         ::GetWindowRect(b.wnd, &b.place);
         borders.push_back(std::move(b));

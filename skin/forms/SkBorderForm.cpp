@@ -331,19 +331,31 @@ void TSkBorderForm::UpdateBorderWindow(bool repaint, uint8_t alpha) {
     if (resized || now.left != left || now.top != top)
         ::SetWindowPos(wnd, nullptr, left, top, width, height, kPlaceFlags | SWP_NOZORDER | SWP_NOREDRAW);
     if (LayeredWindowsAvailable()) {
+        // The window takes its first shape before it shows: shaped once shown,
+        // the display exposes what the new shape adds piece by piece, and each
+        // piece is drawn from the image again before the form's first paint.
+        const bool firstShape = !RegionApplied && alpha == 255 && !(owner_.FormState() & kFsBorderPlacing);
+        if (firstShape && !visible) ApplyRegion();
+        auto stack = [&](bool show) {
+            if (target == ownerWnd) {
+                KeepAboveOwner(show);
+            } else {
+                // A form that stays on top: the border goes on top, the form under it.
+                ::SetWindowPos(wnd, target, 0, 0, 0, 0,
+                               kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE | (show ? SWP_SHOWWINDOW : 0));
+                BringOwnerUp();
+            }
+        };
+        // A hidden window is shown before it takes the image: a layered
+        // window appears with its first image, and handed to a hidden one the
+        // image is held aside and drawn again when the window shows.
+        if (!visible) stack(true);
         UpdateBlur();
         ShowImage(ShownAlpha(alpha));
-        if (target == ownerWnd) {
-            KeepAboveOwner(!visible);
-        } else {
-            // A form that stays on top: the border goes on top, the form under it.
-            ::SetWindowPos(wnd, target, 0, 0, 0, 0,
-                           kPlaceFlags | SWP_NOMOVE | SWP_NOSIZE | (visible ? 0 : SWP_SHOWWINDOW));
-            BringOwnerUp();
-        }
+        if (visible) stack(false);
         Hidden = false;
-        if (!RegionApplied && alpha == 255 && !(owner_.FormState() & kFsBorderPlacing)) {
-            ApplyRegion();
+        if (firstShape) {
+            if (visible) ApplyRegion();
             owner_.UpdateOwnerRegion();
             RegionApplied = true;
         } else if (resized) {

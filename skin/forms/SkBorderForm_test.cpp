@@ -12,6 +12,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/StdCtrls.h"
+#include "framework/WindowSubclass.h"
 #include "skin/engine/testkit/PaintWindowTestWriter.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -61,7 +62,7 @@ struct TBorderedForm {
         const RECT r = BorderRect();
         return MAKELPARAM(r.left + x, r.top + y);
     }
-    TMargins Shadow() const { return provider->ShadowMargins(); }
+    TMargins Shadow() const { return provider->Metrics().ShadowMargins(); }
 
     TFormSkinFixture skin;
     std::unique_ptr<TForm> form;
@@ -110,8 +111,8 @@ TEST(SkBorderForm, OwnedLayeredWindowAroundTheForm) {
     EXPECT_TRUE(::PtInRegion(region.Get(), (r.right - r.left) / 2, shadow.Top + 5));
     POINT clientOrigin{0, 0};
     ::ClientToScreen(f.wnd, &clientOrigin);
-    EXPECT_EQ(clientOrigin.x - r.left, f.provider->ClientOffsetX());
-    EXPECT_EQ(clientOrigin.y - r.top, f.provider->ClientOffsetY());
+    EXPECT_EQ(clientOrigin.x - r.left, f.provider->Metrics().ClientOffsetX());
+    EXPECT_EQ(clientOrigin.y - r.top, f.provider->Metrics().ClientOffsetY());
 }
 
 // A form that gets a border window is shaped once, while still hidden:
@@ -209,6 +210,7 @@ struct THandedImages {
         HWND Wnd;
         int Width, Height;
         std::vector<uint8_t> Pixels;  // top-down rows of Width * 4 bytes
+        bool Visible = false;         // the window was shown when it took the image
         int Alpha(int x, int y) const { return Pixels[(size_t(y) * size_t(Width) + size_t(x)) * 4 + 3]; }
     };
     THandedImages() {
@@ -228,7 +230,7 @@ struct THandedImages {
         DIBSECTION dib{};
         if (src && ::GetObjectW(::GetCurrentObject(src, OBJ_BITMAP), sizeof dib, &dib) == sizeof dib &&
             dib.dsBm.bmBits && dib.dsBm.bmBitsPixel == 32) {
-            TImage image{wnd, dib.dsBm.bmWidth, dib.dsBm.bmHeight, {}};
+            TImage image{wnd, dib.dsBm.bmWidth, dib.dsBm.bmHeight, {}, ::IsWindowVisible(wnd) != FALSE};
             image.Pixels.resize(size_t(image.Width) * size_t(image.Height) * 4);
             for (int y = 0; y < image.Height; ++y) {
                 const int row = dib.dsBmih.biHeight < 0 ? y : image.Height - 1 - y;
@@ -281,8 +283,8 @@ TEST(SkBorderForm, TheImageHandedOverIsTransparentWhereTheRegionLeavesOut) {
             ASSERT_FALSE(images.empty());
             const THandedImages::TImage& last = images.back();
             const TMargins s = f.Shadow();
-            const int cx = f.provider->ClientOffsetX() + f.form->ClientWidth() / 2;
-            const int cy = f.provider->ClientOffsetY() + f.form->ClientHeight() / 2;
+            const int cx = f.provider->Metrics().ClientOffsetX() + f.form->ClientWidth() / 2;
+            const int cy = f.provider->Metrics().ClientOffsetY() + f.form->ClientHeight() / 2;
             ASSERT_LT(cx, last.Width);
             ASSERT_LT(cy, last.Height);
             for (const THandedImages::TImage& image : images) {
@@ -331,8 +333,8 @@ TEST(SkBorderForm, TheFormsOwnImageIsHandedOverWhereItsClientIsOneColour) {
             ASSERT_FALSE(handed.To(f.bwnd).empty());
             EXPECT_EQ(f.border->HeldImageBytes(), 0u) << "after the first show";
             const TImageView32 view = f.provider->SkinData->CacheImage->View();
-            const int cx = f.provider->ClientOffsetX() + f.form->ClientWidth() / 2;
-            const int cy = f.provider->ClientOffsetY() + f.form->ClientHeight() / 2;
+            const int cx = f.provider->Metrics().ClientOffsetX() + f.form->ClientWidth() / 2;
+            const int cy = f.provider->Metrics().ClientOffsetY() + f.form->ClientHeight() / 2;
             ASSERT_LT(cx, view.Width);
             ASSERT_LT(cy, view.Height);
             if (!oneColour) view.Pixel(cx, cy)[1] ^= 0xFF;
@@ -347,7 +349,7 @@ TEST(SkBorderForm, TheFormsOwnImageIsHandedOverWhereItsClientIsOneColour) {
             EXPECT_EQ(PixelsOf(view), before) << "the form's image as it was";
             // The form's image with its client cleared: what the region leaves out.
             std::vector<uint8_t> expected = before;
-            const int left = f.provider->ClientOffsetX(), top = f.provider->ClientOffsetY();
+            const int left = f.provider->Metrics().ClientOffsetX(), top = f.provider->Metrics().ClientOffsetY();
             for (int y = top; y < top + f.form->ClientHeight(); ++y)
                 std::memset(&expected[(size_t(y) * size_t(view.Width) + size_t(left)) * 4], 0,
                             size_t(f.form->ClientWidth()) * 4);
@@ -384,12 +386,29 @@ TEST(SkBorderForm, TheFirstShowMakesTheBorderWindowOnceAndHandsItOneImage) {
             form->SetBounds(140, 120, 360, 250);
             EXPECT_EQ(provider->BorderForm()->Handle(), made) << "kept while the form is placed";
             THandedImages handed;
+            // Shaped before it shows: shaped once shown, it would be exposed
+            // and drawn again piece by piece before the form's first paint.
+            // Shown before it takes its image: handed to the hidden window,
+            // the image would be held aside and drawn again at the show.
+            int shows = 0, shapedShows = 0;
+            TWindowSubclass spy(made, [&](TMessage& m) {
+                const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+                if (m.Msg == WM_WINDOWPOSCHANGED && (pos->flags & SWP_SHOWWINDOW)) {
+                    ++shows;
+                    OwnedRegion shape(::CreateRectRgn(0, 0, 0, 0));
+                    if (::GetWindowRgn(made, shape.Get()) != ERROR) ++shapedShows;
+                }
+                return false;
+            });
             form->Show();
             ad::test::PumpPending();
             ASSERT_NE(provider->BorderForm(), nullptr);
             EXPECT_EQ(provider->BorderForm()->Handle(), made);
             EXPECT_TRUE(::IsWindowVisible(made));
-            EXPECT_EQ(handed.To(made).size(), 1u);
+            EXPECT_EQ(shows, 1);
+            EXPECT_EQ(shapedShows, 1);
+            ASSERT_EQ(handed.To(made).size(), 1u);
+            EXPECT_TRUE(handed.To(made)[0].Visible);
             // Placed round the form where it is now.
             RECT border{}, window{};
             ::GetWindowRect(made, &border);
@@ -770,8 +789,8 @@ TEST(SkBorderForm, SwitchedOffTheFormWearsItsOwnFrameAgain) {
     ad::test::PumpPending();
     EXPECT_EQ(f.provider->BorderForm(), nullptr);
     EXPECT_EQ(TSkBorderForm::LiveWindows(), before - 1);
-    EXPECT_EQ(f.provider->ShadowMargins().Left, 0);
-    EXPECT_EQ(f.provider->ImageWidth(), f.form->Width());
+    EXPECT_EQ(f.provider->Metrics().ShadowMargins().Left, 0);
+    EXPECT_EQ(f.provider->Metrics().ImageWidth(), f.form->Width());
 }
 
 // What the stand-in for DwmEnableBlurBehindWindow was asked (the region copied:

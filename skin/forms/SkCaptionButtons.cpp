@@ -99,7 +99,7 @@ int TSkCaptionButtons::ButtonsWidth() {
     int w = (skin ? skin->GlobalInfo.BIRight : 0) + ButtonWidth(Element(ceClose));
     if (owner_.SystemMenu() && owner_.SystemMenu()->MaxVisible()) w += space + ButtonWidth(Element(ceMax));
     if (owner_.SystemMenu() && owner_.SystemMenu()->MinVisible()) w += space + ButtonWidth(Element(ceMin));
-    if (owner_.HelpShown()) w += space + ButtonWidth(Element(ceHelp));
+    if (owner_.Metrics().HelpShown()) w += space + ButtonWidth(Element(ceHelp));
     if (!owner_.TitleButtons.empty()) w += 6;
     // Hidden user buttons count too: the caption text keeps their room free.
     for (const TSkinTitleButton& button : owner_.TitleButtons) w += space + TitleButtonWidth(button);
@@ -157,7 +157,7 @@ void TSkCaptionButtons::PlaceElement(TRect& rect, int width, bool large, int& x)
     x = rect.Left - (skin && largeCaptionButtons_ ? skin->GlobalInfo.BISpace : 0);
 }
 void TSkCaptionButtons::PlaceButtons(int& x) {
-    const bool zoomed = owner_.IsZoomed();
+    const bool zoomed = owner_.Metrics().IsZoomed();
     auto hide = [&](TSkCaptionElementId id) { Element(id).Rect = TRect{x, 0, x, 0}; };
     if (owner_.SystemMenu() && owner_.SystemMenu()->HasSystemMenu()) {
         PlaceElement(Element(ceClose).Rect, ButtonWidth(Element(ceClose)), Element(ceClose).Large, x);
@@ -169,14 +169,14 @@ void TSkCaptionButtons::PlaceButtons(int& x) {
             hide(ceMax);
         }
         if (owner_.SystemMenu()->MinVisible()) {
-            const bool iconicSmall = owner_.IsIconic() && !owner_.IsMainForm();
+            const bool iconicSmall = owner_.Metrics().IsIconic() && !owner_.Metrics().IsMainForm();
             Element(ceMin).GlyphKind = largeCaptionButtons_ ? (iconicSmall ? tbNorm : tbMin)
                                                             : (iconicSmall ? tbSmallNorm : tbSmallMin);
             PlaceElement(Element(ceMin).Rect, ButtonWidth(Element(ceMin)), Element(ceMin).Large, x);
         } else {
             hide(ceMin);
         }
-        if (owner_.HelpShown()) {
+        if (owner_.Metrics().HelpShown()) {
             x -= 6;
             PlaceElement(Element(ceHelp).Rect, ButtonWidth(Element(ceHelp)), Element(ceHelp).Large, x);
         } else {
@@ -202,11 +202,12 @@ void TSkCaptionButtons::PlaceButtons(int& x) {
 
 TRect TSkCaptionButtons::ButtonAreaRect() {
     const int width = FormBorderWidth(owner_.OwnerForm()->Handle(), owner_.BorderForm(), true) + ButtonsWidth() +
-                      owner_.ShadowMargins().Right + 10;
-    const int imageWidth = owner_.SkinData->CacheImage ? owner_.SkinData->CacheImage->Width() : owner_.ImageWidth();
-    const int height = owner_.TopBorderTotal(false) + owner_.CaptionHeight(true) +
+                      owner_.Metrics().ShadowMargins().Right + 10;
+    const int imageWidth =
+        owner_.SkinData->CacheImage ? owner_.SkinData->CacheImage->Width() : owner_.Metrics().ImageWidth();
+    const int height = owner_.Metrics().TopBorderTotal(false) + owner_.Metrics().CaptionHeight(true) +
                        owner_.MenuLine().Height() * std::max(0, owner_.MenuLine().Count()) +
-                       owner_.ShadowMargins().Top;
+                       owner_.Metrics().ShadowMargins().Top;
     return {std::max(0, imageWidth - width), 0, imageWidth, height};
 }
 
@@ -214,8 +215,8 @@ bool TSkCaptionButtons::ElementEnabled(const TSkCaptionElement& element) {
     const TSkinSystemMenu* menu = owner_.SystemMenu();
     if (!menu) return true;
     if (&element == &elements_[ceClose]) return menu->CloseEnabled();
-    if (&element == &elements_[ceMax]) return owner_.IsZoomed() ? menu->RestoreEnabled() : menu->MaxEnabled();
-    if (&element == &elements_[ceMin]) return owner_.IsIconic() ? menu->RestoreEnabled() : menu->MinEnabled();
+    if (&element == &elements_[ceMax]) return owner_.Metrics().IsZoomed() ? menu->RestoreEnabled() : menu->MaxEnabled();
+    if (&element == &elements_[ceMin]) return owner_.Metrics().IsIconic() ? menu->RestoreEnabled() : menu->MinEnabled();
     return true;
 }
 
@@ -296,7 +297,8 @@ bool TSkCaptionButtons::CaptionElementOf(int id, TRect& rect, int& glyphKind, in
         if (id >= kHitMdiClose && id <= kHitMdiMinimize) return false;  // the MDI line's buttons
         rect = e->Rect;
         glyphKind = e->GlyphKind;
-        if (e == &elements_[ceMax] && owner_.IsZoomed()) glyphKind = LargeCaptionButtons() ? tbNorm : tbSmallNorm;
+        if (e == &elements_[ceMax] && owner_.Metrics().IsZoomed())
+            glyphKind = LargeCaptionButtons() ? tbNorm : tbSmallNorm;
         state = e->State;
         enabled = ElementEnabled(*e);
         animation = &e->Animation;
@@ -356,9 +358,9 @@ void TSkCaptionButtons::CopyElementToWindow(const TRect& rect) {
     }
     WindowDC dc(owner_.OwnerForm()->Handle(), WindowDC::WholeWindow{});
     if (!dc.Get()) return;
-    const TMargins shadow = owner_.ShadowMargins();
-    const int dx = owner_.BorderForm() ? owner_.ExtraBorderWidth() + shadow.Left : 0;
-    const int dy = owner_.BorderForm() ? owner_.ExtraTitleHeight() + shadow.Top : 0;
+    const TMargins shadow = owner_.Metrics().ShadowMargins();
+    const int dx = owner_.BorderForm() ? owner_.Metrics().ExtraBorderWidth() + shadow.Left : 0;
+    const int dy = owner_.BorderForm() ? owner_.Metrics().ExtraTitleHeight() + shadow.Top : 0;
     owner_.SkinData->CacheImage->Draw(dc.Get(), rect.Left - dx, rect.Top - dy, rect);
 }
 
@@ -470,7 +472,7 @@ void TSkCaptionButtons::SetHotElement(int id, bool repaint) {
         item->MouseState = ssHot;
         if (item->OnMouseEnter) item->OnMouseEnter(item);
         if (TSkTitleBarItem* still = owner_.TitleBarItems().ItemOf(id)) {
-            owner_.TitleBar()->StartItemHint(*still, owner_.WindowOrigin());
+            owner_.TitleBar()->StartItemHint(*still, owner_.Metrics().WindowOrigin());
             // With fades the image keeps the normal look under the fading hot one.
             if (repaint && CaptionFadeAllowed(id)) {
                 owner_.TitleBarItems().FadeItem(*still, true);
@@ -494,7 +496,8 @@ void TSkCaptionButtons::SetPressedElement(int id) {
     bool allowed = true;
     if (owner_.SystemMenu()) {
         if (id == HTMAXBUTTON)
-            allowed = owner_.SystemMenu()->MaxEnabled() || (owner_.IsZoomed() && owner_.SystemMenu()->RestoreEnabled());
+            allowed = owner_.SystemMenu()->MaxEnabled() ||
+                      (owner_.Metrics().IsZoomed() && owner_.SystemMenu()->RestoreEnabled());
         else if (id == HTCLOSE)
             allowed = owner_.SystemMenu()->CloseEnabled();
     }
@@ -542,21 +545,21 @@ void TSkCaptionButtons::ReleaseCaptionElement(int code, TPoint screenPoint) {
     switch (code) {
         case HTMINBUTTON:
             ClearHotElement();
-            if (owner_.IsMainForm()) {
+            if (owner_.Metrics().IsMainForm()) {
                 TSkinProvider::TPaintHold hold(owner_);
                 ::SendMessageW(wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
             } else {
-                ::SendMessageW(wnd, WM_SYSCOMMAND, owner_.IsIconic() ? SC_RESTORE : SC_MINIMIZE, 0);
+                ::SendMessageW(wnd, WM_SYSCOMMAND, owner_.Metrics().IsIconic() ? SC_RESTORE : SC_MINIMIZE, 0);
             }
             if (!gone() && owner_.SkinData) owner_.SkinData->BgChanged = true;
             return;
         case HTMAXBUTTON:
             if (const TSkinSystemMenu* menu = owner_.SystemMenu();
-                menu && !(menu->MaxEnabled() || (owner_.IsZoomed() && menu->RestoreEnabled())))
+                menu && !(menu->MaxEnabled() || (owner_.Metrics().IsZoomed() && menu->RestoreEnabled())))
                 return;
             ClearHotElement();
             owner_.Region().SetPending();
-            ::SendMessageW(wnd, WM_SYSCOMMAND, owner_.IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
+            ::SendMessageW(wnd, WM_SYSCOMMAND, owner_.Metrics().IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
             return;
         case HTCLOSE:
             if (owner_.SystemMenu() && !owner_.SystemMenu()->CloseEnabled()) return;
@@ -581,7 +584,7 @@ void TSkCaptionButtons::ReleaseCaptionElement(int code, TPoint screenPoint) {
         default:
             if (code >= kHitTitleButton && code - kHitTitleButton < int(owner_.TitleButtons.size())) {
                 TSkinTitleButton& button = owner_.TitleButtons[size_t(code - kHitTitleButton)];
-                const TPoint origin = owner_.WindowOrigin();
+                const TPoint origin = owner_.Metrics().WindowOrigin();
                 if (button.OnMouseUp)
                     button.OnMouseUp(&owner_, TMouseButton::mbLeft, 0, screenPoint.X - origin.X,
                                      screenPoint.Y - origin.Y);

@@ -60,7 +60,7 @@ void TSkFormCovers::ShowTitleCover() {
     });
     // The cover shows the frame only: the window less its client area.
     OwnedRegion region(::CreateRectRgn(0, 0, w, h));
-    const int cx = owner_.ClientOffsetX() - ox, cy = owner_.ClientOffsetY() - oy;
+    const int cx = owner_.Metrics().ClientOffsetX() - ox, cy = owner_.Metrics().ClientOffsetY() - oy;
     OwnedRegion client(::CreateRectRgn(cx, cy, cx + form->ClientWidth(), cy + form->ClientHeight()));
     ::CombineRgn(region.Get(), region.Get(), client.Get(), RGN_DIFF);
     // Nor more than the window shows (with a border window, that window draws the title).
@@ -101,7 +101,7 @@ void TSkFormCovers::UpdateDisabledBlend() {
     cover.SetAlphaBlendValue(BYTE(255 - owner_.DisabledBlendValue));
     const TRect r = WindowRectOfForm(form);
     if (owner_.BorderForm()) {
-        const int extra = owner_.ExtraBorderWidth(), title = owner_.ExtraTitleHeight();
+        const int extra = owner_.Metrics().ExtraBorderWidth(), title = owner_.Metrics().ExtraTitleHeight();
         cover.SetBounds(r.Left - extra - 1, r.Top - title - 1, r.Width() + 2 * extra + 2, r.Height() + title + extra + 2);
     } else {
         cover.SetBounds(r.Left, r.Top, r.Width(), r.Height());

@@ -122,7 +122,7 @@ bool TSkFormMoves::BeginOutlineSizing(TPoint screenPoint, int code) {
     if (owner_.ResizeMode != rmBorder || composition || !wnd || !::IsWindowEnabled(wnd) || Outline().Owner)
         return false;
     if (code != HTCAPTION && (code < HTLEFT || code > HTBOTTOMRIGHT)) return false;
-    if (code != HTCAPTION && !owner_.IsSizeable()) return false;
+    if (code != HTCAPTION && !owner_.Metrics().IsSizeable()) return false;
     TOutlineSizing& o = Outline();
     o.Desktop = std::make_unique<WindowDC>(::GetDesktopWindow(), WindowDC::WholeWindow{});
     if (!o.Desktop->Get()) {
@@ -137,7 +137,7 @@ bool TSkFormMoves::BeginOutlineSizing(TPoint screenPoint, int code) {
     RECT r{};
     ::GetWindowRect(wnd, &r);
     o.Start = o.Current = {r.left, r.top, r.right, r.bottom};
-    const MINMAXINFO limits = owner_.SizeLimits();
+    const MINMAXINFO limits = owner_.Metrics().SizeLimits();
     o.MinWidth = std::max<int>(1, limits.ptMinTrackSize.x);
     o.MinHeight = std::max<int>(1, limits.ptMinTrackSize.y);
     ::SetCapture(wnd);
@@ -173,7 +173,8 @@ void TSkFormMoves::EndOutlineSizing(TPoint screenPoint, bool cancelled) {
 bool TSkFormMoves::BlendOnMovingWanted() {
     TForm* form = owner_.OwnerForm();
     TSkinManager* manager = owner_.Manager();
-    if (!manager || !form || owner_.IsIconic() || form->FormStyle() == TFormStyle::fsMDIChild || form->Parent())
+    if (!manager || !form || owner_.Metrics().IsIconic() || form->FormStyle() == TFormStyle::fsMDIChild ||
+        form->Parent())
         return false;
     const TSkBlendOnMoving& effect = manager->AnimEffects.BlendOnMoving;
     return effect.Active && effect.BlendValue != 255 && owner_.AllowBlendOnMoving;
@@ -224,7 +225,7 @@ void TSkFormMoves::StartBlendOnMoving(bool runLoop) {
     } else if (!form->AlphaBlend()) {
         // A snapshot covers the form while it becomes layered.
         snapshot = CreateSnapshotForm(wnd);
-        if (snapshot && !owner_.IsZoomed() && snapshot->HandleAllocated())
+        if (snapshot && !owner_.Metrics().IsZoomed() && snapshot->HandleAllocated())
             if (OwnedRegion shape = owner_.Region().CreateFormRegion(0, 0);
                 shape && ::SetWindowRgn(snapshot->Handle(), shape.Get(), FALSE))
                 shape.Release();

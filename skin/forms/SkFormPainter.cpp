@@ -97,8 +97,8 @@ bool TSkFormPainter::CacheUsable() const {
 
 bool TSkFormPainter::CacheSizeChanged() {
     if (!owner_.SkinData || !owner_.SkinData->CacheImage) return true;
-    return owner_.SkinData->CacheImage->Width() != owner_.ImageWidth() ||
-           owner_.SkinData->CacheImage->Height() != owner_.ImageHeight();
+    return owner_.SkinData->CacheImage->Width() != owner_.Metrics().ImageWidth() ||
+           owner_.SkinData->CacheImage->Height() != owner_.Metrics().ImageHeight();
 }
 
 bool TSkFormPainter::PrepareCache() {
@@ -110,10 +110,10 @@ bool TSkFormPainter::PrepareCache() {
 
     // 1. Geometry.
     const int top = FormTopBorder(wnd, owner_.BorderForm(), false);
-    const int caption = owner_.CaptionHeight(true);
-    const TMargins shadow = owner_.ShadowMargins();
+    const int caption = owner_.Metrics().CaptionHeight(true);
+    const TMargins shadow = owner_.Metrics().ShadowMargins();
     const int titleBottom = top + caption + shadow.Top;
-    const int w = owner_.ImageWidth(), h = owner_.ImageHeight();
+    const int w = owner_.Metrics().ImageWidth(), h = owner_.Metrics().ImageHeight();
     const int state = ClampSectionState(*skin, owner_.SkinData->SkinIndex, owner_.FormActive());
     // Soft borders come from the border window's image alone, where the
     // display blends it; elsewhere the form keeps its own frame.
@@ -158,8 +158,8 @@ bool TSkFormPainter::PrepareCache() {
             FillRect32(image, inner, FormColor(), 255);
             TRect unused;
             if (!softBorders)
-                PaintControlBorder(nullptr, inner, owner_.BorderWidthTotal(true), unused, state, *owner_.SkinData);
-        } else if (owner_.HasBorder() || Form()->Parent()) {
+                PaintControlBorder(nullptr, inner, owner_.Metrics().BorderWidthTotal(true), unused, state, *owner_.SkinData);
+        } else if (owner_.Metrics().HasBorder() || Form()->Parent()) {
             PaintStateCorners(*owner_.SkinData, background, true, owner_.SkinData->HotPatternIndex,
                               owner_.SkinData->PatternIndex, image, {0, 0}, inner, state);
         } else {
@@ -169,7 +169,7 @@ bool TSkFormPainter::PrepareCache() {
 
         if (!softBorders && caption > 0) {
             const int titleSection = TitleSectionToPaint();
-            const bool iconicSmall = owner_.IsIconic() && !owner_.IsMainForm();
+            const bool iconicSmall = owner_.Metrics().IsIconic() && !owner_.Metrics().IsMainForm();
             const TRect title{inner.Left, inner.Top, inner.Right, iconicSmall ? inner.Bottom : titleBottom};
             PaintSectionBorders(image, title, {0, 0}, background, titleSection,
                                 ClampSectionState(*skin, titleSection, owner_.FormActive()), -1, -1, *skin);
@@ -181,7 +181,7 @@ bool TSkFormPainter::PrepareCache() {
                                        ClampSectionState(*skin, headerSkinIndex_, owner_.FormActive()), kNoCustomColor,
                                        -1, -1, *skin);
             PaintTitleIcon();
-            if (owner_.SysButtonCount() > 0)
+            if (owner_.Metrics().SysButtonCount() > 0)
                 if (const int bar = skin->FindMaskInSection(formSection, "TITLEBAR"); skin->IsValidMaskIndex(bar)) {
                     // Behind the buttons, reaching two of the strip's frames further left.
                     const TSkinMaskData& mask = skin->Mask(bar);
@@ -202,9 +202,9 @@ bool TSkFormPainter::PrepareCache() {
                                    kNoCustomColor, -1, -1, *skin);
             PaintCaptionText(image, ClampSectionState(*skin, titleSection, owner_.FormActive()));
         }
-        if (owner_.GripMode == gmRightBottom && !owner_.IsZoomed() && owner_.IsSizeable() && !owner_.SkinData->Updating)
+        if (owner_.GripMode == gmRightBottom && !owner_.Metrics().IsZoomed() && owner_.Metrics().IsSizeable() && !owner_.SkinData->Updating)
             if (const int grip = skin->CommonMasks.GripImage; skin->IsValidMaskIndex(grip))
-                DrawMaskState(image, owner_.GripPosition(), 0, MakeBgCacheRefFromBitmap(image, 0, 0), skin->Mask(grip),
+                DrawMaskState(image, owner_.Metrics().GripPosition(), 0, MakeBgCacheRefFromBitmap(image, 0, 0), skin->Mask(grip),
                               1, *skin);
         if (caption > 0 && owner_.DrawNonClientArea()) {
             owner_.Captions().SaveButtonArea(w, false);
@@ -217,7 +217,7 @@ bool TSkFormPainter::PrepareCache() {
     owner_.SkinData->BgChanged = false;
     if (Form()->OnPaint && !owner_.SkinData->Updating) {
         BitmapDC dc(owner_.SkinData->CacheImage->Handle());
-        ::SetViewportOrgEx(dc.Get(), owner_.ClientOffsetX(), owner_.ClientOffsetY(), nullptr);
+        ::SetViewportOrgEx(dc.Get(), owner_.Metrics().ClientOffsetX(), owner_.Metrics().ClientOffsetY(), nullptr);
         Form()->Canvas.SetHandle(dc.Get());
         Form()->OnPaint(Form());
         Form()->Canvas.SetHandle(nullptr);
@@ -225,7 +225,7 @@ bool TSkFormPainter::PrepareCache() {
     }
     // 6. The children's outer effects.
     if (TSkinManager* manager = owner_.SkinData->SkinManager(); manager && manager->Effects.AllowOuterEffects)
-        owner_.SkinData->PaintChildShadows(Form(), {owner_.ClientOffsetX(), owner_.ClientOffsetY()});
+        owner_.SkinData->PaintChildShadows(Form(), {owner_.Metrics().ClientOffsetX(), owner_.Metrics().ClientOffsetY()});
     imageReady_ = true;
     owner_.SkinData->Updating = false;
     return true;
@@ -238,7 +238,7 @@ void TSkFormPainter::PaintCaptionText(const TImageView32& image, int state) {
     const bool showCaption = withBar ? owner_.TitleBarItems().ShowsCaption() : owner_.AddedTitle.ShowMainCaption;
     const std::string text = showCaption ? Form()->Caption() : std::string();
     if (text.empty() && owner_.AddedTitle.Text.empty()) return;
-    const TMargins shadow = owner_.ShadowMargins();
+    const TMargins shadow = owner_.Metrics().ShadowMargins();
     const int titleSection = TitleSectionToPaint();
     const bool textSection = skin->IsValidSectionIndex(captionSkinIndex_);
     TRect rect{owner_.TitleLayout().IconRect().Right + 4 + (textSection ? 2 : 0), 0,
@@ -305,7 +305,7 @@ void TSkFormPainter::PaintCaptionText(const TImageView32& image, int state) {
 // ---- Title icon ----
 
 void TSkFormPainter::PaintTitleIcon() {
-    if (!CacheUsable() || !owner_.ShowsTitleIcon() || IsEmpty(owner_.TitleLayout().IconRect())) return;
+    if (!CacheUsable() || !owner_.Metrics().ShowsTitleIcon() || IsEmpty(owner_.TitleLayout().IconRect())) return;
     const TImageView32 image = owner_.SkinData->CacheImage->View();
     const TRect r = owner_.TitleLayout().IconRect();
     if (owner_.TitleIcon.Glyph && !(owner_.TitleIcon.Glyph->Width() == 0)) {
@@ -350,7 +350,7 @@ void TSkFormPainter::PaintNonClient() {
     // region cut from the frame's masks now would be replaced at once, and
     // reshaping a shown window is dear.
     if (owner_.Region().Pending() && !owner_.Region().Busy() &&
-        (owner_.HasBorder() || (style & WS_CHILD) || owner_.IsIconic()) && !owner_.BorderFormComing()) {
+        (owner_.Metrics().HasBorder() || (style & WS_CHILD) || owner_.Metrics().IsIconic()) && !owner_.BorderFormComing()) {
         if (!owner_.BorderForm()) owner_.Region().CollectMaskRects();
         owner_.Region().UpdateFormRegion(false, true);
     }
@@ -367,7 +367,7 @@ void TSkFormPainter::PaintFrameFromCache(HDC dc) {
     if (!CacheUsable()) return;
     const TSkinCacheImage& cache = *owner_.SkinData->CacheImage;
     const int w = cache.Width(), h = cache.Height();
-    if (owner_.IsIconic() || !Form()->HandleAllocated()) {
+    if (owner_.Metrics().IsIconic() || !Form()->HandleAllocated()) {
         cache.Draw(dc, 0, 0, {0, 0, w, h});
         return;
     }
@@ -377,7 +377,7 @@ void TSkFormPainter::PaintFrameFromCache(HDC dc) {
     if (owner_.BorderForm())
         ::OffsetViewportOrgEx(dc, -owner_.BorderForm()->LeftOffset(), -owner_.BorderForm()->TopOffset(), nullptr);
     // The four strips around the client area, from one memory DC.
-    const int cx = owner_.ClientOffsetX(), cy = owner_.ClientOffsetY();
+    const int cx = owner_.Metrics().ClientOffsetX(), cy = owner_.Metrics().ClientOffsetY();
     const int cw = Form()->ClientWidth(), ch = Form()->ClientHeight();
     const TRect strips[] = {{0, 0, w, cy}, {0, cy, cx, cy + ch}, {cx + cw, cy, w, cy + ch}, {0, cy + ch, w, h}};
     BitmapDC image(cache.Handle());
@@ -394,7 +394,7 @@ void TSkFormPainter::PaintClient(HDC dc, bool repaintChildren) {
         TCanvas(dc).FillRect(TRect{0, 0, cw, ch}, FormColor());
         if (owner_.GripMode == gmRightBottom && CacheUsable()) {
             SavedDCState saved(dc);
-            ::OffsetViewportOrgEx(dc, -owner_.ClientOffsetX(), -owner_.ClientOffsetY(), nullptr);
+            ::OffsetViewportOrgEx(dc, -owner_.Metrics().ClientOffsetX(), -owner_.Metrics().ClientOffsetY(), nullptr);
             PaintGrip(dc);
         }
         return;
@@ -404,7 +404,7 @@ void TSkFormPainter::PaintClient(HDC dc, bool repaintChildren) {
         if (!PrepareCache()) return;
     }
     if (!CacheUsable()) return;
-    const int cx = owner_.ClientOffsetX(), cy = owner_.ClientOffsetY();
+    const int cx = owner_.Metrics().ClientOffsetX(), cy = owner_.Metrics().ClientOffsetY();
     owner_.SkinData->CacheImage->Draw(dc, 0, 0, {cx, cy, cx + cw, cy + ch});
     if (repaintChildren && owner_.CtrlAdapter()) SendSkinCommand(Form()->Handle(), SKC_ENDUPDATEREDRAW);
 }
@@ -452,7 +452,7 @@ void TSkFormPainter::PaintGrip(HDC dc) {
     if (!dc || !CacheUsable() || !skin || owner_.GripMode != gmRightBottom) return;
     const int grip = skin->CommonMasks.GripImage;
     if (!skin->IsValidMaskIndex(grip)) return;
-    const TPoint at = owner_.GripPosition();
+    const TPoint at = owner_.Metrics().GripPosition();
     const TPoint size = MaskFrameSize(skin->Mask(grip));
     owner_.SkinData->CacheImage->Draw(dc, at.X, at.Y, {at.X, at.Y, at.X + size.X, at.Y + size.Y});
 }
@@ -477,7 +477,7 @@ std::unique_ptr<TSkinCacheImage> TSkFormPainter::CopyFormImage() {
     image->Assign(*owner_.SkinData->CacheImage);
     OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
     HGDIOBJ old = ::SelectObject(dc.Get(), image->Handle());
-    ::SetWindowOrgEx(dc.Get(), -owner_.ClientOffsetX(), -owner_.ClientOffsetY(), nullptr);
+    ::SetWindowOrgEx(dc.Get(), -owner_.Metrics().ClientOffsetX(), -owner_.Metrics().ClientOffsetY(), nullptr);
     PrintChildWindows(wnd, dc.Get());
     ::SelectObject(dc.Get(), old);
     if (!owner_.BorderForm()) {
@@ -523,7 +523,7 @@ void TSkFormPainter::WMEraseBkgnd(TMessage& m) {
             PaintClient(dc, false);  // a plain colour: filled, not copied
         } else if (CacheUsable()) {
             const TRect client{0, 0, Form()->ClientWidth(), Form()->ClientHeight()};
-            owner_.SkinData->BlitCacheExcludingControls(Form(), client, owner_.ClientOffsetX(), owner_.ClientOffsetY(),
+            owner_.SkinData->BlitCacheExcludingControls(Form(), client, owner_.Metrics().ClientOffsetX(), owner_.Metrics().ClientOffsetY(),
                                                         false, dc);
         }
         m.Result = 1;
@@ -532,7 +532,7 @@ void TSkFormPainter::WMEraseBkgnd(TMessage& m) {
     // A private erase: the whole window image at the client offset.
     if (CacheUsable() && !owner_.SkinData->BgChanged)
         owner_.SkinData->CacheImage->Draw(
-            dc, -owner_.ClientOffsetX(), -owner_.ClientOffsetY(),
+            dc, -owner_.Metrics().ClientOffsetX(), -owner_.Metrics().ClientOffsetY(),
             {0, 0, owner_.SkinData->CacheImage->Width(), owner_.SkinData->CacheImage->Height()});
     else
         TCanvas(dc).FillRect(TRect{0, 0, Form()->ClientWidth(), Form()->ClientHeight()}, FormColor());
@@ -550,7 +550,7 @@ void TSkFormPainter::WMNCPaint(TMessage& m) {
     if (owner_.Animations().ShowRunning() || !wnd || !Form()->Showing() || !owner_.SystemMenu() ||
         owner_.SkinData->Loading)
         return;
-    if (owner_.IsIconic()) {
+    if (owner_.Metrics().IsIconic()) {
         owner_.SkinData->BgChanged = true;
     } else {
         RECT r{};
@@ -575,11 +575,11 @@ void TSkFormPainter::WMPrint(TMessage& m) {
     owner_.SkinData->PrintDC = dc;
     owner_.SkinData->Updating = false;
     if (owner_.DrawNonClientArea() && (flags & PRF_NONCLIENT)) {
-        if (owner_.HasBorder() || !owner_.IsSizeable()) {
+        if (owner_.Metrics().HasBorder() || !owner_.Metrics().IsSizeable()) {
             PaintFrameFromCache(dc);
         } else if (CacheUsable()) {
             const int w = owner_.SkinData->CacheImage->Width(), h = owner_.SkinData->CacheImage->Height();
-            const int b = std::min(Form()->ClientWidth(), owner_.BorderWidthTotal(true) + 3);
+            const int b = std::min(Form()->ClientWidth(), owner_.Metrics().BorderWidthTotal(true) + 3);
             for (const TRect& s :
                  {TRect{0, 0, w, b}, TRect{0, b, b, h - b}, TRect{0, h - b, w, h}, TRect{w - b, b, w, h - b}})
                 owner_.SkinData->CacheImage->Draw(dc, s.Left, s.Top, s);
@@ -587,7 +587,7 @@ void TSkFormPainter::WMPrint(TMessage& m) {
     }
     if (flags & PRF_CLIENT) {
         SavedDCState saved(dc);
-        ::OffsetViewportOrgEx(dc, owner_.ClientOffsetX(), owner_.ClientOffsetY(), nullptr);
+        ::OffsetViewportOrgEx(dc, owner_.Metrics().ClientOffsetX(), owner_.Metrics().ClientOffsetY(), nullptr);
         ::IntersectClipRect(dc, 0, 0, Form()->ClientWidth(), Form()->ClientHeight());
         PaintClient(dc, false);
         if (flags & PRF_CHILDREN) PrintChildWindows(wnd, dc);

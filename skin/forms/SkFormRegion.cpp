@@ -35,7 +35,7 @@ void TSkFormRegion::CollectMaskRects() {
     if (!wnd) return;
     RECT window{};
     ::GetWindowRect(wnd, &window);
-    maskRects_ = FrameMaskRuns(owner_.ImageWidth(), window.bottom - window.top);
+    maskRects_ = FrameMaskRuns(owner_.Metrics().ImageWidth(), window.bottom - window.top);
 }
 
 std::vector<TRect> TSkFormRegion::FrameMaskRuns(int width, int height) const {
@@ -58,7 +58,7 @@ std::vector<TRect> TSkFormRegion::FrameMaskRuns(int width, int height) const {
 OwnedRegion TSkFormRegion::CreateFormRegion(int x, int y) {
     RECT window{};
     if (HWND wnd = owner_.Wnd()) ::GetWindowRect(wnd, &window);
-    OwnedRegion region(::CreateRectRgn(x, y, x + owner_.ImageWidth(), y + (window.bottom - window.top)));
+    OwnedRegion region(::CreateRectRgn(x, y, x + owner_.Metrics().ImageWidth(), y + (window.bottom - window.top)));
     for (const TRect& r : maskRects_) {
         OwnedRegion cut(::CreateRectRgn(r.Left + x, r.Top + y, r.Right + x, r.Bottom + y));
         ::CombineRgn(region.Get(), region.Get(), cut.Get(), RGN_DIFF);
@@ -85,7 +85,7 @@ void TSkFormRegion::RebuildFrame() {
 
 bool TSkFormRegion::WearsRegion() {
     return owner_.DrawNonClientArea() && owner_.Wnd() && !owner_.RegionFrozen &&
-           (owner_.HasBorder() || owner_.IsIconic() || owner_.IsSizeable());
+           (owner_.Metrics().HasBorder() || owner_.Metrics().IsIconic() || owner_.Metrics().IsSizeable());
 }
 
 bool TSkFormRegion::RegionFitsWindow() {
@@ -124,7 +124,7 @@ bool TSkFormRegion::UpdateFormRegion(bool redraw, bool direct) {
     OwnedRegion region;
     if (owner_.BorderForm()) {
         region = RegionUnderBorder();
-    } else if (!owner_.IsZoomed()) {
+    } else if (!owner_.Metrics().IsZoomed()) {
         region = CreateFormRegion(0, 0);
     } else {
         const int b = FormBorderWidth(wnd, nullptr, false), t = FormTopBorder(wnd, nullptr, false);

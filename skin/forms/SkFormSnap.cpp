@@ -41,7 +41,7 @@ void TSkFormSnap::SnapToEdges(int& x, int& y) {
     for (TForm* other : OtherShownForms(form))
         if (!IsGluedChild(other)) others.push_back(WindowRectOfForm(other));
     const TPoint snapped = SnapPosition(x, y, WindowRectOfForm(form), GetWindowWorkArea(form->Handle()), others,
-                                        owner_.OuterOffsets(), owner_.SnapBuffer);
+                                        owner_.Metrics().OuterOffsets(), owner_.SnapBuffer);
     x = snapped.X;
     y = snapped.Y;
 }
@@ -49,7 +49,7 @@ void TSkFormSnap::SnapToEdges(int& x, int& y) {
 void TSkFormSnap::UpdateGluedForms() {
     TForm* form = owner_.OwnerForm();
     if (!form || !form->HandleAllocated() || owner_.GluedForms.empty()) return;
-    const TMargins outer = owner_.OuterOffsets();
+    const TMargins outer = owner_.Metrics().OuterOffsets();
     const TRect self = Grow(WindowRectOfForm(form), outer);
     for (const std::string& name : owner_.GluedForms)
         for (TForm* other : OtherShownForms(form)) {
@@ -63,7 +63,7 @@ void TSkFormSnap::MoveGluedForms(bool useBorderWindow) {
     (void)useBorderWindow;  // the border window sits where the outer offsets say
     TForm* form = owner_.OwnerForm();
     if (!form || !form->HandleAllocated() || (owner_.FormState() & kFsGluedMove) || owner_.GluedForms.empty()) return;
-    const TMargins outer = owner_.OuterOffsets();
+    const TMargins outer = owner_.Metrics().OuterOffsets();
     const TRect self = Grow(WindowRectOfForm(form), outer);
     // The pairs are copied: a moved form's handlers may change the list.
     const std::vector<TSkGluedPair> pairs = GluedPairs();

@@ -24,7 +24,7 @@ constexpr UINT kCalcChildScroll = 0x3F;  // the MDI client works out its bars
 TRect ClientInFormImage(HWND client, TSkinProvider& provider) {
     RECT r{};
     ::GetWindowRect(client, &r);
-    const TPoint origin = provider.WindowOrigin();
+    const TPoint origin = provider.Metrics().WindowOrigin();
     return {r.left - origin.X, r.top - origin.Y, r.right - origin.X, r.bottom - origin.Y};
 }
 

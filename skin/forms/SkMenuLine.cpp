@@ -97,14 +97,14 @@ int TSkMenuLine::Count() {
     TForm* form = owner_.OwnerForm();
     HWND wnd = owner_.Wnd();
     TMainMenu* menu = form ? form->Menu() : nullptr;
-    if (!wnd || !menu || owner_.IsIconic()) return 0;  // not kept: it changes with the state
+    if (!wnd || !menu || owner_.Metrics().IsIconic()) return 0;  // not kept: it changes with the state
     RECT item{};
     if (!::GetMenuItemRect(wnd, menu->Handle(), 0, &item)) return 0;
     RECT window{}, client{};
     ::GetWindowRect(wnd, &window);
     ::GetClientRect(wnd, &client);
     // Where the client area starts on the screen, less the frame below it.
-    int t = window.top + (window.bottom - window.top) - client.bottom - owner_.TopBorderTotal(false);
+    int t = window.top + (window.bottom - window.top) - client.bottom - owner_.Metrics().TopBorderTotal(false);
     // The form's own horizontal scroll bar lies below the client: not a menu row.
     if (scroll && scroll->HorzBar().Visible) t -= scroll->BarRect(scroll->HorzBar()).Height();
     const int b = item.bottom;
@@ -138,8 +138,8 @@ void TSkMenuLine::PaintItems(const TImageView32& image, int lineSection) {
             font_.Reset(::CreateFontIndirectW(&metrics.lfMenuFont));
     }
     const TSkinTables& skin = *owner_.Skin();
-    const TPoint origin = owner_.WindowOrigin();
-    const TMargins shadow = owner_.ShadowMargins();
+    const TPoint origin = owner_.Metrics().WindowOrigin();
+    const TMargins shadow = owner_.Metrics().ShadowMargins();
     TMenuItem& items = menu->Items();
     // A maximised MDI child's system menu sits in front of the items (a bitmap entry).
     int first = 0;

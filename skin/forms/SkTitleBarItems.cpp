@@ -104,7 +104,8 @@ void TSkTitleBarItems::PaintItem(TSkTitleBarItem& item, const TImageView32& imag
     if (!skin || !bar) return;
     TRect rect = item.Rect;
     if (item.Style() == bsTab)
-        rect.Top = std::max(rect.Top, rect.Bottom - (owner_.TitleLayout().Bottom() - owner_.TitleTopOffset() - 2));
+        rect.Top =
+            std::max(rect.Top, rect.Bottom - (owner_.TitleLayout().Bottom() - owner_.Metrics().TitleTopOffset() - 2));
     const bool disabled = !item.Enabled() || !owner_.OwnerForm()->Enabled();
     std::unique_ptr<TBitmap32> before;
     if (disabled) {
@@ -198,7 +199,7 @@ void TSkTitleBarItems::FadeItem(TSkTitleBarItem& item, bool hot) {
         std::memcpy(to.Pixel(0, y), from.Pixel(rect.Left, rect.Top + y), size_t(rect.Width()) * 4);
     SetRectAlpha(to, {0, 0, to.Width, to.Height}, 255);
     // Image coordinates start at the border window when there is one.
-    TPoint origin = owner_.WindowOrigin();
+    TPoint origin = owner_.Metrics().WindowOrigin();
     if (TSkBorderForm* border = owner_.BorderForm(); border && border->Handle()) {
         RECT r{};
         ::GetWindowRect(border->Handle(), &r);
@@ -218,7 +219,7 @@ void TSkTitleBarItems::ItemDown(int code, TPoint screenPoint, TMouseButton butto
     TSkTitleBarItem* item = ItemOf(code);
     TSkinTitleBar* bar = owner_.TitleBar();
     if (!item || !bar) return;
-    const TPoint origin = owner_.WindowOrigin();
+    const TPoint origin = owner_.Metrics().WindowOrigin();
     const TPoint point{screenPoint.X - origin.X, screenPoint.Y - origin.Y};
     const std::weak_ptr<int> alive = owner_.AliveToken();
     bar->StopItemHint();
@@ -235,7 +236,7 @@ void TSkTitleBarItems::ItemUp(int code, TPoint screenPoint, TMouseButton button)
     TSkTitleBarItem* item = ItemOf(code);
     TSkinTitleBar* bar = owner_.TitleBar();
     if (!item || !bar) return;
-    const TPoint origin = owner_.WindowOrigin();
+    const TPoint origin = owner_.Metrics().WindowOrigin();
     item->MouseState = ssNormal;
     bar->ItemMouseUp(*item, button, {screenPoint.X - origin.X, screenPoint.Y - origin.Y});
 }

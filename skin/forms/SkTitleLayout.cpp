@@ -25,35 +25,35 @@ void TSkTitleLayout::Layout() {
     if (!owner_.OwnerForm() || !owner_.Wnd()) return;
     const TSkinTables* skin = owner_.Skin();
     const TSkinGlobalInfo info = skin ? skin->GlobalInfo : TSkinGlobalInfo{};
-    const TMargins shadow = owner_.ShadowMargins();
-    const bool zoomed = owner_.IsZoomed();
-    const int border = owner_.BorderWidthTotal();
+    const TMargins shadow = owner_.Metrics().ShadowMargins();
+    const bool zoomed = owner_.Metrics().IsZoomed();
+    const int border = owner_.Metrics().BorderWidthTotal();
     if (owner_.BorderForm()) {
-        top_ = owner_.TitleTopOffset();
-        bottom_ = owner_.CaptionHeight() + shadow.Top;
-        centreY_ = bottom_ - owner_.TitleHeightOfSkin(false) / 2;
+        top_ = owner_.Metrics().TitleTopOffset();
+        bottom_ = owner_.Metrics().CaptionHeight() + shadow.Top;
+        centreY_ = bottom_ - owner_.Metrics().TitleHeightOfSkin(false) / 2;
         if (!zoomed || info.TitleHeight == info.MaxHeight) centreY_ += info.CenterOffset;
     } else {
-        centreY_ = owner_.CaptionHeight() / 2;
+        centreY_ = owner_.Metrics().CaptionHeight() / 2;
         top_ = zoomed ? SystemFrame().CxFrame - 1 : 0;
-        bottom_ = owner_.TopBorderTotal() + owner_.CaptionHeight();
+        bottom_ = owner_.Metrics().TopBorderTotal() + owner_.Metrics().CaptionHeight();
         centreY_ += border / 2;
     }
     if (zoomed) centreY_ += 2;
 
     iconRect_.Left = border + info.BILeft + shadow.Left;
-    if (owner_.ShowsTitleIcon()) {
-        iconRect_.Right = iconRect_.Left + owner_.TitleIconWidth();
-        iconRect_.Top = centreY_ - owner_.TitleIconHeight() / 2;
-        iconRect_.Bottom = iconRect_.Top + owner_.TitleIconHeight();
+    if (owner_.Metrics().ShowsTitleIcon()) {
+        iconRect_.Right = iconRect_.Left + owner_.Metrics().TitleIconWidth();
+        iconRect_.Top = centreY_ - owner_.Metrics().TitleIconHeight() / 2;
+        iconRect_.Bottom = iconRect_.Top + owner_.Metrics().TitleIconHeight();
         if (owner_.BorderForm() && zoomed && info.TitleHeight != info.MaxHeight)
             iconRect_ = Offset(iconRect_, 0, (info.TitleHeight - info.MaxHeight) / 2 - 2);
     } else {
         iconRect_ = TRect{iconRect_.Left, 0, iconRect_.Left, 0};
     }
 
-    int x = owner_.ImageWidth() - info.BIRight - shadow.Right - std::max(4, border);
-    if (!owner_.Captions().LargeCaptionButtons()) x += std::min(0, owner_.ExtraBorderWidth() - 2);
+    int x = owner_.Metrics().ImageWidth() - info.BIRight - shadow.Right - std::max(4, border);
+    if (!owner_.Captions().LargeCaptionButtons()) x += std::min(0, owner_.Metrics().ExtraBorderWidth() - 2);
     const int fullRight = x;
     owner_.Captions().PlaceButtons(x);
     textRight_ = x;
@@ -67,9 +67,9 @@ void TSkTitleLayout::ArrangeTitleBar(int right, int fullRight) {
     for (int i = 0; i < bar->ItemCount(); ++i)
         leftItems = leftItems || (bar->Items(i)->Visible() && bar->Items(i)->Align() == tbaLeft);
     TSkTitleBarArea area;
-    area.Left = iconRect_.Right + (owner_.ShowsTitleIcon() && leftItems ? 6 : 0);
+    area.Left = iconRect_.Right + (owner_.Metrics().ShowsTitleIcon() && leftItems ? 6 : 0);
     area.Right = right - 6;
-    area.Top = owner_.TitleTopOffset();
+    area.Top = owner_.Metrics().TitleTopOffset();
     area.Bottom = bottom_;
     area.CentreY = centreY_;
     area.TitleWidth = fullRight;

@@ -83,14 +83,16 @@ TEST(SkinComposition, MissingEntriesTurnEachFeatureOff) {
     EXPECT_FALSE(SetIconicThumbnail(f.wnd, *f.provider, 0, 100));
     f.PaintFrame();
     ASSERT_TRUE(SetIconicThumbnail(f.wnd, *f.provider, 200, 100));
-    const TSize fitted = FitThumbnail(f.provider->ImageWidth(), f.provider->ImageHeight(), 200, 100);
+    const TSize fitted =
+        FitThumbnail(f.provider->Metrics().ImageWidth(), f.provider->Metrics().ImageHeight(), 200, 100);
     EXPECT_EQ(TFakeDwm::thumbWidth, fitted.cx);
     EXPECT_EQ(TFakeDwm::thumbHeight, fitted.cy);
     EXPECT_FALSE(f.provider->FormState() & kFsDwmImage);
     // The taskbar's request reaches the provider: width in the high word, height in the low.
     TFakeDwm::thumbWidth = 0;
     EXPECT_EQ(::SendMessageW(f.wnd, WM_DWMSENDICONICTHUMBNAIL, 0, MAKELPARAM(100, 160)), 0);
-    EXPECT_EQ(TFakeDwm::thumbWidth, FitThumbnail(f.provider->ImageWidth(), f.provider->ImageHeight(), 160, 100).cx);
+    EXPECT_EQ(TFakeDwm::thumbWidth,
+              FitThumbnail(f.provider->Metrics().ImageWidth(), f.provider->Metrics().ImageHeight(), 160, 100).cx);
 }
 
 TEST(SkinComposition, IconicModeFallsBackToTheForcedRepresentation) {

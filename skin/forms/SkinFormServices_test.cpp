@@ -47,12 +47,12 @@ TEST(SkinFormServices, TheFormImageHoldsItsChildrenAtTheClientOffset) {
     {
         std::unique_ptr<TSkinCacheImage> image = provider->Painter().CopyFormImage();
         ASSERT_TRUE(image && !image->Empty());
-        EXPECT_EQ(image->Width(), provider->ImageWidth());
-        const int x = provider->ClientOffsetX() + 20 + 30, y = provider->ClientOffsetY() + 30 + 20;
+        EXPECT_EQ(image->Width(), provider->Metrics().ImageWidth());
+        const int x = provider->Metrics().ClientOffsetX() + 20 + 30, y = provider->Metrics().ClientOffsetY() + 30 + 20;
         EXPECT_EQ(GetPixel32(image->View(), x, y) & 0xFFFFFFu, Rgb(kPanelColor));
         EXPECT_EQ(GetPixel32(image->View(), x, y) >> 24, 255u) << "opaque without an extended border";
         // Outside the panel the image keeps the form's own pixels.
-        const int fx = provider->ClientOffsetX() + 200, fy = provider->ClientOffsetY() + 100;
+        const int fx = provider->Metrics().ClientOffsetX() + 200, fy = provider->Metrics().ClientOffsetY() + 100;
         EXPECT_NE(GetPixel32(image->View(), fx, fy) & 0xFFFFFFu, Rgb(kPanelColor));
     }
     EXPECT_EQ(LiveGdiObjects(), gdi);
@@ -71,13 +71,14 @@ TEST(SkinFormServices, TheFormImageHoldsTheLabelsText) {
     ASSERT_NE(provider, nullptr);
     ASSERT_TRUE(provider->PrepareCache());
     const TImageView32 cache = provider->SkinData->CacheImage->View();
-    const uint32_t background = GetPixel32(cache, provider->ClientOffsetX() + 230, provider->ClientOffsetY() + 50);
+    const uint32_t background = GetPixel32(cache, provider->Metrics().ClientOffsetX() + 230, provider->Metrics().ClientOffsetY() + 50);
     std::unique_ptr<TSkinCacheImage> image = provider->Painter().CopyFormImage();
     ASSERT_TRUE(image && !image->Empty());
     int ink = 0;
     for (int y = 0; y < label->Height(); ++y)
         for (int x = 0; x < label->Width(); ++x)
-            ink += (GetPixel32(image->View(), provider->ClientOffsetX() + 120 + x, provider->ClientOffsetY() + 40 + y) &
+            ink += (GetPixel32(image->View(), provider->Metrics().ClientOffsetX() + 120 + x,
+                               provider->Metrics().ClientOffsetY() + 40 + y) &
                     0xFFFFFFu) != (background & 0xFFFFFFu);
     EXPECT_GT(ink, 20);
 }
@@ -103,7 +104,9 @@ TEST(SkinFormServices, AStandInControlShowsTheSkinnedFormsImageBeneathIt) {
     const TImageView32 cache = provider->SkinData->CacheImage->View();
     for (auto [x, y] : {std::pair{0, 0}, {79, 19}, {40, 10}})
         EXPECT_EQ(GetPixel32(target.View(), x, y) & 0xFFFFFFu,
-                  GetPixel32(cache, provider->ClientOffsetX() + 120 + x, provider->ClientOffsetY() + 40 + y) & 0xFFFFFFu)
+                  GetPixel32(cache, provider->Metrics().ClientOffsetX() + 120 + x,
+                             provider->Metrics().ClientOffsetY() + 40 + y) &
+                      0xFFFFFFu)
             << x << "," << y;
 
     // Beneath a control of an unskinned parent nothing is painted.

@@ -131,11 +131,11 @@ bool TSkinMDIForm::ChildButtonsVisible() const {
 void TSkinMDIForm::LayoutButtons() {
     TSkinProvider& p = *provider_;
     TSkCaptionButtons& captions = p.Captions();
-    const TMargins shadow = p.ShadowMargins();
-    const int w = p.ImageWidth(), b = p.BorderWidthTotal(true);
+    const TMargins shadow = p.Metrics().ShadowMargins();
+    const int w = p.Metrics().ImageWidth(), b = p.Metrics().BorderWidthTotal(true);
     const int bw = captions.MDIButtonWidth(), bh = captions.MDIButtonHeight();
-    const int y = p.TopBorderTotal(true) + p.CaptionHeight(true) + shadow.Top + (p.MenuLine().Height() - bh) / 2 +
-                  (std::max(1, p.MenuLine().Count()) - 1) * p.MenuLine().Height();
+    const int y = p.Metrics().TopBorderTotal(true) + p.Metrics().CaptionHeight(true) + shadow.Top +
+                  (p.MenuLine().Height() - bh) / 2 + (std::max(1, p.MenuLine().Count()) - 1) * p.MenuLine().Height();
     auto place = [&](TSkCaptionElementId id, int x) { captions.Element(id).Rect = {x, y, x + bw, y + bh}; };
     place(ceMdiMin, w - b - 3 * bw - shadow.Right - 3);
     place(ceMdiRestore, w - b - 2 * bw - shadow.Right - 2);

@@ -229,7 +229,7 @@ TEST(SkinMDIForm, TheClientIsAnAdapterOfItsOwnOverTheFormsImage) {
     const TSkinCacheImage& image = *p.provider->SkinData->CacheImage;
     RECT window{};
     ::GetWindowRect(p.client, &window);
-    const TPoint origin = p.provider->WindowOrigin();
+    const TPoint origin = p.provider->Metrics().WindowOrigin();
     const int left = window.left - origin.X, top = window.top - origin.Y;
     const int height = window.bottom - window.top;
     auto imagePixel = [&](int x, int y) {
@@ -273,10 +273,10 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     const TRect close = p.provider->Captions().Element(ceMdiClose).Rect;
     const TRect restore = p.provider->Captions().Element(ceMdiRestore).Rect;
     const TRect minimise = p.provider->Captions().Element(ceMdiMin).Rect;
-    EXPECT_EQ(close.Right, p.provider->ImageWidth() - p.provider->BorderWidthTotal() - 1);
+    EXPECT_EQ(close.Right, p.provider->Metrics().ImageWidth() - p.provider->Metrics().BorderWidthTotal() - 1);
     EXPECT_LT(restore.Right, close.Left + 1);
     EXPECT_LT(minimise.Right, restore.Left + 1);
-    const int menuTop = p.provider->TopBorderTotal() + p.provider->CaptionHeight();
+    const int menuTop = p.provider->Metrics().TopBorderTotal() + p.provider->Metrics().CaptionHeight();
     EXPECT_GE(close.Top, menuTop);
     EXPECT_LE(close.Bottom, menuTop + p.provider->MenuLine().Height());
     auto centre = [](const TRect& r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };

@@ -243,7 +243,8 @@ void TSkinProvider::StartSkinning() {
     // A form skinned while it shows gets its frame image and region before it
     // paints: a region set inside the first paint makes the system paint the
     // whole window a second time.
-    if (::IsWindowVisible(form_->Handle()) && drawNonClientArea_ && !borderForm_ && !IsIconic()) region_.RebuildFrame();
+    if (::IsWindowVisible(form_->Handle()) && drawNonClientArea_ && !borderForm_ && !metrics_.IsIconic())
+        region_.RebuildFrame();
 }
 
 void TSkinProvider::PrepareForm() {
@@ -293,12 +294,12 @@ bool TSkinProvider::BorderFormWanted() {
     if (!form_ || inert_ || !form_->HandleAllocated() || !manager || !Skinned() || !drawNonClientArea_) return false;
     const bool framed = form_->BorderStyle != TFormBorderStyle::bsNone || (Style() & WS_CHILD);
     return framed && !form_->Parent() && form_->FormStyle() != TFormStyle::fsMDIChild && allowExtBorders_ &&
-           LayeredWindowsAvailable() && (!IsZoomed() || !manager->Options.NativeBordersMaximized);
+           LayeredWindowsAvailable() && (!metrics_.IsZoomed() || !manager->Options.NativeBordersMaximized);
 }
 
 bool TSkinProvider::BorderFormComing() {
     TSkinManager* manager = Manager();
-    return !borderForm_ && manager && manager->ExtendedBorders() && BorderFormWanted() && !IsIconic() &&
+    return !borderForm_ && manager && manager->ExtendedBorders() && BorderFormWanted() && !metrics_.IsIconic() &&
            !(Style() & WS_CHILD);
 }
 
@@ -602,8 +603,8 @@ void EnableItem(HMENU menu, UINT command, bool enabled) {
 void TSkinProvider::PrepareNativeSystemMenu(HMENU menu) {
     if (!systemMenu_ || !menu) return;
     EnableItem(menu, SC_RESTORE, systemMenu_->RestoreEnabled());
-    EnableItem(menu, SC_MOVE, systemMenu_->MoveEnabled() && !IsIconic());
-    EnableItem(menu, SC_SIZE, systemMenu_->SizeEnabled() && !IsZoomed() && !IsIconic());
+    EnableItem(menu, SC_MOVE, systemMenu_->MoveEnabled() && !metrics_.IsIconic());
+    EnableItem(menu, SC_SIZE, systemMenu_->SizeEnabled() && !metrics_.IsZoomed() && !metrics_.IsIconic());
     EnableItem(menu, SC_MINIMIZE, systemMenu_->MinVisible() && systemMenu_->MinEnabled());
     EnableItem(menu, SC_MAXIMIZE, systemMenu_->MaxVisible() && systemMenu_->MaxEnabled());
     EnableItem(menu, SC_CLOSE, systemMenu_->CloseVisible() && systemMenu_->CloseEnabled());

@@ -9,13 +9,12 @@
 //
 // The members are implemented in files by role: SkinProvider.cpp (life,
 // setters, labels, the form's menus, system menu, the paint hold),
-// SkinProviderGeometry.cpp (metrics, hit test), SkinProviderMessages.cpp (the
+// SkinProviderGeometry.cpp (hit test, frame layout), SkinProviderMessages.cpp (the
 // window procedure, skin commands and the non-client mouse),
 // SkinProviderFrameMessages.cpp (activation, position, size, show, child
 // and system-command handlers), SkinProviderAnimation.cpp (minimise
-// and restore animations), SkinProviderSkinChange.cpp (a skin change as the
-// form plays it) and SkinFormStates.cpp (the extended border's outer
-// offsets). The caption buttons are an object of their own
+// and restore animations) and SkinProviderSkinChange.cpp (a skin change as
+// the form plays it). The caption buttons are an object of their own
 // (SkCaptionButtons.h), which the provider owns, and so are the title cover
 // and the disabled form's cover (SkFormCovers.h) and what the form keeps
 // while it is animated (SkFormAnimations.h: the animations' timer, the looks
@@ -32,7 +31,9 @@
 // caption buttons and caption text and keeps the caption font, the
 // region (SkFormRegion.h) makes and sets the form's window region, and the
 // painter (SkFormPainter.h) composes the window image and copies it to the
-// window for the paint, erase, non-client paint and print messages.
+// window for the paint, erase, non-client paint and print messages. The
+// frame metrics (SkFrameMetrics.h) measure the window's state, caption,
+// borders and image.
 #pragma once
 
 #include <windows.h>
@@ -67,6 +68,7 @@
 #include "skin/forms/SkFormRegion.h"
 #include "skin/forms/SkFormSnap.h"
 #include "skin/forms/SkMDIParent.h"
+#include "skin/forms/SkFrameMetrics.h"
 #include "skin/forms/SkMenuLine.h"
 #include "skin/forms/SkTitleBarItems.h"
 #include "skin/forms/SkTitleLayout.h"
@@ -275,48 +277,18 @@ public:
     TSkMDIParent& MDIParent() { return mdiParent_; }
 
     // ---- Snapping and glued forms ----
-    // What the extended border adds around the window (all 0 without one).
-    TMargins OuterOffsets();
     // Snapping to other forms and the work area, and the glued forms.
     TSkFormSnap& Snap() { return snap_; }
 
     // ---- Metrics, layout and hit test ----
-    bool HasBorder();
-    int CaptionHeight(bool useSkin = true);
-    int TitleHeightOfSkin(bool maximised);
-    int ExtraCaptionHeight(bool maximised);
-    virtual int TitleTopOffset();
-    int BorderWidthTotal(bool useSkin = true);
-    int TopBorderTotal(bool useSkin = true);
-    bool ExtBordersAllowed();
-    TMargins ShadowMargins();
-    // What the border window adds above the window and beside it (0 without one).
-    int ExtraTitleHeight();
-    int ExtraBorderWidth();
-    int ImageWidth();
-    int ImageHeight();
-    int ClientOffsetX();
-    int ClientOffsetY();
-    int TitleAreaHeight();
-    bool ShowsTitleIcon();
-    int TitleIconWidth();
-    int TitleIconHeight();
-    int SysButtonCount();
-    TPoint GripPosition();
-    TPoint WindowOrigin();
+    // The frame's measures: state, caption, borders, image and client offsets.
+    TSkFrameMetrics& Metrics() { return metrics_; }
+    const TSkFrameMetrics& Metrics() const { return metrics_; }
     // The title's rows, icon, caption text's room and caption font.
     TSkTitleLayout& TitleLayout() { return titleLayout_; }
     const TSkTitleLayout& TitleLayout() const { return titleLayout_; }
     // screen point -> hit-test code
     int HitTest(TPoint screenPoint);
-    // WM_GETMINMAXINFO's limits (the message still goes on).
-    void GetMinMaxInfo(MINMAXINFO& info);
-    // The window's size limits as WM_GETMINMAXINFO gives them.
-    MINMAXINFO SizeLimits();
-    bool IsSizeable();
-    bool IsZoomed();
-    bool IsIconic();
-    bool IsMainForm();
     // The caption buttons (their elements, state, painting and press).
     TSkCaptionButtons& Captions() { return captions_; }
     const TSkCaptionButtons& Captions() const { return captions_; }
@@ -326,9 +298,6 @@ public:
     void StopButtonAnimations() override { captions_.StopButtonAnimations(); }
     HWND Wnd() const override;  // the form's window, null before it exists
     LONG_PTR Style() const;
-    // The help button is shown (the form offers help).
-    bool HelpShown() const;
-    bool ExtendedTitle() const { return extendedTitle_; }
 
     // ---- Title-bar items ----
     // The title bar's items: their hit codes, painting, fades and mouse.
@@ -400,7 +369,7 @@ public:
     // ---- TSkBorderOwner: what the border window reads (SkinProviderGeometry.cpp) ----
     TSkinCommonData* BorderSkinData() const override { return SkinData.get(); }
     TSkinCacheImage* BorderImage() const override { return SkinData ? SkinData->CacheImage.get() : nullptr; }
-    // The form's metrics with its border window, read from the methods above.
+    // The form's metrics with its border window, read from the frame metrics.
     TSkFrameLayout FrameLayout() override;
     bool PaintsBorder() override;
     void UpdateOwnerRegion() override { region_.UpdateFormRegion(false, true); }
@@ -440,7 +409,6 @@ protected:
     int formActive_ = 1;
     bool noPaint_ = false;
     bool useDwm_ = false;
-    bool extendedTitle_ = false;
     uint32_t formState_ = 0;
 
     int redrawLocks_ = 0;
@@ -480,6 +448,7 @@ protected:
     // Gone with the provider: a handler that sent a message which may have
     // freed the form (and with it the provider) checks it before going on.
     std::shared_ptr<int> aliveToken_ = std::make_shared<int>(0);
+    TSkFrameMetrics metrics_{*this};
     TSkCaptionButtons captions_{*this};
     TSkMenuLine menuLine_{*this};
     TSkTitleLayout titleLayout_{*this};

@@ -21,15 +21,6 @@
 
 namespace ad::skin::forms {
 
-MINMAXINFO TSkinProvider::SizeLimits() {
-    MINMAXINFO info{};
-    info.ptMinTrackSize = POINT{::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK)};
-    info.ptMaxTrackSize = POINT{::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK)};
-    info.ptMaxSize = info.ptMaxTrackSize;
-    if (HWND wnd = Wnd()) ::SendMessageW(wnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    return info;
-}
-
 // ---- Activation ----
 
 void TSkinProvider::WMNCActivate(TMessage& m) {
@@ -74,7 +65,7 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
         WindowDC dc(wnd, WindowDC::WholeWindow{});
         if (dc.Get()) painter_.PaintFrameFromCache(dc.Get());
     }
-    if (!(formState_ & kFsBlendMoving) && HasBorder()) formActive_ = m.WParam ? 1 : 0;
+    if (!(formState_ & kFsBlendMoving) && metrics_.HasBorder()) formActive_ = m.WParam ? 1 : 0;
     menuLine_.ForgetCount();
     SetFormState(formState_ & ~kFsInNcActivate);
     m.Result = 1;
@@ -109,7 +100,8 @@ void TSkinProvider::WMWindowPosChanging(TMessage& m) {
         animations_.KeepHideImage();
     }
     const bool moves = !(pos->flags & SWP_NOMOVE) && (pos->x != 0 || pos->y != 0);
-    if (form_->HandleAllocated() && !IsZoomed() && moves && (formState_ & (kFsStretchedHeight | kFsStretchedWidth))) {
+    if (form_->HandleAllocated() && !metrics_.IsZoomed() && moves &&
+        (formState_ & (kFsStretchedHeight | kFsStretchedWidth))) {
         // A form stretched by a border double-click gets its own size back when dragged.
         if (formState_ & kFsStretchedHeight) {
             if (pos->y == form_->Top() && moves_.SavedStretch().Height > 0) {
@@ -123,7 +115,7 @@ void TSkinProvider::WMWindowPosChanging(TMessage& m) {
         SetFormState(formState_ & ~(kFsStretchedHeight | kFsStretchedWidth));
         // Not passed on, so the form's limits are kept here.
         if (!(pos->flags & SWP_NOSIZE)) {
-            const MINMAXINFO limits = SizeLimits();
+            const MINMAXINFO limits = metrics_.SizeLimits();
             pos->cx = std::clamp(int(pos->cx), int(limits.ptMinTrackSize.x),
                                  std::max(int(limits.ptMinTrackSize.x), int(limits.ptMaxTrackSize.x)));
             pos->cy = std::clamp(int(pos->cy), int(limits.ptMinTrackSize.y),
@@ -202,9 +194,9 @@ void TSkinProvider::WMSize(TMessage& m) {
 
     SkinData->BgChanged = true;
     region_.SetPending();
-    if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && !borderForm_ && !IsIconic()) {
+    if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && !borderForm_ && !metrics_.IsIconic()) {
         region_.RebuildFrame();
-    } else if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && borderForm_ && !IsIconic()) {
+    } else if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && borderForm_ && !metrics_.IsIconic()) {
         // The border window takes the new image; the form keeps its client and menu line.
         SetFormState(formState_ | kFsBorderPlacing);
         borderForm_->UpdateBorderWindow(true);
@@ -230,12 +222,12 @@ void TSkinProvider::WMShowWindow(TMessage& m) {
     HWND wnd = Wnd();
     if (m.WParam) SetFormState(formState_ & ~kFsRestoring);
     if (m.LParam == SW_PARENTCLOSING && savedRestoreState_ != 0)
-        savedRestoreState_ = IsIconic() ? 2 : IsZoomed() ? 3 : 1;
+        savedRestoreState_ = metrics_.IsIconic() ? 2 : metrics_.IsZoomed() ? 3 : 1;
     CallPrevious(m);
     // A form that will wear a border window takes the shape it has under it
     // now, while hidden, sized and not yet painted: reshaping it once shown
     // would repaint all of it.
-    if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !RegionFrozen && !IsIconic()) {
+    if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !RegionFrozen && !metrics_.IsIconic()) {
         if (BorderFormComing()) MakeBorderForm();
         if (borderForm_ && region_.Pending()) region_.UpdateFormRegion(false, true);
     }
@@ -352,17 +344,18 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
     // Any command leaves the caption elements alone.
     if (HotElement() > 0) SetHotElement(0, true);
     captions_.SetPressed(false);
-    if (command == SC_KEYMENU && m.LParam == ' ' && systemMenu_ && systemMenu_->HasSystemMenu() && HasBorder()) {
-        const TPoint origin = WindowOrigin();
-        const TPoint at = titleLayout_.SystemMenuPoint(IsIconic());
+    if (command == SC_KEYMENU && m.LParam == ' ' && systemMenu_ && systemMenu_->HasSystemMenu() &&
+        metrics_.HasBorder()) {
+        const TPoint origin = metrics_.WindowOrigin();
+        const TPoint at = titleLayout_.SystemMenuPoint(metrics_.IsIconic());
         ShowSystemMenuAt(origin.X + at.X, origin.Y + at.Y);
         m.Result = 0;
         return;
     }
     if (command == SC_MAXIMIZE) SetFormState(formState_ | kFsMaximizing);
     // A form other than the main one animates towards the taskbar and back.
-    if (command == SC_MINIMIZE && !IsMainForm() && !form_->Parent()) StartMinimizeAnimation();
-    if (command == SC_RESTORE && !IsMainForm() && IsIconic()) StartRestoreAnimation();
+    if (command == SC_MINIMIZE && !metrics_.IsMainForm() && !form_->Parent()) StartMinimizeAnimation();
+    if (command == SC_RESTORE && !metrics_.IsMainForm() && metrics_.IsIconic()) StartRestoreAnimation();
     const std::weak_ptr<int> alive = aliveToken_;
     CallPrevious(m);
     if (alive.expired() || !::IsWindow(wnd) || form_->Destroying()) return;

@@ -40,7 +40,7 @@ TEST(SkinProviderGeometry, HitTestAnswersEachPartOfTheFrameAtPointsFromTheLayout
     const TPoint max = Centre(provider->Captions().Element(ceMax).Rect);
     const TPoint min = Centre(provider->Captions().Element(ceMin).Rect);
     const TPoint icon = Centre(provider->TitleLayout().IconRect());
-    const TPoint grip = provider->GripPosition();
+    const TPoint grip = provider->Metrics().GripPosition();
     ASSERT_FALSE(IsEmpty(provider->TitleLayout().IconRect()));
     ASSERT_GT(grip.X, w / 2);
 
@@ -129,20 +129,20 @@ TEST(SkinProviderGeometry, SizesFollowTheSystemFrameAndTheSkinWhereItCounts) {
     TSkinProvider* provider = f.provider;
     // The skin's BORDERWIDTH (6) counts only with a border window.
     EXPECT_EQ(FormBorderWidth(wnd, nullptr, true), ::GetSystemMetrics(SM_CXFRAME));
-    EXPECT_EQ(provider->CaptionHeight(), ::GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(provider->Metrics().CaptionHeight(), ::GetSystemMetrics(SM_CYCAPTION));
     // MAXHEIGHT 0 in the skin: the maximised title is as high as TITLEHEIGHT.
-    EXPECT_EQ(provider->TitleHeightOfSkin(true), 30);
-    EXPECT_EQ(provider->TitleHeightOfSkin(false), 30);
+    EXPECT_EQ(provider->Metrics().TitleHeightOfSkin(true), 30);
+    EXPECT_EQ(provider->Metrics().TitleHeightOfSkin(false), 30);
     // Client offsets are where the client area really lies.
     RECT wr{};
     ::GetWindowRect(wnd, &wr);
     POINT origin{0, 0};
     ::ClientToScreen(wnd, &origin);
-    EXPECT_EQ(provider->ClientOffsetX(), origin.x - wr.left);
-    EXPECT_EQ(provider->ClientOffsetY(), origin.y - wr.top);
+    EXPECT_EQ(provider->Metrics().ClientOffsetX(), origin.x - wr.left);
+    EXPECT_EQ(provider->Metrics().ClientOffsetY(), origin.y - wr.top);
     EXPECT_EQ(SendSkinCommand(wnd, SKC_GETCLIENTOFFSET),
               MAKELONG(origin.x - wr.left, origin.y - wr.top));
-    EXPECT_EQ(provider->ImageWidth(), wr.right - wr.left);
+    EXPECT_EQ(provider->Metrics().ImageWidth(), wr.right - wr.left);
 
     // Hidden user title buttons keep their room in the title.
     const int before = provider->Captions().ButtonsWidth();
@@ -175,7 +175,7 @@ TEST(SkinProviderGeometry, TheMenuBarAnswersAsTheMenuBetweenCaptionAndClient) {
     POINT origin{0, 0};
     ::ClientToScreen(wnd, &origin);
     const int clientTop = origin.y - wr.top;
-    const int captionBottom = ::GetSystemMetrics(SM_CXFRAME) + provider->CaptionHeight();
+    const int captionBottom = ::GetSystemMetrics(SM_CXFRAME) + provider->Metrics().CaptionHeight();
     EXPECT_EQ(HitAt(wnd, 160, captionBottom - 1), HTCAPTION);
     for (int y = captionBottom; y < clientTop; ++y) EXPECT_EQ(HitAt(wnd, 160, y), HTMENU) << "row " << y;
     EXPECT_EQ(HitAt(wnd, 160, clientTop), HTCLIENT);
@@ -194,7 +194,7 @@ TEST(SkinProviderGeometry, AFormOfferingHelpShowsAHelpButtonLeftOfTheOthers) {
     TSkinProvider* provider = ProviderOf(*form);
     ASSERT_NE(provider, nullptr);
     provider->TitleLayout().Layout();
-    EXPECT_EQ(provider->SysButtonCount(), 2);
+    EXPECT_EQ(provider->Metrics().SysButtonCount(), 2);
     const TRect help = provider->Captions().Element(ceHelp).Rect, close = provider->Captions().Element(ceClose).Rect;
     ASSERT_FALSE(IsEmpty(help));
     EXPECT_LE(help.Right + 6, close.Left);
@@ -233,7 +233,7 @@ TEST(SkinProviderGeometry, SmallCaptionsPlaceTheSmallButtonsAndNoIcon) {
     EXPECT_EQ(provider->Captions().Element(ceClose).GlyphKind, tbSmallClose);
     EXPECT_TRUE(IsEmpty(provider->TitleLayout().IconRect()));
     EXPECT_TRUE(IsEmpty(provider->Captions().Element(ceMax).Rect)) << "a tool window shows no maximise button";
-    EXPECT_EQ(provider->SysButtonCount(), 1);
+    EXPECT_EQ(provider->Metrics().SysButtonCount(), 1);
     const TPoint close = Centre(provider->Captions().Element(ceClose).Rect);
     EXPECT_EQ(HitAt(form->Handle(), close.X, close.Y), HTCLOSE);
     form->Hide();

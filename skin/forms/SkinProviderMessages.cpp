@@ -121,7 +121,7 @@ bool TSkinProvider::HandleSkinCommandFirst(TMessage& m) {
             m.Result = reinterpret_cast<LRESULT>(Application);
             return true;
         case SKC_GETCLIENTOFFSET:
-            m.Result = MAKELONG(ClientOffsetX(), ClientOffsetY());
+            m.Result = MAKELONG(metrics_.ClientOffsetX(), metrics_.ClientOffsetY());
             return true;
         case SKC_SETSCALE: {
             if (!SkinData) return false;
@@ -298,7 +298,7 @@ void TSkinProvider::RemoveSkinFromForm() {
     menuLine_.Restore();
     UpdateSysMenuStyle(false);
     HWND wnd = Wnd();
-    if (wnd && HasBorder() && !mdiParent_.Busy()) {
+    if (wnd && metrics_.HasBorder() && !mdiParent_.Busy()) {
         TSkFormRegion::SetWindowRegion(wnd, nullptr, TRUE);
         region_.SetPending();
     }
@@ -318,7 +318,7 @@ void TSkinProvider::RefreshSkin() {
         SkinMenus(true);
     }
     menuLine_.ForgetCount();
-    if (HasBorder()) region_.SetPending();
+    if (metrics_.HasBorder()) region_.SetPending();
     HWND wnd = Wnd();
     // A form frozen for a skin change takes its new state now and draws once
     // when it is let go (ShowNewLook).
@@ -340,7 +340,7 @@ void TSkinProvider::AnswerParentBg(TSkParentBgRequest& request) {
     request.OffsetX = request.OffsetY = 0;
     if ((SkinData->BgChanged || !painter_.CacheUsable()) && (!SkinData->Updating || animations_.ShowRunning()))
         PrepareCache();
-    const int cx = ClientOffsetX(), cy = ClientOffsetY();
+    const int cx = metrics_.ClientOffsetX(), cy = metrics_.ClientOffsetY();
     if (request.PaintIntoDC) {
         request.OffsetX += cx;
         request.OffsetY += cy;
@@ -548,12 +548,13 @@ void TSkinProvider::WndProc(TMessage& m) {
             CallPrevious(m);
             return;
         case WM_GETMINMAXINFO:
-            if (m.LParam) GetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(m.LParam));
+            if (m.LParam) metrics_.GetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(m.LParam));
             CallPrevious(m);
             return;
         case WM_WINDOWPOSCHANGING:
             if (auto* pos = reinterpret_cast<WINDOWPOS*>(m.LParam);
-                pos && ScreenSnap && !(pos->flags & SWP_NOMOVE) && form_->Showing() && !IsZoomed() && !IsIconic()) {
+                pos && ScreenSnap && !(pos->flags & SWP_NOMOVE) && form_->Showing() && !metrics_.IsZoomed() &&
+                !metrics_.IsIconic()) {
                 int x = pos->x, y = pos->y;
                 snap_.SnapToEdges(x, y);
                 pos->x = x;
@@ -685,8 +686,11 @@ void TSkinProvider::WMStyleChanged(TMessage& m) {
         }
     }
     if (m.WParam == WPARAM(GWL_STYLE)) {
-        // The system menu bit is the provider's own business: other changes repaint.
-        if (systemMenu_ && drawNonClientArea_ && ((change->styleOld ^ change->styleNew) & ~DWORD(WS_SYSMENU | WS_VISIBLE)))
+        // The system menu bit is the provider's own business, and whether the
+        // window clips its children or siblings changes nothing the frame
+        // shows: other changes repaint.
+        constexpr DWORD kFrameNeutral = WS_SYSMENU | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+        if (systemMenu_ && drawNonClientArea_ && ((change->styleOld ^ change->styleNew) & ~kFrameNeutral))
             RefreshNonClient();
         return;
     }
@@ -728,7 +732,7 @@ void TSkinProvider::WMSetText(TMessage& m) {
 
 void TSkinProvider::WMNCHitTest(TMessage& m) {
     if (deferredStart_) RunDeferredStart();
-    if (!drawNonClientArea_ || CaptionHeight() == 0) {
+    if (!drawNonClientArea_ || metrics_.CaptionHeight() == 0) {
         CallPrevious(m);
         return;
     }
@@ -778,8 +782,8 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
             CallPrevious(m);
             if (m.Result != 0) return;
             captions_.ClearHotElement();
-            const TPoint origin = WindowOrigin();
-            const TPoint at = titleLayout_.SystemMenuPoint(IsIconic());
+            const TPoint origin = metrics_.WindowOrigin();
+            const TPoint at = titleLayout_.SystemMenuPoint(metrics_.IsIconic());
             ShowSystemMenuAt(origin.X + at.X, origin.Y + at.Y);
             return;
         }
@@ -806,17 +810,17 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
                 m.Result = 0;
                 return;
             }
-            if (IsIconic()) {
+            if (metrics_.IsIconic()) {
                 ::SendMessageW(Wnd(), WM_SYSCOMMAND, 0xF012, m.LParam);  // SC_DRAGMOVE
                 return;
             }
             if (HotElement() > 0) SetHotElement(0, true);
-            if (ResizeMode == rmBorder && !IsZoomed() && code != HTMENU &&
+            if (ResizeMode == rmBorder && !metrics_.IsZoomed() && code != HTMENU &&
                 moves_.BeginOutlineSizing(point, code)) {
                 m.Result = 0;
                 return;
             }
-            if (code == HTCAPTION && !IsZoomed() && moves_.BlendOnMovingWanted()) {
+            if (code == HTCAPTION && !metrics_.IsZoomed() && moves_.BlendOnMovingWanted()) {
                 // Dragged by the caption, the form fades while it moves.
                 BOOL fullDrag = FALSE;
                 ::SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
@@ -861,10 +865,11 @@ void TSkinProvider::WMNCLButtonDblClk(TMessage& m) {
     switch (code) {
         case HTCAPTION:
             if ((systemMenu_ && systemMenu_->HasSystemMenu() &&
-                 (systemMenu_->MaxEnabled() || (IsZoomed() && systemMenu_->RestoreEnabled()))) ||
-                (form_->BorderStyle == TFormBorderStyle::bsNone && IsIconic())) {
-                ::SendMessageW(wnd, WM_SYSCOMMAND, IsZoomed() || IsIconic() ? SC_RESTORE : SC_MAXIMIZE, 0);
-            } else if (IsIconic()) {
+                 (systemMenu_->MaxEnabled() || (metrics_.IsZoomed() && systemMenu_->RestoreEnabled()))) ||
+                (form_->BorderStyle == TFormBorderStyle::bsNone && metrics_.IsIconic())) {
+                ::SendMessageW(wnd, WM_SYSCOMMAND,
+                               metrics_.IsZoomed() || metrics_.IsIconic() ? SC_RESTORE : SC_MAXIMIZE, 0);
+            } else if (metrics_.IsIconic()) {
                 ::SendMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
             }
             m.WParam = 0;
@@ -904,7 +909,7 @@ void TSkinProvider::WMNCRButtonDown(TMessage& m) {
 }
 
 void TSkinProvider::WMNCRButtonUp(TMessage& m) {
-    if (!HasBorder()) {
+    if (!metrics_.HasBorder()) {
         captions_.SetRightPressed(false);
         CallPrevious(m);
         return;

@@ -327,6 +327,34 @@ TEST_F(SkinProviderMessages, ALayeredStyleChangeUpdatesTheBorderWindow) {
     }
 }
 
+// Whether the window clips its children or siblings changes nothing its frame
+// shows (a form shown for the first time stops clipping its children for the
+// show): the frame image is not made again. Other style bits repaint it.
+TEST_F(SkinProviderMessages, ClippingChildrenOrSiblingsLeavesTheFrameImage) {
+    auto form = BorderedForm();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    const DWORD style = DWORD(::GetWindowLongW(form->Handle(), GWL_STYLE));
+    struct Case {
+        const char* name;
+        DWORD changed;
+        bool repainted;
+    } cases[] = {
+        {"clip children", WS_CLIPCHILDREN, false},
+        {"clip siblings", WS_CLIPSIBLINGS, false},
+        {"both", WS_CLIPCHILDREN | WS_CLIPSIBLINGS, false},
+        {"maximise box", WS_MAXIMIZEBOX, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ad::test::PumpPending();
+        const uint32_t version = p->ImageVersion();
+        STYLESTRUCT change{style, style ^ c.changed};
+        ::SendMessageW(form->Handle(), WM_STYLECHANGED, WPARAM(GWL_STYLE), reinterpret_cast<LPARAM>(&change));
+        EXPECT_EQ(p->ImageVersion() != version, c.repainted);
+    }
+}
+
 TEST_F(SkinProviderMessages, ActivationRepaintsTheChildrenOfAHeaderBandWithAnActiveLook) {
     auto header = [](int states) {
         return FormSkin(true, kFormColor, false,

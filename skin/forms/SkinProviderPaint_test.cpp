@@ -145,7 +145,7 @@ TEST_F(SkinProviderPaint, CacheHoldsTitleBorderButtonsAndIcon) {
     // The grip sits at its position in the bottom-right corner.
     p->GripMode = gmRightBottom;
     Compose(*p);
-    const TPoint grip = p->GripPosition();
+    const TPoint grip = p->Metrics().GripPosition();
     EXPECT_EQ(CachePixel(*p, grip.X + 1, grip.Y + 1), MaskPixel(*p, skin.CommonMasks.GripImage, 0, 1, 1));
     ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ad::test::SaveScreenshot(form->Handle(), "skinned_fixture_form");
@@ -278,7 +278,7 @@ TEST_F(SkinProviderPaint, AGradientFormShowsItsGradientInItsClient) {
         const TImageView32 image = p->SkinData->CacheImage->View();
         painttest::SaveImageShot(image.Row0, image.Distance, w, h, std::string("GradientForm ") + c.name + ".bmp");
         // The client's first and last pixel along the gradient, in the image.
-        const int along = c.vertical ? p->ClientOffsetY() : p->ClientOffsetX();
+        const int along = c.vertical ? p->Metrics().ClientOffsetY() : p->Metrics().ClientOffsetX();
         const int span = c.vertical ? h : w;
         const TPoint first = c.vertical ? TPoint{cw / 2, 0} : TPoint{0, ch / 2};
         const TPoint last = c.vertical ? TPoint{cw / 2, ch - 1} : TPoint{cw - 1, ch / 2};
@@ -447,7 +447,7 @@ TEST_F(SkinProviderPaint, ANewCaptionIsPaintedBehindACoverThatGoesAgain) {
     Compose(*p);
     const TImageView32 cache = p->SkinData->CacheImage->View();
     const TRect text{p->TitleLayout().IconRect().Right + 4, 0, p->Captions().Element(ceMin).Rect.Left,
-                     p->ClientOffsetY()};
+                     p->Metrics().ClientOffsetY()};
     std::vector<uint32_t> before;
     for (int y = text.Top; y < text.Bottom; ++y)
         for (int x = text.Left; x < text.Right; ++x) before.push_back(GetPixel32(cache, x, y));
@@ -628,7 +628,7 @@ TEST_F(SkinProviderPaint, SystemMenuOpensOnlyAfterARightPressAndAtTheIcon) {
     ::GetWindowRect(f.Wnd(), &window);
     EXPECT_EQ(shown[1].X, window.left + p.TitleLayout().IconRect().Left);
     EXPECT_GE(shown[1].Y, window.top + p.TitleLayout().IconRect().Bottom);
-    EXPECT_LE(shown[1].Y, window.top + p.ClientOffsetY());
+    EXPECT_LE(shown[1].Y, window.top + p.Metrics().ClientOffsetY());
     TSkinProvider::SystemMenuSeam = nullptr;
 }
 

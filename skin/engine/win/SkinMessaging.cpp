@@ -18,9 +18,11 @@ namespace ad::skin {
 namespace {
 void SetLink(HWND wnd, const wchar_t* prop, TWinControl::TLayerSlot slot, void* link) {
     if (!wnd) return;
+    TWinControl* control = TWinControl::FromHandle(wnd);
+    if (control && control->LayerData(slot) == link) return;  // the property holds it already
     if (link) SetPropW(wnd, prop, link);
     else RemovePropW(wnd, prop);
-    if (TWinControl* control = TWinControl::FromHandle(wnd)) control->SetLayerData(slot, link);
+    if (control) control->SetLayerData(slot, link);
 }
 
 void* Link(HWND wnd, const wchar_t* prop, TWinControl::TLayerSlot slot) {
