@@ -87,17 +87,18 @@ int main() {
     Timed(true);  // warm-up: classes registered, fonts loaded
     auto form = MakeForm(true);
     TSkinProvider* provider = TSkinProvider::OfWindow(form->Handle());
-    if (!provider || !provider->CtrlAdapter()) {
+    if (!provider || !provider->Adapters().CtrlAdapter()) {
         std::printf("no provider\n");
         return 1;
     }
     int adapted = 0;
     const double adapt = Best(10, [&] {
-        provider->RemoveAdapter();
+        provider->Adapters().RemoveAdapter();
         const auto t = std::chrono::steady_clock::now();
-        provider->CreateAdapter();
+        provider->Adapters().CreateAdapter();
         const double ms = Millis(t);
-        adapted = provider->CtrlAdapter()->ItemCount() + provider->CtrlAdapter()->GraphItemCount();
+        adapted = provider->Adapters().CtrlAdapter()->ItemCount() +
+                  provider->Adapters().CtrlAdapter()->GraphItemCount();
         return ms;
     });
     form.reset();

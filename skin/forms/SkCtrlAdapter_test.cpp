@@ -73,8 +73,8 @@ TEST(SkCtrlAdapter, TheListsDecideWhichControlsGetWhichAdapter) {
         if (item == vetoed) canBeAdded = false;
         if (item == sectioned) section = "Custom";
     };
-    provider->RemoveAdapter();
-    provider->CreateAdapter();
+    provider->Adapters().RemoveAdapter();
+    provider->Adapters().CreateAdapter();
 
     auto adapterOf = [](TWinControl* control) { return TSkMainWnd::GetAdapter(control->Handle()); };
     EXPECT_NE(dynamic_cast<TSkBtnWnd*>(adapterOf(button)), nullptr);
@@ -85,18 +85,18 @@ TEST(SkCtrlAdapter, TheListsDecideWhichControlsGetWhichAdapter) {
     EXPECT_EQ(adapterOf(edit), nullptr);  // not listed
     ASSERT_NE(adapterOf(sectioned), nullptr);
     EXPECT_EQ(adapterOf(sectioned)->SkinData()->SkinSection(), "CUSTOM");
-    ASSERT_NE(provider->CtrlAdapter(), nullptr);
-    EXPECT_EQ(provider->CtrlAdapter()->ItemCount(), 4);
+    ASSERT_NE(provider->Adapters().CtrlAdapter(), nullptr);
+    EXPECT_EQ(provider->Adapters().CtrlAdapter()->ItemCount(), 4);
 
     // Adapting again adds nothing; a re-created window is adapted again.
     ::SendMessageW(form->Handle(), SKM_SKINCMD, SkinCommandWParam(SKC_ADAPTCHILDREN), 0);
-    EXPECT_EQ(provider->CtrlAdapter()->ItemCount(), 4);
+    EXPECT_EQ(provider->Adapters().CtrlAdapter()->ItemCount(), 4);
     const HWND old = button->Handle();
     ::SendMessageW(old, CM_RECREATEWND, 0, 0);
     ad::test::PumpPending();
     ASSERT_NE(button->Handle(), old);
     EXPECT_NE(dynamic_cast<TSkBtnWnd*>(adapterOf(button)), nullptr);
-    EXPECT_EQ(provider->CtrlAdapter()->ItemCount(), 4);
+    EXPECT_EQ(provider->Adapters().CtrlAdapter()->ItemCount(), 4);
 
     // Without the skin every window is its own again.
     skin.Manager->SetActive(false);
@@ -127,8 +127,8 @@ TEST(SkCtrlAdapter, AControlTheFormOwnsIsAdaptedAlsoWhenItLiesInAnotherWindow) {
     ASSERT_EQ(TSkinProvider::OfWindow(other->Handle()), nullptr);
     EXPECT_NE(dynamic_cast<TSkBtnWnd*>(TSkMainWnd::GetAdapter(held->Handle())), nullptr);
     EXPECT_NE(dynamic_cast<TSkBtnWnd*>(TSkMainWnd::GetAdapter(owned->Handle())), nullptr);
-    ASSERT_NE(provider->CtrlAdapter(), nullptr);
-    EXPECT_EQ(provider->CtrlAdapter()->ItemCount(), 2);
+    ASSERT_NE(provider->Adapters().CtrlAdapter(), nullptr);
+    EXPECT_EQ(provider->Adapters().CtrlAdapter()->ItemCount(), 2);
     form.reset();  // the owned button goes with its owner, and its adapter with the provider
     EXPECT_EQ(other->ControlCount(), 0);
 }
@@ -170,18 +170,18 @@ TEST(SkCtrlAdapter, AControlAskingForItsChildrenGetsOnlyThoseAdapted) {
         ::SendMessageW(form->Handle(), SKM_SKINCMD, SkinCommandWParam(SKC_ADAPTCHILDREN), control);
     };
 
-    provider->RemoveAdapter();
+    provider->Adapters().RemoveAdapter();
     ask(reinterpret_cast<LPARAM>(panel));
     EXPECT_TRUE(adapted(inPanel));
     EXPECT_FALSE(adapted(onForm)) << "outside the asking control";
 
-    provider->RemoveAdapter();
+    provider->Adapters().RemoveAdapter();
     int notAControl = 0;
     ask(reinterpret_cast<LPARAM>(&notAControl));
     EXPECT_TRUE(adapted(inPanel));
     EXPECT_TRUE(adapted(onForm));
 
-    provider->RemoveAdapter();
+    provider->Adapters().RemoveAdapter();
     ask(0);
     EXPECT_TRUE(adapted(inPanel));
     EXPECT_TRUE(adapted(onForm));
@@ -229,7 +229,7 @@ TEST(SkCtrlAdapter, ASpeedButtonKeepsOneHandlerWhichIsMadeAgainForANewWindowAndG
     ad::test::PumpPending();
     TSkinProvider* provider = TSkinProvider::OfWindow(form->Handle());
     ASSERT_NE(provider, nullptr);
-    TSkCtrlAdapter* adapter = provider->CtrlAdapter();
+    TSkCtrlAdapter* adapter = provider->Adapters().CtrlAdapter();
     ASSERT_NE(adapter, nullptr);
     auto centre = [&] {
         return ad::test::PrintInto(button->Handle(), WM_PRINTCLIENT, PRF_CLIENT, button->Width(), button->Height())
@@ -403,8 +403,8 @@ TEST(SkCtrlAdapter, AFormWithStaticsLinksIconsBitmapAndSplitButtonsAndSpeedButto
 
     EXPECT_NE(dynamic_cast<adapters::TSkStaticTextWnd*>(TSkMainWnd::GetAdapter(label->Handle())), nullptr);
     EXPECT_NE(dynamic_cast<adapters::TSkBitBtnWnd*>(TSkMainWnd::GetAdapter(bitBtn->Handle())), nullptr);
-    ASSERT_NE(TSkinProvider::OfWindow(form->Handle())->CtrlAdapter(), nullptr);
-    EXPECT_EQ(TSkinProvider::OfWindow(form->Handle())->CtrlAdapter()->GraphItemCount(), 2);
+    ASSERT_NE(TSkinProvider::OfWindow(form->Handle())->Adapters().CtrlAdapter(), nullptr);
+    EXPECT_EQ(TSkinProvider::OfWindow(form->Handle())->Adapters().CtrlAdapter()->GraphItemCount(), 2);
     const auto pressed = ad::test::PrintInto(down->Handle(), WM_PRINTCLIENT, PRF_CLIENT, down->Width(), down->Height());
     EXPECT_EQ(pressed.At(3, 3), adapters::test::kSpeedPressed);
     ad::test::SaveScreenshot(form->Handle(), "adapted_statics_and_buttons.bmp");
@@ -516,8 +516,8 @@ TEST(SkCtrlAdapter, AFormWithOneControlOfEachKindIsSkinnedThroughout) {
         EXPECT_NE(TSkMainWnd::GetAdapter(control->Handle()), nullptr) << control->ClassName();
     TSkinProvider* provider = TSkinProvider::OfWindow(form->Handle());
     ASSERT_NE(provider, nullptr);
-    ASSERT_NE(provider->CtrlAdapter(), nullptr);
-    EXPECT_EQ(provider->CtrlAdapter()->GraphItemCount(), 2);
+    ASSERT_NE(provider->Adapters().CtrlAdapter(), nullptr);
+    EXPECT_EQ(provider->Adapters().CtrlAdapter()->GraphItemCount(), 2);
     ad::test::SaveScreenshot(form->Handle(), "adapted_one_of_each_kind.bmp");
 }
 

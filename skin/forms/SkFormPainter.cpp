@@ -406,7 +406,7 @@ void TSkFormPainter::PaintClient(HDC dc, bool repaintChildren) {
     if (!CacheUsable()) return;
     const int cx = owner_.Metrics().ClientOffsetX(), cy = owner_.Metrics().ClientOffsetY();
     owner_.SkinData->CacheImage->Draw(dc, 0, 0, {cx, cy, cx + cw, cy + ch});
-    if (repaintChildren && owner_.CtrlAdapter()) SendSkinCommand(Form()->Handle(), SKC_ENDUPDATEREDRAW);
+    if (repaintChildren && owner_.Adapters().CtrlAdapter()) SendSkinCommand(Form()->Handle(), SKC_ENDUPDATEREDRAW);
 }
 
 void TSkFormPainter::PaintClientMessage(TMessage& m) {

@@ -93,7 +93,7 @@ bool TSkMenuLine::Visible() { return HasLine(); }
 
 int TSkMenuLine::Count() {
     if (count_ >= 0) return count_;
-    adapters::TSkScrollWnd* scroll = owner_.ScrollAdapter();
+    adapters::TSkScrollWnd* scroll = owner_.Adapters().ScrollAdapter();
     TForm* form = owner_.OwnerForm();
     HWND wnd = owner_.Wnd();
     TMainMenu* menu = form ? form->Menu() : nullptr;

@@ -1,8 +1,8 @@
 // The provider's life: made by the creation hook (or on a form), it hooks the
 // form's window and waits for the first non-client message before it skins;
 // a second provider on a started form stays inert. Also its setters, the
-// form colour, the labels recoloured in the skin's text colour, the system
-// menu style bit and the native system menu it pops up.
+// form colour, the system menu style bit and the native system menu it pops
+// up.
 #include "skin/forms/SkinProvider.h"
 #include "skin/forms/SkBorderForm.h"
 
@@ -13,8 +13,6 @@
 #include "framework/ExceptionBarrier.h"
 #include "framework/RedrawFlags.h"
 #include "framework/Themes.h"
-#include "skin/adapters/SkAdapterUnit.h"
-#include "skin/adapters/SkScrollWnd.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -107,8 +105,7 @@ TSkinProvider::~TSkinProvider() {
         Unhook();
     }
     // Windows that outlive the form's provider get their procedures back.
-    scrollWnd_.reset();
-    ctrlAdapter_.reset();
+    adapters_.Free();
     systemMenu_.reset();
     captions_.ForgetButtonArea();
     animations_.StopTimer();
@@ -187,8 +184,8 @@ void TSkinProvider::FollowNewWindow() {
     if (subclass_ && subclass_->Handle() == form_->Handle()) return;
     // The old window took with it what lived on it: this provider's hook and
     // the scroll adapter. (The border window's object makes its window anew.)
-    const bool hadScrollAdapter = scrollWnd_ != nullptr;
-    FreeScrollAdapter();
+    const bool hadScrollAdapter = adapters_.ScrollAdapter() != nullptr;
+    adapters_.FreeScrollAdapter();
     Unhook();
     Hook();
     painter_.SetFramePending();
@@ -197,7 +194,7 @@ void TSkinProvider::FollowNewWindow() {
     SkinData->BgChanged = true;
     if (deferredStart_) return;  // the new window's first hit test, paint or show starts the skin
     StartSkinning();
-    if (hadScrollAdapter && Skinned()) UpdateScrollAdapter();
+    if (hadScrollAdapter && Skinned()) adapters_.UpdateScrollAdapter();
 }
 
 // ---- Start of skinning ----------------------------------------------------------------
@@ -228,9 +225,9 @@ void TSkinProvider::StartSkinning() {
     }
     PrepareForm();
     if (!SkinData->IsSkinActive()) return;
-    CreateAdapter();
+    adapters_.CreateAdapter();
     // The skin came before this form (or the menus it made): they are the skin's now.
-    if (!SkinLoading()) SkinMenus(true);
+    if (!SkinLoading()) adapters_.SkinMenus(true);
     for (TSkinTitleButton& button : TitleButtons) button.GlyphKind = button.UseSkinData ? tbTitleButton : tbUnused;
     if (form_->BorderStyle == TFormBorderStyle::bsSizeToolWin) {
         AllowBlendOnMoving = false;
@@ -351,13 +348,13 @@ void TSkinProvider::SetDrawNonClientArea(bool value) {
             region_.SetPending();
             menuLine_.Init();
             ::RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
-            UpdateScrollAdapter();
+            adapters_.UpdateScrollAdapter();
         }
         return;
     }
     UpdateBorderForm(false);
     menuLine_.Restore();
-    FreeScrollAdapter();
+    adapters_.FreeScrollAdapter();
     if (form_->HandleAllocated() && ThemesActive()) ThemeLibrary().SetWindowTheme(form_->Handle(), nullptr, nullptr);
     if (form_->HandleAllocated() && (form_->BorderIcons & biSystemMenu))
         ::SetWindowLongPtrW(form_->Handle(), GWL_STYLE, ::GetWindowLongPtrW(form_->Handle(), GWL_STYLE) | WS_SYSMENU);
@@ -405,149 +402,6 @@ void TSkinProvider::SetTitleSkin(const std::string& value) {
     painter_.ResolveOwnSections();
     if (SkinData) SkinData->BgChanged = true;
     if (form_ && form_->Visible() && Skinned()) HandleMessage(WM_NCPAINT);
-}
-
-// ---- Colours and labels ----------------------------------------------------------------
-
-void TSkinProvider::AdaptLabel(TLabel* label, bool skinned) {
-    if (!label) return;
-    std::erase_if(adaptedLabels_, [](const TSkAdaptedLabel& e) { return !e.Label; });
-    auto entry = std::find_if(adaptedLabels_.begin(), adaptedLabels_.end(),
-                              [&](const TSkAdaptedLabel& e) { return e.Label.Get() == label; });
-    if (skinned) {
-        if (label->Tag & kNoSkinTag) return;
-        const TSkinTables* skin = Skin();
-        if (!skin) return;
-        if (entry == adaptedLabels_.end())
-            adaptedLabels_.push_back({label->Font().Color(), label, label->ParentFont()});
-        // The skinned background shows through the label.
-        label->ControlStyle &= ~TControlStyle(csOpaque);
-        label->Font().SetColor(skin->LabelTextColor());
-        return;
-    }
-    if (entry == adaptedLabels_.end()) return;
-    label->ControlStyle |= csOpaque;
-    if (entry->ParentFont) label->SetParentFont(true);
-    else label->Font().SetColor(entry->FontColor);
-    // The last entry takes the freed place.
-    *entry = adaptedLabels_.back();
-    adaptedLabels_.pop_back();
-}
-
-namespace {
-// Every label below control; controls that opt out (Tag 0x100) keep theirs.
-void ForEachLabel(TWinControl* control, const std::function<void(TLabel*)>& proc) {
-    for (int i = 0; i < control->ControlCount(); ++i) {
-        TWinControl* child = control->Controls(i);
-        if (child->Tag & kNoSkinTag) continue;
-        if (auto* label = dynamic_cast<TLabel*>(child)) proc(label);
-        ForEachLabel(child, proc);
-    }
-}
-
-// Whether control lies anywhere below parent. The pointer is only compared,
-// never followed, so one that came in a message and is stale does no harm.
-bool HoldsControl(TWinControl* parent, const TWinControl* control) {
-    for (int i = 0; i < parent->ControlCount(); ++i) {
-        TWinControl* child = parent->Controls(i);
-        if (child == control || HoldsControl(child, control)) return true;
-    }
-    return false;
-}
-}  // namespace
-
-void TSkinProvider::AdaptLabels(bool skinned, TWinControl* root) {
-    if (!form_ || form_->Destroying()) return;
-    if (skinned) {
-        // Controls are adapted only while the provider and the manager's rules allow it.
-        TSkinManager* manager = Manager();
-        if (!AllowSkin3rdParty || !manager || !(manager->SkinningRules & srThirdParty)) return;
-    }
-    if (auto* label = dynamic_cast<TLabel*>(root); label && !(label->Tag & kNoSkinTag)) AdaptLabel(label, skinned);
-    ForEachLabel(root ? root : form_, [&](TLabel* label) { AdaptLabel(label, skinned); });
-}
-
-void TSkinProvider::CreateAdapter() {
-    if (!Skinned()) return;
-    AdaptLabels(true);
-    if (!ctrlAdapter_) ctrlAdapter_ = std::make_unique<TSkCtrlAdapter>(this);
-    ctrlAdapter_->AdaptChildren();
-}
-
-// Every skinned control asks for this when it shows, an adapted one when its
-// window is made again: scanning only that control and what lies below it
-// keeps a form's first show linear in its controls. Without a control of this
-// form (or before the first adapting) the whole form is scanned.
-void TSkinProvider::AdaptChildrenOf(TWinControl* control) {
-    if (!Skinned()) return;
-    if (!ctrlAdapter_ || !control || !form_ || control == form_ || !HoldsControl(form_, control)) {
-        CreateAdapter();
-        return;
-    }
-    AdaptLabels(true, control);
-    ctrlAdapter_->AdaptBranch(control);
-}
-
-void TSkinProvider::RemoveAdapter() {
-    if (ctrlAdapter_) ctrlAdapter_->ClearAll();
-    AdaptLabels(false);
-}
-
-void TSkinProvider::UpdateScrollAdapter() {
-    if (!form_ || inert_ || form_->Destroying() || !form_->HandleAllocated() || (formState_ & kFsScrollAdapter)) return;
-    SetFormState(formState_ | kFsScrollAdapter);
-    HWND wnd = form_->Handle();
-    // The flat scroll-bar pair is bound while this runs, when the system has it.
-    const adapters::TSkAdapterUnitScope unit;
-    const adapters::TSkAdapterFunctions& functions = adapters::AdapterFunctions();
-    if (Skinned()) {
-        if (functions.UninitializeFlatSB) functions.UninitializeFlatSB(wnd);
-        if (scrollWnd_ && scrollWnd_->Destroyed()) FreeScrollAdapter();
-        if (!scrollWnd_) {
-            // No section of its own: the bars are the form's, drawn from its data.
-            scrollWnd_ = adapters::TSkMainWnd::Create<adapters::TSkScrollWnd>(wnd, SkinData.get(), Manager(),
-                                                                              adapters::TSkSkinParams{});
-            SkinData->SavedWndProc = [this](TMessage& m) { WndProc(m); };
-        }
-    } else {
-        FreeScrollAdapter();
-        if (functions.InitializeFlatSB) functions.InitializeFlatSB(wnd);
-    }
-    SetFormState(formState_ & ~kFsScrollAdapter);
-}
-
-void TSkinProvider::FreeScrollAdapter() {
-    if (!scrollWnd_) return;
-    scrollWnd_.reset();
-    if (SkinData) SkinData->SavedWndProc = [this](TMessage& m) { WndProc(m); };
-}
-
-// The menus the form owns, at any depth, switched to the skin's drawing or
-// back: menus made after the skin came (a tray menu built in the form's
-// constructor) are found here, the manager having switched only the menus
-// that existed then.
-void TSkinProvider::SkinMenus(bool skinned) {
-    TSkinManager* manager = Manager();
-    if (!form_ || !manager || !manager->IsDefault()) return;
-    auto* menus = dynamic_cast<TSkinableMenus*>(manager->SkinableMenus());
-    if (!menus) return;
-    const bool popups = skinned && manager->SkinnedPopups();
-    std::function<void(TComponent*)> walk = [&](TComponent* owner) {
-        for (int i = 0; i < owner->ComponentCount(); ++i) {
-            TComponent* c = owner->Components(i);
-            if (auto* bar = dynamic_cast<TMainMenu*>(c)) {
-                menus->SetMainMenuSkinned(bar, skinned && drawNonClientArea_);
-                for (int k = 0; k < bar->Items().Count(); ++k) menus->SetItemsSkinned(bar->Items().Items(k), popups);
-            } else if (auto* popup = dynamic_cast<TPopupMenu*>(c)) {
-                menus->SetMenuSkinned(popup, popups);
-            } else if (auto* item = dynamic_cast<TMenuItem*>(c)) {
-                if (!dynamic_cast<TMainMenu*>(item->GetParentMenu())) menus->SetItemsSkinned(item, popups);
-            } else {
-                walk(c);
-            }
-        }
-    };
-    walk(form_);
 }
 
 void TSkinProvider::RefreshNonClient() {

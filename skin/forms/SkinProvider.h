@@ -8,7 +8,7 @@
 // hit test, non-client paint or show notice.
 //
 // The members are implemented in files by role: SkinProvider.cpp (life,
-// setters, labels, the form's menus, system menu, the paint hold),
+// setters, system menu, the paint hold),
 // SkinProviderGeometry.cpp (hit test, frame layout), SkinProviderMessages.cpp (the
 // window procedure, skin commands and the non-client mouse),
 // SkinProviderFrameMessages.cpp (activation, position, size, show, child
@@ -34,6 +34,9 @@
 // window for the paint, erase, non-client paint and print messages. The
 // frame metrics (SkFrameMetrics.h) measure the window's state, caption,
 // borders and image.
+// What the form adapts to the skin (SkFormAdapters.h: its labels, its
+// controls' window adapters, its own scroll bars and its menus) is an object
+// of its own too.
 #pragma once
 
 #include <windows.h>
@@ -61,6 +64,7 @@
 #include "skin/forms/SkBorderOwner.h"
 #include "skin/forms/SkCaptionButtons.h"
 #include "skin/forms/SkCtrlAdapter.h"
+#include "skin/forms/SkFormAdapters.h"
 #include "skin/forms/SkFormAnimations.h"
 #include "skin/forms/SkFormCovers.h"
 #include "skin/forms/SkFormMoves.h"
@@ -75,10 +79,6 @@
 #include "skin/forms/SkinSystemMenu.h"
 #include "skin/forms/SkinTitleItems.h"
 
-namespace ad::skin::adapters {
-class TSkScrollWnd;
-}
-
 namespace ad::skin::forms {
 
 class TSkBorderForm;
@@ -87,13 +87,6 @@ class TSkinTitleBar;
 
 enum TSkinGripMode { gmNone, gmRightBottom };
 enum TSkinResizeMode { rmStandard, rmBorder };
-
-// A label recoloured by the skin, with what to give back (null once the label is freed).
-struct TSkAdaptedLabel {
-    TColor FontColor = 0;
-    TComponentLink<TLabel> Label;
-    bool ParentFont = false;
-};
 
 using TSkAfterAnimation = std::function<void(int kind)>;  // 0 showing, 1 hiding
 using TSkNCHitTest = std::function<void(TObject* sender, TPoint point, int& code)>;
@@ -237,9 +230,9 @@ public:
     LRESULT HandleMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // ---- Colours, labels, system menu ----
-    void AdaptLabel(TLabel* label, bool skinned);
-    // Every label of the form (or at and below root) adapted (skinned) or given back.
-    void AdaptLabels(bool skinned, TWinControl* root = nullptr);
+    // The labels, the controls' window adapters, the form's scroll bars and
+    // its menus adapted to the skin.
+    TSkFormAdapters& Adapters() { return adapters_; }
     void UpdateSysMenuStyle(bool skinned);
     // The system menu at a screen point: the skinned one with skinned popups,
     // else the window's own, prepared by the form's state.
@@ -247,19 +240,8 @@ public:
     // The window's own system menu items enabled as the form allows.
     void PrepareNativeSystemMenu(HMENU menu);
     TSkinSystemMenu* SystemMenu() const { return systemMenu_.get(); }
-    void CreateAdapter();
-    // The children of one control of the form adapted (the whole form for none).
-    void AdaptChildrenOf(TWinControl* control);
-    void RemoveAdapter();
-    // The keeper of the form's window adapters (null until the first adapting).
-    TSkCtrlAdapter* CtrlAdapter() const { return ctrlAdapter_.get(); }
-    // The skinned scroll bars of the form's own window: an adapter while the
-    // form is skinned (the system's flat bars off), none without the skin.
-    void UpdateScrollAdapter();
-    adapters::TSkScrollWnd* ScrollAdapter() const { return scrollWnd_.get(); }
     // The skinned main-menu line (its bar, rows and painting).
     TSkMenuLine& MenuLine() { return menuLine_; }
-    void SkinMenus(bool skinned);
     void RefreshNonClient();
 
     // ---- Form state (engine-facing) ----
@@ -416,13 +398,7 @@ protected:
     int savedRestoreState_ = 0;  // 0 none, 1 normal, 2 iconic, 3 zoomed
 
     std::unique_ptr<TSkinSystemMenu> systemMenu_;
-    std::unique_ptr<TSkCtrlAdapter> ctrlAdapter_;
     std::unique_ptr<TSkBorderForm> borderForm_;
-    adapters::TSkAdapterPtr<adapters::TSkScrollWnd> scrollWnd_;
-    // The form's scroll adapter goes; the skin data's messages come here again.
-    void FreeScrollAdapter();
-
-    std::vector<TSkAdaptedLabel> adaptedLabels_;
 
     // ---- Message handling: helpers and state ----
     // Message handling helpers (SkinProviderMessages.cpp, SkinProviderFrameMessages.cpp).
@@ -460,6 +436,7 @@ protected:
     TSkMDIParent mdiParent_{*this};
     TSkFormSnap snap_{*this};
     TSkFormMoves moves_{*this};
+    TSkFormAdapters adapters_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

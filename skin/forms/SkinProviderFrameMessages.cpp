@@ -260,7 +260,7 @@ void TSkinProvider::CMShowingChanged(TMessage& m) {
     TSkinManager* manager = Manager();
     if (manager) manager->ScaleControl(form_, 100);
     SetFormState(formState_ & ~kFsHideImage);
-    CreateAdapter();
+    adapters_.CreateAdapter();
     if (SkinEditorPreviewWanted()) LinkToSkinEditor(wnd);
     if (borderForm_) borderForm_->Hidden = false;
     // Shown nearly transparent, the form appears through its animation.
@@ -310,7 +310,7 @@ void TSkinProvider::WMParentNotify(TMessage& m) {
             m.Result = 0;
             return;
         }
-        CreateAdapter();
+        adapters_.CreateAdapter();
     }
     TMessage state{SKM_SKINCMD, SkinCommandWParam(SKC_SKINSTATE), 1, 0};
     BroadcastToChildren(form_, state);
@@ -322,8 +322,7 @@ void TSkinProvider::CMControlListChange(TMessage& m) {
     CallPrevious(m);
     auto* control = reinterpret_cast<TWinControl*>(m.WParam);
     if (!control || !m.LParam || SkinData->Loading || !Skinned() || !control->HandleAllocated()) return;
-    if (!ctrlAdapter_) ctrlAdapter_ = std::make_unique<TSkCtrlAdapter>(this);
-    ctrlAdapter_->AddControl(control);
+    adapters_.AddControl(control);
     TMessage state{SKM_SKINCMD, SkinCommandWParam(SKC_SKINSTATE), 1, 0};
     SendAdapterMessage(control->Handle(), state.Msg, state.WParam, state.LParam);
     BroadcastToChildren(control, state);

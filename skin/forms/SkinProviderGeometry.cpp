@@ -148,8 +148,9 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
         return mdiParent_.MenuLineHit(TPoint{x, y});
 
     // The grip of the form, or failing that the square between its own two scroll bars.
-    const bool barCorner = scrollWnd_ && scrollWnd_->HorzBar().Visible && scrollWnd_->VertBar().Visible &&
-                           Contains(scrollWnd_->CornerRect(), screenPoint);
+    const bool barCorner = adapters_.ScrollAdapter() && adapters_.ScrollAdapter()->HorzBar().Visible &&
+                           adapters_.ScrollAdapter()->VertBar().Visible &&
+                           Contains(adapters_.ScrollAdapter()->CornerRect(), screenPoint);
     if ((GripMode == gmRightBottom && !zoomed && metrics_.IsSizeable()) || barCorner) {
         const TSkinTables* skin = Skin();
         if (skin && skin->IsValidMaskIndex(skin->CommonMasks.GripImage)) {

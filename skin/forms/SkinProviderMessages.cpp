@@ -212,7 +212,7 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
             m.Result = 0;
             return;
         case SKC_ADAPTCHILDREN:
-            if (!SkinData->Loading) AdaptChildrenOf(reinterpret_cast<TWinControl*>(m.LParam));
+            if (!SkinData->Loading) adapters_.AdaptChildrenOf(reinterpret_cast<TWinControl*>(m.LParam));
             return;
         case SKC_MOUSELEAVE: captions_.ClearHotElement(); return;
         case SKC_LOCKREDRAW:
@@ -252,8 +252,8 @@ void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
         }
         case SKC_GETBORDERWIDTH: {
             // The form's own adapter measured the frame without the scroll bars.
-            if (scrollWnd_ && scrollWnd_->EdgesKnown()) {
-                m.Result = scrollWnd_->LeftEdge();
+            if (adapters_.ScrollAdapter() && adapters_.ScrollAdapter()->EdgesKnown()) {
+                m.Result = adapters_.ScrollAdapter()->LeftEdge();
                 return;
             }
             const int half = (form_->Width() - form_->ClientWidth()) / 2;
@@ -274,27 +274,27 @@ void TSkinProvider::ReinitAfterSkinLoaded() {
     formActive_ = wnd && ::GetActiveWindow() == wnd ? 1 : 0;
     TSkinManager* manager = Manager();
     if (manager && !SkinLoading()) {
-        SkinMenus(true);
-        AdaptLabels(true);
+        adapters_.SkinMenus(true);
+        adapters_.AdaptLabels(true);
     }
     if (SkinData) SkinData->BgChanged = true;
     menuLine_.ForgetCount();
     region_.SetPending();
-    CreateAdapter();
+    adapters_.CreateAdapter();
 }
 
 void TSkinProvider::RemoveSkinFromForm() {
     StopButtonAnimations();
-    FreeScrollAdapter();
+    adapters_.FreeScrollAdapter();
     TMessage removed{SKM_SKINCMD, SkinCommandWParam(SKC_SKINREMOVED), LPARAM(Manager()), 0};
     if (SkinData) HandleSkinCommand(removed, SkinData.get());
     menuLine_.ForgetCount();
     painter_.ForgetTitleSections();
     if (form_) BroadcastToChildren(form_, removed);
-    RemoveAdapter();
+    adapters_.RemoveAdapter();
     borderForm_.reset();
     if (!form_ || form_->Destroying()) return;
-    SkinMenus(false);
+    adapters_.SkinMenus(false);
     menuLine_.Restore();
     UpdateSysMenuStyle(false);
     HWND wnd = Wnd();
@@ -303,7 +303,7 @@ void TSkinProvider::RemoveSkinFromForm() {
         region_.SetPending();
     }
     if (useGlobalColor_ && SkinData && !SkinData->CustomColor()) form_->SetColor(clBtnFace);
-    AdaptLabels(false);
+    adapters_.AdaptLabels(false);
     if (SkinData && SkinData->CacheImage) SkinData->CacheImage.reset();
     captions_.ForgetButtonArea();
     captions_.Forget();
@@ -311,11 +311,11 @@ void TSkinProvider::RemoveSkinFromForm() {
 }
 
 void TSkinProvider::RefreshSkin() {
-    CreateAdapter();
-    if (drawNonClientArea_ && DrawClientArea) UpdateScrollAdapter();
+    adapters_.CreateAdapter();
+    if (drawNonClientArea_ && DrawClientArea) adapters_.UpdateScrollAdapter();
     if (!SkinLoading()) {
         menuLine_.Init();
-        SkinMenus(true);
+        adapters_.SkinMenus(true);
     }
     menuLine_.ForgetCount();
     if (metrics_.HasBorder()) region_.SetPending();
@@ -510,11 +510,11 @@ void TSkinProvider::WndProc(TMessage& m) {
             if (LOWORD(m.WParam) != WA_INACTIVE) TakeActivation();
             snap_.UpdateGluedForms();
             if (form_->Showing()) {
-                if (!scrollWnd_) UpdateScrollAdapter();
+                if (!adapters_.ScrollAdapter()) adapters_.UpdateScrollAdapter();
                 menuLine_.ForgetCount();
                 if (LOWORD(m.WParam) == WA_ACTIVE) {
                     // Menus the form made since the skin came are the skin's from now on.
-                    if (Skinned()) SkinMenus(true);
+                    if (Skinned()) adapters_.SkinMenus(true);
                     if (systemMenu_) systemMenu_->UpdateItems(false);
                     if (!drawNonClientArea_) SkinData->Updating = false;
                 }

@@ -318,8 +318,8 @@ TEST_F(SkinProviderPaint, APanelOnAGradientFormShowsTheGradientThroughIt) {
     p->OnSkinItem = [&](TWinControl* item, bool&, std::string& section) {
         if (item == panel) section = "TRANSPARENT";
     };
-    p->RemoveAdapter();
-    p->CreateAdapter();
+    p->Adapters().RemoveAdapter();
+    p->Adapters().CreateAdapter();
     ASSERT_NE(adapters::TSkMainWnd::GetAdapter(panel->Handle()), nullptr);
     ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawChildrenErasedNow);
     ad::test::PumpPending();

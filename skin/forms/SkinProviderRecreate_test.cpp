@@ -59,9 +59,9 @@ void ExpectSkinnedWindow(TSkinProvider& p, HWND wnd) {
     EXPECT_FALSE(::PtInRegion(region.Get(), 0, 0));
     EXPECT_TRUE(::PtInRegion(region.Get(), t.X, t.Y));
     // The scroll adapter sits on this window.
-    ASSERT_NE(p.ScrollAdapter(), nullptr);
-    EXPECT_EQ(p.ScrollAdapter()->WindowHandle(), wnd);
-    EXPECT_FALSE(p.ScrollAdapter()->Destroyed());
+    ASSERT_NE(p.Adapters().ScrollAdapter(), nullptr);
+    EXPECT_EQ(p.Adapters().ScrollAdapter()->WindowHandle(), wnd);
+    EXPECT_FALSE(p.Adapters().ScrollAdapter()->Destroyed());
     // The caption buttons are the skin's: hit, hot and pressed.
     const TRect close = p.Captions().Element(ceClose).Rect;
     EXPECT_EQ(::SendMessageW(wnd, WM_NCHITTEST, 0, CentreOf(wnd, close)), LRESULT(HTCLOSE));

@@ -42,7 +42,7 @@ TEST(SkinProviderScroll, AShownSkinnedFormRunsItsOwnBarsThroughTheAdapter) {
     ASSERT_NE(f.provider, nullptr);
     GiveVerticalRange(f.wnd);
     ad::test::PumpPending();
-    TSkScrollWnd* adapter = f.provider->ScrollAdapter();
+    TSkScrollWnd* adapter = f.provider->Adapters().ScrollAdapter();
     ASSERT_NE(adapter, nullptr);
     EXPECT_EQ(TSkMainWnd::GetAdapter(f.wnd), adapter);
     EXPECT_EQ(adapter->SkinData(), f.provider->SkinData.get()) << "the bars are drawn from the form's own data";
@@ -95,7 +95,7 @@ TEST(SkinProviderScroll, TheSquareBetweenAFormsTwoBarsSizesIt) {
     GiveVerticalRange(f.wnd);
     GiveHorizontalRange(f.wnd);
     ad::test::PumpPending();
-    TSkScrollWnd* adapter = f.provider->ScrollAdapter();
+    TSkScrollWnd* adapter = f.provider->Adapters().ScrollAdapter();
     ASSERT_NE(adapter, nullptr);
     ASSERT_TRUE(adapter->HorzBar().Visible && adapter->VertBar().Visible);
     const TRect corner = adapter->CornerRect();
@@ -119,8 +119,8 @@ TEST(SkinProviderScroll, AHorizontalBarIsNoRowOfTheMenuBar) {
     p->SkinData->HorzScrollData.SetScrollWidth(3 * ::GetSystemMetrics(SM_CYMENU));  // taller than two menu rows
     GiveHorizontalRange(wnd);
     ad::test::PumpPending();
-    ASSERT_NE(p->ScrollAdapter(), nullptr);
-    ASSERT_TRUE(p->ScrollAdapter()->HorzBar().Visible);
+    ASSERT_NE(p->Adapters().ScrollAdapter(), nullptr);
+    ASSERT_TRUE(p->Adapters().ScrollAdapter()->HorzBar().Visible);
     ::SendMessageW(wnd, WM_ACTIVATE, WA_ACTIVE, 0);  // the count is measured again
     EXPECT_EQ(p->MenuLine().Count(), 1);
     form->Hide();
@@ -135,7 +135,7 @@ TEST(SkinProviderScroll, TheAdapterGoesAndComesWithTheSkinAndTheFrame) {
         ASSERT_NE(f.provider, nullptr);
         GiveVerticalRange(f.wnd);
         ad::test::PumpPending();
-        ASSERT_NE(f.provider->ScrollAdapter(), nullptr);
+        ASSERT_NE(f.provider->Adapters().ScrollAdapter(), nullptr);
         const int skinnedClient = ClientWidth(f.wnd);
         struct Step {
             const char* what;
@@ -151,7 +151,7 @@ TEST(SkinProviderScroll, TheAdapterGoesAndComesWithTheSkinAndTheFrame) {
             SCOPED_TRACE(s.what);
             s.act();
             ad::test::PumpPending();
-            EXPECT_EQ(f.provider->ScrollAdapter() != nullptr, s.adapted);
+            EXPECT_EQ(f.provider->Adapters().ScrollAdapter() != nullptr, s.adapted);
             EXPECT_EQ(TSkMainWnd::GetAdapter(f.wnd) != nullptr, s.adapted);
             EXPECT_TRUE(::GetWindowLongPtrW(f.wnd, GWL_STYLE) & WS_VSCROLL);
             if (s.adapted) { EXPECT_EQ(ClientWidth(f.wnd), skinnedClient); }

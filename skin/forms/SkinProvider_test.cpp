@@ -220,13 +220,13 @@ TEST(SkinProvider, LabelsTakeTheSkinsTextColourUnlessTheyOptOutAndGetTheirsBack)
     // Without the rule for other controls the labels get their colours back
     // and are not recoloured again.
     skin.Manager->SkinningRules = srStdForms | srStdDialogs;
-    provider->AdaptLabels(false);
+    provider->Adapters().AdaptLabels(false);
     EXPECT_EQ(plain->Font().Color(), TColor(0x0000FF));
     EXPECT_TRUE(plain->ControlStyle & csOpaque);
-    provider->AdaptLabels(true);
+    provider->Adapters().AdaptLabels(true);
     EXPECT_EQ(plain->Font().Color(), TColor(0x0000FF));
     skin.Manager->SkinningRules = kAllSkinningRules;
-    provider->AdaptLabels(true);
+    provider->Adapters().AdaptLabels(true);
     EXPECT_EQ(plain->Font().Color(), skin.Manager->Skin()->LabelTextColor());
 
     skin.Manager->SetActive(false);
