@@ -97,8 +97,10 @@ int TSkCaptionButtons::ButtonsWidth() {
     const TSkinTables* skin = owner_.Skin();
     const int space = skin && largeCaptionButtons_ ? skin->GlobalInfo.BISpace : 0;
     int w = (skin ? skin->GlobalInfo.BIRight : 0) + ButtonWidth(Element(ceClose));
-    if (owner_.SystemMenu() && owner_.SystemMenu()->MaxVisible()) w += space + ButtonWidth(Element(ceMax));
-    if (owner_.SystemMenu() && owner_.SystemMenu()->MinVisible()) w += space + ButtonWidth(Element(ceMin));
+    if (owner_.SystemMenu().Menu() && owner_.SystemMenu().Menu()->MaxVisible())
+        w += space + ButtonWidth(Element(ceMax));
+    if (owner_.SystemMenu().Menu() && owner_.SystemMenu().Menu()->MinVisible())
+        w += space + ButtonWidth(Element(ceMin));
     if (owner_.Metrics().HelpShown()) w += space + ButtonWidth(Element(ceHelp));
     if (!owner_.TitleButtons.empty()) w += 6;
     // Hidden user buttons count too: the caption text keeps their room free.
@@ -122,7 +124,7 @@ void TSkCaptionButtons::InitCaptionElements() {
     Element(ceClose).HitCode = HTCLOSE;
     Element(ceHelp).HitCode = HTHELP;
     if (largeCaptionButtons_) {
-        const TSkinSystemMenu* menu = owner_.SystemMenu();
+        const TSkinSystemMenu* menu = owner_.SystemMenu().Menu();
         const bool withOthers = menu && (menu->MaxVisible() || menu->MinVisible());
         Element(ceMin).GlyphKind = tbMin;
         Element(ceMax).GlyphKind = tbMax;
@@ -159,16 +161,16 @@ void TSkCaptionButtons::PlaceElement(TRect& rect, int width, bool large, int& x)
 void TSkCaptionButtons::PlaceButtons(int& x) {
     const bool zoomed = owner_.Metrics().IsZoomed();
     auto hide = [&](TSkCaptionElementId id) { Element(id).Rect = TRect{x, 0, x, 0}; };
-    if (owner_.SystemMenu() && owner_.SystemMenu()->HasSystemMenu()) {
+    if (owner_.SystemMenu().Menu() && owner_.SystemMenu().Menu()->HasSystemMenu()) {
         PlaceElement(Element(ceClose).Rect, ButtonWidth(Element(ceClose)), Element(ceClose).Large, x);
-        if (owner_.SystemMenu()->MaxVisible()) {
+        if (owner_.SystemMenu().Menu()->MaxVisible()) {
             Element(ceMax).GlyphKind =
                 largeCaptionButtons_ ? (zoomed ? tbNorm : tbMax) : (zoomed ? tbSmallNorm : tbSmallMax);
             PlaceElement(Element(ceMax).Rect, ButtonWidth(Element(ceMax)), Element(ceMax).Large, x);
         } else {
             hide(ceMax);
         }
-        if (owner_.SystemMenu()->MinVisible()) {
+        if (owner_.SystemMenu().Menu()->MinVisible()) {
             const bool iconicSmall = owner_.Metrics().IsIconic() && !owner_.Metrics().IsMainForm();
             Element(ceMin).GlyphKind = largeCaptionButtons_ ? (iconicSmall ? tbNorm : tbMin)
                                                             : (iconicSmall ? tbSmallNorm : tbSmallMin);
@@ -212,7 +214,7 @@ TRect TSkCaptionButtons::ButtonAreaRect() {
 }
 
 bool TSkCaptionButtons::ElementEnabled(const TSkCaptionElement& element) {
-    const TSkinSystemMenu* menu = owner_.SystemMenu();
+    const TSkinSystemMenu* menu = owner_.SystemMenu().Menu();
     if (!menu) return true;
     if (&element == &elements_[ceClose]) return menu->CloseEnabled();
     if (&element == &elements_[ceMax]) return owner_.Metrics().IsZoomed() ? menu->RestoreEnabled() : menu->MaxEnabled();
@@ -494,12 +496,12 @@ void TSkCaptionButtons::SetPressedElement(int id) {
         RepaintElement(previous);
     }
     bool allowed = true;
-    if (owner_.SystemMenu()) {
+    if (owner_.SystemMenu().Menu()) {
         if (id == HTMAXBUTTON)
-            allowed = owner_.SystemMenu()->MaxEnabled() ||
-                      (owner_.Metrics().IsZoomed() && owner_.SystemMenu()->RestoreEnabled());
+            allowed = owner_.SystemMenu().Menu()->MaxEnabled() ||
+                      (owner_.Metrics().IsZoomed() && owner_.SystemMenu().Menu()->RestoreEnabled());
         else if (id == HTCLOSE)
-            allowed = owner_.SystemMenu()->CloseEnabled();
+            allowed = owner_.SystemMenu().Menu()->CloseEnabled();
     }
     // A maximised child's buttons act on the child: its own style decides.
     if (id == kHitMdiRestore || id == kHitMdiMinimize)
@@ -554,7 +556,7 @@ void TSkCaptionButtons::ReleaseCaptionElement(int code, TPoint screenPoint) {
             if (!gone() && owner_.SkinData) owner_.SkinData->BgChanged = true;
             return;
         case HTMAXBUTTON:
-            if (const TSkinSystemMenu* menu = owner_.SystemMenu();
+            if (const TSkinSystemMenu* menu = owner_.SystemMenu().Menu();
                 menu && !(menu->MaxEnabled() || (owner_.Metrics().IsZoomed() && menu->RestoreEnabled())))
                 return;
             ClearHotElement();
@@ -562,7 +564,7 @@ void TSkCaptionButtons::ReleaseCaptionElement(int code, TPoint screenPoint) {
             ::SendMessageW(wnd, WM_SYSCOMMAND, owner_.Metrics().IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
             return;
         case HTCLOSE:
-            if (owner_.SystemMenu() && !owner_.SystemMenu()->CloseEnabled()) return;
+            if (owner_.SystemMenu().Menu() && !owner_.SystemMenu().Menu()->CloseEnabled()) return;
             if (element) element->State = ssNormal;
             hotElement_ = 0;
             ::SendMessageW(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -271,7 +271,7 @@ void TSkFormMoves::EndBlendOnMoving(std::unique_ptr<TSkGlowForm> snapshot) {
         const TPoint cursor = GetCursorPoint();
         const TRect work = GetWorkAreaAt(cursor);
         if (!IsEmpty(work) && cursor.Y == work.Top && form->BorderStyle == TFormBorderStyle::bsSizeable &&
-            owner_.SystemMenu() && owner_.SystemMenu()->MaxEnabled())
+            owner_.SystemMenu().Menu() && owner_.SystemMenu().Menu()->MaxEnabled())
             ::ShowWindow(wnd, SW_MAXIMIZE);
     } else {
         if (form->AlphaBlend()) {

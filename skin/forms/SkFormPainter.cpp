@@ -547,7 +547,7 @@ void TSkFormPainter::WMNCPaint(TMessage& m) {
         return;
     }
     HWND wnd = owner_.Wnd();
-    if (owner_.Animations().ShowRunning() || !wnd || !Form()->Showing() || !owner_.SystemMenu() ||
+    if (owner_.Animations().ShowRunning() || !wnd || !Form()->Showing() || !owner_.SystemMenu().Menu() ||
         owner_.SkinData->Loading)
         return;
     if (owner_.Metrics().IsIconic()) {

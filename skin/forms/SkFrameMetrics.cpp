@@ -180,7 +180,7 @@ bool TSkFrameMetrics::ShowsTitleIcon() {
     if (!form || !owner_.TitleIcon.Visible || !owner_.ShowAppIcon()) return false;
     const bool large = form->BorderStyle == TFormBorderStyle::bsSingle ||
                        form->BorderStyle == TFormBorderStyle::bsSizeable;
-    const TSkinSystemMenu* menu = owner_.SystemMenu();
+    const TSkinSystemMenu* menu = owner_.SystemMenu().Menu();
     return large && menu && menu->HasSystemMenu();
 }
 
@@ -203,7 +203,7 @@ int TSkFrameMetrics::TitleIconHeight() {
 }
 
 int TSkFrameMetrics::SysButtonCount() {
-    const TSkinSystemMenu* menu = owner_.SystemMenu();
+    const TSkinSystemMenu* menu = owner_.SystemMenu().Menu();
     if (!menu || !menu->HasSystemMenu()) return 0;
     return 3 + (HelpShown() ? 1 : 0) - (menu->MaxVisible() ? 0 : 1) - (menu->MinVisible() ? 0 : 1);
 }

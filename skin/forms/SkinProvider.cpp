@@ -1,13 +1,10 @@
 // The provider's life: made by the creation hook (or on a form), it hooks the
 // form's window and waits for the first non-client message before it skins;
-// a second provider on a started form stays inert. Also its setters, the
-// form colour, the system menu style bit and the native system menu it pops
-// up.
+// a second provider on a started form stays inert. Also its setters.
 #include "skin/forms/SkinProvider.h"
 #include "skin/forms/SkBorderForm.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 #include "framework/ExceptionBarrier.h"
@@ -24,7 +21,6 @@
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinGluedForms.h"
 #include "skin/forms/SkinMDIForm.h"
-#include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinTitleBar.h"
 #include "skin/forms/SkinFormAnimation.h"
 
@@ -106,7 +102,7 @@ TSkinProvider::~TSkinProvider() {
     }
     // Windows that outlive the form's provider get their procedures back.
     adapters_.Free();
-    systemMenu_.reset();
+    systemMenu_.Free();
     captions_.ForgetButtonArea();
     animations_.StopTimer();
     SkinData.reset();
@@ -251,8 +247,8 @@ void TSkinProvider::PrepareForm() {
     SkinData->FinishLoading(false);
     painter_.ResolveOwnSections();
     // Made at start-up, so that the hot hit-test path never makes it.
-    if (!systemMenu_) systemMenu_ = std::make_unique<TSkinSystemMenu>(form_, this);
-    UpdateSysMenuStyle(true);
+    systemMenu_.Make();
+    systemMenu_.UpdateSysMenuStyle(true);
     SkinData->ResolveSectionIndexes(true);
     captions_.InitCaptionElements();
     if (!form_->Destroying() && useGlobalColor_ && !SkinData->CustomColor()) form_->SetColor(manager->FormColor());
@@ -342,7 +338,7 @@ void TSkinProvider::SetDrawNonClientArea(bool value) {
     drawNonClientArea_ = value;
     if (!form_ || inert_ || !Manager()) return;
     if (value) {
-        UpdateSysMenuStyle(true);
+        systemMenu_.UpdateSysMenuStyle(true);
         if (form_->Showing() && Skinned()) {
             SkinData->BgChanged = true;
             region_.SetPending();
@@ -408,94 +404,6 @@ void TSkinProvider::RefreshNonClient() {
     painter_.SetFramePending();
     if (SkinData) SkinData->BgChanged = true;
     if (form_ && form_->HandleAllocated() && ::IsWindowVisible(form_->Handle())) HandleMessage(WM_NCPAINT);
-}
-
-// ---- System menu -----------------------------------------------------------------------
-
-void TSkinProvider::UpdateSysMenuStyle(bool skinned) {
-    if (!form_ || !form_->HandleAllocated()) return;
-    HWND wnd = form_->Handle();
-    const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
-    if (skinned) {
-        const LONG_PTR wanted = drawNonClientArea_ ? (style & ~LONG_PTR(WS_SYSMENU)) : (style | WS_SYSMENU);
-        if (wanted != style) ::SetWindowLongPtrW(wnd, GWL_STYLE, wanted);
-        return;
-    }
-    if (!(form_->BorderIcons & biSystemMenu)) return;
-    if (!(style & WS_SYSMENU)) ::SetWindowLongPtrW(wnd, GWL_STYLE, style | WS_SYSMENU);
-    // The window reads its icon again.
-    const LRESULT big = ::SendMessageW(wnd, WM_GETICON, ICON_BIG, 0);
-    if (big) ::SendMessageW(wnd, WM_SETICON, ICON_BIG, big);
-}
-
-namespace {
-// Clears WS_VISIBLE for the scope and puts it back however the scope ends.
-class THiddenStyleScope {
-public:
-    explicit THiddenStyleScope(HWND wnd) : wnd_(wnd) {
-        const LONG_PTR style = ::GetWindowLongPtrW(wnd_, GWL_STYLE);
-        hadVisible_ = (style & WS_VISIBLE) != 0;
-        if (hadVisible_) ::SetWindowLongPtrW(wnd_, GWL_STYLE, style & ~LONG_PTR(WS_VISIBLE));
-    }
-    ~THiddenStyleScope() {
-        if (hadVisible_)
-            ::SetWindowLongPtrW(wnd_, GWL_STYLE, ::GetWindowLongPtrW(wnd_, GWL_STYLE) | WS_VISIBLE);
-    }
-    THiddenStyleScope(const THiddenStyleScope&) = delete;
-    THiddenStyleScope& operator=(const THiddenStyleScope&) = delete;
-
-private:
-    HWND wnd_;
-    bool hadVisible_ = false;
-};
-
-void EnableItem(HMENU menu, UINT command, bool enabled) {
-    ::EnableMenuItem(menu, command, MF_BYCOMMAND | (enabled ? MF_ENABLED : (MF_GRAYED | MF_DISABLED)));
-}
-}  // namespace
-
-void TSkinProvider::PrepareNativeSystemMenu(HMENU menu) {
-    if (!systemMenu_ || !menu) return;
-    EnableItem(menu, SC_RESTORE, systemMenu_->RestoreEnabled());
-    EnableItem(menu, SC_MOVE, systemMenu_->MoveEnabled() && !metrics_.IsIconic());
-    EnableItem(menu, SC_SIZE, systemMenu_->SizeEnabled() && !metrics_.IsZoomed() && !metrics_.IsIconic());
-    EnableItem(menu, SC_MINIMIZE, systemMenu_->MinVisible() && systemMenu_->MinEnabled());
-    EnableItem(menu, SC_MAXIMIZE, systemMenu_->MaxVisible() && systemMenu_->MaxEnabled());
-    EnableItem(menu, SC_CLOSE, systemMenu_->CloseVisible() && systemMenu_->CloseEnabled());
-}
-
-void TSkinProvider::ShowSystemMenu(int x, int y) {
-    if (!form_ || !form_->HandleAllocated()) return;
-    if (!systemMenu_) PrepareForm();
-    if (!systemMenu_) return;
-    TSkinManager* manager = Manager();
-    if (manager && manager->SkinnedPopups()) {
-        ShowSkinnedSystemMenu(*manager, x, y);
-        return;
-    }
-    HWND wnd = form_->Handle();
-    HMENU menu = ::GetSystemMenu(wnd, FALSE);
-    if (!menu) return;
-    {
-        // The window's own menu is prepared with WS_VISIBLE off (no repaint of
-        // the native frame); the bit comes back even when preparing throws.
-        THiddenStyleScope hidden(wnd);
-        PrepareNativeSystemMenu(menu);
-    }
-    const UINT command = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, wnd, nullptr);
-    if (command) ::PostMessageW(wnd, WM_SYSCOMMAND, command, 0);
-}
-
-void TSkinProvider::ShowSkinnedSystemMenu(TSkinManager& manager, int x, int y) {
-    TSkinSystemMenu& menu = *systemMenu_;
-    menu.UpdateItems(menu.ExtraCount() > 0 || SysSubMenu.PopupMenu);
-    if (MakeSkinMenu && menu.Items().Count() > 0) AddSkinItems(menu, manager);
-    if (auto* menus = dynamic_cast<TSkinableMenus*>(manager.SkinableMenus())) menus->SetMenuSkinned(&menu, true);
-    menu.PopupComponent = form_;
-    // A chosen command may close and free the form with this provider.
-    const std::weak_ptr<int> alive = aliveToken_;
-    menu.Popup(x, y);
-    if (!alive.expired()) menu.PopupComponent = nullptr;
 }
 
 // ---- Form state ------------------------------------------------------------------------

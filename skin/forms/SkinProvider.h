@@ -8,7 +8,7 @@
 // hit test, non-client paint or show notice.
 //
 // The members are implemented in files by role: SkinProvider.cpp (life,
-// setters, system menu, the paint hold),
+// setters, the paint hold),
 // SkinProviderGeometry.cpp (hit test, frame layout), SkinProviderMessages.cpp (the
 // window procedure, skin commands and the non-client mouse),
 // SkinProviderFrameMessages.cpp (activation, position, size, show, child
@@ -36,7 +36,7 @@
 // borders and image.
 // What the form adapts to the skin (SkFormAdapters.h: its labels, its
 // controls' window adapters, its own scroll bars and its menus) is an object
-// of its own too.
+// of its own too, and so is its system menu (SkFormSystemMenu.h).
 #pragma once
 
 #include <windows.h>
@@ -70,6 +70,7 @@
 #include "skin/forms/SkFormMoves.h"
 #include "skin/forms/SkFormPainter.h"
 #include "skin/forms/SkFormRegion.h"
+#include "skin/forms/SkFormSystemMenu.h"
 #include "skin/forms/SkFormSnap.h"
 #include "skin/forms/SkMDIParent.h"
 #include "skin/forms/SkFrameMetrics.h"
@@ -233,13 +234,8 @@ public:
     // The labels, the controls' window adapters, the form's scroll bars and
     // its menus adapted to the skin.
     TSkFormAdapters& Adapters() { return adapters_; }
-    void UpdateSysMenuStyle(bool skinned);
-    // The system menu at a screen point: the skinned one with skinned popups,
-    // else the window's own, prepared by the form's state.
-    void ShowSystemMenu(int x, int y);
-    // The window's own system menu items enabled as the form allows.
-    void PrepareNativeSystemMenu(HMENU menu);
-    TSkinSystemMenu* SystemMenu() const { return systemMenu_.get(); }
+    // The skinned system menu, the style bit and the menu popped up.
+    TSkFormSystemMenu& SystemMenu() { return systemMenu_; }
     // The skinned main-menu line (its bar, rows and painting).
     TSkMenuLine& MenuLine() { return menuLine_; }
     void RefreshNonClient();
@@ -397,7 +393,6 @@ protected:
     TRect lastClientRect_;
     int savedRestoreState_ = 0;  // 0 none, 1 normal, 2 iconic, 3 zoomed
 
-    std::unique_ptr<TSkinSystemMenu> systemMenu_;
     std::unique_ptr<TSkBorderForm> borderForm_;
 
     // ---- Message handling: helpers and state ----
@@ -410,15 +405,6 @@ protected:
     void SetFormAlpha(int alpha);
     void WMSetText(TMessage& m);
     TPoint ScreenPointOf(const TMessage& m);
-    // The skinned system menu at a screen point (through SystemMenuSeam when set).
-    void ShowSystemMenuAt(int x, int y);
-    void ShowSkinnedSystemMenu(TSkinManager& manager, int x, int y);
-
-public:
-    // Tests see where the system menu would open instead of its modal loop.
-    static inline std::function<void(TSkinProvider*, TPoint)> SystemMenuSeam;
-
-protected:
 
     bool inSetText_ = false;
     // Gone with the provider: a handler that sent a message which may have
@@ -437,6 +423,7 @@ protected:
     TSkFormSnap snap_{*this};
     TSkFormMoves moves_{*this};
     TSkFormAdapters adapters_{*this};
+    TSkFormSystemMenu systemMenu_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

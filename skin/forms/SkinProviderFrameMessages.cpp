@@ -343,11 +343,11 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
     // Any command leaves the caption elements alone.
     if (HotElement() > 0) SetHotElement(0, true);
     captions_.SetPressed(false);
-    if (command == SC_KEYMENU && m.LParam == ' ' && systemMenu_ && systemMenu_->HasSystemMenu() &&
+    if (command == SC_KEYMENU && m.LParam == ' ' && systemMenu_.Menu() && systemMenu_.Menu()->HasSystemMenu() &&
         metrics_.HasBorder()) {
         const TPoint origin = metrics_.WindowOrigin();
         const TPoint at = titleLayout_.SystemMenuPoint(metrics_.IsIconic());
-        ShowSystemMenuAt(origin.X + at.X, origin.Y + at.Y);
+        systemMenu_.ShowSystemMenuAt(origin.X + at.X, origin.Y + at.Y);
         m.Result = 0;
         return;
     }

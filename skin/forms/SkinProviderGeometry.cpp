@@ -54,7 +54,7 @@ int TSkinProvider::ExtHitTest(TPoint screenPoint) {
 
 int TSkinProvider::ElementHitTest(TPoint p) {
     HWND wnd = Wnd();
-    const TSkinSystemMenu* menu = systemMenu_.get();
+    const TSkinSystemMenu* menu = systemMenu_.Menu();
     if (wnd && menu && menu->HasSystemMenu()) {
         auto inside = [&](const TRect& rect) { return Contains(rect, p); };
         const bool iconic = metrics_.IsIconic();
@@ -94,8 +94,8 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
     const int width = window.Width(), height = window.Height();
     const bool iconic = metrics_.IsIconic(), zoomed = metrics_.IsZoomed();
 
-    if (!borderForm_ && systemMenu_) {
-        const TSkinSystemMenu& menu = *systemMenu_;
+    if (!borderForm_ && systemMenu_.Menu()) {
+        const TSkinSystemMenu& menu = *systemMenu_.Menu();
         auto inside = [&](const TRect& r) { return Contains(r, TPoint{x, y}); };
         int code = HTCLIENT;
         if (inside(captions_.Element(ceClose).Rect)) {

@@ -88,7 +88,7 @@ bool TSkinProvider::OwnManager(LPARAM lParam) {
 bool TSkinProvider::HandleSkinCommandFirst(TMessage& m) {
     switch (SkinCommandOf(m.WParam)) {
         case SKC_SKINLOADED:
-            if (OwnManager(m.LParam) && !systemMenu_ && !deferredStart_) PrepareForm();
+            if (OwnManager(m.LParam) && !systemMenu_.Menu() && !deferredStart_) PrepareForm();
             return false;
         case SKC_SKINREMOVED:
             if (OwnManager(m.LParam)) {
@@ -268,7 +268,7 @@ void TSkinProvider::ReinitAfterSkinLoaded() {
     StopButtonAnimations();
     painter_.ResolveOwnSections();
     if (SkinData) SkinData->ResolveSectionIndexes(true);
-    UpdateSysMenuStyle(true);
+    systemMenu_.UpdateSysMenuStyle(true);
     captions_.InitCaptionElements();
     HWND wnd = Wnd();
     formActive_ = wnd && ::GetActiveWindow() == wnd ? 1 : 0;
@@ -296,7 +296,7 @@ void TSkinProvider::RemoveSkinFromForm() {
     if (!form_ || form_->Destroying()) return;
     adapters_.SkinMenus(false);
     menuLine_.Restore();
-    UpdateSysMenuStyle(false);
+    systemMenu_.UpdateSysMenuStyle(false);
     HWND wnd = Wnd();
     if (wnd && metrics_.HasBorder() && !mdiParent_.Busy()) {
         TSkFormRegion::SetWindowRegion(wnd, nullptr, TRUE);
@@ -515,7 +515,7 @@ void TSkinProvider::WndProc(TMessage& m) {
                 if (LOWORD(m.WParam) == WA_ACTIVE) {
                     // Menus the form made since the skin came are the skin's from now on.
                     if (Skinned()) adapters_.SkinMenus(true);
-                    if (systemMenu_) systemMenu_->UpdateItems(false);
+                    if (systemMenu_.Menu()) systemMenu_.Menu()->UpdateItems(false);
                     if (!drawNonClientArea_) SkinData->Updating = false;
                 }
                 if (LOWORD(m.WParam) != WA_INACTIVE && form_->BorderStyle == TFormBorderStyle::bsNone)
@@ -587,7 +587,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             m.Result = SetLivePreviewBitmap(Wnd(), *this) ? 0 : 1;
             return;
         case 0x313:  // the taskbar asks for the system menu
-            ShowSystemMenuAt(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+            systemMenu_.ShowSystemMenuAt(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
             return;
         case WM_PRINT: painter_.WMPrint(m); return;
         case WM_PRINTCLIENT:
@@ -673,14 +673,14 @@ void TSkinProvider::WMStyleChanged(TMessage& m) {
     CallPrevious(m);
     const auto* change = reinterpret_cast<const STYLESTRUCT*>(m.LParam);
     if (!change) return;
-    if (systemMenu_) {
+    if (systemMenu_.Menu()) {
         // The system menu's Close item follows biSystemMenu: built again when they part.
         TMenuItem* close = nullptr;
-        for (int i = 0; i < systemMenu_->Items().Count(); ++i)
-            if (systemMenu_->Items().Items(i)->Name == "skIC") close = systemMenu_->Items().Items(i);
+        for (int i = 0; i < systemMenu_.Menu()->Items().Count(); ++i)
+            if (systemMenu_.Menu()->Items().Items(i)->Name == "skIC") close = systemMenu_.Menu()->Items().Items(i);
         const bool shown = close && close->Visible;
-        if (close && shown != systemMenu_->HasSystemMenu()) {
-            systemMenu_->UpdateItems(true);
+        if (close && shown != systemMenu_.Menu()->HasSystemMenu()) {
+            systemMenu_.Menu()->UpdateItems(true);
             RefreshNonClient();
             return;
         }
@@ -690,7 +690,7 @@ void TSkinProvider::WMStyleChanged(TMessage& m) {
         // window clips its children or siblings changes nothing the frame
         // shows: other changes repaint.
         constexpr DWORD kFrameNeutral = WS_SYSMENU | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-        if (systemMenu_ && drawNonClientArea_ && ((change->styleOld ^ change->styleNew) & ~kFrameNeutral))
+        if (systemMenu_.Menu() && drawNonClientArea_ && ((change->styleOld ^ change->styleNew) & ~kFrameNeutral))
             RefreshNonClient();
         return;
     }
@@ -784,7 +784,7 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
             captions_.ClearHotElement();
             const TPoint origin = metrics_.WindowOrigin();
             const TPoint at = titleLayout_.SystemMenuPoint(metrics_.IsIconic());
-            ShowSystemMenuAt(origin.X + at.X, origin.Y + at.Y);
+            systemMenu_.ShowSystemMenuAt(origin.X + at.X, origin.Y + at.Y);
             return;
         }
         case HTMINBUTTON:
@@ -864,8 +864,8 @@ void TSkinProvider::WMNCLButtonDblClk(TMessage& m) {
     HWND wnd = Wnd();
     switch (code) {
         case HTCAPTION:
-            if ((systemMenu_ && systemMenu_->HasSystemMenu() &&
-                 (systemMenu_->MaxEnabled() || (metrics_.IsZoomed() && systemMenu_->RestoreEnabled()))) ||
+            if ((systemMenu_.Menu() && systemMenu_.Menu()->HasSystemMenu() &&
+                 (systemMenu_.Menu()->MaxEnabled() || (metrics_.IsZoomed() && systemMenu_.Menu()->RestoreEnabled()))) ||
                 (form_->BorderStyle == TFormBorderStyle::bsNone && metrics_.IsIconic())) {
                 ::SendMessageW(wnd, WM_SYSCOMMAND,
                                metrics_.IsZoomed() || metrics_.IsIconic() ? SC_RESTORE : SC_MAXIMIZE, 0);
@@ -920,7 +920,7 @@ void TSkinProvider::WMNCRButtonUp(TMessage& m) {
     captions_.SetRightPressed(false);
     if ((code == HTCAPTION || code == HTSYSMENU) && wasDown) {
         captions_.Forget();
-        ShowSystemMenuAt(point.X, point.Y);
+        systemMenu_.ShowSystemMenuAt(point.X, point.Y);
     } else if (titleBarItems_.ItemOf(code)) {
         titleBarItems_.ItemUp(code, point, TMouseButton::mbRight);
     }
@@ -930,14 +930,6 @@ void TSkinProvider::WMNCRButtonUp(TMessage& m) {
 void TSkinProvider::WMMouseLeave(TMessage& m) {
     if (!(HotElement() >= kHitTitleBarItem && borderForm_)) captions_.ClearHotElement();
     CallPrevious(m);
-}
-
-void TSkinProvider::ShowSystemMenuAt(int x, int y) {
-    if (SystemMenuSeam) {
-        SystemMenuSeam(this, TPoint{x, y});
-        return;
-    }
-    ShowSystemMenu(x, y);
 }
 
 }  // namespace ad::skin::forms

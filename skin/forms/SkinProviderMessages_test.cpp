@@ -147,7 +147,7 @@ struct TSpiedForm {
 };
 
 TMenuItem* SystemMenuItem(TSkinProvider& p, const std::string& name) {
-    TMenuItem& items = p.SystemMenu()->Items();
+    TMenuItem& items = p.SystemMenu().Menu()->Items();
     for (int i = 0; i < items.Count(); ++i)
         if (items.Items(i)->Name == name) return items.Items(i);
     return nullptr;
@@ -218,7 +218,7 @@ TEST_F(SkinProviderMessages, WhatEachRowAnswersAndPassesOn) {
         SCOPED_TRACE(row.name);
         TSpiedForm f({WM_CONTEXTMENU, WM_QUERYENDSESSION});
         ASSERT_NE(f.Provider, nullptr);
-        ASSERT_NE(f.Provider->SystemMenu(), nullptr);
+        ASSERT_NE(f.Provider->SystemMenu().Menu(), nullptr);
         if (row.before) row.before(f);
         f.Seen.clear();
         STYLESTRUCT style{DWORD(::GetWindowLongW(f.Wnd(), GWL_STYLE)), DWORD(::GetWindowLongW(f.Wnd(), GWL_STYLE))};

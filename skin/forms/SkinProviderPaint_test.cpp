@@ -606,7 +606,7 @@ TEST_F(SkinProviderPaint, ReleaseWithoutPressAndDoubleClicks) {
 
 TEST_F(SkinProviderPaint, SystemMenuOpensOnlyAfterARightPressAndAtTheIcon) {
     std::vector<TPoint> shown;
-    TSkinProvider::SystemMenuSeam = [&](TSkinProvider*, TPoint at) { shown.push_back(at); };
+    TSkFormSystemMenu::SystemMenuSeam = [&](TSkinProvider*, TPoint at) { shown.push_back(at); };
     TSpiedForm f;
     ASSERT_NE(f.Provider, nullptr);
     TSkinProvider& p = *f.Provider;
@@ -629,7 +629,7 @@ TEST_F(SkinProviderPaint, SystemMenuOpensOnlyAfterARightPressAndAtTheIcon) {
     EXPECT_EQ(shown[1].X, window.left + p.TitleLayout().IconRect().Left);
     EXPECT_GE(shown[1].Y, window.top + p.TitleLayout().IconRect().Bottom);
     EXPECT_LE(shown[1].Y, window.top + p.Metrics().ClientOffsetY());
-    TSkinProvider::SystemMenuSeam = nullptr;
+    TSkFormSystemMenu::SystemMenuSeam = nullptr;
 }
 
 TEST_F(SkinProviderPaint, SkinCommandsAnswer) {

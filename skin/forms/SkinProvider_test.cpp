@@ -338,7 +338,7 @@ TEST(SkinProvider, TheNativeSystemMenuIsPreparedWithTheWindowShownAgainAfterward
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { ::EndMenu(); });
     RECT r{};
     ::GetWindowRect(wnd, &r);
-    provider->ShowSystemMenu(r.left + 10, r.top + 10);
+    provider->SystemMenu().ShowSystemMenu(r.left + 10, r.top + 10);
     ::KillTimer(nullptr, timer);
     EXPECT_TRUE(StyleOf(wnd) & WS_VISIBLE);
     HMENU menu = ::GetSystemMenu(wnd, FALSE);

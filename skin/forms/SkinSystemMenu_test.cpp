@@ -187,7 +187,7 @@ TEST(SkinSystemMenu, TheExtraSubMenuStandsFirstLastOrAboveClose) {
         {P::ipBeforeClose, with(commands, {"ac_SubMenu", "ac_TopDiv", "skIC"})},
         {P::ipBottom, with(commands, {"skIC", "ac_BtmDiv", "ac_SubMenu"})},
     };
-    TSkinSystemMenu* menu = f.provider->SystemMenu();
+    TSkinSystemMenu* menu = f.provider->SystemMenu().Menu();
     ASSERT_NE(menu, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.position));
@@ -230,7 +230,7 @@ TOpenSystemMenu OpenSystemMenu(TSkinProvider& provider, HWND wnd) {
     };
     RECT r{};
     ::GetWindowRect(wnd, &r);
-    provider.ShowSystemMenu(r.left + 10, r.top + 10);
+    provider.SystemMenu().ShowSystemMenu(r.left + 10, r.top + 10);
     return open;
 }
 
@@ -243,7 +243,7 @@ TEST(SkinSystemMenu, TheProviderShowsTheSkinnedMenuWithSkinnedPopupsAndTheWindow
     const TOpenSystemMenu open = OpenSystemMenu(*f.provider, f.wnd);
     EXPECT_TRUE(open.seen);
     EXPECT_TRUE(open.adapted) << "the popup window is skinned";
-    TSkinSystemMenu* menu = f.provider->SystemMenu();
+    TSkinSystemMenu* menu = f.provider->SystemMenu().Menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->OwnerDraw);
     for (int i = 0; i < menu->Items().Count(); ++i)
