@@ -104,7 +104,7 @@ int main() {
         const auto start = std::chrono::steady_clock::now();
         if (showing) form->Show();
         else form->Hide();
-        TSkFormAnimationRun* run = provider->FormAnimation.get();
+        TSkFormAnimationRun* run = provider->Animations().Run();
         if (!run || !run->Animation) {
             std::printf("%-44s no animation ran\n", showing ? "show" : "hide");
             continue;
@@ -113,13 +113,13 @@ int main() {
         size_t shown = 0;
         PumpUntil(
             [&] {
-                TSkFormAnimationRun* r = provider->FormAnimation.get();
+                TSkFormAnimationRun* r = provider->Animations().Run();
                 if (r && r->Animation) shown = r->Animation->FramesShown();
                 return !r || !r->Animation || !r->Animation->Running();
             },
             5000);
-        if (provider->FormAnimation && provider->FormAnimation->Animation)
-            shown = provider->FormAnimation->Animation->FramesShown();
+        if (provider->Animations().Run() && provider->Animations().Run()->Animation)
+            shown = provider->Animations().Run()->Animation->FramesShown();
         std::printf("%-44s %8zu %8zu %10.1f %10d\n", showing ? "show (zoom and fade)" : "hide (zoom and fade)", planned,
                     shown, Millis(start), 300);
         Application->ProcessMessages();

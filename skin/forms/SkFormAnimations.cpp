@@ -18,6 +18,10 @@ TSkFormAnimations::TSkFormAnimations(TSkinProvider& owner) : owner_(owner) {}
 
 TSkFormAnimations::~TSkFormAnimations() = default;
 
+void TSkFormAnimations::SetRun(std::unique_ptr<TSkFormAnimationRun> run) { run_ = std::move(run); }
+
+void TSkFormAnimations::FreeRun() { run_.reset(); }
+
 // ---- Hide ----
 
 void TSkFormAnimations::KeepHideImage() {

@@ -1,8 +1,9 @@
 // TSkFormAnimations: what a skinned form keeps while it is animated. The
-// timer of a running minimise, restore or blended move; whether the show
-// animation runs; the look taken as the form hides, for its hide animation;
-// and the old look kept through a skin change, which it shows frozen on the
-// border window and then changes into the new one. The provider owns one.
+// timer of a running minimise, restore or blended move; the running show,
+// hide or skin-change animation and whether the show animation runs; the
+// look taken as the form hides, for its hide animation; and the old look
+// kept through a skin change, which it shows frozen on the border window and
+// then changes into the new one. The provider owns one.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 namespace ad::skin::forms {
 
 class TSkinProvider;
+struct TSkFormAnimationRun;
 
 class TSkFormAnimations {
 public:
@@ -26,6 +28,12 @@ public:
     TSkThreadedTimer* Timer() const { return timer_.get(); }
     void SetTimer(std::unique_ptr<TSkThreadedTimer> timer) { timer_ = std::move(timer); }
     void StopTimer() { timer_.reset(); }
+
+    // ---- The running show, hide or skin-change animation ----
+    // Held until its last frame (null when none).
+    TSkFormAnimationRun* Run() const { return run_.get(); }
+    void SetRun(std::unique_ptr<TSkFormAnimationRun> run);
+    void FreeRun();
 
     // ---- Show and hide ----
     bool ShowRunning() const { return showRunning_; }
@@ -46,6 +54,7 @@ public:
 private:
     TSkinProvider& owner_;
     std::unique_ptr<TSkThreadedTimer> timer_;
+    std::unique_ptr<TSkFormAnimationRun> run_;
     bool showRunning_ = false;
     std::unique_ptr<TSkinCacheImage> hideImage_;  // taken as the form hides, for its animation
     std::unique_ptr<TSkinCacheImage> skinChangeImage_;  // the old look during a skin change

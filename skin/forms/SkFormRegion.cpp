@@ -84,7 +84,7 @@ void TSkFormRegion::RebuildFrame() {
 }
 
 bool TSkFormRegion::WearsRegion() {
-    return owner_.DrawNonClientArea() && owner_.Wnd() && !owner_.RegionFrozen &&
+    return owner_.DrawNonClientArea() && owner_.Wnd() && !frozen_ &&
            (owner_.Metrics().HasBorder() || owner_.Metrics().IsIconic() || owner_.Metrics().IsSizeable());
 }
 

@@ -1,9 +1,10 @@
 // TSkFormRegion: the window region of a skinned form. It keeps the mask
 // rectangles cut from the frame, whether the region is to be made again
-// (at the next frame paint), whether it is being made, and the window size
-// the region in place was made for; it makes the region (the frame's
-// key-coloured corners cut out, the rectangle inside the system frame when
-// maximised, the client and menu line under a border window) and sets it.
+// (at the next frame paint), whether it is being made, whether it is frozen
+// (left as it is), and the window size the region in place was made for; it
+// makes the region (the frame's key-coloured corners cut out, the rectangle
+// inside the system frame when maximised, the client and menu line under a
+// border window) and sets it.
 // The provider owns one.
 #pragma once
 
@@ -50,6 +51,9 @@ public:
     void SetPending() { pending_ = true; }
     // The region is being made and set (a paint it causes leaves it alone).
     bool Busy() const { return busy_; }
+    // While frozen the form keeps the region it has (nothing is made or set).
+    bool Frozen() const { return frozen_; }
+    void SetFrozen(bool frozen) { frozen_ = frozen; }
     // How regions reach the window (tests put a failing one in).
     using TSetWindowRgn = int(WINAPI*)(HWND, HRGN, BOOL);
     static TSetWindowRgn SetWindowRegion;
@@ -58,6 +62,7 @@ private:
     TSkinProvider& owner_;
     bool pending_ = true;
     bool busy_ = false;
+    bool frozen_ = false;
     // The window size the region in place was made for (-1: none made yet).
     TPoint size_{-1, -1};
     std::vector<TRect> maskRects_;

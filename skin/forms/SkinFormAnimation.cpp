@@ -33,7 +33,7 @@ void ReleaseRun(TSkinProvider& provider) {
 }
 
 void EndShow(TSkinProvider& provider) {
-    TSkFormAnimationRun* run = provider.FormAnimation.get();
+    TSkFormAnimationRun* run = provider.Animations().Run();
     HWND wnd = provider.Wnd();
     provider.Animations().SetShowRunning(false);
     if (!run || !wnd) return;
@@ -56,7 +56,7 @@ void EndShow(TSkinProvider& provider) {
 }
 
 void EndHide(TSkinProvider& provider) {
-    TSkFormAnimationRun* run = provider.FormAnimation.get();
+    TSkFormAnimationRun* run = provider.Animations().Run();
     if (!run) return;
     if (HWND wnd = provider.Wnd()) {
         TForm* form = provider.OwnerForm();
@@ -74,7 +74,7 @@ void EndHide(TSkinProvider& provider) {
 }
 
 void EndSkinChange(TSkinProvider& provider) {
-    TSkFormAnimationRun* run = provider.FormAnimation.get();
+    TSkFormAnimationRun* run = provider.Animations().Run();
     if (!run) return;
     if (HWND wnd = provider.Wnd()) {
         TForm* form = provider.OwnerForm();
@@ -116,7 +116,7 @@ HWND TakeAnimationWindow(TSkinProvider& provider, TSkFormAnimationRun& run, TSki
 // a running animation ends first. Null when there is none.
 std::unique_ptr<TSkinCacheImage> FreshAnimationImage(TSkinProvider& provider) {
     FinishFormAnimation(provider);
-    provider.FormAnimation.reset();
+    provider.Animations().FreeRun();
     provider.SkinData->BgChanged = true;
     provider.PrepareCache();
     std::unique_ptr<TSkinCacheImage> image = provider.Painter().CopyFormImage();
@@ -143,9 +143,9 @@ void Launch(TSkinProvider& provider, std::unique_ptr<TSkFormAnimationRun> run, H
     run->Animation = std::make_unique<TSkLayeredAnimation>(window, image.View(), std::move(frames));
     run->Animation->OnFinished = std::move(onFinished);
     run->Animation->OnFrame = std::move(onFrame);
-    provider.FormAnimation = std::move(run);
+    provider.Animations().SetRun(std::move(run));
     ::ShowWindow(window, SW_SHOWNOACTIVATE);
-    provider.FormAnimation->Animation->Start();
+    provider.Animations().Run()->Animation->Start();
     if (Application && Application->Terminated()) FinishFormAnimation(provider);
 }
 
@@ -157,7 +157,8 @@ UINT FormAnimationDoneMessage() {
 }
 
 void FinishFormAnimation(TSkinProvider& provider) {
-    if (provider.FormAnimation && provider.FormAnimation->Animation) provider.FormAnimation->Animation->RunToEnd();
+    if (provider.Animations().Run() && provider.Animations().Run()->Animation)
+        provider.Animations().Run()->Animation->RunToEnd();
 }
 
 bool AnimateFormShow(TSkinProvider& provider, int time, int alpha, int mode) {
@@ -227,7 +228,7 @@ bool AnimateFormHide(TSkinProvider& provider, std::unique_ptr<TSkinCacheImage> i
                             {image->Width(), image->Height()});
     if (frames.empty()) return false;
     FinishFormAnimation(provider);
-    provider.FormAnimation.reset();
+    provider.Animations().FreeRun();
 
     auto run = std::make_unique<TSkFormAnimationRun>();
     run->Hiding = true;

@@ -17,7 +17,8 @@ class TSkinProvider;
 class TSkGlowForm;
 
 // One running form animation: its window (null when the border window
-// serves) and its frames. The provider holds it until the last frame.
+// serves) and its frames. The form's animations (SkFormAnimations.h)
+// hold it until the last frame.
 struct TSkFormAnimationRun {
     std::unique_ptr<TSkGlowForm> Window;
     std::unique_ptr<TSkLayeredAnimation> Animation;

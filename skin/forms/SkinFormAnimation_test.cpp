@@ -35,7 +35,8 @@ struct TAnimatedForms {
     TSkinProvider* Provider() { return test::ProviderOf(form); }
     bool Finished() {
         TSkinProvider* p = Provider();
-        return !p || !p->FormAnimation || !p->FormAnimation->Animation || !p->FormAnimation->Animation->Running();
+        return !p || !p->Animations().Run() || !p->Animations().Run()->Animation ||
+               !p->Animations().Run()->Animation->Running();
     }
     test::TFormSkinFixture skin;
     TForm form{nullptr};
@@ -48,8 +49,8 @@ TEST(SkinFormAnimation, ShowRunsOnTheBorderWindowAndLeavesTheFormItselfAgain) {
     TSkinProvider* p = f.Provider();
     ASSERT_NE(p, nullptr);
     p->OnAfterAnimation = [&](int kind) { after.push_back(kind); };
-    ASSERT_TRUE(p->FormAnimation);
-    TSkFormAnimationRun& run = *p->FormAnimation;
+    ASSERT_TRUE(p->Animations().Run());
+    TSkFormAnimationRun& run = *p->Animations().Run();
     EXPECT_TRUE(run.OnBorder);
     const std::vector<TAnimationFrame> planned = ShowAnimationFrames(60, 255, amZoom, {1, 1}, false);
     EXPECT_EQ(run.Planned, planned.size());
@@ -57,7 +58,7 @@ TEST(SkinFormAnimation, ShowRunsOnTheBorderWindowAndLeavesTheFormItselfAgain) {
     EXPECT_TRUE(::GetWindowLongPtrW(f.form.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);  // hidden meanwhile
     ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
     ad::test::PumpPending();
-    EXPECT_FALSE(p->FormAnimation);  // freed after its last frame
+    EXPECT_FALSE(p->Animations().Run());  // freed after its last frame
     EXPECT_EQ(after, std::vector<int>{0});
     EXPECT_FALSE(::GetWindowLongPtrW(f.form.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
     ASSERT_NE(p->BorderForm(), nullptr);
@@ -76,13 +77,13 @@ TEST(SkinFormAnimation, HideFadesTheLastImageAndFreesTheBorderWindow) {
     TSkinProvider* p = f.Provider();
     ASSERT_NE(p, nullptr);
     f.form.Hide();
-    ASSERT_TRUE(p->FormAnimation);
-    EXPECT_TRUE(p->FormAnimation->Hiding);
-    EXPECT_EQ(p->FormAnimation->Planned, HideAnimationFrames(60, 255, amFade, {1, 1}).size());
+    ASSERT_TRUE(p->Animations().Run());
+    EXPECT_TRUE(p->Animations().Run()->Hiding);
+    EXPECT_EQ(p->Animations().Run()->Planned, HideAnimationFrames(60, 255, amFade, {1, 1}).size());
     EXPECT_FALSE(::IsWindowVisible(f.form.Handle()));
     ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
     ad::test::PumpPending();
-    EXPECT_FALSE(p->FormAnimation);
+    EXPECT_FALSE(p->Animations().Run());
     ASSERT_NE(p->BorderForm(), nullptr);
     EXPECT_EQ(p->BorderForm()->Handle(), nullptr);
     EXPECT_FALSE(p->FormState() & kFsHideImage);
@@ -95,17 +96,17 @@ TEST(SkinFormAnimation, WithoutBordersAGlowFormCarriesTheFrames) {
     TSkinProvider* p = f.Provider();
     ASSERT_NE(p, nullptr);
     ad::test::PumpPending();
-    EXPECT_FALSE(p->FormAnimation);  // done at once and freed
+    EXPECT_FALSE(p->Animations().Run());  // done at once and freed
     EXPECT_FALSE(::GetWindowLongPtrW(f.form.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
     f.skin.Manager->AnimEffects.FormShow.Time = 60;
     f.form.Hide();
     ad::test::PumpUntil([&] { return f.Finished(); });
     ad::test::PumpPending();
     f.form.Show();
-    ASSERT_TRUE(p->FormAnimation);
-    EXPECT_FALSE(p->FormAnimation->OnBorder);
-    ASSERT_TRUE(p->FormAnimation->Window);
-    EXPECT_TRUE(::IsWindowVisible(p->FormAnimation->Window->Handle()));
+    ASSERT_TRUE(p->Animations().Run());
+    EXPECT_FALSE(p->Animations().Run()->OnBorder);
+    ASSERT_TRUE(p->Animations().Run()->Window);
+    EXPECT_TRUE(::IsWindowVisible(p->Animations().Run()->Window->Handle()));
     ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
 }
 

@@ -85,7 +85,7 @@ TSkinProvider::~TSkinProvider() {
     // The form may be half destroyed (its window gone, its own parts freed):
     // only the component layer and the window handle are touched here.
     std::erase(LiveProviders(), this);
-    FormAnimation.reset();
+    animations_.FreeRun();
     if (!form_) return;
     borderForm_.reset();
     StopButtonAnimations();

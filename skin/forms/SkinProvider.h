@@ -83,7 +83,6 @@
 namespace ad::skin::forms {
 
 class TSkBorderForm;
-struct TSkFormAnimationRun;
 class TSkinTitleBar;
 
 enum TSkinGripMode { gmNone, gmRightBottom };
@@ -290,7 +289,6 @@ public:
     std::vector<TRect> FrameMaskRuns(int width, int height) const override {
         return region_.FrameMaskRuns(width, height);
     }
-    bool RegionFrozen = false;
 
     // ---- Painting ----
     // The window image, its copying to the window and the paint messages.
@@ -335,10 +333,9 @@ public:
     void WMSysCommand(TMessage& m);
 
     // ---- Form animations (SkinFormAnimation.h) ----
-    std::unique_ptr<TSkFormAnimationRun> FormAnimation;
     bool ShowAnimationRunning() const override { return animations_.ShowRunning(); }
-    // The running animations' timer, the show flag and the looks kept for the
-    // hide animation and a skin change.
+    // The running animations (the timer, the show, hide or skin-change run),
+    // the show flag and the looks kept for the hide animation and a skin change.
     TSkFormAnimations& Animations() { return animations_; }
     // The show and hide animations apply to this form now.
     bool ShowAnimationWanted();

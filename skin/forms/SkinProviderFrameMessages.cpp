@@ -227,7 +227,8 @@ void TSkinProvider::WMShowWindow(TMessage& m) {
     // A form that will wear a border window takes the shape it has under it
     // now, while hidden, sized and not yet painted: reshaping it once shown
     // would repaint all of it.
-    if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !RegionFrozen && !metrics_.IsIconic()) {
+    if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !region_.Frozen() &&
+        !metrics_.IsIconic()) {
         if (BorderFormComing()) MakeBorderForm();
         if (borderForm_ && region_.Pending()) region_.UpdateFormRegion(false, true);
     }

@@ -412,7 +412,8 @@ void TSkinProvider::WndProc(TMessage& m) {
             if (TSkinMenusLink* menus = manager->SkinableMenus()) menus->InitMenuPopup(reinterpret_cast<HMENU>(m.WParam));
     if (m.Msg == FormAnimationDoneMessage()) {
         // A finished animation goes now, outside its own timer.
-        if (FormAnimation && (!FormAnimation->Animation || !FormAnimation->Animation->Running())) FormAnimation.reset();
+        if (animations_.Run() && (!animations_.Run()->Animation || !animations_.Run()->Animation->Running()))
+            animations_.FreeRun();
         return;
     }
     // The first paint starts skinning too: painted unskinned, the window would

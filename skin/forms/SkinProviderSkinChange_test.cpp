@@ -61,8 +61,8 @@ struct TChangingForm {
         g_calls.clear();
     }
     ~TChangingForm() {
-        if (provider && provider->FormAnimation && provider->FormAnimation->Animation)
-            provider->FormAnimation->Animation->RunToEnd();
+        if (provider && provider->Animations().Run() && provider->Animations().Run()->Animation)
+            provider->Animations().Run()->Animation->RunToEnd();
         skin.Manager->Effects.AllowAnimation = false;
         form.Hide();
         ad::test::PumpPending();
@@ -107,8 +107,8 @@ TEST(SkinProviderSkinChange, TheOldLookStaysFrozenOnTheBorderThenFadesUnderTheNe
     EXPECT_EQ(frozen.front().Centre, kFormColor);
     EXPECT_EQ(frozen.front().Alpha, 255);
 
-    ASSERT_TRUE(f.provider->FormAnimation);
-    TSkFormAnimationRun& run = *f.provider->FormAnimation;
+    ASSERT_TRUE(f.provider->Animations().Run());
+    TSkFormAnimationRun& run = *f.provider->Animations().Run();
     ASSERT_TRUE(run.SkinChange);
     ASSERT_TRUE(run.OnBorder);
     ASSERT_TRUE(run.OldLookWindow);
@@ -149,7 +149,7 @@ TEST(SkinProviderSkinChange, TheOldLookStaysFrozenOnTheBorderThenFadesUnderTheNe
                               (form.top + form.bottom) / 2 - border.top));
     EXPECT_FALSE(SkinAnimationRunning());
     ad::test::PumpPending();
-    EXPECT_FALSE(f.provider->FormAnimation);  // freed after its last frame
+    EXPECT_FALSE(f.provider->Animations().Run());  // freed after its last frame
 }
 
 TEST(SkinProviderSkinChange, WithoutAnyOfItsConditionsTheSkinChangesAtOnce) {
@@ -184,7 +184,7 @@ TEST(SkinProviderSkinChange, WithoutAnyOfItsConditionsTheSkinChangesAtOnce) {
         f.skin.Manager->SetSkinName("Other");
         if (c.batch) f.skin.Manager->EndBatch(false);
         EXPECT_FALSE(stateDuringChange & kFsSnapshot);
-        EXPECT_FALSE(f.provider->FormAnimation && f.provider->FormAnimation->SkinChange);
+        EXPECT_FALSE(f.provider->Animations().Run() && f.provider->Animations().Run()->SkinChange);
         EXPECT_FALSE(f.provider->FormState() & (kFsSnapshot | kFsFrozen));
         EXPECT_EQ(f.provider->Animations().SkinChangeImage(), nullptr);
         EXPECT_FALSE(SkinAnimationRunning());
@@ -231,8 +231,8 @@ TEST(SkinProviderSkinChange, ARefreshLeavesAnotherAnimationsHoldOnRepaints) {
     f.skin.Manager->RefreshAll(false);
     EXPECT_TRUE(SkinAnimationRunning());
     f.skin.Manager->SetSkinName("Other");  // a change of its own lets go only of its own hold
-    if (f.provider->FormAnimation && f.provider->FormAnimation->Animation)
-        f.provider->FormAnimation->Animation->RunToEnd();
+    if (f.provider->Animations().Run() && f.provider->Animations().Run()->Animation)
+        f.provider->Animations().Run()->Animation->RunToEnd();
     EXPECT_TRUE(SkinAnimationRunning());
 }
 
@@ -241,8 +241,9 @@ TEST(SkinProviderSkinChange, ManyAnimatedChangesLeaveNothingBehind) {
     ASSERT_NE(f.provider, nullptr);
     auto change = [&](const char* name) {
         f.skin.Manager->SetSkinName(name);
-        if (f.provider->FormAnimation && f.provider->FormAnimation->Animation)
-            while (f.provider->FormAnimation->Animation->Running()) f.provider->FormAnimation->Animation->Step();
+        if (f.provider->Animations().Run() && f.provider->Animations().Run()->Animation)
+            while (f.provider->Animations().Run()->Animation->Running())
+                f.provider->Animations().Run()->Animation->Step();
         ad::test::PumpPending();
     };
     change("Other");
@@ -256,7 +257,7 @@ TEST(SkinProviderSkinChange, ManyAnimatedChangesLeaveNothingBehind) {
     EXPECT_EQ(LiveGdiObjects(), gdi);
     EXPECT_EQ(TSkBorderForm::LiveWindows(), borders);
     EXPECT_EQ(glow::LiveGlowCount(), glows);
-    EXPECT_FALSE(f.provider->FormAnimation);
+    EXPECT_FALSE(f.provider->Animations().Run());
     EXPECT_EQ(f.provider->Painter().FormColor(), kFormColor);
 }
 
