@@ -350,7 +350,7 @@ void TSkFormPainter::PaintNonClient() {
     // region cut from the frame's masks now would be replaced at once, and
     // reshaping a shown window is dear.
     if (owner_.Region().Pending() && !owner_.Region().Busy() &&
-        (owner_.Metrics().HasBorder() || (style & WS_CHILD) || owner_.Metrics().IsIconic()) && !owner_.BorderFormComing()) {
+        (owner_.Metrics().HasBorder() || (style & WS_CHILD) || owner_.Metrics().IsIconic()) && !owner_.Border().BorderFormComing()) {
         if (!owner_.BorderForm()) owner_.Region().CollectMaskRects();
         owner_.Region().UpdateFormRegion(false, true);
     }

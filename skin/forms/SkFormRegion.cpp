@@ -78,7 +78,7 @@ OwnedRegion TSkFormRegion::RegionUnderBorder() {
 void TSkFormRegion::RebuildFrame() {
     if (!owner_.PrepareCache()) return;
     // The border window about to come shapes the form itself.
-    if (owner_.BorderFormComing()) return;
+    if (owner_.Border().BorderFormComing()) return;
     CollectMaskRects();
     UpdateFormRegion(false, true);
 }

@@ -87,7 +87,7 @@ TSkinProvider::~TSkinProvider() {
     std::erase(LiveProviders(), this);
     animations_.FreeRun();
     if (!form_) return;
-    borderForm_.reset();
+    border_.Free();
     StopButtonAnimations();
     // A caption glow would outlive the skin data it reads.
     captions_.HideGlows();
@@ -232,11 +232,11 @@ void TSkinProvider::StartSkinning() {
     // A hidden form that will wear a border window gets it now, its window
     // made when the form shows: the first frame image is then made in the
     // border's geometry, and the form's first shape is the one under the border.
-    if (!::IsWindowVisible(form_->Handle()) && BorderFormComing()) MakeBorderForm();
+    if (!::IsWindowVisible(form_->Handle()) && border_.BorderFormComing()) border_.MakeBorderForm();
     // A form skinned while it shows gets its frame image and region before it
     // paints: a region set inside the first paint makes the system paint the
     // whole window a second time.
-    if (::IsWindowVisible(form_->Handle()) && drawNonClientArea_ && !borderForm_ && !metrics_.IsIconic())
+    if (::IsWindowVisible(form_->Handle()) && drawNonClientArea_ && !BorderForm() && !metrics_.IsIconic())
         region_.RebuildFrame();
 }
 
@@ -255,7 +255,7 @@ void TSkinProvider::PrepareForm() {
     SkinData->BgChanged = true;
     painter_.SetFramePending();
     region_.SetPending();
-    if (!form_->Destroying() && form_->Showing()) UpdateBorderForm(manager->ExtendedBorders());
+    if (!form_->Destroying() && form_->Showing()) border_.UpdateBorderForm(manager->ExtendedBorders());
 }
 
 TSkinManager* TSkinProvider::Manager() const { return SkinData ? SkinData->SkinManager() : nullptr; }
@@ -280,44 +280,6 @@ bool TSkinProvider::HideAnimationWanted() {
     return manager && AllowAnimation && form_ && !form_->Parent() && drawNonClientArea_ &&
            manager->Effects.AllowAnimation && manager->AnimEffects.FormHide.Active &&
            manager->AnimEffects.FormHide.Time >= 10 && LayeredWindowsAvailable() && !(formState_ & kFsHideImage);
-}
-
-bool TSkinProvider::BorderFormWanted() {
-    TSkinManager* manager = Manager();
-    if (!form_ || inert_ || !form_->HandleAllocated() || !manager || !Skinned() || !drawNonClientArea_) return false;
-    const bool framed = form_->BorderStyle != TFormBorderStyle::bsNone || (Style() & WS_CHILD);
-    return framed && !form_->Parent() && form_->FormStyle() != TFormStyle::fsMDIChild && allowExtBorders_ &&
-           LayeredWindowsAvailable() && (!metrics_.IsZoomed() || !manager->Options.NativeBordersMaximized);
-}
-
-bool TSkinProvider::BorderFormComing() {
-    TSkinManager* manager = Manager();
-    return !borderForm_ && manager && manager->ExtendedBorders() && BorderFormWanted() && !metrics_.IsIconic() &&
-           !(Style() & WS_CHILD);
-}
-
-void TSkinProvider::UpdateBorderForm(bool enable) {
-    if (!enable || !BorderFormWanted()) {
-        if (!borderForm_) return;
-        borderForm_.reset();
-        // The form wears its own frame again.
-        if (SkinData) SkinData->BgChanged = true;
-        region_.SetPending();
-        if (form_ && form_->HandleAllocated() && ::IsWindowVisible(form_->Handle()) && !form_->Destroying()) {
-            region_.RebuildFrame();
-            ::RedrawWindow(form_->Handle(), nullptr, nullptr, kRedrawFrameUnerased);
-        }
-        return;
-    }
-    MakeBorderForm();
-    SkinData->BgChanged = true;
-    borderForm_->UpdateBorderWindow(true, 255);
-}
-
-void TSkinProvider::MakeBorderForm() {
-    if (borderForm_) return;
-    borderForm_ = std::make_unique<TSkBorderForm>(*this);
-    region_.SetPending();  // the form is shaped under it
 }
 
 void TSkinProvider::HandleMessage(TMessage& m) {
@@ -348,7 +310,7 @@ void TSkinProvider::SetDrawNonClientArea(bool value) {
         }
         return;
     }
-    UpdateBorderForm(false);
+    border_.UpdateBorderForm(false);
     menuLine_.Restore();
     adapters_.FreeScrollAdapter();
     if (form_->HandleAllocated() && ThemesActive()) ThemeLibrary().SetWindowTheme(form_->Handle(), nullptr, nullptr);
@@ -361,7 +323,7 @@ void TSkinProvider::SetDrawNonClientArea(bool value) {
 void TSkinProvider::SetAllowExtBorders(bool value) {
     allowExtBorders_ = value;
     if (!form_ || inert_) return;
-    UpdateBorderForm(true);
+    border_.UpdateBorderForm(true);
     if (SkinData) SkinData->BgChanged = true;
     if (form_->HandleAllocated())
         ::RedrawWindow(form_->Handle(), nullptr, nullptr, kRedrawFrameUnerased);

@@ -36,7 +36,8 @@
 // borders and image.
 // What the form adapts to the skin (SkFormAdapters.h: its labels, its
 // controls' window adapters, its own scroll bars and its menus) is an object
-// of its own too, and so is its system menu (SkFormSystemMenu.h).
+// of its own too, and so is its system menu (SkFormSystemMenu.h). The border
+// window (SkFormBorder.h) is made, updated and freed by its own owner.
 #pragma once
 
 #include <windows.h>
@@ -66,6 +67,7 @@
 #include "skin/forms/SkCtrlAdapter.h"
 #include "skin/forms/SkFormAdapters.h"
 #include "skin/forms/SkFormAnimations.h"
+#include "skin/forms/SkFormBorder.h"
 #include "skin/forms/SkFormCovers.h"
 #include "skin/forms/SkFormMoves.h"
 #include "skin/forms/SkFormPainter.h"
@@ -186,15 +188,6 @@ public:
     void AfterLoad();
     void StartSkinning();
     void PrepareForm();
-    // Makes or frees the extended border as the form, the manager and the
-    // skin allow (enable: the manager's ExtendedBorders).
-    void UpdateBorderForm(bool enable);
-    bool BorderFormWanted();
-    // No border window yet, but one will come when the form shows or moves:
-    // the form's shape is then the one under the border window.
-    bool BorderFormComing();
-    // The border object, its window made when the form shows.
-    void MakeBorderForm();
     // Clears DeferredStart and starts skinning (the first hit test, paint or show).
     void RunDeferredStart();
     // The form's window was made again: the provider hooks the new one and
@@ -215,7 +208,7 @@ public:
     TWinControl* Form() override { return form_; }
     bool PaintsOwnTitleBar() const override { return titleBar_.Get() != nullptr; }
     bool IsMDIForm() const override { return form_ && form_->FormStyle() == TFormStyle::fsMDIForm; }
-    bool HasExtendedBorder() const override { return borderForm_ != nullptr; }
+    bool HasExtendedBorder() const override { return border_.Form() != nullptr; }
     TPoint ClientOffset() const override;
     TSkinManager* LinkedManager() override { return Manager(); }
     // The skin change as this form plays it (SkinProviderSkinChange.cpp).
@@ -354,7 +347,9 @@ public:
     TSkStretchSaved* SavedStretch() override { return &moves_.SavedStretch(); }
 
     // ---- Companions ----
-    TSkBorderForm* BorderForm() const { return borderForm_.get(); }
+    TSkBorderForm* BorderForm() const { return border_.Form(); }
+    // The border window: whether the form wears one, its making and freeing.
+    TSkFormBorder& Border() { return border_; }
     // The code of a non-client mouse message: wParam -1 comes from the border
     // window, which knows what lies under the point.
     int NonClientCode(const TMessage& m);
@@ -390,8 +385,6 @@ protected:
     TRect lastClientRect_;
     int savedRestoreState_ = 0;  // 0 none, 1 normal, 2 iconic, 3 zoomed
 
-    std::unique_ptr<TSkBorderForm> borderForm_;
-
     // ---- Message handling: helpers and state ----
     // Message handling helpers (SkinProviderMessages.cpp, SkinProviderFrameMessages.cpp).
     bool OwnManager(LPARAM lParam);
@@ -421,6 +414,8 @@ protected:
     TSkFormMoves moves_{*this};
     TSkFormAdapters adapters_{*this};
     TSkFormSystemMenu systemMenu_{*this};
+    // Last: the border window goes first, before everything it reads.
+    TSkFormBorder border_{*this};
 };
 
 // The skin editor's commands to the form it talks to: wParam 1 closes it,

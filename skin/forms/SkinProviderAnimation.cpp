@@ -42,7 +42,7 @@ bool TSkinProvider::StartMinimizeAnimation() {
     auto* timer = dynamic_cast<TSkMinTimer*>(animations_.Timer());
     const bool inRestore = timer && timer->InRestore();
     // The border window shows the form as it stands before it carries the frames.
-    if (borderForm_ && borderForm_->Handle() && !inRestore) borderForm_->UpdateBorderWindow(false);
+    if (BorderForm() && BorderForm()->Handle() && !inRestore) BorderForm()->UpdateBorderWindow(false);
     SetFormState(formState_ & ~kFsRestoring);
     if (!timer) {
         animations_.StopTimer();

@@ -61,7 +61,7 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
     CallPrevious(m);
     if (showing && SkinData->BgChanged) {
         // The border window shows the title and frame in the new look.
-        if (borderForm_) borderForm_->UpdateBorderWindow(true);
+        if (BorderForm()) BorderForm()->UpdateBorderWindow(true);
         WindowDC dc(wnd, WindowDC::WholeWindow{});
         if (dc.Get()) painter_.PaintFrameFromCache(dc.Get());
     }
@@ -134,26 +134,26 @@ void TSkinProvider::WMWindowPosChanged(TMessage& m) {
         captions_.HideGlows();
         animations_.PlayHide();
     }
-    if (!borderForm_ || !pos || (formState_ & kFsShowing) || !form_->HandleAllocated()) return;
+    if (!BorderForm() || !pos || (formState_ & kFsShowing) || !form_->HandleAllocated()) return;
     HWND wnd = form_->Handle();
     if ((pos->flags & SWP_HIDEWINDOW) || !::IsWindowVisible(wnd) || ::IsIconic(wnd)) {
         // A form placed before it shows keeps the border window made for it,
         // still hidden, for the show.
-        const bool placedBeforeShow = !(pos->flags & SWP_HIDEWINDOW) && !::IsIconic(wnd) && borderForm_->Handle() &&
-                                      !::IsWindowVisible(borderForm_->Handle());
+        const bool placedBeforeShow = !(pos->flags & SWP_HIDEWINDOW) && !::IsIconic(wnd) && BorderForm()->Handle() &&
+                                      !::IsWindowVisible(BorderForm()->Handle());
         if (!placedBeforeShow && !(formState_ & (kFsBorderPlacing | kFsMinimizing | kFsRestoring | kFsHideImage)) &&
-            !borderForm_->Animating)
-            borderForm_->FreeBorderWindow();
+            !BorderForm()->Animating)
+            BorderForm()->FreeBorderWindow();
         return;
     }
     // A move repositions the border window; a size or a show gives it a new
     // image, unless the activation that came with the show already did.
     const bool movedOrSized = (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
     const bool shown = (pos->flags & SWP_SHOWWINDOW) != 0;
-    if (shown && !movedOrSized && borderForm_->ShowsCurrentImage()) return;
-    if (movedOrSized || shown || !borderForm_->Handle()) borderForm_->UpdateBorderWindow(shown);
+    if (shown && !movedOrSized && BorderForm()->ShowsCurrentImage()) return;
+    if (movedOrSized || shown || !BorderForm()->Handle()) BorderForm()->UpdateBorderWindow(shown);
     // Raised alone (an activation): the border comes along.
-    else if (!(pos->flags & SWP_NOZORDER) && borderForm_->ZOrderAfter() == wnd) borderForm_->KeepAboveOwner();
+    else if (!(pos->flags & SWP_NOZORDER) && BorderForm()->ZOrderAfter() == wnd) BorderForm()->KeepAboveOwner();
 }
 
 void TSkinProvider::WMSize(TMessage& m) {
@@ -194,14 +194,14 @@ void TSkinProvider::WMSize(TMessage& m) {
 
     SkinData->BgChanged = true;
     region_.SetPending();
-    if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && !borderForm_ && !metrics_.IsIconic()) {
+    if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && !BorderForm() && !metrics_.IsIconic()) {
         region_.RebuildFrame();
-    } else if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && borderForm_ && !metrics_.IsIconic()) {
+    } else if (m.WParam != SIZE_MINIMIZED && drawNonClientArea_ && BorderForm() && !metrics_.IsIconic()) {
         // The border window takes the new image; the form keeps its client and menu line.
         SetFormState(formState_ | kFsBorderPlacing);
-        borderForm_->UpdateBorderWindow(true);
+        BorderForm()->UpdateBorderWindow(true);
         SetFormState(formState_ & ~kFsBorderPlacing);
-        borderForm_->ApplyRegion();
+        BorderForm()->ApplyRegion();
         region_.UpdateFormRegion(false, true);
     }
     if (newWidth != oldWidth || newHeight != oldHeight) {
@@ -229,8 +229,8 @@ void TSkinProvider::WMShowWindow(TMessage& m) {
     // would repaint all of it.
     if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !region_.Frozen() &&
         !metrics_.IsIconic()) {
-        if (BorderFormComing()) MakeBorderForm();
-        if (borderForm_ && region_.Pending()) region_.UpdateFormRegion(false, true);
+        if (border_.BorderFormComing()) border_.MakeBorderForm();
+        if (BorderForm() && region_.Pending()) region_.UpdateFormRegion(false, true);
     }
     if (m.WParam && wnd && form_->Parent()) {
         SkinData->StateFlags &= uint16_t(~kSeeThrough);
@@ -241,7 +241,7 @@ void TSkinProvider::WMShowWindow(TMessage& m) {
 void TSkinProvider::CMVisibleChanged(TMessage& m) {
     CallPrevious(m);
     if (m.WParam || form_->Destroying()) return;
-    if (borderForm_ && !(formState_ & kFsHideImage)) borderForm_->FreeBorderWindow();
+    if (BorderForm() && !(formState_ & kFsHideImage)) BorderForm()->FreeBorderWindow();
     SkinData->EmptyCacheImage();
     SkinData->BgChanged = true;
     captions_.ForgetButtonArea();
@@ -263,13 +263,13 @@ void TSkinProvider::CMShowingChanged(TMessage& m) {
     SetFormState(formState_ & ~kFsHideImage);
     adapters_.CreateAdapter();
     if (SkinEditorPreviewWanted()) LinkToSkinEditor(wnd);
-    if (borderForm_) borderForm_->Hidden = false;
+    if (BorderForm()) BorderForm()->Hidden = false;
     // Shown nearly transparent, the form appears through its animation.
     const bool animate = wnd && ShowAnimationWanted() && SetWindowAlpha(wnd, true, 1);
     // The show itself placed the border window and handed it the form's
     // image: while that is still the form's look it is not made again.
     const bool borders = manager && manager->ExtendedBorders();
-    if (animate || !borders || !borderForm_ || !borderForm_->ShowsCurrentImage()) UpdateBorderForm(borders);
+    if (animate || !borders || !BorderForm() || !BorderForm()->ShowsCurrentImage()) border_.UpdateBorderForm(borders);
     SetFormState(formState_ | kFsShowing);
     CallPrevious(m);
     SetFormState(formState_ & ~kFsShowing);
@@ -281,8 +281,8 @@ void TSkinProvider::CMShowingChanged(TMessage& m) {
             ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
             ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
         }
-    } else if (borderForm_ && ::IsWindowVisible(wnd) && !borderForm_->ShowsCurrentImage()) {
-        borderForm_->UpdateBorderWindow(true);
+    } else if (BorderForm() && ::IsWindowVisible(wnd) && !BorderForm()->ShowsCurrentImage()) {
+        BorderForm()->UpdateBorderWindow(true);
     }
     if (!SkinData->IsSkinActive()) {
         ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);

@@ -94,7 +94,7 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
     const int width = window.Width(), height = window.Height();
     const bool iconic = metrics_.IsIconic(), zoomed = metrics_.IsZoomed();
 
-    if (!borderForm_ && systemMenu_.Menu()) {
+    if (!BorderForm() && systemMenu_.Menu()) {
         const TSkinSystemMenu& menu = *systemMenu_.Menu();
         auto inside = [&](const TRect& r) { return Contains(r, TPoint{x, y}); };
         int code = HTCLIENT;
@@ -119,7 +119,7 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
         if (code != HTCLIENT) return code;
     }
 
-    if (!zoomed && metrics_.IsSizeable() && !borderForm_) {
+    if (!zoomed && metrics_.IsSizeable() && !BorderForm()) {
         const int b = metrics_.BorderWidthTotal(true), t = metrics_.TopBorderTotal(false);
         int code = HTCLIENT;
         if (y > height - b) code = HTBOTTOM;
@@ -156,8 +156,8 @@ int TSkinProvider::HitTest(TPoint screenPoint) {
         if (skin && skin->IsValidMaskIndex(skin->CommonMasks.GripImage)) {
             const TPoint grip = metrics_.GripPosition();
             const TMargins shadow = metrics_.ShadowMargins();
-            const int gx = borderForm_ ? grip.X - metrics_.ExtraBorderWidth() - shadow.Left : grip.X;
-            const int gy = borderForm_ ? grip.Y - metrics_.ExtraTitleHeight() - shadow.Top : grip.Y;
+            const int gx = BorderForm() ? grip.X - metrics_.ExtraBorderWidth() - shadow.Left : grip.X;
+            const int gy = BorderForm() ? grip.Y - metrics_.ExtraTitleHeight() - shadow.Top : grip.Y;
             if (x > gx && y > gy) return HTBOTTOMRIGHT;
         }
     }

@@ -292,7 +292,7 @@ void TSkinProvider::RemoveSkinFromForm() {
     painter_.ForgetTitleSections();
     if (form_) BroadcastToChildren(form_, removed);
     adapters_.RemoveAdapter();
-    borderForm_.reset();
+    border_.Free();
     if (!form_ || form_->Destroying()) return;
     adapters_.SkinMenus(false);
     menuLine_.Restore();
@@ -326,14 +326,14 @@ void TSkinProvider::RefreshSkin() {
     if (!wnd || (!frozen && !::IsWindowVisible(wnd))) return;
     SkinData->BgChanged = true;
     if (!frozen) {
-        if (TSkinManager* manager = Manager()) UpdateBorderForm(manager->ExtendedBorders());
+        if (TSkinManager* manager = Manager()) border_.UpdateBorderForm(manager->ExtendedBorders());
         if (!SkinAnimationRunning())
             ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
     }
     if (TSkinManager* manager = Manager(); manager && useGlobalColor_ && !SkinData->CustomColor())
         form_->SetColor(manager->FormColor());
     SkinData->Updating = false;
-    if (!frozen && borderForm_) borderForm_->UpdateBorderWindow(true);
+    if (!frozen && BorderForm()) BorderForm()->UpdateBorderWindow(true);
 }
 
 void TSkinProvider::AnswerParentBg(TSkParentBgRequest& request) {
@@ -489,21 +489,21 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_MOVE:
             StopButtonAnimations();
             ClearAllGlows(false);
-            if (!borderForm_ && !(formState_ & (kFsMinimizing | kFsRestoring)) && ::IsWindowVisible(Wnd()))
-                if (TSkinManager* manager = Manager(); manager && manager->ExtendedBorders() && BorderFormWanted())
-                    UpdateBorderForm(true);
+            if (!BorderForm() && !(formState_ & (kFsMinimizing | kFsRestoring)) && ::IsWindowVisible(Wnd()))
+                if (TSkinManager* manager = Manager(); manager && manager->ExtendedBorders() && border_.BorderFormWanted())
+                    border_.UpdateBorderForm(true);
             CallPrevious(m);
             snap_.MoveGluedForms(false);
             return;
         case WM_EXITSIZEMOVE:
             CallPrevious(m);
             // A move or size of a form with a border window ended: the glow windows are told to repaint.
-            if (borderForm_)
+            if (BorderForm())
                 for (HWND glowWnd : glow::GlowWindows()) SendSkinCommand(glowWnd, SKC_REPAINT);
             return;
         case WM_SIZING:
             CallPrevious(m);
-            if (borderForm_) borderForm_->UpdateBorderWindow(false);
+            if (BorderForm()) BorderForm()->UpdateBorderWindow(false);
             return;
         case WM_SIZE: WMSize(m); return;
         case WM_ACTIVATE:
@@ -602,7 +602,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             if (DisabledBlendValue != 255 || covers_.DisabledCover()) covers_.UpdateDisabledBlend();
             return;
         case CM_MOUSEENTER:
-            if (borderForm_) SetHotElement(-1, true);
+            if (BorderForm()) SetHotElement(-1, true);
             captions_.SetPressed(false);
             CallPrevious(m);
             if (TSkinManager* manager = Manager(); manager && manager->HoverWindow() != Wnd())
@@ -696,8 +696,8 @@ void TSkinProvider::WMStyleChanged(TMessage& m) {
         return;
     }
     if (m.WParam == WPARAM(GWL_EXSTYLE) && !(formState_ & (kFsBlendMoving | kFsMinimizing | kFsRestoring)) &&
-        ((change->styleOld ^ change->styleNew) & WS_EX_LAYERED) && borderForm_ && !(formState_ & kFsDisabledBlend))
-        borderForm_->UpdateBorderWindow(true);
+        ((change->styleOld ^ change->styleNew) & WS_EX_LAYERED) && BorderForm() && !(formState_ & kFsDisabledBlend))
+        BorderForm()->UpdateBorderWindow(true);
 }
 
 void TSkinProvider::WMActivateApp(TMessage& m) {
@@ -707,9 +707,9 @@ void TSkinProvider::WMActivateApp(TMessage& m) {
     // A shown border window is brought up to date with the application (a
     // form's state is read from its window here, so a form is never left
     // marked minimised). One still to come with a show is placed by the show.
-    if (borderForm_ && !(formState_ & (kFsDisabledBlend | kFsShowing)) && !borderForm_->Hidden &&
-        borderForm_->Handle() && ::IsWindowVisible(borderForm_->Handle()))
-        borderForm_->UpdateBorderWindow(false);
+    if (BorderForm() && !(formState_ & (kFsDisabledBlend | kFsShowing)) && !BorderForm()->Hidden &&
+        BorderForm()->Handle() && ::IsWindowVisible(BorderForm()->Handle()))
+        BorderForm()->UpdateBorderWindow(false);
 }
 
 void TSkinProvider::WMSetText(TMessage& m) {
@@ -747,7 +747,7 @@ void TSkinProvider::WMNCHitTest(TMessage& m) {
 
 int TSkinProvider::NonClientCode(const TMessage& m) {
     const TPoint point = ScreenPointOf(m);
-    if (borderForm_ && m.WParam == WPARAM(-1) && m.Msg != WM_LBUTTONUP) return borderForm_->HitTest(point);
+    if (BorderForm() && m.WParam == WPARAM(-1) && m.Msg != WM_LBUTTONUP) return BorderForm()->HitTest(point);
     return HitTest(point);
 }
 
@@ -770,7 +770,7 @@ void TSkinProvider::WMNCLButtonDown(TMessage& m) {
         return;
     }
     const TPoint point{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-    const bool fromBorder = borderForm_ && m.WParam == WPARAM(-1);
+    const bool fromBorder = BorderForm() && m.WParam == WPARAM(-1);
     const int code = NonClientCode(m);
     if (fromBorder) {
         // What the border window found is what the system hears of.
@@ -894,7 +894,7 @@ void TSkinProvider::WMNCLButtonDblClk(TMessage& m) {
 
 void TSkinProvider::WMNCRButtonDown(TMessage& m) {
     // The border window sends its own code along.
-    const int code = borderForm_ ? int(m.WParam) : HitTest(TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
+    const int code = BorderForm() ? int(m.WParam) : HitTest(TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
     if (code == HTCAPTION || code == HTSYSMENU) {
         captions_.SetRightPressed(true);
         m.Result = 0;
@@ -929,7 +929,7 @@ void TSkinProvider::WMNCRButtonUp(TMessage& m) {
 }
 
 void TSkinProvider::WMMouseLeave(TMessage& m) {
-    if (!(HotElement() >= kHitTitleBarItem && borderForm_)) captions_.ClearHotElement();
+    if (!(HotElement() >= kHitTitleBarItem && BorderForm())) captions_.ClearHotElement();
     CallPrevious(m);
 }
 

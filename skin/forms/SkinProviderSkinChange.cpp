@@ -28,11 +28,11 @@ void TSkinProvider::ShowNewLook() {
         region_.RebuildFrame();
     }
     ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
-    if (drawNonClientArea_ && borderForm_ && borderForm_->Handle()) {
-        borderForm_->Animating = false;
-        borderForm_->ApplyRegion();
+    if (drawNonClientArea_ && BorderForm() && BorderForm()->Handle()) {
+        BorderForm()->Animating = false;
+        BorderForm()->ApplyRegion();
         // The image made above goes over, unless the repaint outdated it.
-        borderForm_->UpdateBorderWindow(true, 255);
+        BorderForm()->UpdateBorderWindow(true, 255);
     }
 }
 
