@@ -105,6 +105,17 @@ TEST(SkinnedDialogBorder, AppearsRoundTheDialogWhereTheLayoutSaysFollowsItAndGoe
             const RECT d = WindowRect(dialog.wnd);
             ::SetWindowPos(dialog.wnd, nullptr, d.left + 37, d.top + 21, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             ad::test::PumpPending();
+            // Wine's display driver answers the move with exposes of the
+            // dialog that it handles by raising the dialog over the windows
+            // overlapping them, its border window included, with no message
+            // to either window. On a busy machine they arrive after the next
+            // update has restacked the border, and leave it under the dialog.
+            // They are taken now (reading the cursor makes the display answer,
+            // and its events of the move come before the answer): the update
+            // below has to put the border back above the dialog.
+            POINT cursor{};
+            ::GetCursorPos(&cursor);
+            ad::test::PumpUntil([&] { return ::GetWindow(dialog.wnd, GW_HWNDPREV) != bwnd; }, 2000);
             expectPlaced("moved");
             EXPECT_EQ(border->ImageUpdates(), images);
             ::SendMessageW(dialog.wnd, WM_NCACTIVATE, FALSE, 0);
