@@ -136,7 +136,7 @@ int main() {
             const double direct = Best(5, [&] {
                 const auto t = std::chrono::steady_clock::now();
                 int sum = 0;
-                for (int i = 0; i < 10000; ++i) sum += p->HitTest({r.left + 2 + (i & 63), r.top + 10});
+                for (int i = 0; i < 10000; ++i) sum += p->NCMouse().HitTest({r.left + 2 + (i & 63), r.top + 10});
                 if (sum == 42) std::printf(" ");
                 return Millis(t);
             });

@@ -58,7 +58,6 @@ TSkinProvider::TSkinProvider(TComponent* owner) : TComponent(owner) {
     SkinData = std::make_unique<TSkinScrollWndData>(static_cast<TSkinProviderLink*>(this), true);
     SkinData->SetSkinSection("FORM");
     SkinData->ControlKind = ckForm;
-    useDwm_ = IsCompositionEnabled();
     painter_.SetFramePending();
     region_.SetPending();
     if (inert_) return;

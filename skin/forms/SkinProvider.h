@@ -9,8 +9,8 @@
 //
 // The members are implemented in files by role: SkinProvider.cpp (life,
 // setters, the paint hold),
-// SkinProviderGeometry.cpp (hit test, frame layout), SkinProviderMessages.cpp (the
-// window procedure, skin commands and the non-client mouse),
+// SkinProviderGeometry.cpp (window, style, frame layout), SkinProviderMessages.cpp (the
+// window procedure, skin commands),
 // SkinProviderFrameMessages.cpp (activation, position, size, show, child
 // and system-command handlers), SkinProviderAnimation.cpp (minimise
 // and restore animations) and SkinProviderSkinChange.cpp (a skin change as
@@ -37,7 +37,9 @@
 // What the form adapts to the skin (SkFormAdapters.h: its labels, its
 // controls' window adapters, its own scroll bars and its menus) is an object
 // of its own too, and so is its system menu (SkFormSystemMenu.h). The border
-// window (SkFormBorder.h) is made, updated and freed by its own owner.
+// window (SkFormBorder.h) is made, updated and freed by its own owner. The
+// non-client mouse (SkNonClientMouse.h) answers the hit test and the
+// non-client mouse messages.
 #pragma once
 
 #include <windows.h>
@@ -77,6 +79,7 @@
 #include "skin/forms/SkMDIParent.h"
 #include "skin/forms/SkFrameMetrics.h"
 #include "skin/forms/SkMenuLine.h"
+#include "skin/forms/SkNonClientMouse.h"
 #include "skin/forms/SkTitleBarItems.h"
 #include "skin/forms/SkTitleLayout.h"
 #include "skin/forms/SkinSystemMenu.h"
@@ -257,8 +260,6 @@ public:
     // The title's rows, icon, caption text's room and caption font.
     TSkTitleLayout& TitleLayout() { return titleLayout_; }
     const TSkTitleLayout& TitleLayout() const { return titleLayout_; }
-    // screen point -> hit-test code
-    int HitTest(TPoint screenPoint);
     // The caption buttons (their elements, state, painting and press).
     TSkCaptionButtons& Captions() { return captions_; }
     const TSkCaptionButtons& Captions() const { return captions_; }
@@ -301,14 +302,6 @@ public:
     bool HandleSkinCommandUnskinned(TMessage& m);
     void HandleSkinCommandSkinned(TMessage& m);
     void HandleCopyData(TMessage& m);
-    void WMNCHitTest(TMessage& m);
-    void WMNCMouseMove(TMessage& m);
-    void WMNCLButtonDown(TMessage& m);
-    void WMNCLButtonUp(TMessage& m);
-    void WMNCLButtonDblClk(TMessage& m);
-    void WMNCRButtonDown(TMessage& m);
-    void WMNCRButtonUp(TMessage& m);
-    void WMMouseLeave(TMessage& m);
     void WMStyleChanged(TMessage& m);
     void WMActivateApp(TMessage& m);
     // Frame handlers (SkinProviderFrameMessages.cpp).
@@ -341,18 +334,17 @@ public:
     TSkFrameLayout FrameLayout() override;
     bool PaintsBorder() override;
     void UpdateOwnerRegion() override { region_.UpdateFormRegion(false, true); }
-    int ExtHitTest(TPoint screenPoint) override;
-    int ElementHitTest(TPoint imagePoint) override;
-    bool InSizeGrip(TPoint imagePoint) override;
+    int ExtHitTest(TPoint screenPoint) override { return ncMouse_.ExtHitTest(screenPoint); }
+    int ElementHitTest(TPoint imagePoint) override { return ncMouse_.ElementHitTest(imagePoint); }
+    bool InSizeGrip(TPoint imagePoint) override { return ncMouse_.InSizeGrip(imagePoint); }
     TSkStretchSaved* SavedStretch() override { return &moves_.SavedStretch(); }
 
     // ---- Companions ----
     TSkBorderForm* BorderForm() const { return border_.Form(); }
     // The border window: whether the form wears one, its making and freeing.
     TSkFormBorder& Border() { return border_; }
-    // The code of a non-client mouse message: wParam -1 comes from the border
-    // window, which knows what lies under the point.
-    int NonClientCode(const TMessage& m);
+    // The non-client hit test and mouse (hover, press, release, double-click).
+    TSkNonClientMouse& NCMouse() { return ncMouse_; }
     // The title cover and the disabled form's cover.
     TSkFormCovers& Covers() { return covers_; }
 
@@ -378,10 +370,8 @@ protected:
 
     int formActive_ = 1;
     bool noPaint_ = false;
-    bool useDwm_ = false;
     uint32_t formState_ = 0;
 
-    int redrawLocks_ = 0;
     TRect lastClientRect_;
     int savedRestoreState_ = 0;  // 0 none, 1 normal, 2 iconic, 3 zoomed
 
@@ -394,7 +384,6 @@ protected:
     void AnswerParentBg(TSkParentBgRequest& request);
     void SetFormAlpha(int alpha);
     void WMSetText(TMessage& m);
-    TPoint ScreenPointOf(const TMessage& m);
 
     bool inSetText_ = false;
     // Gone with the provider: a handler that sent a message which may have
@@ -414,6 +403,7 @@ protected:
     TSkFormMoves moves_{*this};
     TSkFormAdapters adapters_{*this};
     TSkFormSystemMenu systemMenu_{*this};
+    TSkNonClientMouse ncMouse_{*this};
     // Last: the border window goes first, before everything it reads.
     TSkFormBorder border_{*this};
 };

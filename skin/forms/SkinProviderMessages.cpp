@@ -1,9 +1,7 @@
 // The provider's window procedure: the skin commands it answers in every
-// state, the unskinned path, and the message table of a skinned form; the
-// non-client hit test and the mouse handed on to the caption buttons (their
-// hover, press and release); the skin editor's data. Whatever it leaves goes to the form's previous
-// window procedure. The hit and hover paths read the window rectangle and
-// cached values only (no cursor or capture queries).
+// state, the unskinned path, and the message table of a skinned form (the
+// non-client mouse goes to SkNonClientMouse.h); the skin editor's data.
+// Whatever it leaves goes to the form's previous window procedure.
 #include <algorithm>
 
 #include "framework/Menus.h"
@@ -51,12 +49,6 @@ bool SetExStyleBounded(HWND wnd, LONG_PTR style) {
     return false;
 }
 
-bool IsCaptionButtonCode(int code) {
-    return code == HTMINBUTTON || code == HTMAXBUTTON || code == HTCLOSE || code == HTHELP ||
-           (code >= kHitMdiClose && code <= kHitMdiMinimize) || (code >= kHitTitleButton && code <= kHitTitleButton + 100) ||
-           (code >= kHitTitleBarItem && code <= kHitTitleBarItem + 100);
-}
-
 }  // namespace
 
 bool SkinSessionEnding() { return gSessionEnding; }
@@ -66,16 +58,6 @@ void SetSkinEditorLinkWindow(HWND wnd) { gEditorLink = wnd; }
 void TSkinProvider::CallPrevious(TMessage& m) {
     m.Result = subclass_ ? subclass_->CallNext(m)
                          : ::DefWindowProcW(form_ ? form_->Handle() : nullptr, m.Msg, m.WParam, m.LParam);
-}
-
-TPoint TSkinProvider::ScreenPointOf(const TMessage& m) {
-    TPoint p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-    if (m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST && form_->HandleAllocated()) {
-        POINT client{p.X, p.Y};
-        ::ClientToScreen(form_->Handle(), &client);
-        p = {client.x, client.y};
-    }
-    return p;
 }
 
 bool TSkinProvider::OwnManager(LPARAM lParam) {
@@ -439,7 +421,7 @@ void TSkinProvider::WndProc(TMessage& m) {
     }
     switch (m.Msg) {
         case SKM_SKINCMD: HandleSkinCommandSkinned(m); return;
-        case WM_NCHITTEST: WMNCHitTest(m); return;
+        case WM_NCHITTEST: ncMouse_.WMNCHitTest(m); return;
         case WM_INITMENUPOPUP:
             if (!mdiParent_.InitWindowMenu(m)) CallPrevious(m);
             return;
@@ -452,16 +434,16 @@ void TSkinProvider::WndProc(TMessage& m) {
             return;
         case WM_NCPAINT: painter_.WMNCPaint(m); return;
         case WM_NCACTIVATE: WMNCActivate(m); return;
-        case WM_NCMOUSEMOVE: WMNCMouseMove(m); return;
-        case WM_NCLBUTTONDOWN: WMNCLButtonDown(m); return;
+        case WM_NCMOUSEMOVE: ncMouse_.WMNCMouseMove(m); return;
+        case WM_NCLBUTTONDOWN: ncMouse_.WMNCLButtonDown(m); return;
         case WM_NCLBUTTONUP:
         case WM_LBUTTONUP:
             if (moves_.OutlineSizingActive()) {
-                moves_.EndOutlineSizing(ScreenPointOf(m));
+                moves_.EndOutlineSizing(ncMouse_.ScreenPointOf(m));
                 m.Result = 0;
                 return;
             }
-            WMNCLButtonUp(m);
+            ncMouse_.WMNCLButtonUp(m);
             return;
         case WM_CAPTURECHANGED:
             // Capture taken away (Escape, another window): the outline goes, nothing moves.
@@ -469,15 +451,15 @@ void TSkinProvider::WndProc(TMessage& m) {
                 moves_.EndOutlineSizing({}, true);
             CallPrevious(m);
             return;
-        case WM_NCLBUTTONDBLCLK: WMNCLButtonDblClk(m); return;
-        case WM_NCRBUTTONDOWN: WMNCRButtonDown(m); return;
-        case WM_NCRBUTTONUP: WMNCRButtonUp(m); return;
+        case WM_NCLBUTTONDBLCLK: ncMouse_.WMNCLButtonDblClk(m); return;
+        case WM_NCRBUTTONDOWN: ncMouse_.WMNCRButtonDown(m); return;
+        case WM_NCRBUTTONUP: ncMouse_.WMNCRButtonUp(m); return;
         case WM_MOUSELEAVE:
         case WM_NCMOUSELEAVE:
-        case CM_MOUSELEAVE: WMMouseLeave(m); return;
+        case CM_MOUSELEAVE: ncMouse_.WMMouseLeave(m); return;
         case WM_MOUSEMOVE:
             if (moves_.OutlineSizingActive()) {
-                moves_.DrawOutline(ScreenPointOf(m));
+                moves_.DrawOutline(ncMouse_.ScreenPointOf(m));
                 m.Result = 0;
                 return;
             }
@@ -529,8 +511,6 @@ void TSkinProvider::WndProc(TMessage& m) {
             }
             return;
         case WM_SETREDRAW:
-            if (m.WParam == 1) redrawLocks_ = std::max(0, redrawLocks_ - 1);
-            else ++redrawLocks_;
             CallPrevious(m);
             return;
         case WM_SETTEXT: WMSetText(m); return;
@@ -727,210 +707,6 @@ void TSkinProvider::WMSetText(TMessage& m) {
     covers_.HideTitleCover();
     inSetText_ = false;
     RefreshNonClient();
-}
-
-// ---- Hit test and caption elements ----
-
-void TSkinProvider::WMNCHitTest(TMessage& m) {
-    if (deferredStart_) RunDeferredStart();
-    if (!drawNonClientArea_ || metrics_.CaptionHeight() == 0) {
-        CallPrevious(m);
-        return;
-    }
-    m.Result = HitTest(TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
-    if (OnExtHitTest) {
-        int code = int(m.Result);
-        OnExtHitTest(this, TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)}, code);
-        m.Result = code;
-    }
-}
-
-int TSkinProvider::NonClientCode(const TMessage& m) {
-    const TPoint point = ScreenPointOf(m);
-    if (BorderForm() && m.WParam == WPARAM(-1) && m.Msg != WM_LBUTTONUP) return BorderForm()->HitTest(point);
-    return HitTest(point);
-}
-
-void TSkinProvider::WMNCMouseMove(TMessage& m) {
-    if (!form_->Enabled()) return;
-    if (TSkinManager* manager = Manager(); manager && manager->HoverWindow() != Wnd()) manager->SetHoverWindow(Wnd());
-    const int code = HitTest(TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
-    if (IsCaptionButtonCode(code)) {
-        SetHotElement(code, true);
-        m.Result = code;
-        return;
-    }
-    if (HotElement() > 0) SetHotElement(0, true);
-    CallPrevious(m);
-}
-
-void TSkinProvider::WMNCLButtonDown(TMessage& m) {
-    if (!drawNonClientArea_ || (Application && Application->Terminated())) {
-        CallPrevious(m);
-        return;
-    }
-    const TPoint point{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-    const bool fromBorder = BorderForm() && m.WParam == WPARAM(-1);
-    const int code = NonClientCode(m);
-    if (fromBorder) {
-        // What the border window found is what the system hears of.
-        if (code < 0) return;
-        m.WParam = WPARAM(code);
-    }
-    switch (code) {
-        case HTSYSMENU: {
-            m.Result = 0;
-            CallPrevious(m);
-            if (m.Result != 0) return;
-            captions_.ClearHotElement();
-            const TPoint origin = metrics_.WindowOrigin();
-            const TPoint at = titleLayout_.SystemMenuPoint(metrics_.IsIconic());
-            systemMenu_.ShowSystemMenuAt(origin.X + at.X, origin.Y + at.Y);
-            return;
-        }
-        case HTMINBUTTON:
-        case HTMAXBUTTON:
-        case HTCLOSE:
-        case HTHELP:
-        case kHitMdiClose:
-        case kHitMdiRestore:
-        case kHitMdiMinimize:
-            captions_.SetPressedElement(code);
-            m.Result = 0;
-            return;
-        default:
-            if (code >= kHitTitleButton && code - kHitTitleButton < int(TitleButtons.size())) {
-                captions_.SetPressedElement(code);
-                TSkinTitleButton& button = TitleButtons[size_t(code - kHitTitleButton)];
-                if (button.OnMouseDown) button.OnMouseDown(this, TMouseButton::mbLeft, 0, point.X, point.Y);
-                m.Result = 0;
-                return;
-            }
-            if (titleBarItems_.ItemOf(code)) {
-                titleBarItems_.ItemDown(code, point, TMouseButton::mbLeft);
-                m.Result = 0;
-                return;
-            }
-            if (metrics_.IsIconic()) {
-                ::SendMessageW(Wnd(), WM_SYSCOMMAND, 0xF012, m.LParam);  // SC_DRAGMOVE
-                return;
-            }
-            if (HotElement() > 0) SetHotElement(0, true);
-            if (ResizeMode == rmBorder && !metrics_.IsZoomed() && code != HTMENU &&
-                moves_.BeginOutlineSizing(point, code)) {
-                m.Result = 0;
-                return;
-            }
-            if (code == HTCAPTION && !metrics_.IsZoomed() && moves_.BlendOnMovingWanted()) {
-                // Dragged by the caption, the form fades while it moves.
-                BOOL fullDrag = FALSE;
-                ::SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
-                if (fullDrag) {
-                    m.Result = 0;
-                    moves_.BeginMove();
-                    return;
-                }
-            }
-            CallPrevious(m);
-            return;
-    }
-}
-
-void TSkinProvider::WMNCLButtonUp(TMessage& m) {
-    if (!drawNonClientArea_ || !form_->Enabled()) {
-        CallPrevious(m);
-        return;
-    }
-    const TPoint point = ScreenPointOf(m);
-    const int code = NonClientCode(m);
-    const bool wasPressed = captions_.ElementPressed();
-    const std::weak_ptr<int> alive = aliveToken_;
-    HWND wnd = Wnd();
-    if (titleBarItems_.ItemOf(code)) {
-        if (wasPressed) titleBarItems_.ItemUp(code, point, TMouseButton::mbLeft);
-    } else if (IsCaptionButtonCode(code)) {
-        captions_.ReleaseCaptionElement(code, point);
-    } else {
-        // Released off the pressed element: nothing fires.
-        if (m.Msg == WM_LBUTTONUP || !wasPressed) CallPrevious(m);
-    }
-    if (alive.expired() || !wnd || !::IsWindow(wnd) || !form_ || form_->Destroying()) return;
-    captions_.ReleaseAll();
-    if (HotElement() != 0) SetHotElement(0, true);
-    else if (wasPressed) painter_.RepaintFrame();
-}
-
-void TSkinProvider::WMNCLButtonDblClk(TMessage& m) {
-    const int code = NonClientCode(m);
-    HWND wnd = Wnd();
-    switch (code) {
-        case HTCAPTION:
-            if ((systemMenu_.Menu() && systemMenu_.Menu()->HasSystemMenu() &&
-                 (systemMenu_.Menu()->MaxEnabled() || (metrics_.IsZoomed() && systemMenu_.Menu()->RestoreEnabled()))) ||
-                (form_->BorderStyle == TFormBorderStyle::bsNone && metrics_.IsIconic())) {
-                ::SendMessageW(wnd, WM_SYSCOMMAND,
-                               metrics_.IsZoomed() || metrics_.IsIconic() ? SC_RESTORE : SC_MAXIMIZE, 0);
-            } else if (metrics_.IsIconic()) {
-                ::SendMessageW(wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-            }
-            m.WParam = 0;
-            m.Result = 0;
-            return;
-        case HTSYSMENU:
-            m.Result = 0;
-            form_->Close();  // the last thing done: the form may be gone afterwards
-            return;
-        default:
-            if (titleBarItems_.ItemOf(code)) {
-                // The second press of a double-click: the release after it clicks again.
-                titleBarItems_.ItemDblClk(code, TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
-                m.Result = 0;
-                return;
-            }
-            CallPrevious(m);
-            return;
-    }
-}
-
-void TSkinProvider::WMNCRButtonDown(TMessage& m) {
-    // The border window sends its own code along.
-    const int code = BorderForm() ? int(m.WParam) : HitTest(TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)});
-    if (code == HTCAPTION || code == HTSYSMENU) {
-        captions_.SetRightPressed(true);
-        m.Result = 0;
-        return;
-    }
-    if (titleBarItems_.ItemOf(code)) {
-        captions_.SetRightPressed(true);
-        titleBarItems_.ItemDown(code, TPoint{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)}, TMouseButton::mbRight);
-        m.Result = 0;
-        return;
-    }
-    CallPrevious(m);
-}
-
-void TSkinProvider::WMNCRButtonUp(TMessage& m) {
-    if (!metrics_.HasBorder()) {
-        captions_.SetRightPressed(false);
-        CallPrevious(m);
-        return;
-    }
-    const TPoint point{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-    const int code = NonClientCode(m);
-    const bool wasDown = captions_.RightPressed();
-    captions_.SetRightPressed(false);
-    if ((code == HTCAPTION || code == HTSYSMENU) && wasDown) {
-        captions_.Forget();
-        systemMenu_.ShowSystemMenuAt(point.X, point.Y);
-    } else if (titleBarItems_.ItemOf(code)) {
-        titleBarItems_.ItemUp(code, point, TMouseButton::mbRight);
-    }
-    m.Result = 0;
-}
-
-void TSkinProvider::WMMouseLeave(TMessage& m) {
-    if (!(HotElement() >= kHitTitleBarItem && BorderForm())) captions_.ClearHotElement();
-    CallPrevious(m);
 }
 
 }  // namespace ad::skin::forms

@@ -45,7 +45,7 @@ TEST(SkinProvider, OnAnythingButAFormItWarnsAndDoesNothing) {
     provider->StartSkinning();
     provider->PrepareForm();
     EXPECT_EQ(provider->HandleMessage(WM_NCHITTEST), 0);
-    EXPECT_EQ(provider->HitTest(TPoint{0, 0}), HTNOWHERE);
+    EXPECT_EQ(provider->NCMouse().HitTest(TPoint{0, 0}), HTNOWHERE);
 }
 
 TEST(SkinProvider, ARuntimeProviderWaitsForTheFirstHitTest) {
