@@ -61,7 +61,7 @@ int main() {
     std::printf("%-48s %12s %12s\n", "minimise animation 850x574 (Wine)", "animation", "peer");
     // One step, by hand: each run starts a new minimise and times its second step.
     const double step = Best(10, [&] {
-        provider->StartMinimizeAnimation();
+        provider->Animations().StartMinimize();
         auto* timer = dynamic_cast<TSkMinTimer*>(provider->Animations().Timer());
         timer->SetEnabled(false);
         const auto t = std::chrono::steady_clock::now();
@@ -85,7 +85,7 @@ int main() {
     double total = 0;
     {
         const auto t = std::chrono::steady_clock::now();
-        provider->StartMinimizeAnimation();
+        provider->Animations().StartMinimize();
         auto* timer = dynamic_cast<TSkMinTimer*>(provider->Animations().Timer());
         while (timer->Enabled() && Millis(t) < 2000) {
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);

@@ -1,18 +1,43 @@
-// A form's animations as the provider starts them: the look kept as the form
-// hides and played away once it is hidden, and its part in a skin change: it
-// keeps an image of its old look before the new skin loads, shows that image
-// frozen on its border window while the skin is applied, then changes into
-// the new look, animated on the border window's frames or at once.
+// A form's animations as the provider starts them: the minimise and restore
+// animations (the form becomes transparent and a TSkMinTimer shows its image
+// shrinking towards the taskbar or growing back from it; nothing here waits,
+// the timer's steps do the rest), whether the show and hide animations apply,
+// the look kept as the form hides and played away once it is hidden, and its
+// part in a skin change: it keeps an image of its old look before the new
+// skin loads, shows that image frozen on its border window while the skin is
+// applied, then changes into the new look, animated on the border window's
+// frames or at once.
 #include "skin/forms/SkFormAnimations.h"
 
 #include "skin/engine/skinfile/SkinAnimation.h"
+#include "skin/engine/win/SkinDwm.h"
+#include "skin/engine/win/SkinGdiPaint.h"
+#include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkBorderForm.h"
+#include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkinFormAnimation.h"
 #include "skin/forms/SkinProvider.h"
 
 namespace ad::skin::forms {
+
+namespace {
+
+bool CompositionNow() { return SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled(); }
+
+// On Windows 6 or later the animation needs desktop composition.
+bool AnimationPossible() {
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    ::GetVersionExW(&version);
+#pragma GCC diagnostic pop
+    return version.dwMajorVersion < 6 || CompositionNow();
+}
+
+}  // namespace
 
 TSkFormAnimations::TSkFormAnimations(TSkinProvider& owner) : owner_(owner) {}
 
@@ -87,6 +112,85 @@ void TSkFormAnimations::FinishSkinChange(bool animate) {
         skinChangePending_ = false;
     }
     owner_.SetFormState(owner_.FormState() & ~kFsFrozen);
+}
+
+// ---- Minimise and restore ----
+
+bool TSkFormAnimations::StartMinimize() {
+    HWND wnd = owner_.Wnd();
+    TSkinManager* manager = owner_.Manager();
+    if (!wnd) return false;
+    // The form hands its own image to the taskbar whether it animates or not.
+    SetWindowIconicMode(wnd, true);
+    if (!manager || !AnimationPossible()) return false;
+    if (!manager->AnimEffects.Minimizing.Active || !manager->Effects.AllowAnimation) return false;
+    owner_.StopButtonAnimations();
+    if (owner_.FormState() & kFsMinimizing) return true;
+    owner_.SetFormState(owner_.FormState() | kFsMinimizing);
+    TSkinProvider::TPaintHold hold(owner_);  // until the animation ends
+    auto* timer = dynamic_cast<TSkMinTimer*>(Timer());
+    const bool inRestore = timer && timer->InRestore();
+    // The border window shows the form as it stands before it carries the frames.
+    if (owner_.BorderForm() && owner_.BorderForm()->Handle() && !inRestore)
+        owner_.BorderForm()->UpdateBorderWindow(false);
+    owner_.SetFormState(owner_.FormState() & ~kFsRestoring);
+    if (!timer) {
+        StopTimer();
+        auto made = std::make_unique<TSkMinTimer>(&owner_);
+        timer = made.get();
+        SetTimer(std::move(made));
+    } else {
+        timer->Prepare();
+    }
+    // A minimise that interrupts a restore keeps the image it had.
+    if (!inRestore || !timer->FormImage) timer->FormImage = owner_.Painter().CopyFormImage();
+    timer->HoldPaint(std::move(hold));
+    SetWindowAlpha(wnd, true, 0);
+    if (timer->Step() && timer->Steps() > 1) timer->SetEnabled(true);
+    return true;
+}
+
+bool TSkFormAnimations::StartRestore() {
+    if (HWND wnd = owner_.Wnd()) SetWindowIconicMode(wnd, false);
+    auto* timer = dynamic_cast<TSkMinTimer*>(Timer());
+    TSkinManager* manager = owner_.Manager();
+    if (!timer || !manager || !manager->AnimEffects.Minimizing.Active || !manager->Effects.AllowAnimation ||
+        (owner_.FormState() & kFsRestoring))
+        return true;
+    owner_.SetFormState((owner_.FormState() & ~kFsMinimizing) | kFsRestoring);
+    timer->HoldPaint(TSkinProvider::TPaintHold(owner_));  // until the animation ends
+    owner_.SetFormActive(1);
+    if (!timer->FormImage) timer->FormImage = owner_.Painter().CopyFormImage();
+    timer->Prepare();
+    // The form itself shows again when the animation has grown back into it.
+    if (HWND wnd = owner_.Wnd()) SetWindowAlpha(wnd, true, 0);
+    // The restore runs on its own: its first step now, the rest on the timer.
+    if (timer->Step()) timer->SetEnabled(true);
+    return true;
+}
+
+// ---- Show and hide wanted ----
+
+bool TSkFormAnimations::ShowWanted() {
+    TSkinManager* manager = owner_.Manager();
+    return manager && owner_.AllowAnimation && owner_.OwnerForm() && !owner_.OwnerForm()->Parent() &&
+           manager->Effects.AllowAnimation && manager->AnimEffects.FormShow.Active && LayeredWindowsAvailable() &&
+           owner_.Wnd() != SkinEditorLinkWindow();
+}
+
+bool TSkFormAnimations::HideWanted() {
+    TSkinManager* manager = owner_.Manager();
+    return manager && owner_.AllowAnimation && owner_.OwnerForm() && !owner_.OwnerForm()->Parent() &&
+           owner_.DrawNonClientArea() && manager->Effects.AllowAnimation && manager->AnimEffects.FormHide.Active &&
+           manager->AnimEffects.FormHide.Time >= 10 && LayeredWindowsAvailable() &&
+           !(owner_.FormState() & kFsHideImage);
+}
+
+// ---- The form's alignment ----
+
+void TSkFormAnimations::HoldFormAlign(bool hold) {
+    if (hold) owner_.OwnerForm()->DisableAlign();
+    else owner_.OwnerForm()->EnableAlign();
 }
 
 }  // namespace ad::skin::forms

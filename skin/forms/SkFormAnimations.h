@@ -1,7 +1,9 @@
 // TSkFormAnimations: what a skinned form keeps while it is animated. The
-// timer of a running minimise, restore or blended move; the running show,
-// hide or skin-change animation and whether the show animation runs; the
-// look taken as the form hides, for its hide animation; and the old look
+// timer of a running minimise, restore or blended move, and the start of a
+// minimise or restore animation (the form's alignment held while it runs);
+// the running show, hide or skin-change animation, whether the show
+// animation runs and whether the show and hide animations apply to the form;
+// the look taken as the form hides, for its hide animation; and the old look
 // kept through a skin change, which it shows frozen on the border window and
 // then changes into the new one. The provider owns one.
 #pragma once
@@ -28,6 +30,12 @@ public:
     TSkThreadedTimer* Timer() const { return timer_.get(); }
     void SetTimer(std::unique_ptr<TSkThreadedTimer> timer) { timer_ = std::move(timer); }
     void StopTimer() { timer_.reset(); }
+    // The form becomes transparent and a TSkMinTimer shows its image
+    // shrinking towards the taskbar (or growing back from it).
+    bool StartMinimize();
+    bool StartRestore();
+    // The form's alignment held while a minimise or restore animation runs.
+    void HoldFormAlign(bool hold);
 
     // ---- The running show, hide or skin-change animation ----
     // Held until its last frame (null when none).
@@ -38,6 +46,9 @@ public:
     // ---- Show and hide ----
     bool ShowRunning() const { return showRunning_; }
     void SetShowRunning(bool on) { showRunning_ = on; }
+    // The show and hide animations apply to this form now.
+    bool ShowWanted();
+    bool HideWanted();
     // The look the form has now, kept for its hide animation.
     void KeepHideImage();
     // The form hid: the kept look animates away (or the form forgets it).

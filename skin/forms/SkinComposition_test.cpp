@@ -120,13 +120,13 @@ TEST(SkinComposition, TheMinimiseAnimationNeedsCompositionAndASecondOneIsTakenAs
     MutableDwmTable().IsCompositionEnabled = TFakeDwm::Composition;
     f.skin.Manager->Effects.AllowAnimation = true;
     f.skin.Manager->AnimEffects.Minimizing.Active = true;
-    EXPECT_TRUE(f.provider->StartMinimizeAnimation());
+    EXPECT_TRUE(f.provider->Animations().StartMinimize());
     EXPECT_TRUE(f.provider->FormState() & kFsMinimizing);
-    EXPECT_TRUE(f.provider->StartMinimizeAnimation());  // under way: taken as done
+    EXPECT_TRUE(f.provider->Animations().StartMinimize());  // under way: taken as done
     f.provider->SetFormState(f.provider->FormState() & ~kFsMinimizing);
     // Without composition on this system nothing ever starts: the system animates.
     MutableDwmTable().IsCompositionEnabled = nullptr;
-    EXPECT_FALSE(f.provider->StartMinimizeAnimation());
+    EXPECT_FALSE(f.provider->Animations().StartMinimize());
     EXPECT_FALSE(f.provider->FormState() & kFsMinimizing);
 }
 

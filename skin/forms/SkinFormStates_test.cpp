@@ -246,7 +246,7 @@ struct TAnimatedForm {
     // A minimise of time milliseconds started: its timer, null when none started.
     TSkMinTimer* Minimise(int time) {
         skinned.skin.Manager->AnimEffects.Minimizing.Time = time;
-        return skinned.provider && skinned.provider->StartMinimizeAnimation() ? Timer() : nullptr;
+        return skinned.provider && skinned.provider->Animations().StartMinimize() ? Timer() : nullptr;
     }
     TSkinnedForm skinned;
 };
@@ -256,7 +256,7 @@ TEST(SkinMinTimer, AMinimiseShrinksTowardsTheTaskbarStepByStepAndARestoreGrowsBa
     TSkinProvider* provider = f.skinned.provider;
     ASSERT_NE(provider, nullptr);
     f.skinned.skin.Manager->AnimEffects.Minimizing.Time = 50;  // 5 steps
-    ASSERT_TRUE(provider->StartMinimizeAnimation());
+    ASSERT_TRUE(provider->Animations().StartMinimize());
     TSkMinTimer* timer = f.Timer();
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(provider->FormState() & kFsMinimizing);
@@ -266,7 +266,7 @@ TEST(SkinMinTimer, AMinimiseShrinksTowardsTheTaskbarStepByStepAndARestoreGrowsBa
     EXPECT_EQ(timer->StartAlpha(), 255 >> 2);  // a quarter under composition
     EXPECT_TRUE(timer->Enabled());
     // A second start changes nothing.
-    EXPECT_TRUE(provider->StartMinimizeAnimation());
+    EXPECT_TRUE(provider->Animations().StartMinimize());
     EXPECT_EQ(f.Timer(), timer);
 
     // The first step ran at the start: the rectangle moved a fifth of the way
@@ -297,7 +297,7 @@ TEST(SkinMinTimer, AMinimiseShrinksTowardsTheTaskbarStepByStepAndARestoreGrowsBa
     EXPECT_FALSE(::IsWindowVisible(anim));
 
     // The restore starts at the target, transparent, and ends on the form.
-    ASSERT_TRUE(provider->StartRestoreAnimation());
+    ASSERT_TRUE(provider->Animations().StartRestore());
     EXPECT_TRUE(provider->FormState() & kFsRestoring);
     EXPECT_TRUE(timer->Growing());
     EXPECT_TRUE(timer->Enabled());
@@ -447,7 +447,7 @@ TEST(SkinMinTimer, PaintsDuringTheAnimationAreTakenSoThatItsTimerTicks) {
     TSkinProvider* provider = f.skinned.provider;
     ASSERT_NE(provider, nullptr);
     f.skinned.skin.Manager->AnimEffects.Minimizing.Time = 50;
-    ASSERT_TRUE(provider->StartMinimizeAnimation());
+    ASSERT_TRUE(provider->Animations().StartMinimize());
     ASSERT_TRUE(f.Timer()->Enabled());
     // The form asks to be painted while the animation runs; pumped, the
     // animation still runs to its end on its own timer.
@@ -468,7 +468,7 @@ TEST(SkinMinTimer, NoTimeGivesOneStepAndLateTicksCatchUp) {
     uint64_t now = 1000;
     TSkPacedTimer::Clock = [&] { return now; };
     f.skinned.skin.Manager->AnimEffects.Minimizing.Time = 100;
-    ASSERT_TRUE(provider->StartMinimizeAnimation());
+    ASSERT_TRUE(provider->Animations().StartMinimize());
     ASSERT_EQ(timer->Steps(), 10);
     const double afterFirst = timer->Alpha();
     now += 35;
@@ -486,14 +486,14 @@ TEST(SkinMinTimer, WithoutTheEffectOrCompositionNothingStarts) {
     TAnimatedForm f;
     TSkinProvider* provider = f.skinned.provider;
     f.skinned.skin.Manager->AnimEffects.Minimizing.Active = false;
-    EXPECT_FALSE(provider->StartMinimizeAnimation());
+    EXPECT_FALSE(provider->Animations().StartMinimize());
     f.skinned.skin.Manager->AnimEffects.Minimizing.Active = true;
     SkinCompositionEnabled = [] { return false; };  // this prefix reports Windows 7
-    EXPECT_FALSE(provider->StartMinimizeAnimation());
+    EXPECT_FALSE(provider->Animations().StartMinimize());
     EXPECT_EQ(provider->Animations().Timer(), nullptr);
     EXPECT_FALSE(::GetWindowLongPtrW(f.skinned.wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
     // A restore without a minimise before it starts nothing either.
-    EXPECT_TRUE(provider->StartRestoreAnimation());
+    EXPECT_TRUE(provider->Animations().StartRestore());
     EXPECT_FALSE(provider->FormState() & kFsRestoring);
 }
 
@@ -784,7 +784,7 @@ TEST(SkinFormStatesLeaks, TitleBarsAnimationsAndCoversComeAndGoWithoutLeaks) {
         ASSERT_NE(provider, nullptr);
         provider->SetTitleBar(bar);
         ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawFrameNow);
-        ASSERT_TRUE(provider->StartMinimizeAnimation());
+        ASSERT_TRUE(provider->Animations().StartMinimize());
         auto* timer = dynamic_cast<TSkMinTimer*>(provider->Animations().Timer());
         ASSERT_NE(timer, nullptr);
         for (int i = 0; i < 10 && timer->Step(); ++i) {

@@ -268,19 +268,6 @@ bool TSkinProvider::Skinned() const {
     return form_ && !inert_ && !deferredStart_ && SkinData && SkinData->IsSkinActive();
 }
 
-bool TSkinProvider::ShowAnimationWanted() {
-    TSkinManager* manager = Manager();
-    return manager && AllowAnimation && form_ && !form_->Parent() && manager->Effects.AllowAnimation &&
-           manager->AnimEffects.FormShow.Active && LayeredWindowsAvailable() && Wnd() != SkinEditorLinkWindow();
-}
-
-bool TSkinProvider::HideAnimationWanted() {
-    TSkinManager* manager = Manager();
-    return manager && AllowAnimation && form_ && !form_->Parent() && drawNonClientArea_ &&
-           manager->Effects.AllowAnimation && manager->AnimEffects.FormHide.Active &&
-           manager->AnimEffects.FormHide.Time >= 10 && LayeredWindowsAvailable() && !(formState_ & kFsHideImage);
-}
-
 void TSkinProvider::HandleMessage(TMessage& m) {
     if (!form_ || inert_) return;
     Guarded([&] { WndProc(m); });
@@ -375,12 +362,7 @@ void TSkinProvider::SetFormState(uint32_t flags) {
     formState_ = flags;
     const bool isHeld = (formState_ & held) != 0;
     if (!form_ || wasHeld == isHeld) return;
-    HoldFormAlign(isHeld);
-}
-
-void TSkinProvider::HoldFormAlign(bool hold) {
-    if (hold) form_->DisableAlign();
-    else form_->EnableAlign();
+    animations_.HoldFormAlign(isHeld);
 }
 
 }  // namespace ad::skin::forms

@@ -12,13 +12,13 @@
 // SkinProviderGeometry.cpp (window, style, frame layout), SkinProviderMessages.cpp (the
 // window procedure, skin commands),
 // SkinProviderFrameMessages.cpp (activation, position, size, show, child
-// and system-command handlers), SkinProviderAnimation.cpp (minimise
-// and restore animations) and SkinProviderSkinChange.cpp (a skin change as
+// and system-command handlers) and SkinProviderSkinChange.cpp (a skin change as
 // the form plays it). The caption buttons are an object of their own
 // (SkCaptionButtons.h), which the provider owns, and so are the title cover
 // and the disabled form's cover (SkFormCovers.h) and what the form keeps
-// while it is animated (SkFormAnimations.h: the animations' timer, the looks
-// kept for the hide animation and a skin change); the title bar
+// while it is animated (SkFormAnimations.h: the animations' timer, the start
+// of a minimise or restore animation, whether the show and hide animations
+// apply, the looks kept for the hide animation and a skin change); the title bar
 // (SkinTitleBar.h) keeps its items and their hint and fades, which the
 // title-bar items (SkTitleBarItems.h) hit, paint, fade and press, the MDI
 // parent (SkMDIParent.h) makes the MDI support (SkinMDIForm.h), which places,
@@ -239,8 +239,6 @@ public:
     uint32_t FormState() const override { return formState_; }
     // Stores the flags; alignment is suspended while 0x100 or 0x400 is set.
     void SetFormState(uint32_t flags) override;
-    bool StartMinimizeAnimation();
-    bool StartRestoreAnimation();
     // Moving and sizing its own ways: the blended move, the outline and the
     // place a border double-click stretched the form from.
     TSkFormMoves& Moves() { return moves_; }
@@ -323,9 +321,6 @@ public:
     // The running animations (the timer, the show, hide or skin-change run),
     // the show flag and the looks kept for the hide animation and a skin change.
     TSkFormAnimations& Animations() { return animations_; }
-    // The show and hide animations apply to this form now.
-    bool ShowAnimationWanted();
-    bool HideAnimationWanted();
 
     // ---- TSkBorderOwner: what the border window reads (SkinProviderGeometry.cpp) ----
     TSkinCommonData* BorderSkinData() const override { return SkinData.get(); }
@@ -352,8 +347,6 @@ protected:
     // The provider's data and subclass on the form (not for an inert provider).
     void Hook();
     void Unhook();
-    // The form's alignment held while a minimise or restore animation runs.
-    void HoldFormAlign(bool hold);
 
     // ---- State (read and written by the member files) ----
     TForm* form_ = nullptr;

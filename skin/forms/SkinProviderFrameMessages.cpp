@@ -95,7 +95,7 @@ void TSkinProvider::WMWindowPosChanging(TMessage& m) {
     if (formState_ & kFsShowing) SetFormState(formState_ & ~kFsHideImage);
     HWND wnd = form_->HandleAllocated() ? form_->Handle() : nullptr;
     if ((pos->flags & SWP_HIDEWINDOW) && wnd && ::IsWindowVisible(wnd) && !::IsIconic(wnd) &&
-        !(formState_ & kFsMinimizing) && HideAnimationWanted() && painter_.CacheUsable()) {
+        !(formState_ & kFsMinimizing) && animations_.HideWanted() && painter_.CacheUsable()) {
         // The look it has now goes into the hide animation.
         animations_.KeepHideImage();
     }
@@ -265,7 +265,7 @@ void TSkinProvider::CMShowingChanged(TMessage& m) {
     if (SkinEditorPreviewWanted()) LinkToSkinEditor(wnd);
     if (BorderForm()) BorderForm()->Hidden = false;
     // Shown nearly transparent, the form appears through its animation.
-    const bool animate = wnd && ShowAnimationWanted() && SetWindowAlpha(wnd, true, 1);
+    const bool animate = wnd && animations_.ShowWanted() && SetWindowAlpha(wnd, true, 1);
     // The show itself placed the border window and handed it the form's
     // image: while that is still the form's look it is not made again.
     const bool borders = manager && manager->ExtendedBorders();
@@ -354,8 +354,8 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
     }
     if (command == SC_MAXIMIZE) SetFormState(formState_ | kFsMaximizing);
     // A form other than the main one animates towards the taskbar and back.
-    if (command == SC_MINIMIZE && !metrics_.IsMainForm() && !form_->Parent()) StartMinimizeAnimation();
-    if (command == SC_RESTORE && !metrics_.IsMainForm() && metrics_.IsIconic()) StartRestoreAnimation();
+    if (command == SC_MINIMIZE && !metrics_.IsMainForm() && !form_->Parent()) animations_.StartMinimize();
+    if (command == SC_RESTORE && !metrics_.IsMainForm() && metrics_.IsIconic()) animations_.StartRestore();
     const std::weak_ptr<int> alive = aliveToken_;
     CallPrevious(m);
     if (alive.expired() || !::IsWindow(wnd) || form_->Destroying()) return;
