@@ -319,7 +319,8 @@ public:
     // ---- Form animations (SkinFormAnimation.h) ----
     bool ShowAnimationRunning() const override { return animations_.ShowRunning(); }
     // The running animations (the timer, the show, hide or skin-change run),
-    // the show flag and the looks kept for the hide animation and a skin change.
+    // their start and the show flag, whether the show and hide animations
+    // apply, and the looks kept for the hide animation and a skin change.
     TSkFormAnimations& Animations() { return animations_; }
 
     // ---- TSkBorderOwner: what the border window reads (SkinProviderGeometry.cpp) ----
