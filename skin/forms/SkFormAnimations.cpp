@@ -14,7 +14,7 @@
 
 namespace ad::skin::forms {
 
-TSkFormAnimations::TSkFormAnimations(TSkinProvider& owner) : owner_(owner) {}
+TSkFormAnimations::TSkFormAnimations(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkFormAnimations::~TSkFormAnimations() = default;
 
