@@ -34,7 +34,7 @@ bool SetExStyleBounded(HWND wnd, LONG_PTR style) {
 
 }  // namespace
 
-TSkFormSkinCommands::TSkFormSkinCommands(TSkinProvider& owner) : owner_(owner) {}
+TSkFormSkinCommands::TSkFormSkinCommands(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkFormSkinCommands::~TSkFormSkinCommands() = default;
 

@@ -10,17 +10,16 @@
 
 #include "framework/Controls.h"
 #include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
 
 class TSkinProvider;
 
-class TSkFormSkinCommands {
+class TSkFormSkinCommands : public TSkProviderPart {
 public:
     explicit TSkFormSkinCommands(TSkinProvider& owner);
     ~TSkFormSkinCommands();
-    TSkFormSkinCommands(const TSkFormSkinCommands&) = delete;
-    TSkFormSkinCommands& operator=(const TSkFormSkinCommands&) = delete;
 
     // The commands answered in every state; true when the command is done.
     bool HandleSkinCommandFirst(TMessage& m);
@@ -39,8 +38,6 @@ private:
     void RefreshSkin();
     void AnswerParentBg(TSkParentBgRequest& request);
     void SetFormAlpha(int alpha);
-
-    TSkinProvider& owner_;
 };
 
 }  // namespace ad::skin::forms
