@@ -52,7 +52,7 @@ void CopyPixels(const TImageView32& target, TPoint point, const TImageView32& so
 
 }  // namespace
 
-TSkCaptionButtons::TSkCaptionButtons(TSkinProvider& owner) : owner_(owner) {}
+TSkCaptionButtons::TSkCaptionButtons(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkCaptionButtons::~TSkCaptionButtons() = default;
 

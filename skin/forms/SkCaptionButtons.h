@@ -18,6 +18,7 @@
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinText.h"
 #include "skin/forms/SkBorderOwner.h"  // the caption elements' hit codes
+#include "skin/forms/SkProviderPart.h"
 #include "skin/forms/SkinTitleItems.h"
 
 namespace ad::skin::forms {
@@ -39,12 +40,10 @@ struct TSkCaptionElement {
     int GlyphKind = tbUnused;  // index of the manager's title-glyph masks
 };
 
-class TSkCaptionButtons {
+class TSkCaptionButtons : public TSkProviderPart {
 public:
     explicit TSkCaptionButtons(TSkinProvider& owner);
     ~TSkCaptionButtons();
-    TSkCaptionButtons(const TSkCaptionButtons&) = delete;
-    TSkCaptionButtons& operator=(const TSkCaptionButtons&) = delete;
 
     // ---- Elements and their place in the title ----
     const TSkCaptionElement& Element(TSkCaptionElementId id) const { return elements_[size_t(id)]; }
@@ -121,7 +120,6 @@ private:
     void CopyElementToWindow(const TRect& rect);
     void UpdateCaptionGlow(int id, const TRect& rect, int glyphKind, int state);
 
-    TSkinProvider& owner_;
     std::array<TSkCaptionElement, ceCount> elements_;
     int hotElement_ = 0;
     bool pressed_ = false;

@@ -17,7 +17,7 @@
 
 namespace ad::skin::forms {
 
-TSkFormAdapters::TSkFormAdapters(TSkinProvider& owner) : owner_(owner) {}
+TSkFormAdapters::TSkFormAdapters(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkFormAdapters::~TSkFormAdapters() = default;
 

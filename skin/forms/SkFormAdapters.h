@@ -12,6 +12,7 @@
 #include "framework/Component.h"
 #include "framework/StdCtrls.h"
 #include "skin/adapters/SkMainWnd.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::adapters {
 class TSkScrollWnd;
@@ -29,12 +30,10 @@ struct TSkAdaptedLabel {
     bool ParentFont = false;
 };
 
-class TSkFormAdapters {
+class TSkFormAdapters : public TSkProviderPart {
 public:
     explicit TSkFormAdapters(TSkinProvider& owner);
     ~TSkFormAdapters();
-    TSkFormAdapters(const TSkFormAdapters&) = delete;
-    TSkFormAdapters& operator=(const TSkFormAdapters&) = delete;
 
     // ---- Labels ----
     void AdaptLabel(TLabel* label, bool skinned);
@@ -67,7 +66,6 @@ public:
     void Free();
 
 private:
-    TSkinProvider& owner_;
     std::unique_ptr<TSkCtrlAdapter> ctrlAdapter_;
     adapters::TSkAdapterPtr<adapters::TSkScrollWnd> scrollWnd_;
     std::vector<TSkAdaptedLabel> adaptedLabels_;

@@ -39,7 +39,7 @@ bool AnimationPossible() {
 
 }  // namespace
 
-TSkFormAnimations::TSkFormAnimations(TSkinProvider& owner) : owner_(owner) {}
+TSkFormAnimations::TSkFormAnimations(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkFormAnimations::~TSkFormAnimations() = default;
 

@@ -12,18 +12,17 @@
 
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinCacheImage.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
 
 class TSkinProvider;
 struct TSkFormAnimationRun;
 
-class TSkFormAnimations {
+class TSkFormAnimations : public TSkProviderPart {
 public:
     explicit TSkFormAnimations(TSkinProvider& owner);
     ~TSkFormAnimations();
-    TSkFormAnimations(const TSkFormAnimations&) = delete;
-    TSkFormAnimations& operator=(const TSkFormAnimations&) = delete;
 
     // ---- The running minimise, restore or move animation ----
     // Its timer (null when none).
@@ -63,7 +62,6 @@ public:
     bool SkinChangePending() const { return skinChangePending_; }
 
 private:
-    TSkinProvider& owner_;
     std::unique_ptr<TSkThreadedTimer> timer_;
     std::unique_ptr<TSkFormAnimationRun> run_;
     bool showRunning_ = false;

@@ -9,7 +9,7 @@
 
 namespace ad::skin::forms {
 
-TSkFormBorder::TSkFormBorder(TSkinProvider& owner) : owner_(owner) {}
+TSkFormBorder::TSkFormBorder(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkFormBorder::~TSkFormBorder() = default;
 

@@ -7,17 +7,17 @@
 
 #include <memory>
 
+#include "skin/forms/SkProviderPart.h"
+
 namespace ad::skin::forms {
 
 class TSkBorderForm;
 class TSkinProvider;
 
-class TSkFormBorder {
+class TSkFormBorder : public TSkProviderPart {
 public:
     explicit TSkFormBorder(TSkinProvider& owner);
     ~TSkFormBorder();
-    TSkFormBorder(const TSkFormBorder&) = delete;
-    TSkFormBorder& operator=(const TSkFormBorder&) = delete;
 
     // The border object, null while the form wears its own frame.
     TSkBorderForm* Form() const { return borderForm_.get(); }
@@ -34,7 +34,6 @@ public:
     void Free();
 
 private:
-    TSkinProvider& owner_;
     std::unique_ptr<TSkBorderForm> borderForm_;
 };
 

@@ -12,7 +12,7 @@
 
 namespace ad::skin::forms {
 
-TSkFormCovers::TSkFormCovers(TSkinProvider& owner) : owner_(owner) {}
+TSkFormCovers::TSkFormCovers(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkFormCovers::~TSkFormCovers() = default;
 

@@ -8,18 +8,17 @@
 #include <memory>
 
 #include "framework/WindowSubclass.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
 
 class TSkinProvider;
 class TSkGlowForm;
 
-class TSkFormCovers {
+class TSkFormCovers : public TSkProviderPart {
 public:
     explicit TSkFormCovers(TSkinProvider& owner);
     ~TSkFormCovers();
-    TSkFormCovers(const TSkFormCovers&) = delete;
-    TSkFormCovers& operator=(const TSkFormCovers&) = delete;
 
     // The frame over the window, painted from the window image (nothing
     // without a usable image, while painting is locked, or once shown).
@@ -33,7 +32,6 @@ public:
     void Free();
 
 private:
-    TSkinProvider& owner_;
     std::unique_ptr<TSkGlowForm> titleCover_;
     std::unique_ptr<TSkGlowForm> disabledCover_;
     std::unique_ptr<TWindowSubclass> titleCoverSubclass_;

@@ -100,7 +100,7 @@ void DropLayered(HWND wnd) {
 
 }  // namespace
 
-TSkFormMoves::TSkFormMoves(TSkinProvider& owner) : owner_(owner) {}
+TSkFormMoves::TSkFormMoves(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkFormMoves::~TSkFormMoves() {
     // Freed while its outline shows (the form closed during the drag): the

@@ -11,18 +11,17 @@
 
 #include "base/Geometry.h"
 #include "skin/forms/SkBorderOwner.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
 
 class TSkinProvider;
 class TSkGlowForm;
 
-class TSkFormMoves {
+class TSkFormMoves : public TSkProviderPart {
 public:
     explicit TSkFormMoves(TSkinProvider& owner);
     ~TSkFormMoves();
-    TSkFormMoves(const TSkFormMoves&) = delete;
-    TSkFormMoves& operator=(const TSkFormMoves&) = delete;
 
     // ---- The blended move ----
     // The caption was pressed; the form fades while it is dragged (the drag
@@ -50,7 +49,6 @@ public:
     TSkStretchSaved& SavedStretch() { return savedStretch_; }
 
 private:
-    TSkinProvider& owner_;
     TSkStretchSaved savedStretch_;
 };
 

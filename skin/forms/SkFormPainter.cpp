@@ -56,7 +56,7 @@ HICON TitleIconOf(HWND wnd, bool big) {
 
 }  // namespace
 
-TSkFormPainter::TSkFormPainter(TSkinProvider& owner) : owner_(owner) {}
+TSkFormPainter::TSkFormPainter(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkFormPainter::~TSkFormPainter() = default;
 

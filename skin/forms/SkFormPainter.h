@@ -16,6 +16,7 @@
 #include "base/Color.h"
 #include "framework/Controls.h"
 #include "skin/engine/win/SkinCacheImage.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad {
 class TForm;
@@ -25,12 +26,10 @@ namespace ad::skin::forms {
 
 class TSkinProvider;
 
-class TSkFormPainter {
+class TSkFormPainter : public TSkProviderPart {
 public:
     explicit TSkFormPainter(TSkinProvider& owner);
     ~TSkFormPainter();
-    TSkFormPainter(const TSkFormPainter&) = delete;
-    TSkFormPainter& operator=(const TSkFormPainter&) = delete;
 
     // ---- The cache image ----
     // Draws the window image into the cache when it changed; false while the
@@ -85,7 +84,6 @@ private:
     void PaintCaptionText(const TImageView32& image, int state);
     TForm* Form() const;
 
-    TSkinProvider& owner_;
     bool framePending_ = true;
     bool imageReady_ = false;
     uint32_t imageVersion_ = 0;

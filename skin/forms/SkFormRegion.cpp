@@ -25,7 +25,7 @@ constexpr int kRegionTries = 3;
 
 TSkFormRegion::TSetWindowRgn TSkFormRegion::SetWindowRegion = ::SetWindowRgn;
 
-TSkFormRegion::TSkFormRegion(TSkinProvider& owner) : owner_(owner) {}
+TSkFormRegion::TSkFormRegion(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkFormRegion::~TSkFormRegion() = default;
 

@@ -14,17 +14,16 @@
 
 #include "base/Geometry.h"
 #include "framework/Handles.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
 
 class TSkinProvider;
 
-class TSkFormRegion {
+class TSkFormRegion : public TSkProviderPart {
 public:
     explicit TSkFormRegion(TSkinProvider& owner);
     ~TSkFormRegion();
-    TSkFormRegion(const TSkFormRegion&) = delete;
-    TSkFormRegion& operator=(const TSkFormRegion&) = delete;
 
     void CollectMaskRects();
     const std::vector<TRect>& MaskRects() const { return maskRects_; }
@@ -59,7 +58,6 @@ public:
     static TSetWindowRgn SetWindowRegion;
 
 private:
-    TSkinProvider& owner_;
     bool pending_ = true;
     bool busy_ = false;
     bool frozen_ = false;

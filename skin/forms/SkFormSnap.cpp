@@ -28,7 +28,7 @@ std::vector<TForm*> OtherShownForms(TForm* self) {
 
 }  // namespace
 
-TSkFormSnap::TSkFormSnap(TSkinProvider& owner) : owner_(owner) {}
+TSkFormSnap::TSkFormSnap(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkFormSnap::~TSkFormSnap() = default;
 

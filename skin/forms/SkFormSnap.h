@@ -6,6 +6,8 @@
 // SkinGluedForms.h's. The provider owns one.
 #pragma once
 
+#include "skin/forms/SkProviderPart.h"
+
 namespace ad {
 class TForm;
 }
@@ -14,12 +16,10 @@ namespace ad::skin::forms {
 
 class TSkinProvider;
 
-class TSkFormSnap {
+class TSkFormSnap : public TSkProviderPart {
 public:
     explicit TSkFormSnap(TSkinProvider& owner);
     ~TSkFormSnap();
-    TSkFormSnap(const TSkFormSnap&) = delete;
-    TSkFormSnap& operator=(const TSkFormSnap&) = delete;
 
     // Snaps a proposed window position to other forms and the work area.
     void SnapToEdges(int& x, int& y);
@@ -28,9 +28,6 @@ public:
     // Moves the forms glued to this form after it moved.
     void MoveGluedForms(bool useBorderWindow);
     bool IsGluedChild(TForm* form) const;
-
-private:
-    TSkinProvider& owner_;
 };
 
 }  // namespace ad::skin::forms

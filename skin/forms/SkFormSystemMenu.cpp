@@ -9,7 +9,7 @@
 
 namespace ad::skin::forms {
 
-TSkFormSystemMenu::TSkFormSystemMenu(TSkinProvider& owner) : owner_(owner) {}
+TSkFormSystemMenu::TSkFormSystemMenu(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkFormSystemMenu::~TSkFormSystemMenu() = default;
 

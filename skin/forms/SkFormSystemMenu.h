@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "base/Geometry.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin {
 class TSkinManager;
@@ -22,12 +23,10 @@ namespace ad::skin::forms {
 class TSkinProvider;
 class TSkinSystemMenu;
 
-class TSkFormSystemMenu {
+class TSkFormSystemMenu : public TSkProviderPart {
 public:
     explicit TSkFormSystemMenu(TSkinProvider& owner);
     ~TSkFormSystemMenu();
-    TSkFormSystemMenu(const TSkFormSystemMenu&) = delete;
-    TSkFormSystemMenu& operator=(const TSkFormSystemMenu&) = delete;
 
     // The skinned system menu made (once; nothing when it exists).
     void Make();
@@ -51,7 +50,6 @@ public:
 private:
     void ShowSkinnedSystemMenu(TSkinManager& manager, int x, int y);
 
-    TSkinProvider& owner_;
     std::unique_ptr<TSkinSystemMenu> menu_;
 };
 

@@ -22,7 +22,7 @@ TRect WindowRectOf(HWND wnd) {
 }
 }  // namespace
 
-TSkFrameMetrics::TSkFrameMetrics(TSkinProvider& owner) : owner_(owner) {}
+TSkFrameMetrics::TSkFrameMetrics(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkFrameMetrics::~TSkFrameMetrics() = default;
 

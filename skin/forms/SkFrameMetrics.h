@@ -12,17 +12,16 @@
 #include <windows.h>
 
 #include "base/Geometry.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
 
 class TSkinProvider;
 
-class TSkFrameMetrics {
+class TSkFrameMetrics : public TSkProviderPart {
 public:
     explicit TSkFrameMetrics(TSkinProvider& owner);
     ~TSkFrameMetrics();
-    TSkFrameMetrics(const TSkFrameMetrics&) = delete;
-    TSkFrameMetrics& operator=(const TSkFrameMetrics&) = delete;
 
     // ---- The window's state ----
     bool IsZoomed();
@@ -70,7 +69,6 @@ public:
     MINMAXINFO SizeLimits();
 
 private:
-    TSkinProvider& owner_;
     bool extendedTitle_ = false;
 };
 

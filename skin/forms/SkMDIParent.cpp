@@ -15,7 +15,7 @@
 
 namespace ad::skin::forms {
 
-TSkMDIParent::TSkMDIParent(TSkinProvider& owner) : owner_(owner) {}
+TSkMDIParent::TSkMDIParent(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkMDIParent::~TSkMDIParent() = default;
 

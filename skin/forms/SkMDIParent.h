@@ -12,18 +12,17 @@
 
 #include "base/Geometry.h"
 #include "framework/Controls.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
 
 class TSkinProvider;
 class TSkinMDIForm;
 
-class TSkMDIParent {
+class TSkMDIParent : public TSkProviderPart {
 public:
     explicit TSkMDIParent(TSkinProvider& owner);
     ~TSkMDIParent();
-    TSkMDIParent(const TSkMDIParent&) = delete;
-    TSkMDIParent& operator=(const TSkMDIParent&) = delete;
 
     // The MDI support of an MDI parent with a client window (made on first use), else null.
     TSkinMDIForm* Support();
@@ -40,7 +39,6 @@ public:
     void SetBusy(bool busy) { busy_ = busy; }
 
 private:
-    TSkinProvider& owner_;
     std::unique_ptr<TSkinMDIForm> support_;
     bool busy_ = false;
 };

@@ -14,7 +14,7 @@
 
 namespace ad::skin::forms {
 
-TSkMenuLine::TSkMenuLine(TSkinProvider& owner) : owner_(owner) {}
+TSkMenuLine::TSkMenuLine(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkMenuLine::~TSkMenuLine() = default;
 

@@ -15,17 +15,16 @@
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/skinfile/SkinTables.h"
 #include "skin/engine/win/SkinCacheImage.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
 
 class TSkinProvider;
 
-class TSkMenuLine {
+class TSkMenuLine : public TSkProviderPart {
 public:
     explicit TSkMenuLine(TSkinProvider& owner);
     ~TSkMenuLine();
-    TSkMenuLine(const TSkMenuLine&) = delete;
-    TSkMenuLine& operator=(const TSkMenuLine&) = delete;
 
     // The line's section (empty: the skin's MENULINE section).
     const std::string& SkinSection() const { return skinSection_; }
@@ -61,7 +60,6 @@ public:
     void MakeImage() { image_ = std::make_unique<TSkinCacheImage>(); }
 
 private:
-    TSkinProvider& owner_;
     std::string skinSection_;
     bool skinned_ = false;
     int count_ = -1;

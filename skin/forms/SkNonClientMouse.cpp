@@ -25,7 +25,7 @@ bool IsCaptionButtonCode(int code) {
 
 }  // namespace
 
-TSkNonClientMouse::TSkNonClientMouse(TSkinProvider& owner) : owner_(owner) {}
+TSkNonClientMouse::TSkNonClientMouse(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TPoint TSkNonClientMouse::ScreenPointOf(const TMessage& m) {
     TPoint p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};

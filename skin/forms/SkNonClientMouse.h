@@ -12,16 +12,15 @@
 
 #include "base/Geometry.h"
 #include "framework/Controls.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
 
 class TSkinProvider;
 
-class TSkNonClientMouse {
+class TSkNonClientMouse : public TSkProviderPart {
 public:
     explicit TSkNonClientMouse(TSkinProvider& owner);
-    TSkNonClientMouse(const TSkNonClientMouse&) = delete;
-    TSkNonClientMouse& operator=(const TSkNonClientMouse&) = delete;
 
     // screen point -> hit-test code
     int HitTest(TPoint screenPoint);
@@ -44,9 +43,6 @@ public:
     void WMNCRButtonDown(TMessage& m);
     void WMNCRButtonUp(TMessage& m);
     void WMMouseLeave(TMessage& m);
-
-private:
-    TSkinProvider& owner_;
 };
 
 }  // namespace ad::skin::forms

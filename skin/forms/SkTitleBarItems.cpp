@@ -56,7 +56,7 @@ void DrawMenuArrowImage(const TImageView32& image, int x, int y, const TImageVie
 
 }  // namespace
 
-TSkTitleBarItems::TSkTitleBarItems(TSkinProvider& owner) : owner_(owner) {}
+TSkTitleBarItems::TSkTitleBarItems(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkTitleBarItems::~TSkTitleBarItems() = default;
 

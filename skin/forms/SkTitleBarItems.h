@@ -11,18 +11,17 @@
 #include "base/Bitmap32.h"
 #include "base/Geometry.h"
 #include "framework/Controls.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
 
 class TSkinProvider;
 class TSkTitleBarItem;
 
-class TSkTitleBarItems {
+class TSkTitleBarItems : public TSkProviderPart {
 public:
     explicit TSkTitleBarItems(TSkinProvider& owner);
     ~TSkTitleBarItems();
-    TSkTitleBarItems(const TSkTitleBarItems&) = delete;
-    TSkTitleBarItems& operator=(const TSkTitleBarItems&) = delete;
 
     // The item of a hit code 2000 + i, null for other codes.
     TSkTitleBarItem* ItemOf(int code) const;
@@ -39,9 +38,6 @@ public:
     void ItemUp(int code, TPoint screenPoint, TMouseButton button);
     // A double-click on an item is its second press.
     void ItemDblClk(int code, TPoint screenPoint);
-
-private:
-    TSkinProvider& owner_;
 };
 
 }  // namespace ad::skin::forms

@@ -13,7 +13,7 @@
 
 namespace ad::skin::forms {
 
-TSkTitleLayout::TSkTitleLayout(TSkinProvider& owner) : owner_(owner) {}
+TSkTitleLayout::TSkTitleLayout(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkTitleLayout::~TSkTitleLayout() = default;
 

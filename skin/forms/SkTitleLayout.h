@@ -11,17 +11,16 @@
 
 #include "base/Geometry.h"
 #include "framework/Handles.h"
+#include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
 
 class TSkinProvider;
 
-class TSkTitleLayout {
+class TSkTitleLayout : public TSkProviderPart {
 public:
     explicit TSkTitleLayout(TSkinProvider& owner);
     ~TSkTitleLayout();
-    TSkTitleLayout(const TSkTitleLayout&) = delete;
-    TSkTitleLayout& operator=(const TSkTitleLayout&) = delete;
 
     // The title's rows, the icon and the caption buttons placed for the
     // window as it is; the title bar's items arranged in what is left.
@@ -49,7 +48,6 @@ public:
     void ForgetCaptionFont() { captionFont_.Reset(); }
 
 private:
-    TSkinProvider& owner_;
     TRect iconRect_;
     int centreY_ = 0;
     int top_ = 0;

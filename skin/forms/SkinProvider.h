@@ -10,7 +10,7 @@
 // The members are implemented in files by role: SkinProvider.cpp (life,
 // setters, the paint hold),
 // SkinProviderGeometry.cpp (window, style, frame layout), SkinProviderMessages.cpp (the
-// window procedure, skin commands),
+// window procedure),
 // SkinProviderFrameMessages.cpp (activation, position, size, show, child
 // and system-command handlers) and SkinProviderSkinChange.cpp (a skin change as
 // the form plays it). The caption buttons are an object of their own
@@ -39,7 +39,8 @@
 // of its own too, and so is its system menu (SkFormSystemMenu.h). The border
 // window (SkFormBorder.h) is made, updated and freed by its own owner. The
 // non-client mouse (SkNonClientMouse.h) answers the hit test and the
-// non-client mouse messages.
+// non-client mouse messages. The skin commands (SkFormSkinCommands.h) answer
+// the skin's messages, the parent background and the skin editor's records.
 #pragma once
 
 #include <windows.h>
@@ -75,6 +76,7 @@
 #include "skin/forms/SkFormPainter.h"
 #include "skin/forms/SkFormRegion.h"
 #include "skin/forms/SkFormSystemMenu.h"
+#include "skin/forms/SkFormSkinCommands.h"
 #include "skin/forms/SkFormSnap.h"
 #include "skin/forms/SkMDIParent.h"
 #include "skin/forms/SkFrameMetrics.h"
@@ -296,10 +298,6 @@ public:
     void WndProc(TMessage& m);
     // Passes the message to the form's previous window procedure.
     void CallPrevious(TMessage& m);
-    bool HandleSkinCommandFirst(TMessage& m);
-    bool HandleSkinCommandUnskinned(TMessage& m);
-    void HandleSkinCommandSkinned(TMessage& m);
-    void HandleCopyData(TMessage& m);
     void WMStyleChanged(TMessage& m);
     void WMActivateApp(TMessage& m);
     // Frame handlers (SkinProviderFrameMessages.cpp).
@@ -343,6 +341,8 @@ public:
     TSkNonClientMouse& NCMouse() { return ncMouse_; }
     // The title cover and the disabled form's cover.
     TSkFormCovers& Covers() { return covers_; }
+    // The skin commands, the parent background and the skin editor's records.
+    TSkFormSkinCommands& SkinCommands() { return skinCommands_; }
 
 protected:
     // The provider's data and subclass on the form (not for an inert provider).
@@ -371,12 +371,6 @@ protected:
 
     // ---- Message handling: helpers and state ----
     // Message handling helpers (SkinProviderMessages.cpp, SkinProviderFrameMessages.cpp).
-    bool OwnManager(LPARAM lParam);
-    void ReinitAfterSkinLoaded();
-    void RemoveSkinFromForm();
-    void RefreshSkin();
-    void AnswerParentBg(TSkParentBgRequest& request);
-    void SetFormAlpha(int alpha);
     void WMSetText(TMessage& m);
 
     bool inSetText_ = false;
@@ -398,6 +392,7 @@ protected:
     TSkFormAdapters adapters_{*this};
     TSkFormSystemMenu systemMenu_{*this};
     TSkNonClientMouse ncMouse_{*this};
+    TSkFormSkinCommands skinCommands_{*this};
     // Last: the border window goes first, before everything it reads.
     TSkFormBorder border_{*this};
 };

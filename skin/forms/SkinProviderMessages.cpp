@@ -1,13 +1,12 @@
 // The provider's window procedure: the skin commands it answers in every
 // state, the unskinned path, and the message table of a skinned form (the
-// non-client mouse goes to SkNonClientMouse.h); the skin editor's data.
+// skin commands and the skin editor's data go to SkFormSkinCommands.h, the
+// non-client mouse to SkNonClientMouse.h).
 // Whatever it leaves goes to the form's previous window procedure.
 #include <algorithm>
 
 #include "framework/Menus.h"
 #include "framework/RedrawFlags.h"
-#include "skin/adapters/SkScrollWnd.h"
-#include "skin/engine/skinfile/SkinEditorData.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -22,7 +21,6 @@
 #include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkMinTimer.h"
-#include "skin/forms/SkinTitleBar.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
 
@@ -31,23 +29,10 @@ namespace ad::skin::forms {
 namespace {
 
 HWND gEditorLink = nullptr;  // the form the skin editor talks to
-bool gEditorGuard = false;   // an editor record is being taken over
 bool gSessionEnding = false; // the system asked whether the session may end
 
 // How long the end of a session waits for running form animations.
 constexpr ULONGLONG kEndSessionWaitMs = 2000;
-
-// Tries of SetWindowLong on the extended style before giving up.
-constexpr int kStyleTries = 3;
-
-bool SetExStyleBounded(HWND wnd, LONG_PTR style) {
-    for (int i = 0; i < kStyleTries; ++i) {
-        ::SetLastError(0);
-        const LONG_PTR before = ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, style);
-        if (before != 0 || ::GetLastError() == 0) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -60,327 +45,10 @@ void TSkinProvider::CallPrevious(TMessage& m) {
                          : ::DefWindowProcW(form_ ? form_->Handle() : nullptr, m.Msg, m.WParam, m.LParam);
 }
 
-bool TSkinProvider::OwnManager(LPARAM lParam) {
-    TSkinManager* manager = Manager();
-    return manager && reinterpret_cast<TSkinManager*>(lParam) == manager;
-}
-
-// ---- Skin commands ----
-
-bool TSkinProvider::HandleSkinCommandFirst(TMessage& m) {
-    switch (SkinCommandOf(m.WParam)) {
-        case SKC_SKINLOADED:
-            if (OwnManager(m.LParam) && !systemMenu_.Menu() && !deferredStart_) PrepareForm();
-            return false;
-        case SKC_SKINREMOVED:
-            if (OwnManager(m.LParam)) {
-                RemoveSkinFromForm();
-            } else {
-                HandleSkinCommand(m, SkinData.get());
-                if (form_) BroadcastToChildren(form_, m);
-            }
-            return true;
-        case SKC_ISSKINNED:
-            m.Result = 1;
-            return true;
-        case SKC_ENDUPDATE:
-            if (SkinData && (SkinData->StateFlags & kMenuChangePending)) {
-                SkinData->StateFlags &= uint16_t(~kMenuChangePending);
-                if (form_ && form_->HandleAllocated()) form_->Perform(CM_MENUCHANGED);
-            }
-            return false;
-        case SKC_GETPARENTBG:
-            if (!Skinned() || !m.LParam) return false;
-            AnswerParentBg(*reinterpret_cast<TSkParentBgRequest*>(m.LParam));
-            m.Result = 1;
-            return true;
-        case SKC_SKINSTATE:
-            if (!SkinData) return false;
-            if (SkinData->StateFlags & kSeeThroughUnknown) SkinData->UpdateSeeThrough(false);
-            m.Result = SkinData->StateFlags;
-            return true;
-        case SKC_GETAPPLICATION:
-            m.Result = reinterpret_cast<LRESULT>(Application);
-            return true;
-        case SKC_GETCLIENTOFFSET:
-            m.Result = MAKELONG(metrics_.ClientOffsetX(), metrics_.ClientOffsetY());
-            return true;
-        case SKC_SETSCALE: {
-            if (!SkinData) return false;
-            captions_.ClearHotElement();
-            const int old = std::max(1, SkinData->ScalePercent);
-            const int wanted = int(m.LParam);
-            if (wanted > 0) {
-                AddedTitle.Font.SetHeight(::MulDiv(AddedTitle.Font.Height(), wanted, old));
-                FormHeader.AdditionalHeight = ::MulDiv(FormHeader.AdditionalHeight, wanted, old);
-                if (TSkinTitleBar* bar = TitleBar()) bar->ScaleItems(wanted);
-            }
-            HandleSkinCommand(m, SkinData.get());
-            if (form_) BroadcastToChildren(form_, m);
-            return true;
-        }
-        case SKC_GETSCALE:
-            m.Result = SkinData ? SkinData->ScalePercent : 100;
-            return true;
-        default: return false;
-    }
-}
-
-bool TSkinProvider::HandleSkinCommandUnskinned(TMessage& m) {
-    switch (SkinCommandOf(m.WParam)) {
-        case SKC_SKINLOADED:
-            if (!OwnManager(m.LParam)) return false;
-            ReinitAfterSkinLoaded();
-            m.Result = 1;
-            return true;
-        case SKC_GETPROVIDER:
-            m.Result = reinterpret_cast<LRESULT>(this);
-            return true;
-        default: return false;
-    }
-}
-
-void TSkinProvider::HandleSkinCommandSkinned(TMessage& m) {
-    HWND wnd = Wnd();
-    switch (SkinCommandOf(m.WParam)) {
-        case SKC_SKINLOADED:
-            if (!OwnManager(m.LParam)) return;
-            ReinitAfterSkinLoaded();
-            captions_.ForgetTextGlowMasks();
-            if (wnd && ::IsWindowVisible(wnd)) RefreshNonClient();
-            m.Result = 0;
-            return;
-        case SKC_SKINREFRESH:
-            if (OwnManager(m.LParam)) RefreshSkin();
-            m.Result = 0;
-            return;
-        case SKC_GETPROVIDER: m.Result = reinterpret_cast<LRESULT>(this); return;
-        case SKC_GETSKINDATA: m.Result = reinterpret_cast<LRESULT>(static_cast<TSkinCommonData*>(SkinData.get())); return;
-        case SKC_ENDUPDATEREDRAW:
-            if (SkinData->Updating) {
-                SkinData->Updating = false;
-                if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrame);
-            }
-            return;
-        case SKC_SETUPDATING:
-            SkinData->Updating = SkinCommandArgument(m.WParam) == 1;
-            if (SkinData->QueryUpdating()) SkinData->BgChanged = true;
-            m.Result = 0;
-            return;
-        case SKC_ISUPDATING:
-            m.Result = SkinData->Updating && !SkinAnimationRunning() ? 1 : 0;
-            return;
-        case SKC_BGCHANGED:
-            SkinData->BgChanged = true;
-            m.Result = 0;
-            return;
-        case SKC_HASOWNBG: {
-            const TSkinTables* skin = Skin();
-            int answer = 0;
-            if (skin && skin->IsValidSectionIndex(SkinData->SkinIndex)) {
-                const TSkinGenState& normal = skin->Section(SkinData->SkinIndex).Props[0];
-                if (normal.ImagePercent + normal.GradientPercent >= 1) answer = 1;
-            }
-            if (!answer && skin && skin->IsValidMaskIndex(SkinData->BorderIndex) &&
-                (skin->Mask(SkinData->BorderIndex).DrawFlags & kMaskPaintCentre))
-                answer = 1;
-            if (m.LParam) *reinterpret_cast<int*>(m.LParam) = answer;
-            m.Result = answer;
-            return;
-        }
-        case SKC_GETBGCOLOR: m.Result = LRESULT(SkinData->BackgroundColor(0)); return;
-        case SKC_CACHEVALID:
-            if (!SkinAnimationRunning() && SkinData->BgChanged) PrepareCache();
-            m.Result = 0;
-            return;
-        case SKC_ADAPTCHILDREN:
-            if (!SkinData->Loading) adapters_.AdaptChildrenOf(reinterpret_cast<TWinControl*>(m.LParam));
-            return;
-        case SKC_MOUSELEAVE: captions_.ClearHotElement(); return;
-        case SKC_LOCKREDRAW:
-            if (TSkinCommonData::UsesParentBg(SkinData.get())) HandleMessage(WM_SETREDRAW, 0);
-            return;
-        case SKC_UNLOCKREDRAW:
-            if (TSkinCommonData::UsesParentBg(SkinData.get())) {
-                HandleMessage(WM_SETREDRAW, 1);
-                if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
-            }
-            return;
-        case SKC_TITLEBARCHANGED:
-            if (m.LParam == 1) SkinData->BgChanged = true;
-            painter_.RepaintFrame();
-            return;
-        case SKC_GLUEDMOVE:
-            SetFormState(m.LParam == 1 ? (formState_ | kFsGluedMove) : (formState_ & ~kFsGluedMove));
-            return;
-        case SKC_GETFORMFLAG: m.Result = (formState_ & kFsGluedMove) ? 1 : 0; return;
-        case SKC_SETFORMALPHA: SetFormAlpha(int(m.LParam)); return;
-        case SKC_FINDBGSECTION: {
-            auto* query = reinterpret_cast<TSkSectionQuery*>(m.LParam);
-            const TSkinTables* skin = Skin();
-            m.Result = 0;
-            if (!query || !skin) return;
-            if (FormHeader.AdditionalHeight >= 1 && skin->IsValidSectionIndex(painter_.HeaderSectionIndex()) &&
-                query->Bounds.Top < FormHeader.AdditionalHeight) {
-                query->SectionIndex = painter_.HeaderSectionIndex();
-                m.Result = 1;
-            } else if (skin->GlobalInfo.Version >= 10.25 ||
-                       (skin->IsValidSectionIndex(SkinData->SkinIndex) &&
-                        skin->Section(SkinData->SkinIndex).GiveOwnFont)) {
-                query->SectionIndex = SkinData->SkinIndex;
-                m.Result = 1;
-            }
-            return;
-        }
-        case SKC_GETBORDERWIDTH: {
-            // The form's own adapter measured the frame without the scroll bars.
-            if (adapters_.ScrollAdapter() && adapters_.ScrollAdapter()->EdgesKnown()) {
-                m.Result = adapters_.ScrollAdapter()->LeftEdge();
-                return;
-            }
-            const int half = (form_->Width() - form_->ClientWidth()) / 2;
-            m.Result = half != 0 ? half : m.LParam;
-            return;
-        }
-        default: CallPrevious(m); return;
-    }
-}
-
-void TSkinProvider::ReinitAfterSkinLoaded() {
-    StopButtonAnimations();
-    painter_.ResolveOwnSections();
-    if (SkinData) SkinData->ResolveSectionIndexes(true);
-    systemMenu_.UpdateSysMenuStyle(true);
-    captions_.InitCaptionElements();
-    HWND wnd = Wnd();
-    formActive_ = wnd && ::GetActiveWindow() == wnd ? 1 : 0;
-    TSkinManager* manager = Manager();
-    if (manager && !SkinLoading()) {
-        adapters_.SkinMenus(true);
-        adapters_.AdaptLabels(true);
-    }
-    if (SkinData) SkinData->BgChanged = true;
-    menuLine_.ForgetCount();
-    region_.SetPending();
-    adapters_.CreateAdapter();
-}
-
-void TSkinProvider::RemoveSkinFromForm() {
-    StopButtonAnimations();
-    adapters_.FreeScrollAdapter();
-    TMessage removed{SKM_SKINCMD, SkinCommandWParam(SKC_SKINREMOVED), LPARAM(Manager()), 0};
-    if (SkinData) HandleSkinCommand(removed, SkinData.get());
-    menuLine_.ForgetCount();
-    painter_.ForgetTitleSections();
-    if (form_) BroadcastToChildren(form_, removed);
-    adapters_.RemoveAdapter();
-    border_.Free();
-    if (!form_ || form_->Destroying()) return;
-    adapters_.SkinMenus(false);
-    menuLine_.Restore();
-    systemMenu_.UpdateSysMenuStyle(false);
-    HWND wnd = Wnd();
-    if (wnd && metrics_.HasBorder() && !mdiParent_.Busy()) {
-        TSkFormRegion::SetWindowRegion(wnd, nullptr, TRUE);
-        region_.SetPending();
-    }
-    if (useGlobalColor_ && SkinData && !SkinData->CustomColor()) form_->SetColor(clBtnFace);
-    adapters_.AdaptLabels(false);
-    if (SkinData && SkinData->CacheImage) SkinData->CacheImage.reset();
-    captions_.ForgetButtonArea();
-    captions_.Forget();
-    if (wnd) ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
-}
-
-void TSkinProvider::RefreshSkin() {
-    adapters_.CreateAdapter();
-    if (drawNonClientArea_ && DrawClientArea) adapters_.UpdateScrollAdapter();
-    if (!SkinLoading()) {
-        menuLine_.Init();
-        adapters_.SkinMenus(true);
-    }
-    menuLine_.ForgetCount();
-    if (metrics_.HasBorder()) region_.SetPending();
-    HWND wnd = Wnd();
-    // A form frozen for a skin change takes its new state now and draws once
-    // when it is let go (ShowNewLook).
-    const bool frozen = (formState_ & kFsFrozen) != 0;
-    if (!wnd || (!frozen && !::IsWindowVisible(wnd))) return;
-    SkinData->BgChanged = true;
-    if (!frozen) {
-        if (TSkinManager* manager = Manager()) border_.UpdateBorderForm(manager->ExtendedBorders());
-        if (!SkinAnimationRunning())
-            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWhole);
-    }
-    if (TSkinManager* manager = Manager(); manager && useGlobalColor_ && !SkinData->CustomColor())
-        form_->SetColor(manager->FormColor());
-    SkinData->Updating = false;
-    if (!frozen && BorderForm()) BorderForm()->UpdateBorderWindow(true);
-}
-
-void TSkinProvider::AnswerParentBg(TSkParentBgRequest& request) {
-    request.OffsetX = request.OffsetY = 0;
-    if ((SkinData->BgChanged || !painter_.CacheUsable()) && (!SkinData->Updating || animations_.ShowRunning()))
-        PrepareCache();
-    const int cx = metrics_.ClientOffsetX(), cy = metrics_.ClientOffsetY();
-    if (request.PaintIntoDC) {
-        request.OffsetX += cx;
-        request.OffsetY += cy;
-    }
-    if (form_->OnPaint && painter_.CacheUsable()) {
-        request.Bmp = SkinData->CacheImage->View();
-        request.OffsetX = cx;
-        request.OffsetY = cy;
-        request.Kind = pbImage;
-        return;
-    }
-    const TSkinTables* skin = Skin();
-    const int sections = skin && skin->IsValidSectionIndex(SkinData->SkinIndex) ? skin->Section(SkinData->SkinIndex).States : 1;
-    SkinData->AnswerBgRequest(request, std::clamp(formActive_, 0, std::max(0, sections - 1)), Wnd());
-    if (request.Kind == pbImage && !request.PaintIntoDC && request.Bmp.Empty() && painter_.CacheUsable())
-        request.Bmp = SkinData->CacheImage->View();
-    request.OffsetX += cx;
-    request.OffsetY += cy;
-    if (cx || cy) {
-        request.Borders.Left = std::max(0, request.Borders.Left - cx);
-        request.Borders.Top = std::max(0, request.Borders.Top - cy);
-    }
-}
-
-void TSkinProvider::SetFormAlpha(int alpha) {
-    HWND wnd = Wnd();
-    if (!wnd || !::IsWindowVisible(wnd)) return;
-    const LONG_PTR ex = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE);
-    if (alpha != 255) {
-        if (!(ex & WS_EX_LAYERED)) SetExStyleBounded(wnd, ex | WS_EX_LAYERED);
-        ::SetLayeredWindowAttributes(wnd, 0, BYTE(std::clamp(alpha, 0, 255)), LWA_ALPHA);
-    } else if (ex & WS_EX_LAYERED) {
-        SetExStyleBounded(wnd, ex & ~LONG_PTR(WS_EX_LAYERED));
-    }
-}
-
-// ---- The skin editor's data ----
-
-void TSkinProvider::HandleCopyData(TMessage& m) {
-    CallPrevious(m);
-    if (m.Result != 0 || !form_ || !form_->HandleAllocated() || form_->Handle() != gEditorLink || gEditorGuard)
-        return;
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(m.LParam);
-    // The record comes from another process: only a whole one with the marker counts.
-    if (!data || data->dwData != kEditorCopyDataId || !data->lpData || data->cbData < kEditorRecordSize) return;
-    TSkinEditorData record;
-    if (!ReadEditorData(data->lpData, data->cbData, record)) return;
-    gEditorGuard = true;
-    // The application window's hook keeps the record and applies it later.
-    if (Application && Application->Handle())
-        m.Result = ::SendMessageW(Application->Handle(), WM_COPYDATA, m.WParam, m.LParam);
-    gEditorGuard = false;
-}
-
 // ---- The window procedure ----
 
 void TSkinProvider::WndProc(TMessage& m) {
-    if (m.Msg == SKM_SKINCMD && HandleSkinCommandFirst(m)) return;
+    if (m.Msg == SKM_SKINCMD && skinCommands_.HandleSkinCommandFirst(m)) return;
     // Owner-drawn menu items are answered here as the form answers them: a
     // popup's many measure and draw messages then cross one link less of the
     // window's subclass chain (each link costs property look-ups).
@@ -406,7 +74,7 @@ void TSkinProvider::WndProc(TMessage& m) {
                            (m.Msg == CM_SHOWINGCHANGED && form_ && form_->Showing())))
         RunDeferredStart();
     if (!form_ || form_->Destroying() || !SkinData || !SkinData->IsSkinActive() || deferredStart_) {
-        if (m.Msg == SKM_SKINCMD && HandleSkinCommandUnskinned(m)) return;
+        if (m.Msg == SKM_SKINCMD && skinCommands_.HandleSkinCommandUnskinned(m)) return;
         if (m.Msg == WM_PRINT && m.WParam && form_) {
             HDC dc = reinterpret_cast<HDC>(m.WParam);
             TCanvas(dc).FillRect(TRect{0, 0, form_->Width(), form_->Height()}, form_->Color());
@@ -420,7 +88,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         return;
     }
     switch (m.Msg) {
-        case SKM_SKINCMD: HandleSkinCommandSkinned(m); return;
+        case SKM_SKINCMD: skinCommands_.HandleSkinCommandSkinned(m); return;
         case WM_NCHITTEST: ncMouse_.WMNCHitTest(m); return;
         case WM_INITMENUPOPUP:
             if (!mdiParent_.InitWindowMenu(m)) CallPrevious(m);
@@ -544,7 +212,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             WMWindowPosChanging(m);
             return;
         case WM_WINDOWPOSCHANGED: WMWindowPosChanged(m); return;
-        case WM_COPYDATA: HandleCopyData(m); return;
+        case WM_COPYDATA: skinCommands_.HandleCopyData(m); return;
         case WM_STYLECHANGED: WMStyleChanged(m); return;
         case WM_SETICON:
             CallPrevious(m);
