@@ -7,40 +7,36 @@
 // makes it with CreateRuntime; skinning then starts at the first non-client
 // hit test, non-client paint or show notice.
 //
-// The members are implemented in files by role: SkinProvider.cpp (life,
-// setters, the paint hold),
-// SkinProviderGeometry.cpp (window, style, frame layout), SkinProviderMessages.cpp (the
-// window procedure),
-// SkinProviderFrameMessages.cpp (activation, position, size, show, child
-// and system-command handlers) and SkinProviderSkinChange.cpp (a skin change as
-// the form plays it). The caption buttons are an object of their own
-// (SkCaptionButtons.h), which the provider owns, and so are the title cover
-// and the disabled form's cover (SkFormCovers.h) and what the form keeps
-// while it is animated (SkFormAnimations.h: the animations' timer, the start
-// of a minimise or restore animation, whether the show and hide animations
-// apply, the looks kept for the hide animation and a skin change); the title bar
-// (SkinTitleBar.h) keeps its items and their hint and fades, which the
-// title-bar items (SkTitleBarItems.h) hit, paint, fade and press, the MDI
-// parent (SkMDIParent.h) makes the MDI support (SkinMDIForm.h), which places,
-// paints and releases a maximised child's buttons, the form snap
-// (SkFormSnap.h) snaps the moved form and moves its glued forms, the form
-// moves (SkFormMoves.h) move and size it by outline, play the blended move
-// and keep what a border double-click stretched it from;
-// the menu line (SkMenuLine.h) skins, measures and paints the main-menu bar,
-// the title layout (SkTitleLayout.h) places the title's rows, icon,
-// caption buttons and caption text and keeps the caption font, the
-// region (SkFormRegion.h) makes and sets the form's window region, and the
-// painter (SkFormPainter.h) composes the window image and copies it to the
-// window for the paint, erase, non-client paint and print messages. The
-// frame metrics (SkFrameMetrics.h) measure the window's state, caption,
-// borders and image.
-// What the form adapts to the skin (SkFormAdapters.h: its labels, its
-// controls' window adapters, its own scroll bars and its menus) is an object
-// of its own too, and so is its system menu (SkFormSystemMenu.h). The border
-// window (SkFormBorder.h) is made, updated and freed by its own owner. The
-// non-client mouse (SkNonClientMouse.h) answers the hit test and the
-// non-client mouse messages. The skin commands (SkFormSkinCommands.h) answer
-// the skin's messages, the parent background and the skin editor's records.
+// The provider itself coordinates: its members live in SkinProvider.cpp
+// (life, setters, the paint hold), SkinProviderGeometry.cpp (window, style,
+// frame layout), SkinProviderMessages.cpp (the window procedure),
+// SkinProviderFrameMessages.cpp (activation, position, size, show, child and
+// system-command handlers) and SkinProviderSkinChange.cpp (a skin change as
+// the form plays it). Everything else is a part it owns (TSkProviderPart,
+// SkProviderPart.h), each holding its own state:
+//   SkFrameMetrics.h     the window's state, caption, borders and image sizes
+//   SkFormPainter.h      the window image and its copy to the window (paint,
+//                        erase, non-client paint, print), the own sections
+//   SkCaptionButtons.h   the caption buttons, their state, glows and press
+//   SkTitleLayout.h      the title's rows, icon, buttons, text and font
+//   SkTitleBarItems.h    the title bar's items hit, painted, faded, pressed
+//                        (the bar, SkinTitleBar.h, keeps them and their hint)
+//   SkMenuLine.h         the main-menu bar skinned, measured and painted
+//   SkFormRegion.h       the window region and its freeze
+//   SkFormCovers.h       the title cover and the disabled form's cover
+//   SkFormAnimations.h   the animations' timer and run, minimise and restore,
+//                        the show and hide checks, the looks kept for them
+//   SkMDIParent.h        an MDI parent's support (SkinMDIForm.h) and Window menu
+//   SkFormSnap.h         snapping and glued forms
+//   SkFormMoves.h        outline moving and sizing, the blended move, the
+//                        size a border double-click stretched from
+//   SkFormAdapters.h     the labels, the controls' window adapters, the form's
+//                        own scroll bars and its menus
+//   SkFormSystemMenu.h   the skinned system menu
+//   SkNonClientMouse.h   the hit test and the non-client mouse messages
+//   SkFormSkinCommands.h the skin's commands, the parent background, the
+//                        skin editor's records
+//   SkFormBorder.h       the border window, made, updated and freed
 #pragma once
 
 #include <windows.h>
