@@ -223,7 +223,6 @@ void TResizeKit::Relayout(int clientW, int clientH) {
     for (Record& r : records_) r.control->SetParentFont(r.parentFontSaved);
     KeepMaximisedInWorkArea();
     if (OnExitResize) OnExitResize(this, scales_.X, scales_.Y);
-    laidOut_ = true;
     laidOutW_ = clientW;
     laidOutH_ = clientH;
 }
@@ -298,7 +297,7 @@ bool TResizeKit::HandleMessage(TMessage& m) {
             // The system sizes a window it shows for the first time once it is
             // visible: laid out now, while it is not, its controls are not
             // erased there and then moved and erased again.
-            if (!laidOut_) {
+            if (!LaidOut()) {
                 RECT client{};
                 ::GetClientRect(Form()->Handle(), &client);
                 Relayout(static_cast<int>(client.right), static_cast<int>(client.bottom));

@@ -100,10 +100,11 @@ private:
     bool enabled_ = true;
     bool loaded_ = false;
     bool shown_ = false;
-    bool laidOut_ = false;  // a re-layout has been done
-    // The client size of the last re-layout, and whether the size message
-    // the system sends with the first show is still to come.
+    // The client size of the last re-layout (-1 before the first), and
+    // whether the size message the system sends with the first show is still
+    // to come.
     int laidOutW_ = -1, laidOutH_ = -1;
+    bool LaidOut() const { return laidOutW_ >= 0; }
     bool showSizeComing_ = false;
     std::vector<Record> records_;
     int ownerFontSize_ = 0;
