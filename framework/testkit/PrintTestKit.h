@@ -90,12 +90,7 @@ struct TShownDifference {
     COLORREF Shown = 0, Fresh = 0;
 };
 
-inline TShownDifference ShownAgainstFreshPaint(HWND wnd, int inset = 0) {
-    RECT bounds{};
-    ::GetWindowRect(wnd, &bounds);
-    const TPrintedImage shown = WindowPixels(wnd);
-    const TPrintedImage fresh = PrintInto(wnd, WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND,
-                                          bounds.right - bounds.left, bounds.bottom - bounds.top);
+inline TShownDifference ShownAgainstFresh(const TPrintedImage& shown, const TPrintedImage& fresh, int inset) {
     TShownDifference d;
     for (int y = inset; y < fresh.Height - inset; ++y)
         for (int x = inset; x < fresh.Width - inset; ++x) {
@@ -104,6 +99,15 @@ inline TShownDifference ShownAgainstFreshPaint(HWND wnd, int inset = 0) {
             if (d.Count++ == 0) d = {1, x, y, s, f};
         }
     return d;
+}
+
+inline TShownDifference ShownAgainstFreshPaint(HWND wnd, int inset = 0) {
+    RECT bounds{};
+    ::GetWindowRect(wnd, &bounds);
+    return ShownAgainstFresh(WindowPixels(wnd),
+                             PrintInto(wnd, WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND,
+                                       bounds.right - bounds.left, bounds.bottom - bounds.top),
+                             inset);
 }
 
 // The part of an image inside r (clipped to it).
@@ -193,6 +197,13 @@ inline TUnderlinedText FindUnderlinedText(const TPrintedImage& image, COLORREF c
                 else widen(found.TextLeft, found.TextRight, x);
             }
     return found;
+}
+
+// The same for a control: a graphic control's rectangle in its parent's
+// window against its parent's client printed afresh.
+inline TShownDifference ShownAgainstFreshPaint(TWinControl* control, int inset = 0) {
+    if (!control->IsGraphicControl()) return ShownAgainstFreshPaint(control->Handle(), inset);
+    return ShownAgainstFresh(ShownControlPixels(control), PrintControl(control), inset);
 }
 
 }  // namespace ad::test
