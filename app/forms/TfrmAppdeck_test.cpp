@@ -260,6 +260,29 @@ TEST_F(MainWindowTest, ReadOnlyModeFollowsTheSettingAtTheNextPaint) {
 // The header's image links to the product's web page, as the Home button
 // does, and shows the hand; the donation button and its mark are drawn and do
 // nothing, clicked or double-clicked.
+// The header's labels and images have no window: they are painted by the
+// skinned header panel, and a double click on the version reaches it through
+// the panel's window.
+TEST_F(MainWindowTest, TheHeadersGraphicControlsLiveInTheHeadersWindow) {
+    TfrmAppdeck& f = Open();
+    for (TWinControl* c : std::initializer_list<TWinControl*>{f.img1, f.Icon, f.Label8, f.Label4}) {
+        EXPECT_FALSE(c->HandleAllocated()) << c->Name;
+        EXPECT_TRUE(c->Showing()) << c->Name;
+        EXPECT_EQ(c->Parent(), f.back) << c->Name;
+    }
+    // The version's text shows in the header's window, in its colour.
+    const RECT all{0, 0, f.Label4->Width(), f.Label4->Height()};
+    EXPECT_GT(test::CountPixels(test::ShownControlPixels(f.Label4), all, ColorToRGB(f.Label4->GetLabelColor())), 5);
+    int doubles = 0;
+    const auto saved = f.Label4->OnDblClick;
+    f.Label4->OnDblClick = [&](TObject*) { ++doubles; };
+    test::SendClick(f.Label4, 2, 2);
+    test::SendMouse(f.Label4, WM_LBUTTONDBLCLK, MK_LBUTTON, 2, 2);
+    test::SendMouse(f.Label4, WM_LBUTTONUP, 0, 2, 2);
+    f.Label4->OnDblClick = saved;
+    EXPECT_EQ(doubles, 1);
+}
+
 TEST_F(MainWindowTest, TheHeaderImageLinksToTheWebPageAndTheDonationControlsDoNothing) {
     TfrmAppdeck& f = Open();
     std::vector<std::string> opened;
