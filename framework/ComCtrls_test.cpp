@@ -115,6 +115,29 @@ TEST_F(ComCtrlsTest, StatusBarPanelsAndSpeedButtonGroups) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(ComCtrlsTest, AltAndASpeedButtonsAcceleratorClickIt) {
+    auto* one = Add<TSpeedButton>(form.get(), 10, 10, 28, 22);
+    auto* two = Add<TSpeedButton>(form.get(), 40, 10, 28, 22);
+    one->SetCaption("&1");
+    two->SetCaption("&2");
+    one->GroupIndex = two->GroupIndex = 1;
+    int clicks = 0;
+    two->OnClick = [&](TObject*) { clicks++; };
+    form->Show();
+    ::PostMessageW(form->Handle(), WM_SYSCHAR, '2', 1u << 29);
+    test::PumpPending();
+    EXPECT_TRUE(two->Down());
+    EXPECT_EQ(clicks, 1);
+    two->SetEnabled(false);  // a disabled button is not pressed
+    ::PostMessageW(form->Handle(), WM_SYSCHAR, '2', 1u << 29);
+    test::PumpPending();
+    EXPECT_EQ(clicks, 1);
+    ::PostMessageW(form->Handle(), WM_SYSCHAR, '1', 1u << 29);
+    test::PumpPending();
+    EXPECT_TRUE(one->Down());
+    EXPECT_FALSE(two->Down());
+}
+
 HWND FindChildOfClass(HWND parent, const wchar_t* cls) { return ::FindWindowExW(parent, nullptr, cls, nullptr); }
 
 TEST(InputQuery, TheRealBoxReturnsTheTypedTextOrNothingOnCancel) {
