@@ -9,6 +9,7 @@
 
 #include "framework/ExceptionBarrier.h"
 #include "framework/FocusWindow.h"
+#include "framework/GraphicControl.h"
 #include "framework/Menus.h"
 #include "framework/ParentBackground.h"
 #include "framework/SysUtils.h"
@@ -159,11 +160,14 @@ LRESULT CALLBACK ControlWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
         return m.Result;
     }
     if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE) c->TrackMouse(msg);
-    if (!Guarded([&] { c->WndProc(m); })) {
+    if (msg == WM_MOUSELEAVE) c->SetMouseControl(nullptr);
+    TGraphicChildrenPaint graphicChildren(IsPaintMessage(msg) ? c : nullptr, wnd, msg, wParam, lParam);
+    if (!Guarded([&] { c->RunWindowProc(m); })) {
         // A failed paint must not be asked for again and again.
         if (msg == WM_PAINT) ::ValidateRect(wnd, nullptr);
         m.Result = 0;
     }
+    graphicChildren.Finish();
     if (msg == WM_NCDESTROY) c->Detach();
     return m.Result;
 }
@@ -185,6 +189,7 @@ TWinControl::~TWinControl() {
     if (parent_) {
         // The parent learns of it with this control already marked as destroying.
         parent_->SendNotice(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(this), 0);
+        if (graphic_ && visible_ && !parent_->Destroying()) InvalidateOnParent(BoundsRect());
         parent_->RemoveControl(this);
     }
 }
@@ -327,6 +332,7 @@ void TWinControl::SetParent(TWinControl* parent) {
     TWinControl* old = parent_;
     if (old) {
         old->SendNotice(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(this), 0);
+        if (graphic_ && visible_) InvalidateOnParent(BoundsRect());
         old->RemoveControl(this);
     }
     const TBiDiMode bidiBefore = BiDiMode();
@@ -343,7 +349,8 @@ void TWinControl::SetParent(TWinControl* parent) {
     if (old) old->AlignControls();
     if (handle_) BiDiModeChanged(bidiBefore);  // a window made before keeps its styles otherwise
     if (parent_) parent_->SendNotice(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(this), 1);
-    if (handle_) UpdateShowing();
+    if (graphic_ && parent_ && visible_) InvalidateOnParent(BoundsRect());
+    if (handle_ || graphic_) UpdateShowing();
 }
 
 void TWinControl::InsertControl(TWinControl* c) { controls_.push_back(c); }
@@ -351,6 +358,11 @@ void TWinControl::InsertControl(TWinControl* c) { controls_.push_back(c); }
 void TWinControl::RemoveControl(TWinControl* c) {
     auto it = std::find(controls_.begin(), controls_.end(), c);
     if (it != controls_.end()) controls_.erase(it);
+    if (mouseControl_.Get() == c) mouseControl_ = nullptr;
+    if (captureControl_.Get() == c) {
+        captureControl_ = nullptr;
+        if (handle_ && ::GetCapture() == handle_) ::ReleaseCapture();
+    }
 }
 
 // --- geometry ----------------------------------------------------------------
@@ -360,6 +372,8 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     if (height < 0) height = 0;
     bool resized = width != width_ || height != height_;
     const bool moved = resized || left != left_ || top != top_;
+    // A graphic control's old and new places are painted again.
+    if (graphic_ && moved && visible_) InvalidateOnParent(BoundsRect());
     left_ = left;
     top_ = top;
     width_ = width;
@@ -367,6 +381,8 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     // A child window where it is already stays untouched: placing it again
     // still costs a round of messages (a layout pass places every control).
     if (handle_ && (moved || !(::GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))) ApplyBounds();
+    if (graphic_ && moved && visible_) InvalidateOnParent(BoundsRect());
+    if (graphic_ && resized && OnResize) OnResize(this);
     if (resized && !handle_) AlignControls();
     if (parent_ && align_ != TAlign::alNone) parent_->AlignControls();
 }
@@ -478,8 +494,8 @@ bool TWinControl::DoContextPopup(TMessage& m) {
     if (!menu || !menu->AutoPopup) return false;
     POINT at{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
     if (m.LParam == -1) {
-        at = POINT{0, 0};
-        if (handle_) ::ClientToScreen(handle_, &at);
+        at = POINT{graphic_ ? left_ : 0, graphic_ ? top_ : 0};
+        if (HWND wnd = graphic_ ? (parent_ ? parent_->handle_ : nullptr) : handle_) ::ClientToScreen(wnd, &at);
     }
     menu->PopupComponent = this;
     menu->Popup(at.x, at.y);
@@ -488,6 +504,16 @@ bool TWinControl::DoContextPopup(TMessage& m) {
 }
 
 void TWinControl::SetVisible(bool visible) {
+    if (graphic_) {
+        if (visible == visible_) return;
+        visible_ = visible;
+        InvalidateOnParent(BoundsRect());
+        if (!visible && parent_ && parent_->mouseControl_.Get() == this) parent_->SetMouseControl(nullptr);
+        if (parent_ && align_ != TAlign::alNone) parent_->AlignControls();
+        SendNotice(CM_VISIBLECHANGED, visible);
+        UpdateShowing();
+        return;
+    }
     if (visible == visible_ && (!visible || !parent_ || handle_ || !parent_->HandleAllocated())) return;
     const bool changed = visible != visible_;
     visible_ = visible;
@@ -498,7 +524,10 @@ void TWinControl::SetVisible(bool visible) {
     UpdateShowing();
 }
 
-bool TWinControl::Showing() { return handle_ && ::IsWindowVisible(handle_); }
+bool TWinControl::Showing() {
+    if (graphic_) return visible_ && parent_ && parent_->Showing();
+    return handle_ && ::IsWindowVisible(handle_);
+}
 
 void TWinControl::UpdateShowing() {
     const bool now = Showing();
@@ -512,6 +541,14 @@ void TWinControl::UpdateShowing() {
 }
 
 void TWinControl::SetEnabled(bool enabled) {
+    if (graphic_) {
+        // Without a window there is no WM_ENABLE to bring the notice.
+        if (enabled == enabled_) return;
+        enabled_ = enabled;
+        SendNotice(CM_ENABLEDCHANGED);
+        Invalidate();
+        return;
+    }
     enabled_ = enabled;
     // The window's WM_ENABLE brings the notice.
     if (handle_) ::EnableWindow(handle_, enabled);
@@ -552,6 +589,7 @@ void TWinControl::SetWideText(const std::wstring& s) {
     text_ = s;
     if (handle_) ::SetWindowTextW(handle_, s.c_str());
     if (changed) SendNotice(CM_TEXTCHANGED);
+    if (changed && graphic_) Invalidate();
 }
 
 std::string TWinControl::Text() { return Narrow(WideText()); }
@@ -581,6 +619,7 @@ void TWinControl::DoFontChanged() {
     if (font_->Generation() == appliedFontGeneration_) {
         // Only the colour changed: the text keeps its size and is painted again.
         if (handle_) InvalidateShown(handle_);
+        else if (graphic_) Invalidate();
         for (TWinControl* c : controls_)
             if (c->parentFont_) c->ApplyParentFont();
     } else {
@@ -594,6 +633,8 @@ void TWinControl::FontChanged() {
     if (handle_) {
         ::SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), TRUE);
         ::InvalidateRect(handle_, nullptr, TRUE);
+    } else if (graphic_) {
+        Invalidate();
     }
     for (TWinControl* c : controls_)
         if (c->parentFont_) c->ApplyParentFont();
@@ -635,6 +676,10 @@ HBRUSH TWinControl::BackgroundBrush() {
 }
 
 void TWinControl::Invalidate() {
+    if (graphic_) {
+        if (parent_ && parent_->handle_) SendNotice(CM_INVALIDATE);
+        return;
+    }
     if (!handle_) return;
     // Another thread must not wait for this one: it invalidates directly.
     if (::GetWindowThreadProcessId(handle_, nullptr) == ::GetCurrentThreadId()) SendNotice(CM_INVALIDATE);
@@ -642,6 +687,11 @@ void TWinControl::Invalidate() {
 }
 
 void TWinControl::Repaint() {
+    if (graphic_) {
+        Invalidate();
+        if (parent_ && parent_->handle_) ::UpdateWindow(parent_->handle_);
+        return;
+    }
     if (handle_) {
         Invalidate();
         ::UpdateWindow(handle_);
@@ -649,6 +699,15 @@ void TWinControl::Repaint() {
 }
 
 void TWinControl::BringToFront() {
+    if (graphic_) {
+        // Graphic children paint in the order of the parent's list: last on top.
+        if (!parent_) return;
+        auto& siblings = parent_->controls_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+        siblings.push_back(this);
+        Invalidate();
+        return;
+    }
     if (handle_) ::SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -674,16 +733,27 @@ void TWinControl::DefaultHandler(TMessage& m) {
 
 LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (handle_) return ::SendMessageW(handle_, msg, wParam, lParam);
-    // Without a window the control's own handlers take it: asking a hidden
+    // Without a window the control's own handler takes it: asking a hidden
     // control something does not make its window.
     TMessage m{msg, wParam, lParam, 0};
-    if (!Destroying() && !Guarded([&] { WndProc(m); })) m.Result = 0;
+    if (!Destroying() && !Guarded([&] { RunWindowProc(m); })) m.Result = 0;
     return m.Result;
 }
 
 LRESULT TWinControl::SendNotice(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (Destroying() || !handle_) return 0;
-    return ::SendMessageW(handle_, msg, wParam, lParam);
+    if (Destroying()) return 0;
+    if (handle_) return ::SendMessageW(handle_, msg, wParam, lParam);
+    return graphic_ ? Perform(msg, wParam, lParam) : 0;
+}
+
+TWndMethod TWinControl::WindowProc() {
+    if (windowProc_) return windowProc_;
+    return [this](TMessage& m) { WndProc(m); };
+}
+
+void TWinControl::RunWindowProc(TMessage& m) {
+    if (windowProc_) windowProc_(m);
+    else WndProc(m);
 }
 
 void TWinControl::Changed() { SendNotice(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)); }
@@ -697,6 +767,7 @@ void TWinControl::TrackMouse(UINT msg) {
 }
 
 void TWinControl::WndProc(TMessage& m) {
+    if (m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MBUTTONDBLCLK && RouteMouseToGraphicControl(m)) return;
     switch (m.Msg) {
         case WM_COMMAND: WMCommand(m); return;
         case WM_NOTIFY: WMNotify(m); return;
@@ -733,7 +804,10 @@ void TWinControl::WndProc(TMessage& m) {
         case WM_CONTEXTMENU:
             // A control without a menu lets it go on to its parent, whose menu
             // then shows (over a child without one, too).
-            if (!DoContextPopup(m)) DefaultHandler(m);
+            if (!RouteContextMenu(m) && !DoContextPopup(m)) DefaultHandler(m);
+            return;
+        case WM_SETCURSOR:
+            if (!RouteSetCursor(m)) DefaultHandler(m);
             return;
         case WM_ENABLE:
             DefaultHandler(m);
@@ -749,6 +823,7 @@ void TWinControl::WndProc(TMessage& m) {
             return;
         case CM_INVALIDATE:
             if (handle_) InvalidateShown(handle_);
+            else if (graphic_) InvalidateOnParent(BoundsRect());
             m.Result = 0;
             return;
         case CM_RECREATEWND:
@@ -895,7 +970,8 @@ void TWinControl::WMPaint(TMessage& m) {
         DefaultHandler(m);
         return;
     }
-    const PaintingScope painting(handle_);
+    // A graphic control paints into its parent's window.
+    const PaintingScope painting(graphic_ ? (parent_ ? parent_->handle_ : nullptr) : handle_);
     if (const HDC given = reinterpret_cast<HDC>(m.WParam)) {
         RECT clip = ClientRect(), box;
         if (::GetClipBox(given, &box) > NULLREGION) ::IntersectRect(&clip, &clip, &box);
@@ -903,9 +979,10 @@ void TWinControl::WMPaint(TMessage& m) {
         m.Result = 0;
         return;
     }
+    m.Result = 0;
+    if (graphic_) return;  // painted by its parent only, into the parent's DC
     PaintDC dc(handle_);
     Paint(dc.Get(), dc.PaintRect());
-    m.Result = 0;
 }
 
 void TWinControl::WMPrintClient(TMessage& m) {
@@ -1019,7 +1096,9 @@ void TWinControl::WMMouseButton(TMessage& m) {
     TShiftState shift = MouseShiftState(m.WParam);
     switch (m.Msg) {
         case WM_LBUTTONDOWN:
-            if (PaintsItself()) ::SetCapture(handle_);
+            // A graphic control's parent holds the mouse for it.
+            if (PaintsItself() && handle_) ::SetCapture(handle_);
+            clicked_ = true;
             if (OnMouseDown) OnMouseDown(this, TMouseButton::mbLeft, shift, x, y);
             break;
         case WM_LBUTTONDBLCLK:
@@ -1033,11 +1112,10 @@ void TWinControl::WMMouseButton(TMessage& m) {
             if (OnMouseDown) OnMouseDown(this, TMouseButton::mbMiddle, shift, x, y);
             break;
         case WM_LBUTTONUP: {
-            bool captured = ::GetCapture() == handle_;
-            if (captured) ::ReleaseCapture();
+            bool captured = graphic_ ? std::exchange(clicked_, false) : ::GetCapture() == handle_;
+            if (captured && !graphic_) ::ReleaseCapture();
             if (OnMouseUp) OnMouseUp(this, TMouseButton::mbLeft, shift, x, y);
-            RECT r;
-            ::GetClientRect(handle_, &r);
+            RECT r = ClientRect();
             POINT pt{x, y};
             if (PaintsItself() && captured && ::PtInRect(&r, pt)) Click();
             break;

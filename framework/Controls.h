@@ -69,6 +69,8 @@ using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shi
 using TKeyPressEvent = std::function<void(TObject* Sender, wchar_t& Key)>;
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// A control's message handler (WindowProc): WndProc unless a layer put its own.
+using TWndMethod = std::function<void(TMessage& m)>;
 
 // What a control asks of its window when the window is made.
 struct TCreateParams {
@@ -88,8 +90,13 @@ public:
     ~TWinControl() override;
 
     // --- window ---
-    HWND Handle();  // makes the window (and its parents') when needed
+    // Makes the window (and its parents') when needed. A graphic control
+    // (IsGraphicControl) has none: it makes its parent's and answers null.
+    HWND Handle();
     bool HandleAllocated() const { return handle_ != nullptr; }
+    // Whether this is a graphic control (framework/GraphicControl.h): no
+    // window of its own; its parent paints it and hands it the mouse.
+    bool IsGraphicControl() const { return graphic_; }
     void DestroyHandle();
     static TWinControl* FromHandle(HWND wnd);  // our control behind a window, or null
     // What another layer keeps for this control's window (the skin: its data
@@ -142,8 +149,10 @@ public:
     virtual void SetVisible(bool visible);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
-    bool Showing();  // visible with every parent visible and a window made
-    bool MouseInControl() const { return hover_.Over(); }
+    // Visible with every parent visible and a window made; a graphic control:
+    // visible on a parent that shows.
+    bool Showing();
+    bool MouseInControl() const { return graphic_ ? graphicHover_ : hover_.Over(); }
     bool Enabled() const { return enabled_; }
     virtual void SetEnabled(bool enabled);
     bool TabStop() const { return tabStop_; }
@@ -198,9 +207,23 @@ public:
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool v);
     TColor EffectiveColor() const;
+    // To be painted again: the window, or a graphic control's rectangle on
+    // its parent's window.
     void Invalidate();
     void Repaint();
     void BringToFront();
+
+    // --- graphic children ---
+    // The visible, enabled graphic child at pt (client coordinates), the
+    // topmost first; null over none.
+    TWinControl* ControlAtPos(POINT pt) const;
+    // Paints the visible graphic children that meet dc's clip into dc (its
+    // origin at this control's client top-left), in z-order: each gets
+    // WM_PAINT with the DC, its origin moved to the child's top-left and
+    // clipped to its bounds. Every paint path of the window calls it after
+    // painting the window itself (framework/GraphicControl.h).
+    void PaintControls(HDC dc);
+    bool HasVisibleGraphicControls() const;
 
     // --- events ---
     TNotifyEvent OnClick;
@@ -224,12 +247,20 @@ public:
     // The previous window procedure (the system control's, or DefWindowProc).
     void DefaultHandler(TMessage& m);
     // Sends the message to the window; a control without one hands it to
-    // its handlers directly (what they leave to the window answers 0).
+    // its handler (WindowProc) directly (what it leaves to the window answers 0).
     LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
     // Sends a notice (CM_*) through the window, so that layers hooking it
     // see it; nothing without a window (its state is read when the window
-    // is made) or while the control is being destroyed.
+    // is made) or while the control is being destroyed. A graphic control,
+    // which never has a window, gets it through Perform.
     LRESULT SendNotice(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // The handler every message of the control goes to: WndProc unless a
+    // layer replaced it (the skin does so for a control without a window,
+    // which it cannot hook through one). A layer keeps the handler it
+    // replaces and hands on what it leaves; an empty one puts WndProc back.
+    TWndMethod WindowProc();
+    void SetWindowProc(TWndMethod proc) { windowProc_ = std::move(proc); }
 
 protected:
     virtual void CreateParams(TCreateParams& params);
@@ -317,9 +348,23 @@ protected:
     HWND handle_ = nullptr;
     bool visible_ = true;
     bool loading_ = false;  // a form under construction sets it
+    bool graphic_ = false;  // TGraphicControl sets it
 
 private:
     friend LRESULT CALLBACK ControlWndProc(HWND, UINT, WPARAM, LPARAM);
+    friend class TGraphicControl;
+    // The message through WindowProc.
+    void RunWindowProc(TMessage& m);
+    // A mouse message over (or captured by) a graphic child handed to it in
+    // its coordinates; true when a child took it.
+    bool RouteMouseToGraphicControl(TMessage& m);
+    // The graphic child under the mouse changed: leave and enter notices.
+    void SetMouseControl(TWinControl* control);
+    // WM_SETCURSOR and WM_CONTEXTMENU over a graphic child, handed to it.
+    bool RouteSetCursor(TMessage& m);
+    bool RouteContextMenu(TMessage& m);
+    // The rectangle on the parent's window to be painted again (a graphic control).
+    void InvalidateOnParent(const RECT& bounds);
     void Attach(HWND wnd);
     void Detach();
     void* layerData_[lsCount] = {};
@@ -366,6 +411,13 @@ private:
     TComponentLink<TPopupMenu> popupMenu_;
     bool showing_ = false;
     TMouseHover hover_;
+    TWndMethod windowProc_;
+    // A parent's graphic children: the one the mouse is over, the one that
+    // got a button down and keeps the mouse until the buttons are up.
+    TComponentLink<TWinControl> mouseControl_;
+    TComponentLink<TWinControl> captureControl_;
+    bool graphicHover_ = false;  // a graphic control: the mouse is over it
+    bool clicked_ = false;       // a graphic control: a left button down came (and no up yet)
 };
 
 using TControl = TWinControl;

@@ -167,9 +167,7 @@ TEST(PaintIntoADC, ControlsThatPaintThemselvesAnswerPrintClientAndPaintWithADC) 
         {"tab sheet", sheet, {sheet->ClientWidth() / 2, sheet->ClientHeight() / 2}, RGB(0xC0, 0xC0, 0)},
     };
     for (const Case& c : cases) {
-        const RECT client = c.control->ClientRect();
-        const test::TPrintedImage printed =
-            test::PrintInto(c.control->Handle(), WM_PRINTCLIENT, PRF_CLIENT | PRF_ERASEBKGND, client.right, client.bottom);
+        const test::TPrintedImage printed = test::PrintControl(c.control);
         EXPECT_EQ(printed.At(c.at.x, c.at.y), c.expected) << c.what;
     }
     // WM_PAINT with a DC paints without erasing and leaves the window's own update alone.

@@ -83,7 +83,7 @@ void TPanel::Paint(HDC dc, const RECT& clip) {
 
 // --- TImage ------------------------------------------------------------------
 
-TImage::TImage(TComponent* AOwner) : TWinControl(AOwner) {
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetParentColor(true);
     SetBounds(0, 0, 105, 105);
     picture_.OnChange = [this] { Invalidate(); };
@@ -101,8 +101,9 @@ void TImage::SetCenter(bool v) {
 
 void TImage::Paint(HDC dc, const RECT& clip) {
     (void)clip;
-    if (picture_.Empty()) return;
     RECT client = ClientRect();
+    if (!ParentColor()) ::FillRect(dc, &client, BackgroundBrush());
+    if (picture_.Empty()) return;
     RECT dest = client;
     if (!stretch_) {
         int w = picture_.Width(), h = picture_.Height();

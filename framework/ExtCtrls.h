@@ -5,6 +5,7 @@
 
 #include "base/TextStyle.h"
 #include "framework/Controls.h"
+#include "framework/GraphicControl.h"
 
 namespace ad {
 
@@ -41,8 +42,10 @@ private:
     TAlignment alignment_ = taCenter;
 };
 
-// Shows a picture (icon or bitmap), stretched, centred or at the top left.
-class TImage : public TWinControl {
+// Shows a picture (icon or bitmap), stretched, centred or at the top left: a
+// graphic control over its parent's background (its own colour beneath the
+// picture only when it does not take its parent's).
+class TImage : public TGraphicControl {
 public:
     explicit TImage(TComponent* AOwner);
     TPicture& Picture() { return picture_; }
@@ -52,8 +55,6 @@ public:
     void SetCenter(bool v);
 
 protected:
-    bool PaintsItself() const override { return true; }
-    bool ShowsParentBackground() const override { return ParentColor(); }
     void Paint(HDC dc, const RECT& clip) override;
 
 private:

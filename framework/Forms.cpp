@@ -1,6 +1,8 @@
 // Forms, modal loops, dialog keys and the application object.
 #include "framework/Forms.h"
 
+#include <windowsx.h>
+
 #include <commctrl.h>
 #include <ole2.h>
 #include <shellapi.h>
@@ -588,9 +590,15 @@ void TApplication::TrackHintMouse(const MSG& msg) {
         case WM_MOUSEMOVE: {
             TWinControl* control = ControlOfWindow(msg.hwnd);
             HWND wnd = control ? control->Handle() : nullptr;
-            if (wnd == hintWnd_) return;
+            // A graphic control under the mouse is the one whose hint shows.
+            TWinControl* graphic = nullptr;
+            if (control && wnd == msg.hwnd)
+                graphic = control->ControlAtPos(POINT{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)});
+            if (wnd == hintWnd_ && graphic == hintGraphic_.Get()) return;
             CancelHint();
             hintWnd_ = wnd;
+            hintGraphic_ = graphic;
+            if (graphic) control = graphic;
             TWinControl* source = HintSource(control);
             Hint = source ? GetLongHint(source->Hint) : std::string();
             if (source && ShowHint && HintWindowClass && Handle())
@@ -603,6 +611,11 @@ void TApplication::TrackHintMouse(const MSG& msg) {
             return;
         default: return;
     }
+}
+
+TWinControl* TApplication::MouseControl() const {
+    if (TWinControl* graphic = hintGraphic_.Get()) return graphic;
+    return hintWnd_ ? TWinControl::FromHandle(hintWnd_) : nullptr;
 }
 
 void TApplication::CancelHint() {
@@ -622,7 +635,7 @@ void TApplication::ActivateHint(TWinControl* Control, POINT CursorPos) {
     info.HintPos = TPoint{CursorPos.x, CursorPos.y + ::GetSystemMetrics(SM_CYCURSOR) * 2 / 3};
     info.HintMaxWidth = ::GetSystemMetrics(SM_CXSCREEN);
     info.HintStr = GetShortHint(source->Hint);
-    bool canShow = !Control->HandleAllocated() ||
+    bool canShow = (!Control->HandleAllocated() && !Control->IsGraphicControl()) ||
                    Control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
     if (canShow && OnShowHint) Guarded([&] { OnShowHint(info.HintStr, canShow, info); });
     if (!canShow || info.HintStr.empty() || !info.HintWindowClass) {
@@ -652,8 +665,7 @@ bool TApplication::HandleUtilityMessage(UINT msg, WPARAM wParam, LPARAM lParam, 
             ::KillTimer(Handle(), HintTimerId);
             POINT pos{};
             ::GetCursorPos(&pos);
-            if (TWinControl* control = hintWnd_ ? TWinControl::FromHandle(hintWnd_) : nullptr)
-                Guarded([&] { ActivateHint(control, pos); });
+            if (TWinControl* control = MouseControl()) Guarded([&] { ActivateHint(control, pos); });
             result = 0;
             return true;
         }

@@ -249,7 +249,8 @@ public:
     void ActivateHint(TWinControl* Control, POINT CursorPos);
     void CancelHint();
     // The control the mouse last moved over (null when it is gone).
-    TWinControl* MouseControl() const { return hintWnd_ ? TWinControl::FromHandle(hintWnd_) : nullptr; }
+    // A graphic control under the mouse counts, not the window it lies in.
+    TWinControl* MouseControl() const;
     // The window showing hints, or null before the first hint.
     TAppHintWindow* HintWindow() const { return hintWindow_.get(); }
 
@@ -267,6 +268,7 @@ private:
     void TrackHintMouse(const MSG& msg);
 
     HWND hintWnd_ = nullptr;  // the window under the mouse (a control may die meanwhile)
+    TComponentLink<TWinControl> hintGraphic_;  // the graphic control of hintWnd_ under the mouse
     std::unique_ptr<TAppHintWindow> hintWindow_;
     THintWindowClass hintWindowClass_ = nullptr;
     bool terminated_ = false;

@@ -345,6 +345,11 @@ public:
     // The whole window's DC from GetWindowDC, the non-client area included.
     struct WholeWindow {};
     WindowDC(HWND wnd, WholeWindow) : wnd_(wnd), dc_(::GetWindowDC(wnd)) {}
+    // The client area's DC clipped to the window's own pixels (children and
+    // siblings left out) whatever its class asks for (CS_PARENTDC).
+    struct OwnPixels {};
+    WindowDC(HWND wnd, OwnPixels)
+        : wnd_(wnd), dc_(::GetDCEx(wnd, nullptr, DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS)) {}
     ~WindowDC() {
         if (dc_) ::ReleaseDC(wnd_, dc_);
     }

@@ -86,21 +86,25 @@ TEST(ParentBackground, ALabelOnAGradientPanelShowsTheGradientBehindItsText) {
     test::SaveClientScreenshot(f.form.Handle(), "parent-background");
 }
 
-TEST(ParentBackground, BevelsImagesAndCheckBoxesUseThePainterAndAnOwnColourKeepsItsFill) {
+TEST(ParentBackground, BevelsAndCheckBoxesUseThePainterAnImageLiesOnItsParentsPaint) {
     PanelFixture f;
     TGradientPainter painter(f.panel);
     struct Case {
         TWinControl* control;
         POINT at;  // a point the control leaves to its background
     };
-    const std::vector<Case> cases = {{f.bevel, {30, 20}}, {f.image, {25, 15}}, {f.check, {105, 17}}};
+    const std::vector<Case> cases = {{f.bevel, {30, 20}}, {f.check, {105, 17}}};
     for (const Case& c : cases) {
         const test::TPrintedImage shot = Print(c.control);
         EXPECT_EQ(shot.At(c.at.x, c.at.y), GradientAt(c.control->Left() + c.at.x)) << c.control->Name;
     }
-    // A colour of its own is the control's, not its parent's: no painter then.
+    // The image has no window: what its parent paints lies beneath it, and
+    // the painter is not asked.
+    EXPECT_EQ(test::PrintControl(f.image).At(25, 15), RGB(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(std::count(painter.Asked.begin(), painter.Asked.end(), "Image1"), 0);
+    // A colour of its own is the control's, not its parent's.
     f.image->SetColor(TColor(RGB(0x10, 0x20, 0x30)));
-    EXPECT_EQ(Print(f.image).At(25, 15), RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(test::PrintControl(f.image).At(25, 15), RGB(0x10, 0x20, 0x30));
 }
 
 TEST(ParentBackground, WithoutAPainterTheParentsColourFillsAsBefore) {

@@ -56,7 +56,6 @@ TEST_F(StdCtrlsTest, EachControlRegistersItsClassNameAndKeepsTheSystemBehaviour)
         {[&] { return Add<TComboBox>(0, 0, 75, 21); }, L"TComboBox"},
         {[&] { return Add<TGroupBox>(0, 0, 75, 60); }, L"TGroupBox"},
         {[&] { return Add<TPanel>(0, 0, 75, 60); }, L"TPanel"},
-        {[&] { return Add<TImage>(0, 0, 32, 32); }, L"TImage"},
     };
     form->Show();
     for (const auto& c : cases) {
@@ -66,6 +65,11 @@ TEST_F(StdCtrlsTest, EachControlRegistersItsClassNameAndKeepsTheSystemBehaviour)
         EXPECT_EQ(TWinControl::FromHandle(control->Handle()), control);
         EXPECT_EQ(::GetParent(control->Handle()), form->Handle());
     }
+    // A graphic control makes none: it lives in its parent's window.
+    auto* image = Add<TImage>(0, 0, 32, 32);
+    EXPECT_EQ(image->Handle(), nullptr);
+    EXPECT_FALSE(image->HandleAllocated());
+    EXPECT_TRUE(image->Showing());
     // The system control still does its work underneath.
     auto* edit = Add<TEdit>(0, 0, 100, 21);
     edit->SetText("hello");
@@ -151,7 +155,7 @@ TEST_F(StdCtrlsTest, UserActionsFireEventsThroughReflectedNotifications) {
     EXPECT_EQ(combo->Text(), "x");
     EXPECT_EQ(comboChanges, 1);
 
-    test::SendClick(label->Handle(), 2, 2);
+    test::SendClick(label, 2, 2);
     EXPECT_EQ(labelClicks, 1);
 
     edit->SetText("abc");

@@ -16,6 +16,7 @@
 
 #include "framework/ExceptionBarrier.h"
 #include "framework/FocusWindow.h"
+#include "framework/GraphicControl.h"
 #include "framework/SysUtils.h"
 
 namespace ad {
@@ -103,9 +104,13 @@ bool TSubclassChain::Settle() {
 
 LRESULT CALLBACK TSubclassChain::Proc(TSubclassChain* chain, UINT msg, WPARAM wParam, LPARAM lParam) {
     NoteFocusMessage(msg);
+    // The graphic children of our control come after the layers painted it.
+    TGraphicChildrenPaint graphicChildren(IsPaintMessage(msg) ? TWinControl::FromHandle(chain->wnd) : nullptr,
+                                          chain->wnd, msg, wParam, lParam);
     ++chain->running;
     const LRESULT result = chain->CallBelow(chain->links.size(), msg, wParam, lParam);
     --chain->running;
+    graphicChildren.Finish();
     if (msg == WM_NCDESTROY && !chain->destroyed) {
         // The last message: the layers left in it; the window's procedure and
         // property go with the window.

@@ -34,6 +34,16 @@ void SendClick(HWND wnd, int x, int y) {
     ::SendMessageW(wnd, WM_LBUTTONUP, 0, pos);
 }
 
+LRESULT SendMouse(TWinControl* control, UINT msg, WPARAM keys, int x, int y) {
+    if (!control->IsGraphicControl()) return ::SendMessageW(control->Handle(), msg, keys, MAKELPARAM(x, y));
+    return ::SendMessageW(control->Parent()->Handle(), msg, keys, MAKELPARAM(control->Left() + x, control->Top() + y));
+}
+
+void SendClick(TWinControl* control, int x, int y) {
+    SendMouse(control, WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+    SendMouse(control, WM_LBUTTONUP, 0, x, y);
+}
+
 bool WriteBmpFile(const std::string& path, int width, int height, const void* bits) {
     BITMAPINFOHEADER bh{sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u, size = stride * static_cast<DWORD>(height);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "framework/Controls.h"
+
 namespace ad::test {
 
 // Processes messages until pred() is true or the time runs out; returns pred().
@@ -18,6 +20,11 @@ void PumpPending();
 void PostKey(HWND wnd, WORD vk);
 // Sends a left click at client point (x, y).
 void SendClick(HWND wnd, int x, int y);
+// A mouse message at point (x, y) of a control: a graphic control, which
+// has no window, gets it through its parent's, at its place there.
+LRESULT SendMouse(TWinControl* control, UINT msg, WPARAM keys, int x, int y);
+// A left click at point (x, y) of a control, through SendMouse.
+void SendClick(TWinControl* control, int x, int y);
 // Writes 24-bit BMP data (bottom-up rows, each padded to 4 bytes) as a file.
 bool WriteBmpFile(const std::string& path, int width, int height, const void* bits);
 // Writes what the screen shows inside a rectangle of screen coordinates as a

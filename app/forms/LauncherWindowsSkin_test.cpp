@@ -214,7 +214,7 @@ TEST_F(LauncherWindowsSkin, ASlotFilledAfterAHueChangeLooksAsTheControlsMadeAtSt
     ASSERT_NE(turned, fixture::Rgb(fixture::kPanelLowColor));
 
     f.vs1->Click();
-    ASSERT_TRUE(test::PumpUntil([&] { return view.app[0]->HandleAllocated() && view.pic[0]->HandleAllocated(); }));
+    ASSERT_TRUE(test::PumpUntil([&] { return view.app[0]->HandleAllocated() && view.pic[0]->Showing(); }));
     test::PumpPending();
     EXPECT_EQ(view.app[0]->Caption(), "Tool");
     // A point of the slot between its picture and its texts, and points of

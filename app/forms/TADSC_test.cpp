@@ -129,13 +129,13 @@ TEST_F(SoftwareCenterTest, DownloadAndProductLinkOpenOnlyWebAddresses) {
     test::OpenedURLs opened;
     test::ClickGridRow(f.grdSCList, 2);
     test::SendClick(f.BitBtn1->Handle(), 4, 4);
-    test::SendClick(f.Label3->Handle(), 2, 2);
+    test::SendClick(f.Label3, 2, 2);
     EXPECT_EQ(opened.Urls, (std::vector<std::string>{"https://d.example/zip", "https://h.example/zip"}));
     // A product page that is a local program and a download that is a file
     // address are not handed to the shell.
     opened.Urls.clear();
     test::ClickGridRow(f.grdSCList, 1);
-    test::SendClick(f.Label3->Handle(), 2, 2);
+    test::SendClick(f.Label3, 2, 2);
     test::ClickGridRow(f.grdSCList, 3);
     test::SendClick(f.BitBtn1->Handle(), 4, 4);
     EXPECT_TRUE(opened.Urls.empty());

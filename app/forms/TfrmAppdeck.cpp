@@ -9,6 +9,7 @@
 #include "app/forms/ImportSources.h"
 #include "app/forms/StatusInfo.h"
 #include "app/forms/TfrmAppdeckText.h"
+#include "framework/GraphicControl.h"
 #include "framework/Registry.h"
 #include "framework/SysUtils.h"
 
@@ -272,8 +273,9 @@ void TfrmAppdeck::WndProc(TMessage& m) {
             m.Result = 0;
             return;
         case WM_SETCURSOR:
-            // The header's link shows the hand (its window asks its parents first).
-            if (img1->HandleAllocated() && reinterpret_cast<HWND>(m.WParam) == img1->Handle()) {
+            // The header's link shows the hand (the window it lies in asks its
+            // parents first).
+            if (LOWORD(m.LParam) == HTCLIENT && CursorOverGraphicControl(img1, reinterpret_cast<HWND>(m.WParam))) {
                 ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
                 m.Result = TRUE;
                 return;

@@ -148,6 +148,8 @@ TEST_F(MainWindowTest, AtStartOnlyTheControlsThatShowHaveWindows) {
             ++controls;
             bool showing = c.Visible();
             for (TWinControl* p = c.Parent(); p && p != &f; p = p->Parent()) showing = showing && p->Visible();
+            // A graphic control never has a window of its own.
+            if (c.IsGraphicControl()) showing = false;
             if (showing) ++shown;
             EXPECT_EQ(c.HandleAllocated(), showing) << c.Name;
             walk(c);
@@ -267,10 +269,14 @@ TEST_F(MainWindowTest, TheHeaderImageLinksToTheWebPageAndTheDonationControlsDoNo
         EXPECT_TRUE(image->Showing()) << image->Name;
         EXPECT_FALSE(image->Picture().Empty()) << image->Name;
     }
-    test::SendClick(f.img1->Handle(), 8, 8);
+    test::SendClick(f.img1, 8, 8);
     f.btnHome->Click();
-    ::SendMessageW(f.img1->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(f.img1->Handle()),
-                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    // The image has no window: the one it lies in asks with the mouse over it.
+    HWND imageWindow = f.img1->Parent()->Handle();
+    POINT over{f.img1->Left() + 8, f.img1->Top() + 8};
+    ::ClientToScreen(imageWindow, &over);
+    ::SetCursorPos(over.x, over.y);
+    ::SendMessageW(imageWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(imageWindow), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], f.img1->HelpKeyword);
@@ -281,7 +287,7 @@ TEST_F(MainWindowTest, TheHeaderImageLinksToTheWebPageAndTheDonationControlsDoNo
     EXPECT_TRUE(f.btnDonate->Enabled());
     test::SendClick(f.btnDonate->Handle(), 5, 5);
     for (TWinControl* c : std::initializer_list<TWinControl*>{f.btnDonate, f.Icon})
-        ::SendMessageW(c->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+        test::SendMouse(c, WM_LBUTTONDBLCLK, MK_LBUTTON, 5, 5);
     test::PumpPending();
     Application->OnOpenURL = saved;
     EXPECT_TRUE(opened.empty());

@@ -107,7 +107,7 @@ TEST_F(SupportUsTest, DonationPagesOpenWithAPositiveAmount) {
     for (const auto& c : cases) {
         opened.Urls.clear();
         form->txtAmount1->SetText(c.typed);
-        test::SendClick(form->imgDonate1->Handle(), 4, 4);
+        test::SendClick(form->imgDonate1, 4, 4);
         ASSERT_EQ(opened.Urls.size(), 1u) << c.typed;
         EXPECT_NE(opened.Urls[0].find(std::string("amount=") + c.amount + "&"), std::string::npos) << opened.Urls[0];
         EXPECT_EQ(form->txtAmount1->Text(), c.after) << c.typed;

@@ -233,7 +233,7 @@ TEST_F(UpdateCheckerTest, TheSameVersionHasNoUpdatesAndANewerOneOffersItsLink) {
     EXPECT_TRUE(same.lblRes->Visible());
     EXPECT_EQ(same.lblRes->Caption(), "NO Updates Available");
     EXPECT_EQ(same.lblRes->Font().Color(), clBlue);
-    test::SendClick(same.lblRes->Handle(), 3, 3);
+    test::SendClick(same.lblRes, 3, 3);
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(HandCursorOver(*same.lblRes));
 
@@ -243,7 +243,7 @@ TEST_F(UpdateCheckerTest, TheSameVersionHasNoUpdatesAndANewerOneOffersItsLink) {
     EXPECT_EQ(newer.lblRes->Caption(), "NEW Updates Available, Click here to Download!");
     EXPECT_EQ(newer.lblRes->Font().Color(), clGreen);
     EXPECT_TRUE(HandCursorOver(*newer.lblRes));
-    test::SendClick(newer.lblRes->Handle(), 3, 3);
+    test::SendClick(newer.lblRes, 3, 3);
     EXPECT_EQ(opened, std::vector<std::string>{"https://dl.example.org/a.zip"});
     EXPECT_EQ(server.Requests(), (std::vector<std::string>{"GET /same/update.php", "GET /newer/update.php"}));
 }
@@ -256,7 +256,7 @@ TEST_F(UpdateCheckerTest, ANewerVersionsLinkIsOpenedOnlyWhenItIsAWebAddress) {
     for (const char* path : {"/nolink", "/file"}) {
         TfrmUCheck& f = Check(server.Base(path));
         EXPECT_EQ(f.lblRes->Caption(), "NEW Updates Available, Click here to Download!") << path;
-        test::SendClick(f.lblRes->Handle(), 3, 3);
+        test::SendClick(f.lblRes, 3, 3);
         EXPECT_TRUE(opened.empty()) << path;
     }
     EXPECT_TRUE(boxes.empty());

@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "framework/Controls.h"
 #include "framework/Handles.h"
 
 namespace ad::test {
@@ -102,6 +104,41 @@ inline TShownDifference ShownAgainstFreshPaint(HWND wnd, int inset = 0) {
             if (d.Count++ == 0) d = {1, x, y, s, f};
         }
     return d;
+}
+
+// The part of an image inside r (clipped to it).
+inline TPrintedImage Crop(const TPrintedImage& image, const RECT& r) {
+    const RECT part{std::max(0L, r.left), std::max(0L, r.top), std::min(LONG(image.Width), r.right),
+                    std::min(LONG(image.Height), r.bottom)};
+    TPrintedImage out{std::max(0, int(part.right - part.left)), std::max(0, int(part.bottom - part.top)), {}};
+    for (int y = 0; y < out.Height; ++y)
+        for (int x = 0; x < out.Width; ++x)
+            out.Pixels.push_back(image.Pixels[size_t(part.top + y) * size_t(image.Width) + size_t(part.left + x)]);
+    return out;
+}
+
+// What a control paints afresh: a windowed control's client printed with
+// msg and flags; a graphic control, which has no window, cut out at its
+// bounds of its parent's client printed (WM_PRINTCLIENT with the client
+// flags), so that it shows over what its parent paints beneath it.
+inline TPrintedImage PrintControl(TWinControl* control, UINT msg = WM_PRINTCLIENT,
+                                  LPARAM flags = PRF_CLIENT | PRF_ERASEBKGND) {
+    if (!control->IsGraphicControl()) {
+        const RECT r = msg == WM_PRINT ? control->BoundsRect() : control->ClientRect();
+        return PrintInto(control->Handle(), msg, flags, r.right - r.left, r.bottom - r.top);
+    }
+    TWinControl* parent = control->Parent();
+    const RECT client = parent->ClientRect();
+    return Crop(PrintInto(parent->Handle(), WM_PRINTCLIENT, (flags & ~LPARAM(PRF_NONCLIENT)) | PRF_CLIENT, client.right,
+                          client.bottom),
+                control->BoundsRect());
+}
+
+// What the window's own DC holds of a control now: a graphic control's
+// rectangle in its parent's window.
+inline TPrintedImage ShownControlPixels(TWinControl* control) {
+    if (!control->IsGraphicControl()) return ClientPixels(control->Handle());
+    return Crop(ClientPixels(control->Parent()->Handle()), control->BoundsRect());
 }
 
 // How many pixels of the colour the rectangle of the image holds (the part

@@ -332,6 +332,43 @@ TEST_F(SkinProviderPaint, APanelOnAGradientFormShowsTheGradientThroughIt) {
     form->Hide();
 }
 
+// An image has no window: the form's client shows the gradient under it,
+// row for row as beside it, with the picture over it.
+TEST_F(SkinProviderPaint, AnImageOnAGradientFormLiesOnTheGradient) {
+    Skin.Write("Gradient", FormSkin(true, kFormColor, false, GradientKeys(0, 100)));
+    Skin.Manager->SetSkinName("Gradient");
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(60, 60, 320, 220);
+    auto* image = new TImage(form.get());
+    image->SetParent(form.get());
+    image->SetBounds(40, 20, 120, 140);
+    constexpr COLORREF kPicture = RGB(0x12, 0x34, 0x56);
+    OwnedBitmap bitmap(::CreateBitmap(8, 8, 1, 32, nullptr));
+    {
+        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+        SelectObjectScope selected(dc.Get(), bitmap.Get());
+        OwnedBrush brush(::CreateSolidBrush(kPicture));
+        const RECT all{0, 0, 8, 8};
+        ::FillRect(dc.Get(), &all, brush.Get());
+    }
+    image->Picture().SetBitmap(std::move(bitmap));
+    form->Show();
+    ad::test::PumpPending();
+    ASSERT_NE(ProviderOf(*form), nullptr);
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawChildrenErasedNow);
+    ad::test::PumpPending();
+    EXPECT_FALSE(image->HandleAllocated());
+    EXPECT_EQ(ad::test::ShownPixel(form->Handle(), 42, 22), kPicture);
+    for (const int y : {10, 138})
+        EXPECT_EQ(ad::test::ShownPixel(form->Handle(), 100, 20 + y), ad::test::ShownPixel(form->Handle(), 30, 20 + y))
+            << y;
+    // Erasing leaves no hole at its place.
+    const auto erased = ad::test::PrintInto(form->Handle(), WM_ERASEBKGND, 0, form->ClientWidth(), form->ClientHeight());
+    EXPECT_EQ(erased.At(100, 30), erased.At(30, 30));
+    EXPECT_NE(erased.At(100, 30), ad::test::kUnpainted);
+    form->Hide();
+}
+
 // The skin's title bar strip lies behind the caption buttons, from the
 // image's right end leftwards as wide as the buttons and two of the strip's
 // frames, from the top to the caption's bottom.

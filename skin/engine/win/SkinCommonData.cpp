@@ -627,7 +627,8 @@ void TSkinCommonData::BlitCacheExcludingControls(TWinControl* control, const TRe
     if (control) {
         for (int i = 0; i < control->ControlCount(); ++i) {
             TWinControl* child = control->Controls(i);
-            if (!child->Visible()) continue;
+            // A graphic child is painted over the image afterwards (its parent's paint).
+            if (!child->Visible() || child->IsGraphicControl()) continue;
             const RECT b = child->BoundsRect();
             ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
         }

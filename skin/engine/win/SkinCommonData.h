@@ -174,7 +174,8 @@ public:
     void ApplyColorAdjust(const TImageView32& bitmap, int cornersState);
     static void ClearMaskCorners(int sectionIndex, const TImageView32& bitmap, const TSkinTables& skin);
     // The cache rectangle at (offsetX, offsetY) copied to destRect of dc,
-    // leaving out the child controls (windows) that paint themselves.
+    // leaving out the child windows that paint themselves; the graphic
+    // children's places get the image (they are painted over it).
     void BlitCacheExcludingControls(TWinControl* control, const TRect& destRect, int offsetX, int offsetY,
                                     bool corners, HDC dc);
     void BlitCacheExcludingWindows(HWND window, const TRect& destRect, int offsetX, int offsetY, bool corners,

@@ -16,7 +16,9 @@ bool gPaintingChildren = false;
 // to its place: system controls clip their printing to their client
 // rectangle taken as device coordinates (Wine's static does), so a child
 // printed through a moved origin would clip everything away.
-void PrintChildWindows(HWND wnd, HDC dc) {
+namespace {
+// The child windows only: each paints its own graphic children as it prints.
+void PrintChildWindowsOf(HWND wnd, HDC dc) {
     for (HWND child = ::GetTopWindow(wnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
         if ((style & (WS_CHILD | WS_VISIBLE)) != (WS_CHILD | WS_VISIBLE)) continue;
@@ -34,20 +36,32 @@ void PrintChildWindows(HWND wnd, HDC dc) {
         SendSkinCommand(child, SKC_SETPRINTDC, reinterpret_cast<LPARAM>(own.Get()));
         ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(own.Get()), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
         SendSkinCommand(child, SKC_SETPRINTDC, 0);
-        PrintChildWindows(child, own.Get());
+        PrintChildWindowsOf(child, own.Get());
         ::GdiFlush();
         ::BitBlt(dc, topLeft.x, topLeft.y, width, height, own.Get(), 0, 0, SRCCOPY);
     }
 }
+}  // namespace
+
+void PrintChildWindows(HWND wnd, HDC dc) {
+    // The window's graphic children first: its child windows lie over them.
+    if (TWinControl* control = TWinControl::FromHandle(wnd)) control->PaintControls(dc);
+    PrintChildWindowsOf(wnd, dc);
+}
 
 void PaintChildrenToDC(HDC dc, TWinControl* container, bool withBackground, HWND window, TPoint offset) {
-    (void)withBackground, (void)window, (void)offset;
+    (void)withBackground, (void)window;
     if (gPaintingChildren || !dc || !container || container->ControlCount() == 0) return;
     gPaintingChildren = true;
     RECT clip{};
     const int kind = ::GetClipBox(dc, &clip);
-    if ((kind == NULLREGION || clip.right <= clip.left || clip.bottom <= clip.top) && container->HandleAllocated())
-        SendSkinCommand(container->Handle(), SKC_SETCHILDPAINTING);
+    if (kind == NULLREGION || clip.right <= clip.left || clip.bottom <= clip.top) {
+        if (container->HandleAllocated()) SendSkinCommand(container->Handle(), SKC_SETCHILDPAINTING);
+    } else {
+        SavedDCState saved(dc);
+        ::OffsetViewportOrgEx(dc, offset.X, offset.Y, nullptr);
+        container->PaintControls(dc);
+    }
     gPaintingChildren = false;
 }
 

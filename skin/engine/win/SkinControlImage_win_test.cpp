@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/ExtCtrls.h"
 #include "framework/StdCtrls.h"
 #include "skin/engine/testkit/SkinDataTestKit.h"
 #include "testsupport/GuiTest.h"
@@ -57,6 +58,42 @@ TEST(SkinControlImage, ChildWindowsArePrintedAtTheirPlacesWithTheirChildren) {
                  {110, 15, 0x808080u}, {9, 9, 0x808080u},     // beside them: untouched
                  {20, 110, 0x808080u}};                       // a hidden child is not printed
     for (const Case& c : cases) EXPECT_EQ(RGBAt(bitmap, c.x, c.y), c.rgb) << c.x << ", " << c.y;
+}
+
+// Graphic children (images without a window) of the printed window and of
+// its child windows: under the windows, each once; PaintChildrenToDC paints
+// a container's at an offset.
+TEST(SkinControlImage, GraphicChildrenArePrintedUnderTheChildWindowsOnce) {
+    TForm form(nullptr);
+    form.SetBounds(30, 30, 300, 200);
+    auto* image = MakeControl<TImage>(&form, &form, "", 10, 10, 100, 60);
+    image->SetColor(0x0000FF);  // red, its own colour
+    FlatPanel(form, &form, 60, 30, 100, 60, 0xFF0000);  // blue, over the image's right half
+    auto* outer = FlatPanel(form, &form, 130, 100, 100, 40, 0x00FF00);
+    auto* inner = MakeControl<TImage>(&form, outer, "", 10, 10, 20, 20);
+    inner->SetColor(0x00FFFF);
+    int innerPaints = 0;
+    inner->SetWindowProc([&, own = inner->WindowProc()](TMessage& m) {
+        if (m.Msg == WM_PAINT) ++innerPaints;
+        own(m);
+    });
+    form.Show();
+    test::PumpPending();
+    TDibSection32 bitmap(260, 150);
+    FillRect32(bitmap.View(), {0, 0, 260, 150}, 0x808080, 255);
+    innerPaints = 0;
+    PrintChildrenOf(form, bitmap);
+    EXPECT_EQ(RGBAt(bitmap, 15, 15), 0xFF0000u);  // the image
+    EXPECT_EQ(RGBAt(bitmap, 70, 40), 0x0000FFu);  // the panel over it
+    EXPECT_EQ(RGBAt(bitmap, 145, 115), 0xFFFF00u);  // the image in the other panel
+    EXPECT_EQ(innerPaints, 1);
+
+    FillRect32(bitmap.View(), {0, 0, 260, 150}, 0x808080, 255);
+    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    SelectObjectScope selected(dc.Get(), bitmap.Handle());
+    PaintChildrenToDC(dc.Get(), outer, true, nullptr, {100, 50});
+    EXPECT_EQ(RGBAt(bitmap, 115, 65), 0xFFFF00u);
+    EXPECT_EQ(RGBAt(bitmap, 105, 55), 0x808080u);
 }
 
 TEST(SkinControlImage, AStaticLabelInsideAContainerPrintsItsText) {
