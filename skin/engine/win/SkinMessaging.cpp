@@ -55,7 +55,10 @@ LRESULT SendSkinCommand(HWND wnd, int command, LPARAM lParam) {
 }
 
 LRESULT SendControlCommand(TWinControl* control, int command, LPARAM lParam) {
-    if (!control || control->Destroying() || !control->HandleAllocated()) return 0;
+    if (!control || control->Destroying()) return 0;
+    // A control without a window of its own takes it through its handler.
+    if (control->IsGraphicControl()) return control->Perform(SKM_SKINCMD, SkinCommandWParam(command), lParam);
+    if (!control->HandleAllocated()) return 0;
     return SendSkinCommand(control->Handle(), command, lParam);
 }
 

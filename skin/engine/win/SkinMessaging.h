@@ -32,7 +32,8 @@ void* WindowAdapterLink(HWND wnd);
 // The saved window procedure of the window's skin data when there is one, else SendMessage.
 LRESULT SendAdapterMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendSkinCommand(HWND wnd, int command, LPARAM lParam = 0);
-// 0 without sending for a control being destroyed or without a window.
+// 0 without sending for a control being destroyed or without a window (a
+// graphic control, which never has one, gets it through Perform).
 LRESULT SendControlCommand(TWinControl* control, int command, LPARAM lParam = 0);
 // True only for an answer of exactly 1.
 bool WindowAnswersCommand(HWND wnd, int command);
