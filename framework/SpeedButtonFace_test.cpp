@@ -17,20 +17,8 @@ using test::TPrintedImage;
 
 // What PaintSpeedButtonFace paints into a width x height image.
 TPrintedImage Painted(const TSpeedButtonFace& face, int width, int height) {
-    TPrintedImage image{width, height, {}};
-    WindowDC screen(nullptr);
-    OwnedMemoryDC dc(::CreateCompatibleDC(screen.Get()));
-    DibSection32 bitmap(width, height);
-    {
-        SelectObjectScope select(dc.Get(), bitmap.Get());
-        OwnedBrush marker(::CreateSolidBrush(test::kUnpainted));
-        RECT all{0, 0, width, height};
-        ::FillRect(dc.Get(), &all, marker.Get());
-        PaintSpeedButtonFace(dc.Get(), all, face);
-        ::GdiFlush();
-    }
-    image.Pixels.assign(bitmap.Bits(), bitmap.Bits() + bitmap.PixelCount());
-    return image;
+    const RECT all{0, 0, width, height};
+    return test::PaintedImage(width, height, [&](HDC dc) { PaintSpeedButtonFace(dc, all, face); });
 }
 
 TEST(SpeedButtonFace, LooksAsTheSystemsPushLikeButtonInEveryStateItHas) {

@@ -1459,7 +1459,10 @@ TEST_F(MainWindowTest, EveryButtonHasItsActionAndIsEnabledWithARowSelected) {
         auto* control = dynamic_cast<TWinControl*>(f.FindComponent(c.name));
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_EQ(control->Enabled(), c.enabled) << c.name;
-        EXPECT_EQ(::IsWindowEnabled(control->Handle()) != FALSE, c.enabled) << c.name;
+        // A speed button has no window: its Enabled is all there is.
+        if (!control->IsGraphicControl()) {
+            EXPECT_EQ(::IsWindowEnabled(control->Handle()) != FALSE, c.enabled) << c.name;
+        }
     }
 
     // Keys with an action are taken; Ctrl+Shift+C has none and passes through.
@@ -2034,9 +2037,12 @@ TEST_F(MainWindowTest, TheLayoutIsTheDesignAtTheScreensResolution) {
         std::wstring text = Widen(c->Caption());
         std::erase(text, L'&');
         if (text.empty()) continue;
-        HWND wnd = c->Handle();
+        // A graphic control is measured in its parent's window, in its own font.
+        HWND wnd = c->IsGraphicControl() ? c->Parent()->Handle() : c->Handle();
+        const HFONT font = c->IsGraphicControl() ? c->EffectiveFont().Handle()
+                                                 : reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0));
         HDC dc = ::GetDC(wnd);
-        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0)));
+        HGDIOBJ old = ::SelectObject(dc, font);
         SIZE extent{};
         ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         ::SelectObject(dc, old);

@@ -27,9 +27,10 @@ struct TPrintedImage {
     }
 };
 
-// Sends msg (wParam: the DC, lParam: flags) to wnd with a width x height
-// DIB section selected into a memory DC.
-inline TPrintedImage PrintInto(HWND wnd, UINT msg, LPARAM flags, int width, int height) {
+// What paint(dc) draws into a width x height DIB section selected into a
+// memory DC, filled with the marker colour first.
+template <class F>
+TPrintedImage PaintedImage(int width, int height, F paint) {
     TPrintedImage image{width, height, {}};
     WindowDC screen(nullptr);
     OwnedMemoryDC dc(::CreateCompatibleDC(screen.Get()));
@@ -40,11 +41,17 @@ inline TPrintedImage PrintInto(HWND wnd, UINT msg, LPARAM flags, int width, int 
         OwnedBrush marker(::CreateSolidBrush(kUnpainted));
         RECT all{0, 0, width, height};
         ::FillRect(dc.Get(), &all, marker.Get());
-        ::SendMessageW(wnd, msg, reinterpret_cast<WPARAM>(dc.Get()), flags);
+        paint(dc.Get());
         ::GdiFlush();
     }
     image.Pixels.assign(bitmap.Bits(), bitmap.Bits() + bitmap.PixelCount());
     return image;
+}
+
+// Sends msg (wParam: the DC, lParam: flags) to wnd with a width x height
+// DIB section selected into a memory DC.
+inline TPrintedImage PrintInto(HWND wnd, UINT msg, LPARAM flags, int width, int height) {
+    return PaintedImage(width, height, [&](HDC dc) { ::SendMessageW(wnd, msg, reinterpret_cast<WPARAM>(dc), flags); });
 }
 
 // A width x height copy of what a DC of a window holds.
@@ -90,12 +97,9 @@ struct TShownDifference {
     COLORREF Shown = 0, Fresh = 0;
 };
 
-inline TShownDifference ShownAgainstFreshPaint(HWND wnd, int inset = 0) {
-    RECT bounds{};
-    ::GetWindowRect(wnd, &bounds);
-    const TPrintedImage shown = WindowPixels(wnd);
-    const TPrintedImage fresh = PrintInto(wnd, WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND,
-                                          bounds.right - bounds.left, bounds.bottom - bounds.top);
+// Where shown differs from fresh, leaving out the pixels fresh leaves alone
+// and inset pixels along the edges.
+inline TShownDifference DifferenceFromFresh(const TPrintedImage& shown, const TPrintedImage& fresh, int inset = 0) {
     TShownDifference d;
     for (int y = inset; y < fresh.Height - inset; ++y)
         for (int x = inset; x < fresh.Width - inset; ++x) {
@@ -104,6 +108,15 @@ inline TShownDifference ShownAgainstFreshPaint(HWND wnd, int inset = 0) {
             if (d.Count++ == 0) d = {1, x, y, s, f};
         }
     return d;
+}
+
+inline TShownDifference ShownAgainstFreshPaint(HWND wnd, int inset = 0) {
+    RECT bounds{};
+    ::GetWindowRect(wnd, &bounds);
+    const TPrintedImage shown = WindowPixels(wnd);
+    const TPrintedImage fresh = PrintInto(wnd, WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND,
+                                          bounds.right - bounds.left, bounds.bottom - bounds.top);
+    return DifferenceFromFresh(shown, fresh, inset);
 }
 
 // The part of an image inside r (clipped to it).
@@ -139,6 +152,13 @@ inline TPrintedImage PrintControl(TWinControl* control, UINT msg = WM_PRINTCLIEN
 inline TPrintedImage ShownControlPixels(TWinControl* control) {
     if (!control->IsGraphicControl()) return ClientPixels(control->Handle());
     return Crop(ClientPixels(control->Parent()->Handle()), control->BoundsRect());
+}
+
+// ShownAgainstFreshPaint for a control: a graphic control's rectangle in its
+// parent's window against what the parent prints there afresh.
+inline TShownDifference ShownAgainstFreshPaint(TWinControl* control, int inset = 0) {
+    if (!control->IsGraphicControl()) return ShownAgainstFreshPaint(control->Handle(), inset);
+    return DifferenceFromFresh(ShownControlPixels(control), PrintControl(control), inset);
 }
 
 // How many pixels of the colour the rectangle of the image holds (the part
