@@ -600,13 +600,6 @@ const LateKind kLateKinds[] = {
     {"check box", [](TForm& f) { return Make<TCheckBox>(f); },
      [](TWinControl& c) { static_cast<TCheckBox&>(c).SetChecked(true); },
      [](TWinControl& c) { EXPECT_EQ(::SendMessageW(c.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED); }, true},
-    {"label", [](TForm& f) {
-         auto* label = Make<TLabel>(f);
-         label->SetAutoSize(false);
-         return label;
-     },
-     [](TWinControl& c) { c.SetCaption("Label text"); },
-     [](TWinControl& c) { EXPECT_EQ(WindowText(c.Handle()), "Label text"); }},
     {"list box", [](TForm& f) { return Make<TListBox>(f); },
      [](TWinControl& c) {
          auto& l = static_cast<TListBox&>(c);

@@ -189,6 +189,10 @@ TEST(GraphicControl, ALayerThatPaintsTheParentItselfStillHasTheChildrenOverIt) {
 
 TEST(GraphicControl, EachChangeInvalidatesItsRectangleOnTheParent) {
     GraphicFixture f;
+    auto* label = new TLabel(&f.form);
+    label->SetParent(f.panel);
+    label->SetAutoSize(false);
+    label->SetBounds(100, 110, 60, 16);
     auto* later = new TImage(&f.form);
     later->SetBounds(150, 10, 20, 20);
     auto* image = new TImage(&f.form);
@@ -211,6 +215,8 @@ TEST(GraphicControl, EachChangeInvalidatesItsRectangleOnTheParent) {
         {"a font", [&] { image->Font().SetColor(TColor(RGB(9, 9, 9))); }, imageAt},
         {"text", [&] { image->SetText("text"); }, imageAt},
         {"put on the panel", [&] { later->SetParent(f.panel); }, RECT{150, 10, 170, 30}},
+        {"a label's text", [&] { label->SetCaption("New text"); }, RECT{100, 110, 160, 126}},
+        {"a label's alignment", [&] { label->SetAlignment(TAlignment::taCenter); }, RECT{100, 110, 160, 126}},
     };
     for (const Case& c : cases) {
         const RECT r = f.UpdateAfter(c.change);
@@ -268,6 +274,20 @@ TEST(GraphicControl, TheMouseReachesTheTopmostChildInItsCoordinatesAndStaysWithI
     f.Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 25, 25);
     f.Mouse(WM_LBUTTONUP, 0, 25, 25);
     EXPECT_EQ(events, (std::vector<std::string>{"panel down 25,25"}));
+}
+
+TEST(GraphicControl, AClickAndADoubleClickOnAnImageReachIt) {
+    GraphicFixture f;
+    auto* image = MakeControl<TImage>(&f.form, f.panel, "Image1", 30, 100, 32, 32);
+    int clicks = 0, doubles = 0;
+    image->OnClick = [&](TObject*) { ++clicks; };
+    image->OnDblClick = [&](TObject*) { ++doubles; };
+    test::SendClick(image, 4, 4);
+    EXPECT_EQ(clicks, 1);
+    test::SendMouse(image, WM_LBUTTONDBLCLK, MK_LBUTTON, 4, 4);
+    test::SendMouse(image, WM_LBUTTONUP, 0, 4, 4);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(GraphicControl, AClickThatFreesTheFormIsSafe) {

@@ -162,7 +162,7 @@ TEST(MessageForm, ALongTextWrapsAtHalfTheWorkAreaAShortOneStaysOnOneLine) {
     shortBox.Handle();
     ExpectLaidOut(shortBox);
     EXPECT_EQ(shortBox.Message->Height(), metrics.tmHeight);
-    EXPECT_TRUE(::GetWindowLongPtrW(shortBox.Message->Handle(), GWL_STYLE) & SS_NOPREFIX);
+    EXPECT_FALSE(shortBox.Message->ShowAccelChar);
     // Without an icon the text starts at the margin.
     TMessageForm plain(nullptr, "Done.", "Appdeck", MB_OK);
     plain.Handle();

@@ -19,6 +19,7 @@
 #include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
 #include "framework/testkit/PrintTestKit.h"
+#include "framework/testkit/StaticTextTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad {
@@ -39,12 +40,9 @@ struct TSpy {
 
 constexpr LPARAM kPrintAll = PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN;
 
-// A label of a fixed size at (10, 10) on the form.
-TLabel* FixedLabel(TForm& form, const std::string& caption, int width) {
-    auto* label = MakeControl<TLabel>(&form, &form, "Label1", 10, 10, width, 20, caption);
-    label->SetAutoSize(false);
-    label->SetBounds(10, 10, width, 20);
-    return label;
+// A static text of a fixed size at (10, 10) on the form, in the form's colour.
+test::TStaticText* FixedLabel(TForm& form, const std::string& caption, int width) {
+    return MakeControl<test::TStaticText>(&form, &form, "Label1", 10, 10, width, 20, caption);
 }
 
 TEST(Reflection, AHookOnAChildSeesItsColourAndDrawNotificationsAndTheChildStillPaints) {

@@ -1,6 +1,7 @@
 // Stand-ins of windowless controls show their parent's background through the
-// installed painter: a label on a panel with a gradient shows the gradient
-// behind its text; without a painter they fill with the parent's colour.
+// installed painter: a bevel or a check box on a panel with a gradient shows
+// the gradient; without a painter they fill with the parent's colour. Labels
+// and images have no window: they lie on what their parent paints.
 #include "framework/ParentBackground.h"
 
 #include <gtest/gtest.h>
@@ -69,20 +70,22 @@ test::TPrintedImage Print(TWinControl* c) {
     return test::PrintInto(c->Handle(), WM_PRINT, PRF_CLIENT | PRF_ERASEBKGND, c->Width(), c->Height());
 }
 
-TEST(ParentBackground, ALabelOnAGradientPanelShowsTheGradientBehindItsText) {
+// A label has no window: its text lies on what its parent paints (here the
+// panel's flat colour), and the painter is not asked.
+TEST(ParentBackground, ALabelLiesOnWhatItsParentPaintsBehindItsText) {
     PanelFixture f;
     TGradientPainter painter(f.panel);
-    const test::TPrintedImage shot = Print(f.label);
-    // Away from the text (the right end), the gradient at the label's place on the panel.
-    EXPECT_EQ(shot.At(110, 2), GradientAt(40 + 110));
-    EXPECT_EQ(shot.At(118, 17), GradientAt(40 + 118));
+    const test::TPrintedImage shot = test::PrintControl(f.label);
+    // Away from the text (the right end), the panel's own paint.
+    EXPECT_EQ(shot.At(110, 2), RGB(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(shot.At(118, 17), RGB(0xF0, 0xF0, 0xF0));
     // The text is still drawn over it.
     int text = 0;
     for (int y = 0; y < shot.Height; ++y)
         for (int x = 0; x < 60; ++x)
             if (shot.At(x, y) == ColorToRGB(clWindowText)) ++text;
     EXPECT_GT(text, 10);
-    EXPECT_EQ(painter.Asked.front(), "Label1");
+    EXPECT_EQ(std::count(painter.Asked.begin(), painter.Asked.end(), "Label1"), 0);
     test::SaveClientScreenshot(f.form.Handle(), "parent-background");
 }
 
@@ -109,11 +112,11 @@ TEST(ParentBackground, BevelsAndCheckBoxesUseThePainterAnImageLiesOnItsParentsPa
 
 TEST(ParentBackground, WithoutAPainterTheParentsColourFillsAsBefore) {
     PanelFixture f;
-    EXPECT_EQ(Print(f.label).At(118, 17), RGB(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(test::PrintControl(f.label).At(118, 17), RGB(0xF0, 0xF0, 0xF0));
     EXPECT_EQ(Print(f.bevel).At(30, 20), RGB(0xF0, 0xF0, 0xF0));
     // A painter that declines leaves the flat colour too.
     TGradientPainter elsewhere(&f.form);
-    EXPECT_EQ(Print(f.label).At(118, 17), RGB(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(test::PrintControl(f.label).At(118, 17), RGB(0xF0, 0xF0, 0xF0));
 }
 
 }  // namespace

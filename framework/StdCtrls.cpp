@@ -13,21 +13,9 @@ namespace ad {
 
 // --- TLabel ------------------------------------------------------------------
 
-TLabel::TLabel(TComponent* AOwner) : TWinControl(AOwner) {
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetParentColor(true);
     SetBounds(0, 0, 65, 13);
-}
-
-void TLabel::CreateParams(TCreateParams& p) {
-    TWinControl::CreateParams(p);
-    p.BaseClassName = L"STATIC";
-    p.Style |= SS_NOTIFY;
-    switch (alignment_) {
-        case TAlignment::taLeftJustify: p.Style |= wordWrap_ ? SS_LEFT : SS_LEFTNOWORDWRAP; break;
-        case TAlignment::taCenter: p.Style |= SS_CENTER; break;
-        case TAlignment::taRightJustify: p.Style |= SS_RIGHT; break;
-    }
-    if (!ShowAccelChar) p.Style |= SS_NOPREFIX;
 }
 
 void TLabel::SetText(const std::string& s) {
@@ -42,12 +30,12 @@ void TLabel::SetAutoSize(bool v) {
 
 void TLabel::SetAlignment(TAlignment a) {
     alignment_ = a;
-    RecreateWnd();
+    Invalidate();
 }
 
 void TLabel::SetWordWrap(bool v) {
     wordWrap_ = v;
-    RecreateWnd();
+    Invalidate();
     AdjustSize();
 }
 
@@ -68,22 +56,35 @@ void TLabel::AdjustSize() {
     SetBounds(Left(), Top(), wordWrap_ ? Width() : r.right, r.bottom);
 }
 
-bool TLabel::CNCommand(WORD code) {
-    if (code == STN_CLICKED) {
-        Click();
-        return true;
-    }
-    if (code == STN_DBLCLK) {
-        if (OnDblClick) OnDblClick(this);
-        return true;
-    }
-    return false;
-}
-
-HBRUSH TLabel::CNCtlColor(HDC dc) {
+HBRUSH TLabel::PaintColors(HDC dc) {
     ::SetTextColor(dc, ColorToRGB(Font().Color()));
     ::SetBkMode(dc, TRANSPARENT);
-    return TWinControl::CNCtlColor(dc);
+    return ParentColor() ? nullptr : BackgroundBrush();
+}
+
+// As the system's static control paints its text: filled, grey when
+// disabled, drawn with the format of its style (left without word wrap,
+// left, centred or right with it; the accelerator marks kept or not).
+void TLabel::Paint(HDC dc, const RECT& clip) {
+    (void)clip;
+    const RECT client = ClientRect();
+    SelectObjectScope font(dc, EffectiveFont().Handle());
+    if (HBRUSH brush = PaintColors(dc)) ::FillRect(dc, &client, brush);
+    if (!Enabled()) ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+    if (PlacesGlyphs()) {
+        PaintPlacedText(dc, client);
+        return;
+    }
+    UINT format = DT_EXPANDTABS;
+    switch (alignment_) {
+        case TAlignment::taLeftJustify: format |= DT_LEFT | (wordWrap_ ? DT_WORDBREAK : 0); break;
+        case TAlignment::taCenter: format |= DT_CENTER | DT_WORDBREAK; break;
+        case TAlignment::taRightJustify: format |= DT_RIGHT | DT_WORDBREAK; break;
+    }
+    if (!ShowAccelChar) format |= DT_NOPREFIX;
+    const std::wstring text = WideText();
+    RECT r = client;
+    ::DrawTextW(dc, text.c_str(), -1, &r, format);
 }
 
 namespace {
@@ -163,20 +164,7 @@ int LineInkRight(HDC dc, HFONT font, const std::wstring& line, const std::vector
 // the underline with the last letter as drawn, not with its advance.
 bool TLabel::PlacesGlyphs() { return (EffectiveFont().Style() & fsUnderline) && !wordWrap_; }
 
-void TLabel::PaintPlacedText(HDC dc) {
-    // The colours and the background come as for the system control: through
-    // WM_CTLCOLORSTATIC to the parent, which hands it back to this label.
-    RECT client;
-    ::GetClientRect(handle_, &client);
-    HWND parent = ::GetParent(handle_);
-    auto brush = reinterpret_cast<HBRUSH>(
-        ::SendMessageW(parent ? parent : handle_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                       reinterpret_cast<LPARAM>(handle_)));
-    if (!brush) brush = ::GetSysColorBrush(COLOR_BTNFACE);
-    ::FillRect(dc, &client, brush);
-    if (!::IsWindowEnabled(handle_)) ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
-    ::SetBkMode(dc, TRANSPARENT);
-    SelectObjectScope font(dc, EffectiveFont().Handle());
+void TLabel::PaintPlacedText(HDC dc, const RECT& client) {
     TEXTMETRICW tm{};
     ::GetTextMetricsW(dc, &tm);
     int y = 0;
@@ -199,31 +187,6 @@ void TLabel::PaintPlacedText(HDC dc) {
         }
         y += tm.tmHeight;
     }
-}
-
-void TLabel::WMPaint(TMessage& m) {
-    if (!PlacesGlyphs()) {
-        TWinControl::WMPaint(m);
-        return;
-    }
-    if (const HDC given = reinterpret_cast<HDC>(m.WParam)) {
-        PaintPlacedText(given);
-    } else {
-        PaintDC dc(handle_);
-        PaintPlacedText(dc.Get());
-    }
-    m.Result = 0;
-}
-
-void TLabel::WMPrintClient(TMessage& m) {
-    if (!PlacesGlyphs()) {
-        TWinControl::WMPrintClient(m);
-        return;
-    }
-    m.Result = 0;
-    if ((m.LParam & PRF_CHECKVISIBLE) && !::IsWindowVisible(handle_)) return;
-    // Through the window, so that layers hooking it paint as they would on screen.
-    if (m.LParam & PRF_CLIENT) ::SendMessageW(handle_, WM_PAINT, m.WParam, 0);
 }
 
 // --- TButton -----------------------------------------------------------------

@@ -7,12 +7,16 @@
 
 #include "base/TextStyle.h"
 #include "framework/Controls.h"
+#include "framework/GraphicControl.h"
 #include "framework/StringList.h"
 
 namespace ad {
 
 
-class TLabel : public TWinControl {
+// A text on its parent: a graphic control (no window), its text drawn as
+// the system's static control draws it, over its parent's background (its
+// own colour beneath the text only when it does not take its parent's).
+class TLabel : public TGraphicControl {
 public:
     explicit TLabel(TComponent* AOwner);
     void SetText(const std::string& s) override;
@@ -22,23 +26,21 @@ public:
     void SetAlignment(TAlignment a);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool v);
-    bool ShowAccelChar = true;  // "&" marks an accelerator; set before the window is made
+    bool ShowAccelChar = true;  // "&" marks an accelerator
 
 protected:
-    void CreateParams(TCreateParams& p) override;
-    bool CNCommand(WORD code) override;
-    HBRUSH CNCtlColor(HDC dc) override;
     void FontChanged() override;
-    bool ShowsParentBackground() const override { return ParentColor(); }
-    void WMPaint(TMessage& m) override;
-    void WMPrintClient(TMessage& m) override;
+    void Paint(HDC dc, const RECT& clip) override;
+    // Sets the text colour and mode on dc for painting; answers the brush to
+    // fill the label with first, or null where what lies beneath shows.
+    virtual HBRUSH PaintColors(HDC dc);
 
 private:
     void AdjustSize();
     // An underlined label without word wrap draws its text itself, each glyph
     // at the advance it was measured with (see PaintPlacedText).
     bool PlacesGlyphs();
-    void PaintPlacedText(HDC dc);
+    void PaintPlacedText(HDC dc, const RECT& client);
     bool autoSize_ = true;
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool wordWrap_ = false;

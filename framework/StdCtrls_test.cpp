@@ -12,6 +12,7 @@
 #include "framework/Forms.h"
 #include "framework/UpdateScope.h"
 #include "framework/testkit/PrintTestKit.h"
+#include "framework/testkit/StaticTextTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad {
@@ -46,7 +47,6 @@ TEST_F(StdCtrlsTest, EachControlRegistersItsClassNameAndKeepsTheSystemBehaviour)
         std::function<TWinControl*()> make;
         const wchar_t* className;
     } cases[] = {
-        {[&] { return Add<TLabel>(0, 0, 50, 13); }, L"TLabel"},
         {[&] { return Add<TButton>(0, 0, 75, 25); }, L"TButton"},
         {[&] { return Add<TEdit>(0, 0, 75, 21); }, L"TEdit"},
         {[&] { return Add<TMemo>(0, 0, 75, 60); }, L"TMemo"},
@@ -66,10 +66,13 @@ TEST_F(StdCtrlsTest, EachControlRegistersItsClassNameAndKeepsTheSystemBehaviour)
         EXPECT_EQ(::GetParent(control->Handle()), form->Handle());
     }
     // A graphic control makes none: it lives in its parent's window.
-    auto* image = Add<TImage>(0, 0, 32, 32);
-    EXPECT_EQ(image->Handle(), nullptr);
-    EXPECT_FALSE(image->HandleAllocated());
-    EXPECT_TRUE(image->Showing());
+    for (TWinControl* graphic : {static_cast<TWinControl*>(Add<TImage>(0, 0, 32, 32)),
+                                 static_cast<TWinControl*>(Add<TLabel>(0, 0, 50, 13))}) {
+        SCOPED_TRACE(graphic->ClassName());
+        EXPECT_EQ(graphic->Handle(), nullptr);
+        EXPECT_FALSE(graphic->HandleAllocated());
+        EXPECT_TRUE(graphic->Showing());
+    }
     // The system control still does its work underneath.
     auto* edit = Add<TEdit>(0, 0, 100, 21);
     edit->SetText("hello");
@@ -259,8 +262,7 @@ TEST_F(StdCtrlsTest, AnUnderlinedLabelsUnderlineEndsWithItsText) {
             label->SetBounds(10, 10, textWidth + 40, label->Height());
         }
         test::PumpPending();
-        const test::TPrintedImage image =
-            test::PrintInto(label->Handle(), WM_PRINTCLIENT, PRF_CLIENT, label->Width(), label->Height());
+        const test::TPrintedImage image = test::PrintControl(label, WM_PRINTCLIENT, PRF_CLIENT);
         const COLORREF ink = c.enabled ? RGB(0, 0, 255) : ::GetSysColor(COLOR_GRAYTEXT);
         const test::TUnderlinedText t = test::FindUnderlinedText(image, ink);
         ASSERT_GE(t.TextRight, 0);
@@ -274,6 +276,56 @@ TEST_F(StdCtrlsTest, AnUnderlinedLabelsUnderlineEndsWithItsText) {
         if (c.alignment == TAlignment::taRightJustify) EXPECT_LE(label->Width() - 1 - t.UnderlineRight, 2);
         else EXPECT_EQ(t.UnderlineLeft, 0);
         delete label;
+    }
+}
+
+// A label has no window but draws its text as the system's static control
+// of the same style draws it: pixel for pixel.
+TEST_F(StdCtrlsTest, ALabelDrawsItsTextAsTheSystemsStaticControl) {
+    struct Case {
+        const char* name;
+        const char* text;
+        TAlignment alignment;
+        bool wordWrap, accelerators, enabled;
+        DWORD style;  // the static's
+    };
+    const Case cases[] = {
+        {"left", "Plain &text\tand a tab", TAlignment::taLeftJustify, false, true, true, SS_LEFTNOWORDWRAP},
+        {"left, wrapped", "A longer text that wraps onto the next line", TAlignment::taLeftJustify, true, true, true,
+         SS_LEFT},
+        {"centred", "Centred", TAlignment::taCenter, false, true, true, SS_CENTER},
+        {"right", "Right", TAlignment::taRightJustify, false, true, true, SS_RIGHT},
+        {"no accelerators", "Save && &close", TAlignment::taLeftJustify, false, false, true,
+         SS_LEFTNOWORDWRAP | SS_NOPREFIX},
+        {"disabled", "Disabled", TAlignment::taLeftJustify, false, true, false, SS_LEFTNOWORDWRAP},
+    };
+    form->Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* label = Add<TLabel>(10, 10, 10, 10);
+        label->ShowAccelChar = c.accelerators;
+        label->SetAlignment(c.alignment);
+        label->SetWordWrap(c.wordWrap);
+        label->SetAutoSize(false);
+        label->SetBounds(10, 10, 150, 40);
+        label->SetCaption(c.text);
+        label->SetEnabled(c.enabled);
+        auto* stat = new test::TStaticText(form.get());
+        stat->StaticStyle = c.style;
+        stat->SetParent(form.get());
+        stat->SetBounds(10, 100, 150, 40);
+        stat->SetCaption(c.text);
+        stat->SetEnabled(c.enabled);
+        test::PumpPending();
+        const test::TPrintedImage drawn = test::PrintControl(label);
+        const test::TPrintedImage system =
+            test::PrintInto(stat->Handle(), WM_PRINTCLIENT, PRF_CLIENT | PRF_ERASEBKGND, 150, 40);
+        EXPECT_GT(test::CountPixels(drawn, RECT{0, 0, 150, 40}, c.enabled ? ColorToRGB(clWindowText)
+                                                                          : ::GetSysColor(COLOR_GRAYTEXT)),
+                  5);
+        EXPECT_TRUE(drawn.Pixels == system.Pixels);
+        delete label;
+        delete stat;
     }
 }
 
@@ -332,7 +384,6 @@ TEST_F(StdCtrlsTest, AColourChangeRepaintsButMeasuresNothingAgain) {
 
     label->Font().SetSize(16);
     EXPECT_NE(label->Width(), 300);
-    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(label->Handle(), WM_GETFONT, 0, 0)), label->Font().Handle());
 }
 
 TEST(Timer, FiresWhileEnabledAndStopsWhenDisabled) {

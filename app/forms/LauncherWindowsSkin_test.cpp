@@ -217,7 +217,7 @@ TEST_F(LauncherWindowsSkin, ASlotFilledAfterAHueChangeLooksAsTheControlsMadeAtSt
     ASSERT_NE(turned, fixture::Rgb(fixture::kPanelLowColor));
 
     f.vs1->Click();
-    ASSERT_TRUE(test::PumpUntil([&] { return view.app[0]->HandleAllocated() && view.pic[0]->Showing(); }));
+    ASSERT_TRUE(test::PumpUntil([&] { return view.run[0]->HandleAllocated() && view.app[0]->Showing(); }));
     test::PumpPending();
     EXPECT_EQ(view.app[0]->Caption(), "Tool");
     // A point of the slot between its picture and its texts, and points of
@@ -226,13 +226,13 @@ TEST_F(LauncherWindowsSkin, ASlotFilledAfterAHueChangeLooksAsTheControlsMadeAtSt
     const COLORREF slot = test::ShownPixel(view.slot[0]->Handle(), between, view.slot[0]->Height() / 2);
     EXPECT_EQ(slot, turned) << std::hex << slot;
     for (TSkinLabel* text : {view.app[0], view.des[0]}) {
-        const COLORREF shown = test::ShownPixel(text->Handle(), text->Width() - 3, text->Height() / 2);
+        const COLORREF shown = test::ShownControlPixels(text).At(text->Width() - 3, text->Height() / 2);
         EXPECT_EQ(shown, slot) << text->Name << " shows " << std::hex << shown;
     }
     // A point of the face clear of the caption, next to the same point of a
     // button made at start.
     EXPECT_EQ(test::ShownPixel(view.run[0]->Handle(), 2, 2), test::ShownPixel(f.BitBtn1->Handle(), 2, 2));
-    const auto d = test::ShownAgainstFreshPaint(view.app[0]->Handle());
+    const auto d = test::ShownAgainstFreshPaint(view.app[0]);
     EXPECT_EQ(d.Count, 0) << "first at " << d.X << "," << d.Y;
     f.SkinManager().SetHueOffset(0);
 }

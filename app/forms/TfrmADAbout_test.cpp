@@ -24,7 +24,7 @@ TEST(AboutDialogTest, LinkLabelsOpenTheirCaptionAndEscCloses) {
     test::SaveScreenshot(d->Handle(), "TfrmADAbout.bmp");
     for (TLabel* link : d->lblLinks) {
         // A real click on the label, as the user makes it.
-        test::SendClick(link->Handle(), 2, 2);
+        test::SendClick(link, 2, 2);
         ASSERT_FALSE(opened.empty()) << link->Name;
         EXPECT_EQ(opened.back(), link->Caption());
         EXPECT_EQ(link->Caption().rfind("https://", 0), 0u);

@@ -870,15 +870,13 @@ TEST_F(MainWindowTest, TheCountersShowTheirWholeNumbers) {
     EXPECT_EQ(f.totava->Caption(), "300");
     EXPECT_EQ(f.totnava->Caption(), "1200");
     for (TLabel* label : {f.totava, f.totnava, f.lblava, f.lblnava}) {
-        WindowDC dc(label->Handle());
+        WindowDC dc(nullptr);
         SelectObjectScope font(dc.Get(), label->EffectiveFont().Handle());
         std::wstring text = label->WideText();
         SIZE extent{};
         ::GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
         EXPECT_GE(label->Width(), extent.cx) << label->Name;
-        RECT r{};
-        ::GetClientRect(label->Handle(), &r);
-        EXPECT_GE(r.right, extent.cx) << label->Name;
+        EXPECT_GE(label->ClientWidth(), extent.cx) << label->Name;
     }
     test::SaveScreenshot(f.Handle(), "frmAppdeck-counters.bmp");
 }
@@ -2020,9 +2018,14 @@ TEST_F(MainWindowTest, TheLayoutIsTheDesignAtTheScreensResolution) {
     // The 14-point title and an 8-point button in pixels: the points at this
     // resolution (one point less when the window had to shrink to the screen:
     // sizes are truncated).
+    // The font a control draws with: its window's, or a graphic control's own.
+    auto fontOf = [](TWinControl* c) {
+        return c->IsGraphicControl() ? c->EffectiveFont().Handle()
+                                     : reinterpret_cast<HFONT>(::SendMessageW(c->Handle(), WM_GETFONT, 0, 0));
+    };
     for (auto [control, points] : {std::pair<TWinControl*, int>{f.Label8, 14}, {f.BitBtn1, 8}}) {
         LOGFONTW font{};
-        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(control->Handle(), WM_GETFONT, 0, 0)), sizeof font, &font);
+        ::GetObjectW(fontOf(control), sizeof font, &font);
         EXPECT_LE(-font.lfHeight, ::MulDiv(points, dpi, 72)) << control->Name;
         EXPECT_GE(-font.lfHeight, ::MulDiv(fits ? points : points - 1, dpi, 72)) << control->Name;
     }
@@ -2037,12 +2040,10 @@ TEST_F(MainWindowTest, TheLayoutIsTheDesignAtTheScreensResolution) {
         std::wstring text = Widen(c->Caption());
         std::erase(text, L'&');
         if (text.empty()) continue;
-        // A graphic control is measured in its parent's window, in its own font.
+        // A graphic control is measured in its parent's window.
         HWND wnd = c->IsGraphicControl() ? c->Parent()->Handle() : c->Handle();
-        const HFONT font = c->IsGraphicControl() ? c->EffectiveFont().Handle()
-                                                 : reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0));
         HDC dc = ::GetDC(wnd);
-        HGDIOBJ old = ::SelectObject(dc, font);
+        HGDIOBJ old = ::SelectObject(dc, fontOf(c));
         SIZE extent{};
         ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         ::SelectObject(dc, old);

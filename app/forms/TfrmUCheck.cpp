@@ -135,12 +135,16 @@ void TfrmUCheck::ShowResult(const std::string& text, TColor color, const std::st
     lblRes->Font().SetColor(color);
     lblRes->HelpKeyword = link;
     lblRes->SetVisible(true);
-    if (!linkCursor_) {
-        linkCursor_ = std::make_unique<TWindowSubclass>(lblRes->Handle(), [this](TMessage& m) {
-            if (m.Msg != WM_SETCURSOR || lblRes->HelpKeyword.empty()) return false;
+    if (!linkCursorSet_) {
+        // The label has no window: the one it lies in hands it WM_SETCURSOR.
+        linkCursorSet_ = true;
+        lblRes->SetWindowProc([this, own = lblRes->WindowProc()](TMessage& m) {
+            if (m.Msg != WM_SETCURSOR || lblRes->HelpKeyword.empty()) {
+                own(m);
+                return;
+            }
             ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
             m.Result = TRUE;
-            return true;
         });
     }
 }

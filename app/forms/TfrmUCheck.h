@@ -15,7 +15,6 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
-#include "framework/WindowSubclass.h"
 
 namespace ad {
 
@@ -57,8 +56,9 @@ private:
     std::string checkUrl_, checkFile_;  // set before the worker starts
     bool downloaded_ = false;           // set by the worker
     void ShowResult(const std::string& text, TColor color, const std::string& link);
-    // The hand cursor over the result label while it holds a link.
-    std::unique_ptr<TWindowSubclass> linkCursor_;
+    // The hand cursor over the result label while it holds a link (its
+    // handler replaced once).
+    bool linkCursorSet_ = false;
 };
 
 }  // namespace ad

@@ -127,10 +127,14 @@ private:
 };
 
 // Whether the label sets the hand cursor when the mouse is over it.
+// The label has no window: the one it lies in asks, the mouse over the label.
 bool HandCursorOver(TWinControl& label) {
     ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
-    ::SendMessageW(label.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(label.Handle()),
-                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    HWND wnd = label.Parent()->Handle();
+    POINT over{label.Left() + label.Width() / 2, label.Top() + label.Height() / 2};
+    ::ClientToScreen(wnd, &over);
+    ::SetCursorPos(over.x, over.y);
+    ::SendMessageW(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     return ::GetCursor() == ::LoadCursorW(nullptr, IDC_HAND);
 }
 

@@ -97,9 +97,7 @@ struct TShownDifference {
     COLORREF Shown = 0, Fresh = 0;
 };
 
-// Where shown differs from fresh, leaving out the pixels fresh leaves alone
-// and inset pixels along the edges.
-inline TShownDifference DifferenceFromFresh(const TPrintedImage& shown, const TPrintedImage& fresh, int inset = 0) {
+inline TShownDifference ShownAgainstFresh(const TPrintedImage& shown, const TPrintedImage& fresh, int inset) {
     TShownDifference d;
     for (int y = inset; y < fresh.Height - inset; ++y)
         for (int x = inset; x < fresh.Width - inset; ++x) {
@@ -113,10 +111,10 @@ inline TShownDifference DifferenceFromFresh(const TPrintedImage& shown, const TP
 inline TShownDifference ShownAgainstFreshPaint(HWND wnd, int inset = 0) {
     RECT bounds{};
     ::GetWindowRect(wnd, &bounds);
-    const TPrintedImage shown = WindowPixels(wnd);
-    const TPrintedImage fresh = PrintInto(wnd, WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND,
-                                          bounds.right - bounds.left, bounds.bottom - bounds.top);
-    return DifferenceFromFresh(shown, fresh, inset);
+    return ShownAgainstFresh(WindowPixels(wnd),
+                             PrintInto(wnd, WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND,
+                                       bounds.right - bounds.left, bounds.bottom - bounds.top),
+                             inset);
 }
 
 // The part of an image inside r (clipped to it).
@@ -152,13 +150,6 @@ inline TPrintedImage PrintControl(TWinControl* control, UINT msg = WM_PRINTCLIEN
 inline TPrintedImage ShownControlPixels(TWinControl* control) {
     if (!control->IsGraphicControl()) return ClientPixels(control->Handle());
     return Crop(ClientPixels(control->Parent()->Handle()), control->BoundsRect());
-}
-
-// ShownAgainstFreshPaint for a control: a graphic control's rectangle in its
-// parent's window against what the parent prints there afresh.
-inline TShownDifference ShownAgainstFreshPaint(TWinControl* control, int inset = 0) {
-    if (!control->IsGraphicControl()) return ShownAgainstFreshPaint(control->Handle(), inset);
-    return DifferenceFromFresh(ShownControlPixels(control), PrintControl(control), inset);
 }
 
 // How many pixels of the colour the rectangle of the image holds (the part
@@ -213,6 +204,13 @@ inline TUnderlinedText FindUnderlinedText(const TPrintedImage& image, COLORREF c
                 else widen(found.TextLeft, found.TextRight, x);
             }
     return found;
+}
+
+// The same for a control: a graphic control's rectangle in its parent's
+// window against its parent's client printed afresh.
+inline TShownDifference ShownAgainstFreshPaint(TWinControl* control, int inset = 0) {
+    if (!control->IsGraphicControl()) return ShownAgainstFreshPaint(control->Handle(), inset);
+    return ShownAgainstFresh(ShownControlPixels(control), PrintControl(control), inset);
 }
 
 }  // namespace ad::test

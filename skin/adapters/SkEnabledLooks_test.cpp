@@ -14,6 +14,7 @@
 #include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "framework/testkit/PrintTestKit.h"
+#include "framework/testkit/StaticTextTestKit.h"
 #include "skin/adapters/SkBarWnds.h"
 #include "skin/adapters/SkBitBtnWnds.h"
 #include "skin/adapters/SkButtonWnds.h"
@@ -136,7 +137,8 @@ const TKind kKinds[] = {
          return bar;
      },
      Adapted<TSkStatusBarWnd>},
-    {"label", false, false, [](TEnabledForm& f) { return f.Add<TLabel>(80, 20, "Slot"); }, Adapted<TSkStaticTextWnd>},
+    {"static text", false, false, [](TEnabledForm& f) { return f.Add<ad::test::TStaticText>(80, 20, "Slot"); },
+     Adapted<TSkStaticTextWnd>},
     {"group box", false, false, [](TEnabledForm& f) { return f.Add<TGroupBox>(150, 80, "Hash"); }, Adapted<TSkGroupBoxWnd>},
     {"panel", false, false, [](TEnabledForm& f) { return f.Add<TPanel>(150, 60, "Panel"); }, Adapted<TSkPanelWnd>},
 };

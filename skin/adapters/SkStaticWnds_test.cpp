@@ -14,6 +14,7 @@
 #include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
 #include "framework/testkit/PrintTestKit.h"
+#include "framework/testkit/StaticTextTestKit.h"
 #include "skin/adapters/testkit/AdapterTestKit.h"
 
 namespace ad::skin::adapters {
@@ -181,9 +182,9 @@ TEST(SkStaticWnds, AHalfAlphaBitmapIsBlendedOverTheParent) {
 }
 
 // A static text of another library, publishing its bevels by name.
-class TBevelledText : public TLabel {
+class TBevelledText : public ad::test::TStaticText {
 public:
-    using TLabel::TLabel;
+    using TStaticText::TStaticText;
     int64_t Kind = 0, Outer = 0, Inner = 0;
     bool GetPublishedOrdProp(std::string_view path, int64_t& value) const override {
         if (path == "BevelKind") value = Kind;
@@ -208,7 +209,7 @@ TEST(SkStaticWnds, AStaticTextControlsBevelsChooseItsSection) {
     };
     for (const Case& c : cases) EXPECT_EQ(StaticTextSection(c.kind, c.outer, c.inner), c.section) << c.name;
 
-    // Read from the control when the adapter comes; the library's own label has none.
+    // Read from the control when the adapter comes; a plain static text has none.
     TAdapterSkinFixture skin;
     TForm form(nullptr);
     form.Tag = 0x100;
@@ -217,7 +218,7 @@ TEST(SkStaticWnds, AStaticTextControlsBevelsChooseItsSection) {
     bevelled->Outer = 1;
     bevelled->Inner = 2;
     bevelled->SetParent(&form);
-    auto* plain = new TLabel(&form);
+    auto* plain = new ad::test::TStaticText(&form);
     plain->SetParent(&form);
     auto a = AttachAdapter<TSkStaticTextWnd>(bevelled->Handle(), skin.Manager, bevelled);
     auto b = AttachAdapter<TSkStaticTextWnd>(plain->Handle(), skin.Manager, plain);

@@ -247,7 +247,7 @@ TEST(SkPageControlWnd, TheClassLibrarysPagesShowTheControlsBackground) {
         ::RedrawWindow(form.Handle(), nullptr, nullptr, kRedrawChildrenErasedNow);
         ::RedrawWindow(shown->Handle(), nullptr, nullptr, kRedrawErasedNow);
         const COLORREF ink = ColorToRGB(label->Font().Color());
-        const TPrintedImage shownLabel = ad::test::ClientPixels(label->Handle());
+        const TPrintedImage shownLabel = ad::test::ShownControlPixels(label);
         int inked = 0;
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 120; ++x) inked += shownLabel.At(x, y) == ink;
@@ -281,7 +281,7 @@ TEST(SkPageControlWnd, APageShowsItsControlsImageWithoutAnImageOfItsOwn) {
     ASSERT_NE(page, nullptr);
     const TPrintedImage image = PrintClient(sheet->Handle());
     EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPageColor);
-    const TSkBgCacheRef under = GetWindowParentBgRef(label->Handle());
+    const TSkBgCacheRef under = GetControlParentBgRef(*label);
     ASSERT_TRUE(under.Ready);
     const TSkinCommonData& own = *page->SkinData();
     EXPECT_TRUE(!own.CacheImage || own.CacheImage->Empty()) << "the page made an image of its own";
@@ -290,10 +290,10 @@ TEST(SkPageControlWnd, APageShowsItsControlsImageWithoutAnImageOfItsOwn) {
     EXPECT_EQ(under.Bmp.Row0, controls.CacheImage->View().Row0) << "the control's image";
     // The label's place in it: the page's place in the control, and the label's on the page.
     RECT placed{};
-    ::GetWindowRect(label->Handle(), &placed);
+    ::GetWindowRect(sheet->Handle(), &placed);
     ::MapWindowPoints(nullptr, control->Handle(), reinterpret_cast<POINT*>(&placed), 2);
-    EXPECT_EQ(under.X, placed.left);
-    EXPECT_EQ(under.Y, placed.top);
+    EXPECT_EQ(under.X, placed.left + label->Left());
+    EXPECT_EQ(under.Y, placed.top + label->Top());
 }
 
 

@@ -17,9 +17,10 @@ using namespace test;
 TEST(SkinControlFrames, TheLaunchersSkinnedControlsHaveNoFrameArea) {
     TControlsFormFixture f;
     for (TWinControl* control : std::initializer_list<TWinControl*>{
-             f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run"), f.Add<TSkinPanel>(nullptr, 10, 50, 120, 60),
-             f.Add<TSkinLabel>(nullptr, 10, 120, 90, 20, "Label")})
+             f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run"), f.Add<TSkinPanel>(nullptr, 10, 50, 120, 60)})
         EXPECT_FALSE(HasFrameArea(control->Handle())) << control->ClassName();
+    // A label has no window at all.
+    EXPECT_FALSE(f.Add<TSkinLabel>(nullptr, 10, 120, 90, 20, "Label")->HandleAllocated());
 }
 
 }  // namespace

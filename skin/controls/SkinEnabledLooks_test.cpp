@@ -74,13 +74,9 @@ TEST(SkinEnabledLooks, EveryControlShowsItsStateAfterEachChange) {
             f.Form.SetFocus();
             ad::test::PumpPending();
             UpdateWindow(f.Form.Handle());
-            auto fresh = [&] {
-                return PrintInto(c->Handle(), WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND, c->Width(),
-                                 c->Height())
-                    .Pixels;
-            };
+            auto fresh = [&] { return Printed(c).Pixels; };
             const auto enabledImage = fresh();
-            const auto first = ShownAgainstFreshPaint(c->Handle(), kind.Inset);
+            const auto first = ShownAgainstFreshPaint(c, kind.Inset);
             EXPECT_EQ(first.Count, 0) << "the first paint, first at " << first.X << "," << first.Y;
             for (const bool enabled : {false, true}) {
                 SCOPED_TRACE(enabled ? "enabled again" : "disabled");
@@ -91,7 +87,7 @@ TEST(SkinEnabledLooks, EveryControlShowsItsStateAfterEachChange) {
                 if (!enabled) {
                     EXPECT_TRUE(fresh() != enabledImage) << "the disabled look differs";
                 }
-                const auto d = ShownAgainstFreshPaint(c->Handle(), kind.Inset);
+                const auto d = ShownAgainstFreshPaint(c, kind.Inset);
                 EXPECT_EQ(d.Count, 0) << "first at " << d.X << "," << d.Y << ": shows " << std::hex << d.Shown
                                       << " for " << d.Fresh;
             }

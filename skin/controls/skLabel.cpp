@@ -1,6 +1,5 @@
 // The skinned labels: colours, the shadow's margins, its blur and the
 // painting of the shadowed label.
-#include "skin/controls/SkinControlPaint.h"
 #include "skin/controls/skLabel.h"
 
 #include <algorithm>
@@ -65,25 +64,24 @@ TColor TSkinCustomLabel::GetLabelColor() {
     return DisabledMix(Font().Color());
 }
 
-HBRUSH TSkinCustomLabel::CNCtlColor(HDC dc) {
+HBRUSH TSkinCustomLabel::PaintColors(HDC dc) {
     if (SkinActive() && PaintSectionBackground(dc)) {
-        // The section lies under the text: the control paints no background of its own.
+        // The section lies under the text: the label paints no background of its own.
         ::SetTextColor(dc, ColorToRGB(GetLabelColor()));
         ::SetBkMode(dc, TRANSPARENT);
-        return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+        return nullptr;
     }
-    HBRUSH brush = TLabel::CNCtlColor(dc);
+    HBRUSH brush = TLabel::PaintColors(dc);
     if (SkinActive()) ::SetTextColor(dc, ColorToRGB(GetLabelColor()));
     return brush;
 }
 
 bool TSkinCustomLabel::PaintSectionBackground(HDC dc) {
     const int index = SectionIndex();
-    if (index < 0 || !HandleAllocated()) return false;
+    if (index < 0) return false;
     const TSkinTables& skin = *SkinManager()->Skin();
     if (!skin.IsValidSectionIndex(index)) return false;
-    RECT client;
-    ::GetClientRect(handle_, &client);
+    const RECT client = ClientRect();
     const TColor parentColour = Parent() ? GetControlColor(Parent()) : Color();
     if (!PaintParentBackground(*this, dc, client)) {
         OwnedBrush brush(::CreateSolidBrush(ColorToRGB(parentColour)));
@@ -329,17 +327,10 @@ void TSkinLabelFX::PaintLabel(HDC target) {
 
 void TSkinLabelFX::WndProc(TMessage& m) {
     switch (m.Msg) {
-        case WM_PAINT: PaintOnMessage(m, handle_, [this](HDC dc) { PaintLabel(dc); }); return;
-        case WM_PRINTCLIENT:
-            PaintLabel(reinterpret_cast<HDC>(m.WParam));
+        case WM_PAINT:
+            // Its parent paints it, into the parent's DC.
+            if (m.WParam) PaintLabel(reinterpret_cast<HDC>(m.WParam));
             m.Result = 0;
-            return;
-        case WM_ERASEBKGND: m.Result = 1; return;
-        case WM_ENABLE:
-            // The system's static would write its own disabled text over the
-            // label at once: it does not see the message, the notice goes out.
-            m.Result = 0;
-            SendNotice(CM_ENABLEDCHANGED);
             return;
         case CM_ENABLEDCHANGED:
             TSkinCustomLabel::WndProc(m);

@@ -32,7 +32,7 @@ public:
     void WndProc(TMessage& m) override;
 
 protected:
-    HBRUSH CNCtlColor(HDC dc) override;
+    HBRUSH PaintColors(HDC dc) override;
     bool SkinActive() const;
     // The own section's index, -1 without one or without a skin.
     int SectionIndex() const;

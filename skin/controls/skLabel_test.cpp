@@ -32,6 +32,25 @@ TEST(SkinLabel, TakesTheFontColourOfTheSectionItLiesOn) {
     EXPECT_NEAR(int(mixed & 0xFF), (0xC0 * 100 + 0xE0 * 155) / 255, 2);
 }
 
+// A label has no window: its text shows in the panel's window, in the colour
+// of the section it lies on; hidden, the panel's own paint is left there.
+TEST(SkinLabel, OnASkinnedPanelItsTextShowsInThePanelsWindowAndGoesWhenHidden) {
+    TControlsFormFixture f;
+    auto* panel = f.Add<TSkinPanel>(nullptr, 10, 10, 200, 100);
+    auto* label = f.Add<TSkinLabel>(panel, 10, 10, 80, 20, "Slot");
+    ad::test::PumpPending();
+    EXPECT_FALSE(label->HandleAllocated());
+    const RECT all{0, 0, label->Width(), label->Height()};
+    const auto shown = ad::test::ShownControlPixels(label);
+    EXPECT_GT(CountColour(shown, all, kPanelFont), 5);
+    EXPECT_EQ(shown.At(label->Width() - 1, label->Height() - 1), Rgb(kPanelColor));
+    label->Hide();
+    ad::test::PumpPending();
+    const auto hidden = ad::test::ShownControlPixels(label);
+    EXPECT_EQ(CountColour(hidden, all, kPanelFont), 0);
+    EXPECT_EQ(CountColour(hidden, all, kPanelColor), label->Width() * label->Height());
+}
+
 TEST(SkinLabel, PaintsItsOwnSectionUnderItsText) {
     TControlsFormFixture f;
     auto* label = f.Add<TSkinLabel>(nullptr, 10, 10, 80, 20, "Slot");

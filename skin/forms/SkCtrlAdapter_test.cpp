@@ -14,11 +14,12 @@
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/ListView.h"
-#include "framework/testkit/PrintTestKit.h"
 #include "framework/StdCtrls.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/testkit/AdapterTestKit.h"
 #include "framework/Buttons.h"
 #include "framework/RedrawFlags.h"
+#include "framework/testkit/StaticTextTestKit.h"
 #include "skin/adapters/SkBitBtnWnds.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/adapters/SkEditWnd.h"
@@ -366,13 +367,13 @@ private:
 TEST(SkCtrlAdapter, AFormWithStaticsLinksIconsBitmapAndSplitButtonsAndSpeedButtonsIsSkinned) {
     TAdapterFormSkin fixture;
     TSkinManager& manager = *fixture.skin.Manager;
-    manager.ThirdParty.SetText(akStaticText, "TLabel");
+    manager.ThirdParty.SetText(akStaticText, "TStaticText");
     manager.ThirdParty.SetText(akBitBtn, "TBitBtn");
     manager.ThirdParty.SetText(akSpeedButton, "TSpeedButton");
     auto form = std::make_unique<TForm>(nullptr);
     form->SetBounds(60, 60, 420, 260);
     form->SetCaption("Statics and buttons");
-    auto* label = Put<TLabel>(form.get(), 10, "Static text (TLabel)");
+    auto* label = Put<ad::test::TStaticText>(form.get(), 10, "Static text");
     TBitmap32 glyph(16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
@@ -452,7 +453,7 @@ TEST(SkCtrlAdapter, AFormWithOneControlOfEachKindIsSkinnedThroughout) {
     manager.ThirdParty.SetText(akGroupBox, "TGroupBox");
     manager.ThirdParty.SetText(akListView, "TListView");
     manager.ThirdParty.SetText(akSpeedButton, "TSpeedButton");
-    manager.ThirdParty.SetText(akStaticText, "TLabel");
+    manager.ThirdParty.SetText(akStaticText, "TStaticText");
     auto form = std::make_unique<TForm>(nullptr);
     form->SetBounds(40, 40, 640, 420);
     form->SetCaption("One control of each kind");
@@ -467,7 +468,7 @@ TEST(SkCtrlAdapter, AFormWithOneControlOfEachKindIsSkinnedThroughout) {
     add(check);
     check->SetChecked(true);
     add(Place<TRadioButton>(form.get(), 130, 50, 110, 24, "Radio button"));
-    add(Place<TLabel>(form.get(), 10, 84, 230, 20, "Static text (TLabel)"));
+    add(Place<ad::test::TStaticText>(form.get(), 10, 84, 230, 20, "Static text"));
     add(Place<TEdit>(form.get(), 10, 110, 230, 24, "An edit"));
     auto* combo = Place<TComboBox>(form.get(), 10, 144, 230, 24, "");
     add(combo);

@@ -11,10 +11,14 @@
 namespace ad::skin::forms {
 
 bool PaintSkinnedParentBackground(TWinControl& control, HDC dc, const RECT& rect) {
-    if (!dc || !control.HandleAllocated() || IsEmpty(TRect{rect.left, rect.top, rect.right, rect.bottom})) return false;
-    const HWND parent = ::GetParent(control.Handle());
+    if (!dc || IsEmpty(TRect{rect.left, rect.top, rect.right, rect.bottom})) return false;
+    // A graphic control lies in its parent's window; another control has one of its own.
+    if (!control.IsGraphicControl() && !control.HandleAllocated()) return false;
+    TWinControl* owner = control.Parent();
+    const HWND parent = control.IsGraphicControl() ? (owner && owner->HandleAllocated() ? owner->Handle() : nullptr)
+                                                   : ::GetParent(control.Handle());
     if (!parent || !IsSkinnedWindow(parent)) return false;
-    const TSkBgCacheRef ref = GetWindowParentBgRef(control.Handle());
+    const TSkBgCacheRef ref = GetControlParentBgRef(control);
     if (ref.Ready && !ref.Bmp.Empty()) {
         const TRect source = Intersect(Offset(TRect{rect.left, rect.top, rect.right, rect.bottom}, ref.X, ref.Y),
                                        TRect{0, 0, ref.Bmp.Width, ref.Bmp.Height});

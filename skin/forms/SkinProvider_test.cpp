@@ -8,6 +8,7 @@
 #include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -195,6 +196,9 @@ TEST(SkinProvider, LabelsTakeTheSkinsTextColourUnlessTheyOptOutAndGetTheirsBack)
     plain->SetParent(form.get());
     plain->SetParentFont(false);
     plain->Font().SetColor(0x0000FF);
+    plain->SetCaption("Plain label");
+    plain->SetLeft(20);
+    plain->SetTop(60);
     auto* optedOut = new TLabel(form.get());
     optedOut->SetParent(form.get());
     optedOut->SetParentFont(false);
@@ -214,6 +218,12 @@ TEST(SkinProvider, LabelsTakeTheSkinsTextColourUnlessTheyOptOutAndGetTheirsBack)
     ASSERT_NE(provider, nullptr);
     EXPECT_EQ(plain->Font().Color(), skin.Manager->Skin()->LabelTextColor());
     EXPECT_FALSE(plain->ControlStyle & csOpaque);
+    // It has no window: its text shows in the skin's colour in the form's.
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const RECT all{0, 0, plain->Width(), plain->Height()};
+    EXPECT_GT(ad::test::CountPixels(ad::test::ShownControlPixels(plain), all,
+                                    ColorToRGB(skin.Manager->Skin()->LabelTextColor())),
+              5);
     EXPECT_EQ(optedOut->Font().Color(), TColor(0x00FF00));
     EXPECT_EQ(inside->Font().Color(), TColor(0x00FF00));
 

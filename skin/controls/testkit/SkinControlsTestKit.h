@@ -144,8 +144,10 @@ struct TPlainFormFixture {
     TForm Form{nullptr};
 };
 
-// What the control paints through its own WM_PRINT.
+// What the control paints through its own WM_PRINT; a graphic control, which
+// has none, cut out of its parent's print (over what the parent paints).
 inline ad::test::TPrintedImage Printed(TWinControl* control) {
+    if (control->IsGraphicControl()) return ad::test::PrintControl(control);
     return ad::test::PrintInto(control->Handle(), WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND,
                                control->Width(), control->Height());
 }

@@ -116,7 +116,7 @@ TEST(SkinBoundLabel, DeactivatingFreesTheLabelAndActivatingMakesANewOne) {
     ASSERT_NE(b.Label(), nullptr);
     EXPECT_EQ(b.Label()->Name, "edtOtherLabel");
     EXPECT_EQ(b.Label()->Caption(), "edtOther");
-    EXPECT_TRUE(b.Label()->HandleAllocated());
+    EXPECT_TRUE(b.Label()->Showing());
 }
 
 }  // namespace

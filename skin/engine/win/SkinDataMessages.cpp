@@ -396,6 +396,7 @@ void RepaintChildControls(TWinControl* control) {
         TWinControl* child = control->Controls(i);
         if (child->Destroying()) continue;
         if (child->HandleAllocated() && child->Showing()) SendSkinCommand(child->Handle(), SKC_ENDUPDATEREDRAW);
+        else if (child->IsGraphicControl()) SendControlCommand(child, SKC_ENDUPDATEREDRAW);
     }
 }
 

@@ -27,8 +27,8 @@ bool SectionSeeThroughAt(TSkinManager* manager, int sectionIndex, int state, TWi
 void PaintOuterEffect(TSkinCommonData* data, TSkParentBgRequest& request, unsigned lowWord);
 void ShowHoverGlow(TSkinCommonData* data, bool hideIfShown, HWND window, int sectionIndex, bool animate, int alpha);
 
-// SKC_ENDUPDATEREDRAW to every child control that is showing (not while an
-// animation runs).
+// SKC_ENDUPDATEREDRAW to every child window that is showing and every
+// graphic child (through its handler), not while an animation runs.
 void RepaintChildControls(TWinControl* control);
 
 }  // namespace ad::skin

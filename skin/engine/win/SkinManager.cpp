@@ -525,6 +525,10 @@ void TSkinManager::RescaleAll() {
 
 void TSkinManager::SetHoverWindow(HWND window) {
     if (window == hoverWindow_) return;
+    if (hoverWindow_ && hoverControl_) {
+        SetHoverControl(nullptr);
+        if (hoverControl_) return;
+    }
     const HWND old = std::exchange(hoverWindow_, window);
     const LPARAM self = reinterpret_cast<LPARAM>(this);
     if (old && ::IsWindow(old)) SendSkinCommand(old, SKC_MOUSELEAVE, self);
@@ -541,11 +545,24 @@ void TSkinManager::SetHoverWindow(HWND window) {
     if (hoverTimer_) static_cast<TTimer*>(hoverTimer_)->SetEnabled(hoverWindow_ != nullptr);
 }
 
+void TSkinManager::SetHoverControl(TWinControl* control) {
+    TWinControl* old = hoverControl_.Get();
+    if (control == old) return;
+    if (!control && old) {
+        const auto* data = reinterpret_cast<const TSkinCommonData*>(SendControlCommand(old, SKC_GETSKINDATA));
+        if (data && data->MouseAbove) return;
+    }
+    hoverControl_ = control;
+    if (old) SendControlCommand(old, SKC_MOUSELEAVE, reinterpret_cast<LPARAM>(this));
+}
+
 void TSkinManager::CheckHover(POINT cursor) {
     if (!hoverWindow_) return;
     RECT r{};
     if (::IsWindow(hoverWindow_) && ::GetWindowRect(hoverWindow_, &r) && ::PtInRect(&r, cursor)) return;
     SetHoverWindow(nullptr);
+    if (TWinControl* control = hoverControl_.Get())
+        SendControlCommand(control, SKC_MOUSELEAVE, reinterpret_cast<LPARAM>(this));
 }
 
 void TSkinManager::InstallHooks() {

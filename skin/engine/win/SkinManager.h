@@ -182,9 +182,19 @@ public:
     // The window under the mouse (null: none): the old one hears
     // SKC_MOUSELEAVE and the new one SKC_MOUSEENTER. While one is set, a
     // 100 ms check lets it go once the cursor has left its rectangle.
+    // A hover graphic control set with it is let go first; when it stays
+    // (its data still has the mouse over it), nothing changes.
     void SetHoverWindow(HWND window);
     HWND HoverWindow() const { return hoverWindow_; }
-    // The check the timer runs, with the cursor position it read.
+    // The graphic control under the mouse (null: none), which has no window
+    // for the above: the old one hears SKC_MOUSELEAVE (through its handler).
+    // Letting go (null) keeps a control whose skin data still has the mouse
+    // over it (MouseAbove).
+    void SetHoverControl(TWinControl* control);
+    TWinControl* HoverControl() const { return hoverControl_.Get(); }
+    // The check the timer runs, with the cursor position it read: a hover
+    // window the cursor has left is let go, and the hover control hears
+    // SKC_MOUSELEAVE.
     void CheckHover(POINT cursor);
 
     // ---- Events ----
@@ -218,6 +228,7 @@ private:
     OwnedHook hook_;
     std::unique_ptr<TSkAppWindowHook> appHook_;  // the default manager's, on the application window
     HWND hoverWindow_ = nullptr;
+    TComponentLink<TWinControl> hoverControl_;
     TComponent* hoverTimer_ = nullptr;  // owned (a framework timer), made with the first hover window
     std::unique_ptr<TImageList> thumbnails_;
     std::unique_ptr<TSkinMenusLink> menus_;

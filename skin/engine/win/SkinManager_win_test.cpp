@@ -9,9 +9,11 @@
 
 #include "base/WinText.h"
 #include "framework/Forms.h"
+#include "framework/GraphicControl.h"
 #include "skin/engine/testkit/AszTestWriter.h"
 #include "skin/engine/testkit/BmpTestWriter.h"
 #include "skin/engine/testkit/RecordingForm.h"
+#include "skin/engine/win/SkinCommonData.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinManager.h"
@@ -405,6 +407,79 @@ TEST(SkinManager, TheHoverWindowHearsEnterAndLeaveAndIsLetGoOnceTheCursorIsOutsi
     m.CheckHover({20, 30});  // outside b
     EXPECT_EQ(m.HoverWindow(), nullptr);
     EXPECT_EQ(b.Rec.Commands, (std::vector<int>{SKC_MOUSEENTER, SKC_MOUSELEAVE}));
+}
+
+// A graphic control that records the skin commands it hears and answers its
+// skin data.
+class THoverGraphic : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    std::vector<int> Commands;
+    TSkinCommonData* Data = nullptr;
+    void WndProc(TMessage& m) override {
+        if (m.Msg == SKM_SKINCMD) {
+            const int command = SkinCommandOf(m.WParam);
+            Commands.push_back(command);
+            m.Result = command == SKC_GETSKINDATA ? reinterpret_cast<LRESULT>(Data) : 0;
+            return;
+        }
+        TGraphicControl::WndProc(m);
+    }
+};
+
+// A graphic control has no window to hover: the manager keeps it apart,
+// tells the one it lets go through its handler, and keeps one whose data
+// still has the mouse over it; a hover window let go takes it along.
+TEST(SkinManager, TheHoverGraphicControlHearsLeaveAndStaysWhileItsDataHasTheMouse) {
+    TSkinManager m(nullptr);
+    TForm form(nullptr);
+    auto* one = new THoverGraphic(&form);
+    auto* two = new THoverGraphic(&form);
+    TSkinCommonData data(one, true);
+    one->Data = &data;
+    m.SetHoverControl(one);
+    m.SetHoverControl(one);  // the same again: nothing
+    EXPECT_EQ(m.HoverControl(), one);
+    EXPECT_TRUE(one->Commands.empty());
+    m.SetHoverControl(two);
+    EXPECT_EQ(m.HoverControl(), two);
+    EXPECT_EQ(one->Commands, std::vector<int>{SKC_MOUSELEAVE});
+
+    m.SetHoverControl(one);
+    two->Commands.clear();
+    one->Commands.clear();
+    data.MouseAbove = true;
+    m.SetHoverControl(nullptr);  // its data still has the mouse: it stays
+    EXPECT_EQ(m.HoverControl(), one);
+    EXPECT_EQ(one->Commands, std::vector<int>{SKC_GETSKINDATA});
+    // With a hover window too, another one lets the control go first, and
+    // changes nothing while the control stays.
+    TTestWindow a, b;
+    SetWindowPos(a.Handle(), nullptr, 10, 10, 50, 50, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(b.Handle(), nullptr, 100, 10, 50, 50, SWP_NOZORDER | SWP_NOACTIVATE);
+    m.SetHoverWindow(a.Handle());
+    m.SetHoverWindow(b.Handle());
+    EXPECT_EQ(m.HoverWindow(), a.Handle());
+    EXPECT_EQ(m.HoverControl(), one);
+    data.MouseAbove = false;
+    one->Commands.clear();
+    m.SetHoverWindow(b.Handle());
+    EXPECT_EQ(m.HoverControl(), nullptr);
+    EXPECT_EQ(one->Commands, (std::vector<int>{SKC_GETSKINDATA, SKC_MOUSELEAVE}));
+    EXPECT_EQ(m.HoverWindow(), b.Handle());
+    // The cursor outside the hover window: it goes, and the hover control hears it.
+    m.SetHoverControl(one);
+    one->Commands.clear();
+    m.CheckHover({20, 30});
+    EXPECT_EQ(m.HoverWindow(), nullptr);
+    EXPECT_EQ(m.HoverControl(), nullptr);
+    EXPECT_EQ(one->Commands, (std::vector<int>{SKC_GETSKINDATA, SKC_MOUSELEAVE}));
+
+    // A freed control is forgotten.
+    m.SetHoverWindow(nullptr);
+    m.SetHoverControl(two);
+    delete two;
+    EXPECT_EQ(m.HoverControl(), nullptr);
 }
 
 // A form of the application that records what it hears, and a manager with a skin loaded.

@@ -56,7 +56,7 @@ LRESULT SendSkinCommand(HWND wnd, int command, LPARAM lParam) {
 
 LRESULT SendControlCommand(TWinControl* control, int command, LPARAM lParam) {
     if (!control || control->Destroying()) return 0;
-    // A control without a window of its own takes it through its handler.
+    // A graphic control has no window: its handler takes the command.
     if (control->IsGraphicControl()) return control->Perform(SKM_SKINCMD, SkinCommandWParam(command), lParam);
     if (!control->HandleAllocated()) return 0;
     return SendSkinCommand(control->Handle(), command, lParam);
@@ -165,6 +165,20 @@ TSkBgCacheRef GetWindowParentBgRef(HWND window) {
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&bounds), 2);
         ref.X += bounds.left;
         ref.Y += bounds.top;
+    }
+    return ref;
+}
+
+TSkBgCacheRef GetControlParentBgRef(TWinControl& control) {
+    if (!control.IsGraphicControl()) return control.HandleAllocated() ? GetWindowParentBgRef(control.Handle()) : TSkBgCacheRef{};
+    TWinControl* parent = control.Parent();
+    if (!parent || !parent->HandleAllocated()) return {};
+    TSkParentBgRequest r;
+    GetParentBgByHandle(r, parent->Handle(), false);
+    TSkBgCacheRef ref = MakeBgCacheRef(r);
+    if (r.Kind == pbImage) {
+        ref.X += control.Left();
+        ref.Y += control.Top();
     }
     return ref;
 }

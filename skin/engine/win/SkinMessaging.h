@@ -32,8 +32,8 @@ void* WindowAdapterLink(HWND wnd);
 // The saved window procedure of the window's skin data when there is one, else SendMessage.
 LRESULT SendAdapterMessage(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendSkinCommand(HWND wnd, int command, LPARAM lParam = 0);
-// 0 without sending for a control being destroyed or without a window (a
-// graphic control, which never has one, gets it through Perform).
+// 0 without sending for a control being destroyed or without a window; a
+// graphic control (which never has one) gets it through Perform.
 LRESULT SendControlCommand(TWinControl* control, int command, LPARAM lParam = 0);
 // True only for an answer of exactly 1.
 bool WindowAnswersCommand(HWND wnd, int command);
@@ -73,5 +73,8 @@ bool GetParentBg(TSkParentBgRequest& request, TWinControl* control, bool paint);
 // image answer points at the window's own position in the parent's image. A
 // window without a parent gets the default record (no image, clFuchsia).
 TSkBgCacheRef GetWindowParentBgRef(HWND window);
+// The same for a graphic control, which lies in its parent's window at its
+// bounds; a windowed control's through its window. Empty without one.
+TSkBgCacheRef GetControlParentBgRef(TWinControl& control);
 
 }  // namespace ad::skin
