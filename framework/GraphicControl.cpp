@@ -192,7 +192,9 @@ bool TGraphicChildrenPaint::Leave() {
 void TGraphicChildrenPaint::Finish() {
     if (!Leave()) return;
     TWinControl* control = control_.Get();
-    if (!control || control->Destroying() || !control->HandleAllocated() || control->Handle() != wnd_ || !::IsWindow(wnd_)) return;
+    if (!control || control->Destroying() || !control->HandleAllocated() || control->Handle() != wnd_ ||
+        !::IsWindow(wnd_))
+        return;
     Guarded([&] {
         if (!dc_) {
             WindowDC dc(wnd_, WindowDC::OwnPixels{});

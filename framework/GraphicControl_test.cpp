@@ -140,8 +140,9 @@ TEST(GraphicControl, TheParentPaintsItsGraphicChildrenInOrderOnEveryPaintPath) {
              ::RedrawWindow(f.Parent(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
              return test::ClientPixels(f.Parent());
          }, true, true},
-        {"WM_PRINTCLIENT", [&] { return test::PrintInto(f.Parent(), WM_PRINTCLIENT, PRF_CLIENT | PRF_ERASEBKGND, 200, 150); },
-         true, false},
+        {"WM_PRINTCLIENT",
+         [&] { return test::PrintInto(f.Parent(), WM_PRINTCLIENT, PRF_CLIENT | PRF_ERASEBKGND, 200, 150); }, true,
+         false},
         {"WM_PRINT", [&] { return test::PrintInto(f.Parent(), WM_PRINT, PRF_CLIENT | PRF_ERASEBKGND, 200, 150); }, true,
          false},
         {"WM_PAINT with a DC", [&] { return test::PrintInto(f.Parent(), WM_PAINT, 0, 200, 150); }, false, false},

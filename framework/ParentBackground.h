@@ -1,5 +1,5 @@
-// The background a control's parent shows beneath it. Controls that stand in
-// for controls without a window of their own (labels, images, bevels, speed
+// The background a control's parent shows beneath it. Windowed controls that
+// stand in for controls without a window of their own (bevels, speed
 // buttons, check boxes) let their parent show through: their erase and colour
 // paths ask the installed painter for what lies beneath them, and fill with
 // the parent's flat colour only when no painter answers. A skinning layer

@@ -105,7 +105,7 @@ TEST(GIFDrawPicture, AnImageControlRepaintedAHundredTimesHasOnePainterThatGoesWi
     image->Picture().SetGraphic(std::move(graphic));
     form->Show();
     ASSERT_TRUE(test::PumpUntil([&] { return ImagePixel(pic) != 0xFFFFFFFF; }));
-    for (int i = 0; i < 100; ++i) ::RedrawWindow(image->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    for (int i = 0; i < 100; ++i) image->Repaint();
     EXPECT_EQ(PainterCount(pic), 1u);
     EXPECT_LE(ThreadCount(), threadsBefore + 2);  // the painter (and Wine's own helpers, at most one)
 
@@ -136,14 +136,15 @@ TEST(GIFDrawPicture, AnImageControlRepaintedAHundredTimesHasOnePainterThatGoesWi
 }
 
 // The skin prints a form's controls into a memory DC: a control whose first
-// paint is such a print still gets a painter that follows its window.
+// paint is such a print still gets a painter that follows the window it
+// shows in (the image has none of its own: its form's), at its place there.
 TEST(GIFDrawPicture, AnImageControlFirstPrintedIntoAMemoryDCAnimatesInItsWindow) {
     int starts = 0;
     auto form = std::make_unique<TForm>(nullptr);
     TImage* image = StretchedImageOn(*form);
     form->Show();
     test::PumpPending();
-    const HWND wnd = image->Handle();
+    const HWND wnd = form->Handle();
     int paints = 0;
     TWindowSubclass counter(wnd, [&](TMessage& m) {
         if (m.Msg == WM_PAINT && !m.WParam) ++paints;
@@ -155,17 +156,16 @@ TEST(GIFDrawPicture, AnImageControlFirstPrintedIntoAMemoryDCAnimatesInItsWindow)
     CountStarts(pic, starts);
     image->Picture().SetGraphic(std::move(graphic));
     ::ValidateRect(wnd, nullptr);  // the print comes before any paint
-    const test::TPrintedImage printed =
-        test::PrintInto(wnd, WM_PRINT, PRF_CLIENT | PRF_ERASEBKGND | PRF_NONCLIENT, 40, 40);
+    const test::TPrintedImage printed = test::PrintControl(image);
     EXPECT_EQ(printed.At(20, 20), Ref(pic.Header.ColorMap.Entry(1)));  // the first frame
     ASSERT_NE(MainPainterOf(pic), nullptr);
     EXPECT_EQ(starts, 1);
 
-    // As the frames go by the painter invalidates the control, whose paints
-    // show them; those paints, and the skin's next print, keep the painter.
-    EXPECT_TRUE(ShowsEveryFrame(pic, wnd, 20, 20));
+    // As the frames go by the painter invalidates the control's place, whose
+    // paints show them; those paints, and the skin's next print, keep the painter.
+    EXPECT_TRUE(ShowsEveryFrame(pic, wnd, 10 + 38, 10 + 38));  // its far corner too
     EXPECT_GE(paints, 2);
-    test::PrintInto(wnd, WM_PRINT, PRF_CLIENT | PRF_ERASEBKGND | PRF_NONCLIENT, 40, 40);
+    test::PrintControl(image);
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(PainterCount(pic), 1u);
 
@@ -174,12 +174,12 @@ TEST(GIFDrawPicture, AnImageControlFirstPrintedIntoAMemoryDCAnimatesInItsWindow)
     image->SetBounds(10, 10, 70, 60);
     ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     EXPECT_EQ(starts, 2);
-    EXPECT_TRUE(ShowsEveryFrame(pic, wnd, 62, 52));
+    EXPECT_TRUE(ShowsEveryFrame(pic, wnd, 10 + 62, 10 + 52));
     EXPECT_EQ(PainterCount(pic), 1u);
     test::SaveClientScreenshot(form->Handle(), "GIFImageControlPrinted.bmp");
 
-    // The painter goes with the control's window, before the picture goes.
-    image->DestroyHandle();
+    // The painter goes with the window it shows in, before the picture goes.
+    form->DestroyHandle();
     EXPECT_TRUE(test::PumpUntil([&] { return PainterCount(pic) == 0; }, 3000));
 }
 

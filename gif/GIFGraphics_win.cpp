@@ -226,15 +226,21 @@ HWND ShownWindow(HDC dc) {
 
 // Where a Draw shows: its window (the same across the DCs of successive paints
 // and prints), else the DC itself; the rectangle also in the window's client
-// coordinates (a window paints and prints in those).
+// coordinates (a window paints and prints in those: a control without a
+// window of its own draws with the DC's origin moved to its place).
 void ShownWhere(TGIFImageBitmap& shown, HDC dc, const RECT& target) {
     shown.Target = target;
     shown.Window = ShownWindow(dc);
     shown.KeyDC = shown.Window ? nullptr : dc;
     shown.WindowRect = target;
-    if (!shown.Window || shown.Window != ::WindowFromDC(dc)) return;
+    if (!shown.Window) return;
     RECT r = target;
     ::LPtoDP(dc, reinterpret_cast<POINT*>(&r), 2);
+    if (shown.Window != ::WindowFromDC(dc)) {
+        // A print into a memory DC: its device origin is the window's client's.
+        shown.WindowRect = r;
+        return;
+    }
     POINT origin{};
     ::GetDCOrgEx(dc, &origin);
     ::OffsetRect(&r, origin.x, origin.y);

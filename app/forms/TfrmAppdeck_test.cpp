@@ -276,7 +276,8 @@ TEST_F(MainWindowTest, TheHeaderImageLinksToTheWebPageAndTheDonationControlsDoNo
     POINT over{f.img1->Left() + 8, f.img1->Top() + 8};
     ::ClientToScreen(imageWindow, &over);
     ::SetCursorPos(over.x, over.y);
-    ::SendMessageW(imageWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(imageWindow), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    ::SendMessageW(imageWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(imageWindow),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], f.img1->HelpKeyword);

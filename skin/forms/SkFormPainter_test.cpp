@@ -363,7 +363,8 @@ TEST_F(SkinProviderPaint, AnImageOnAGradientFormLiesOnTheGradient) {
         EXPECT_EQ(ad::test::ShownPixel(form->Handle(), 100, 20 + y), ad::test::ShownPixel(form->Handle(), 30, 20 + y))
             << y;
     // Erasing leaves no hole at its place.
-    const auto erased = ad::test::PrintInto(form->Handle(), WM_ERASEBKGND, 0, form->ClientWidth(), form->ClientHeight());
+    const auto erased =
+        ad::test::PrintInto(form->Handle(), WM_ERASEBKGND, 0, form->ClientWidth(), form->ClientHeight());
     EXPECT_EQ(erased.At(100, 30), erased.At(30, 30));
     EXPECT_NE(erased.At(100, 30), ad::test::kUnpainted);
     form->Hide();

@@ -170,7 +170,8 @@ TSkBgCacheRef GetWindowParentBgRef(HWND window) {
 }
 
 TSkBgCacheRef GetControlParentBgRef(TWinControl& control) {
-    if (!control.IsGraphicControl()) return control.HandleAllocated() ? GetWindowParentBgRef(control.Handle()) : TSkBgCacheRef{};
+    if (!control.IsGraphicControl())
+        return control.HandleAllocated() ? GetWindowParentBgRef(control.Handle()) : TSkBgCacheRef{};
     TWinControl* parent = control.Parent();
     if (!parent || !parent->HandleAllocated()) return {};
     TSkParentBgRequest r;
