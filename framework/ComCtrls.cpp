@@ -2,12 +2,30 @@
 #include "framework/ComCtrls.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
+#include <cwctype>
 
+#include "framework/SpeedButtonFace.h"
 #include "framework/SysUtils.h"
 
 namespace ad {
+
+namespace {
+// Whether ch is the caption's accelerator: the character after its single '&'.
+bool IsAccel(wchar_t ch, const std::wstring& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != L'&') continue;
+        if (caption[i + 1] == L'&') {
+            ++i;
+            continue;
+        }
+        return std::towupper(ch) == std::towupper(caption[i + 1]);
+    }
+    return false;
+}
+}  // namespace
 
 // --- TTabSheet -----------------------------------------------------------------
 
@@ -255,32 +273,103 @@ void TStatusBar::ApplyPanels() {
 
 // --- TSpeedButton ----------------------------------------------------------------
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TButtonControl(AOwner, BS_PUSHLIKE | BS_CHECKBOX) {
-    SetBounds(0, 0, 23, 22);
-}
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 23, 22); }
 
 void TSpeedButton::SetDown(bool v) {
     if (GroupIndex == 0) v = false;
-    if (v == checked_) return;
-    ShowChecked(v);
-    if (v) UncheckSiblings<TSpeedButton>([this](TSpeedButton* other) { return other->GroupIndex == GroupIndex; });
+    if (v == down_) return;
+    down_ = v;
+    Invalidate();
+    if (!v || !Parent()) return;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
+        if (!other || other == this || !other->down_ || other->GroupIndex != GroupIndex) continue;
+        other->down_ = false;
+        other->Invalidate();
+    }
 }
 
 TButtonState TSpeedButton::State() {
     if (!Enabled()) return TButtonState::bsDisabled;
-    if (HandleAllocated() && (::SendMessageW(Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED)) return TButtonState::bsDown;
-    return Down() ? TButtonState::bsExclusive : TButtonState::bsUp;
+    if (press_.Pushed()) return TButtonState::bsDown;
+    return down_ ? TButtonState::bsExclusive : TButtonState::bsUp;
 }
 
 void TSpeedButton::Click() {
-    if (GroupIndex != 0) SetDown(!(checked_ && AllowAllUp));
-    TWinControl::Click();
+    if (GroupIndex != 0) SetDown(!(down_ && AllowAllUp));
+    TGraphicControl::Click();
 }
 
-bool TSpeedButton::CNCommand(WORD code) {
-    if (code != BN_CLICKED) return false;
-    Click();
-    return true;
+void TSpeedButton::Apply(unsigned outcome) {
+    if (outcome & TSpeedButtonPress::poRepaint) Invalidate();
+    if (outcome & TSpeedButtonPress::poClick) Click();
+}
+
+void TSpeedButton::WndProc(TMessage& m) {
+    switch (m.Msg) {
+        case CM_MOUSEENTER:
+        case CM_MOUSELEAVE: {
+            const unsigned outcome = press_.Handle(m.Msg, 0, 0, Width(), Height(), Enabled());
+            TGraphicControl::WndProc(m);
+            Apply(outcome);
+            return;
+        }
+        case CM_ENABLEDCHANGED:
+        case CM_VISIBLECHANGED:
+            // A press of a button that cannot be used or seen ends without a click.
+            if (!Enabled() || !Visible()) Apply(press_.Cancel());
+            break;
+        case CM_DIALOGCHAR:
+            if (Enabled() && Showing() && IsAccel(static_cast<wchar_t>(m.WParam), WideText())) {
+                Click();
+                m.Result = 1;
+                return;
+            }
+            break;
+        default: break;
+    }
+    TGraphicControl::WndProc(m);
+}
+
+void TSpeedButton::WMMouseButton(TMessage& m) {
+    const unsigned outcome =
+        press_.Handle(m.Msg, GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam), Width(), Height(), Enabled());
+    if (m.Msg == WM_LBUTTONUP) {
+        // The press decides the click (the one after a double click too).
+        m.Result = 0;
+        const int x = GET_X_LPARAM(m.LParam), y = GET_Y_LPARAM(m.LParam);
+        if (OnMouseUp) OnMouseUp(this, TMouseButton::mbLeft, MouseShiftState(m.WParam), x, y);
+    } else {
+        TGraphicControl::WMMouseButton(m);
+    }
+    Apply(outcome);
+}
+
+void TSpeedButton::WMMouseMove(TMessage& m) {
+    const unsigned outcome =
+        press_.Handle(m.Msg, GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam), Width(), Height(), Enabled());
+    TGraphicControl::WMMouseMove(m);
+    Apply(outcome);
+}
+
+void TSpeedButton::Paint(HDC dc, const RECT&) {
+    TSpeedButtonFace face;
+    face.Down = down_;
+    face.Pushed = press_.Pushed();
+    face.Enabled = Enabled();
+    face.Flat = Flat;
+    face.Hot = press_.Hot();
+    face.Glyph = &Glyph;
+    face.NumGlyphs = NumGlyphs;
+    face.Layout = Layout;
+    face.Margin = Margin;
+    face.Spacing = Spacing;
+    face.Caption = WideText();
+    face.Font = EffectiveFont().Handle();
+    face.TextColor = ColorToRGB(EffectiveFont().Color());
+    face.Color = ColorToRGB(EffectiveColor());
+    face.RightToLeft = UseRightToLeftReading();
+    PaintSpeedButtonFace(dc, ClientRect(), face);
 }
 
 // --- TBevel ----------------------------------------------------------------------

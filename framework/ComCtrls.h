@@ -8,6 +8,8 @@
 #include "base/Bitmap32.h"
 #include "framework/Buttons.h"
 #include "framework/Controls.h"
+#include "framework/GraphicControl.h"
+#include "framework/SpeedButtonPress.h"
 #include "framework/StdCtrls.h"
 
 namespace ad {
@@ -119,23 +121,28 @@ private:
 
 enum class TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 
-// A push button that stays down: buttons with the same non-zero GroupIndex and
-// parent work like radio buttons.
-class TSpeedButton : public TButtonControl {
+// A push button drawn on its parent (a graphic control, without a window)
+// that can stay down: buttons with the same non-zero GroupIndex and parent
+// work like radio buttons. Pressed by the mouse it shows pushed while the
+// mouse is held over it and clicks on a release over it; Alt and the
+// caption's accelerator click it too.
+class TSpeedButton : public TGraphicControl {
 public:
     explicit TSpeedButton(TComponent* AOwner);
-    bool Down() const { return checked_; }
+    bool Down() const { return down_; }
     void SetDown(bool v);
     int GroupIndex = 0;
     bool AllowAllUp = false;
+    // What a user's click does: a grouped button goes down (or, with
+    // AllowAllUp, up again when it was down), then OnClick.
     void Click() override;
     // What the button shows now: held down (bsExclusive), pressed by the
-    // mouse or a key (bsDown), unusable (bsDisabled) or up.
+    // mouse (bsDown), unusable (bsDisabled) or up.
     TButtonState State();
+    // The mouse is over it (a flat button shows it).
+    bool Hot() const { return press_.Hot(); }
 
-    // The looks a skin paints the button with; the system's own button
-    // shows only the caption.
-    bool Flat = false;
+    bool Flat = false;  // no frame until the mouse comes over it
     TBitmap32 Glyph;    // NumGlyphs images side by side
     int NumGlyphs = 1;
     TButtonLayout Layout = TButtonLayout::blGlyphLeft;
@@ -143,9 +150,16 @@ public:
     int Spacing = 4;    // between glyph and caption
 
 protected:
-    bool CNCommand(WORD code) override;
-    // It stands for a control drawn on its parent: the parent always shows around it.
-    bool ShowsParentBackground() const override { return true; }
+    void WndProc(TMessage& m) override;
+    void WMMouseButton(TMessage& m) override;
+    void WMMouseMove(TMessage& m) override;
+    void Paint(HDC dc, const RECT& clip) override;
+
+private:
+    // Shows what a press message did and clicks when it was a click.
+    void Apply(unsigned outcome);
+    bool down_ = false;
+    TSpeedButtonPress press_;
 };
 
 enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };

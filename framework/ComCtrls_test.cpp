@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "framework/Dialogs.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/SpeedButtonFace.h"
 #include "framework/StdCtrls.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad {
@@ -106,13 +109,176 @@ TEST_F(ComCtrlsTest, StatusBarPanelsAndSpeedButtonGroups) {
 
     int clicks = 0;
     b->OnClick = [&](TObject*) { clicks++; };
-    ::SendMessageW(b->Handle(), BM_CLICK, 0, 0);
+    test::SendClick(b, 5, 5);
     EXPECT_TRUE(b->Down());
     EXPECT_FALSE(a->Down());
-    EXPECT_EQ(::SendMessageW(a->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    ::SendMessageW(b->Handle(), BM_CLICK, 0, 0);  // stays down without AllowAllUp
+    EXPECT_EQ(a->State(), TButtonState::bsUp);
+    test::SendClick(b, 5, 5);  // stays down without AllowAllUp
     EXPECT_TRUE(b->Down());
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ComCtrlsTest, AltAndASpeedButtonsAcceleratorClickIt) {
+    auto* one = Add<TSpeedButton>(form.get(), 10, 10, 28, 22);
+    auto* two = Add<TSpeedButton>(form.get(), 40, 10, 28, 22);
+    one->SetCaption("&1");
+    two->SetCaption("&2");
+    one->GroupIndex = two->GroupIndex = 1;
+    int clicks = 0;
+    two->OnClick = [&](TObject*) { clicks++; };
+    form->Show();
+    ::PostMessageW(form->Handle(), WM_SYSCHAR, '2', 1u << 29);
+    test::PumpPending();
+    EXPECT_TRUE(two->Down());
+    EXPECT_EQ(clicks, 1);
+    two->SetEnabled(false);  // a disabled button is not pressed
+    ::PostMessageW(form->Handle(), WM_SYSCHAR, '2', 1u << 29);
+    test::PumpPending();
+    EXPECT_EQ(clicks, 1);
+    ::PostMessageW(form->Handle(), WM_SYSCHAR, '1', 1u << 29);
+    test::PumpPending();
+    EXPECT_TRUE(one->Down());
+    EXPECT_FALSE(two->Down());
+}
+
+// Three grouped speed buttons on a panel, each counting its clicks.
+class SpeedButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(40, 40, 320, 160);
+        panel = new TPanel(form.get());
+        panel->SetParent(form.get());
+        panel->SetBounds(10, 10, 280, 100);
+        for (int i = 0; i < 3; ++i) {
+            auto* b = new TSpeedButton(form.get());
+            b->SetParent(panel);
+            b->SetBounds(10 + 70 * i, 20, 64, 24);
+            b->SetCaption("View &" + std::to_string(i + 1));
+            b->GroupIndex = 1;
+            b->OnClick = [this, i](TObject*) { clicks[i]++; };
+            buttons[i] = b;
+        }
+        form->Show();
+        test::PumpPending();
+    }
+    // The look PaintSpeedButtonFace gives the button in this state.
+    static test::TPrintedImage Look(TSpeedButton* b, bool down, bool pushed, bool enabled = true) {
+        TSpeedButtonFace face;
+        face.Down = down;
+        face.Pushed = pushed;
+        face.Enabled = enabled;
+        face.Caption = b->WideText();
+        face.Font = b->EffectiveFont().Handle();
+        face.TextColor = ColorToRGB(b->EffectiveFont().Color());
+        return test::PaintedImage(b->Width(), b->Height(),
+                                  [&](HDC dc) { PaintSpeedButtonFace(dc, b->ClientRect(), face); });
+    }
+    // What the panel paints of the button afresh, and what its window shows once painted.
+    static void ExpectLook(TSpeedButton* b, const test::TPrintedImage& look, const std::string& step) {
+        EXPECT_EQ(test::PrintControl(b).Pixels, look.Pixels) << step << ": " << b->Caption();
+        ::UpdateWindow(b->Parent()->Handle());
+        EXPECT_EQ(test::ShownControlPixels(b).Pixels, look.Pixels) << step << " (shown): " << b->Caption();
+    }
+    std::unique_ptr<TForm> form;
+    TPanel* panel = nullptr;
+    TSpeedButton* buttons[3] = {};
+    int clicks[3] = {};
+};
+
+TEST_F(SpeedButtonTest, MakesNoWindow) {
+    for (TSpeedButton* b : buttons) {
+        EXPECT_TRUE(b->IsGraphicControl());
+        EXPECT_FALSE(b->HandleAllocated());
+        EXPECT_TRUE(b->Showing());
+    }
+    EXPECT_EQ(::GetWindow(panel->Handle(), GW_CHILD), nullptr);
+}
+
+TEST_F(SpeedButtonTest, TheMousePressesClicksAndHoldsDownOneOfTheGroup) {
+    TSpeedButton *one = buttons[0], *two = buttons[1];
+    ExpectLook(one, Look(one, false, false), "at first");
+    // Pressed: pushed while the mouse is held over it, up while it is off it.
+    test::SendMouse(one, WM_LBUTTONDOWN, MK_LBUTTON, 5, 5);
+    EXPECT_EQ(one->State(), TButtonState::bsDown);
+    ExpectLook(one, Look(one, false, true), "pressed");
+    test::SendMouse(one, WM_MOUSEMOVE, MK_LBUTTON, one->Width() + 2, 5);
+    EXPECT_EQ(one->State(), TButtonState::bsUp);
+    ExpectLook(one, Look(one, false, false), "moved off");
+    test::SendMouse(one, WM_MOUSEMOVE, MK_LBUTTON, one->Width() - 1, 5);
+    test::SendMouse(one, WM_LBUTTONUP, 0, one->Width() - 1, 5);
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_EQ(one->State(), TButtonState::bsExclusive);
+    ExpectLook(one, Look(one, true, false), "held down");
+
+    // Another of the group: it goes down, the first comes up.
+    test::SendClick(two, 5, 5);
+    EXPECT_EQ(clicks[1], 1);
+    EXPECT_TRUE(two->Down());
+    EXPECT_FALSE(one->Down());
+    ExpectLook(one, Look(one, false, false), "let up by another");
+    ExpectLook(two, Look(two, true, false), "held down");
+    // Pressed again it shows pushed and stays down without AllowAllUp.
+    test::SendMouse(two, WM_LBUTTONDOWN, MK_LBUTTON, 5, 5);
+    ExpectLook(two, Look(two, true, true), "held down and pressed");
+    test::SendMouse(two, WM_LBUTTONUP, 0, 5, 5);
+    EXPECT_EQ(clicks[1], 2);
+    EXPECT_TRUE(two->Down());
+
+    // A press that ends elsewhere is no click.
+    test::SendMouse(one, WM_LBUTTONDOWN, MK_LBUTTON, 5, 5);
+    test::SendMouse(one, WM_MOUSEMOVE, MK_LBUTTON, -3, 5);
+    test::SendMouse(one, WM_LBUTTONUP, 0, -3, 5);
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_FALSE(one->Down());
+    // A double click clicks twice.
+    test::SendMouse(one, WM_LBUTTONDOWN, MK_LBUTTON, 5, 5);
+    test::SendMouse(one, WM_LBUTTONUP, 0, 5, 5);
+    test::SendMouse(one, WM_LBUTTONDBLCLK, MK_LBUTTON, 5, 5);
+    test::SendMouse(one, WM_LBUTTONUP, 0, 5, 5);
+    EXPECT_EQ(clicks[0], 3);
+    EXPECT_TRUE(one->Down());
+
+    // With AllowAllUp a click lets it up again.
+    TSpeedButton* three = buttons[2];
+    three->AllowAllUp = true;
+    test::SendClick(three, 5, 5);
+    EXPECT_TRUE(three->Down());
+    EXPECT_FALSE(one->Down());
+    test::SendClick(three, 5, 5);
+    EXPECT_FALSE(three->Down());
+    EXPECT_EQ(clicks[2], 2);
+
+    // Disabled: it shows so and takes no click.
+    one->SetEnabled(false);
+    ExpectLook(one, Look(one, false, false, false), "disabled");
+    test::SendClick(one, 5, 5);
+    EXPECT_EQ(clicks[0], 3);
+    EXPECT_FALSE(one->Down());
+}
+
+TEST_F(SpeedButtonTest, AFlatButtonIsHotWhileTheMouseIsOverIt) {
+    TSpeedButton* b = buttons[0];
+    b->Flat = true;
+    b->Invalidate();
+    const COLORREF face = ColorToRGB(b->EffectiveColor()), highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    ASSERT_NE(face, highlight);
+    auto corner = [&] {
+        ::UpdateWindow(panel->Handle());
+        return test::ShownControlPixels(b).At(0, 0);
+    };
+    EXPECT_EQ(corner(), face);
+    test::SendMouse(b, WM_MOUSEMOVE, 0, 5, 5);
+    EXPECT_TRUE(b->Hot());
+    EXPECT_EQ(corner(), highlight);
+    test::SendMouse(b, WM_MOUSEMOVE, 0, b->Width() + 2, 5);  // over the panel
+    EXPECT_FALSE(b->Hot());
+    EXPECT_EQ(corner(), face);
+    test::SendMouse(b, WM_MOUSEMOVE, 0, 5, 5);
+    EXPECT_EQ(corner(), highlight);
+    ::SendMessageW(panel->Handle(), WM_MOUSELEAVE, 0, 0);  // out of the panel
+    EXPECT_FALSE(b->Hot());
+    EXPECT_EQ(corner(), face);
 }
 
 HWND FindChildOfClass(HWND parent, const wchar_t* cls) { return ::FindWindowExW(parent, nullptr, cls, nullptr); }

@@ -115,7 +115,7 @@ TShiftState KeyboardShiftState() {
     return s;
 }
 
-static TShiftState MouseShiftState(WPARAM keys) {
+TShiftState MouseShiftState(WPARAM keys) {
     TShiftState s = 0;
     if (keys & MK_SHIFT) s |= ssShift;
     if (keys & MK_CONTROL) s |= ssCtrl;

@@ -37,6 +37,8 @@ struct TMessage {
 enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
 using TShiftState = unsigned;
 TShiftState KeyboardShiftState();
+// The shift state a mouse message's wParam (MK_*) names, Alt from the keyboard.
+TShiftState MouseShiftState(WPARAM keys);
 // Whether a window has anything outside its client area (a border, an edge,
 // scroll bars); a top-level window always counts. A control without one
 // leaves its frame paint to nobody: the system's would draw nothing.

@@ -390,7 +390,15 @@ TButton* TForm::CancelButton() {
 
 bool TForm::IsDialogKey(MSG& msg) {
     if (!HandleAllocated()) return false;
-    if (msg.message == WM_SYSCHAR) return ::IsDialogMessageW(handle_, &msg) != FALSE;
+    if (msg.message == WM_SYSCHAR) {
+        // Controls without a window (speed buttons) take their accelerators
+        // first: the dialog manager does not see them.
+        const auto takes = [&](TWinControl* c) {
+            return c->IsGraphicControl() && c->Perform(CM_DIALOGCHAR, msg.wParam, msg.lParam) != 0;
+        };
+        if (FindInTree<TWinControl>(this, takes)) return true;
+        return ::IsDialogMessageW(handle_, &msg) != FALSE;
+    }
     if (msg.message != WM_KEYDOWN) return false;
     UINT code = static_cast<UINT>(::SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)));
     if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;

@@ -94,7 +94,8 @@ protected:
         CollectControls(&form, controls);
         int listed = 0;
         for (TWinControl* c : controls) {
-            if (!c->HandleAllocated() || !c->Parent()) continue;
+            // A graphic control (a speed button) has no window: it is asked through its handler.
+            if ((!c->HandleAllocated() && !c->IsGraphicControl()) || !c->Parent()) continue;
             // The skin's own controls carry their data, labels excepted: they
             // ask the manager when they paint.
             const std::string cls = c->ClassName();
@@ -105,8 +106,10 @@ protected:
                 kind && (*kind == skin::akSpeedButton || skin::adapters::AdapterClassTable()[size_t(*kind)]);
             if (!ownSkin && !adapted) continue;
             ++listed;
-            if (kind && skin::IsSkinnedWindow(c->Handle())) adaptedClasses.insert(cls);
-            EXPECT_TRUE(skin::IsSkinnedWindow(c->Handle())) << name << ": " << c->Name << " (" << cls << ")";
+            const bool skinned = c->IsGraphicControl() ? skin::SendControlCommand(c, skin::SKC_ISSKINNED) == 1
+                                                       : skin::IsSkinnedWindow(c->Handle());
+            if (kind && skinned) adaptedClasses.insert(cls);
+            EXPECT_TRUE(skinned) << name << ": " << c->Name << " (" << cls << ")";
         }
         EXPECT_GT(listed, 0) << name;
     }
@@ -389,7 +392,7 @@ TEST_F(LauncherWindowsSkin, Screenshots) {
     const std::pair<TSpeedButton*, const char*> views[] = {
         {Main().vs1, "main_view1"}, {Main().vs2, "main_view2"}, {Main().vs3, "main_view3"}};
     for (auto [button, name] : views) {
-        test::SendClick(button->Handle(), 5, 5);
+        test::SendClick(button, 5, 5);
         test::PumpPending();
         test::SaveScreenshot(Main().Handle(), std::string(name) + ".bmp");
     }

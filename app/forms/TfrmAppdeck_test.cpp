@@ -1481,7 +1481,10 @@ TEST_F(MainWindowTest, EveryButtonHasItsActionAndIsEnabledWithARowSelected) {
         auto* control = dynamic_cast<TWinControl*>(f.FindComponent(c.name));
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_EQ(control->Enabled(), c.enabled) << c.name;
-        EXPECT_EQ(::IsWindowEnabled(control->Handle()) != FALSE, c.enabled) << c.name;
+        // A speed button has no window: its Enabled is all there is.
+        if (!control->IsGraphicControl()) {
+            EXPECT_EQ(::IsWindowEnabled(control->Handle()) != FALSE, c.enabled) << c.name;
+        }
     }
 
     // Keys with an action are taken; Ctrl+Shift+C has none and passes through.
@@ -2061,7 +2064,8 @@ TEST_F(MainWindowTest, TheLayoutIsTheDesignAtTheScreensResolution) {
         std::wstring text = Widen(c->Caption());
         std::erase(text, L'&');
         if (text.empty()) continue;
-        HWND wnd = c->Handle();
+        // A graphic control is measured in its parent's window.
+        HWND wnd = c->IsGraphicControl() ? c->Parent()->Handle() : c->Handle();
         HDC dc = ::GetDC(wnd);
         HGDIOBJ old = ::SelectObject(dc, fontOf(c));
         SIZE extent{};

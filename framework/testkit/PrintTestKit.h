@@ -27,9 +27,10 @@ struct TPrintedImage {
     }
 };
 
-// Sends msg (wParam: the DC, lParam: flags) to wnd with a width x height
-// DIB section selected into a memory DC.
-inline TPrintedImage PrintInto(HWND wnd, UINT msg, LPARAM flags, int width, int height) {
+// What paint(dc) draws into a width x height DIB section selected into a
+// memory DC, filled with the marker colour first.
+template <class F>
+TPrintedImage PaintedImage(int width, int height, F paint) {
     TPrintedImage image{width, height, {}};
     WindowDC screen(nullptr);
     OwnedMemoryDC dc(::CreateCompatibleDC(screen.Get()));
@@ -40,11 +41,17 @@ inline TPrintedImage PrintInto(HWND wnd, UINT msg, LPARAM flags, int width, int 
         OwnedBrush marker(::CreateSolidBrush(kUnpainted));
         RECT all{0, 0, width, height};
         ::FillRect(dc.Get(), &all, marker.Get());
-        ::SendMessageW(wnd, msg, reinterpret_cast<WPARAM>(dc.Get()), flags);
+        paint(dc.Get());
         ::GdiFlush();
     }
     image.Pixels.assign(bitmap.Bits(), bitmap.Bits() + bitmap.PixelCount());
     return image;
+}
+
+// Sends msg (wParam: the DC, lParam: flags) to wnd with a width x height
+// DIB section selected into a memory DC.
+inline TPrintedImage PrintInto(HWND wnd, UINT msg, LPARAM flags, int width, int height) {
+    return PaintedImage(width, height, [&](HDC dc) { ::SendMessageW(wnd, msg, reinterpret_cast<WPARAM>(dc), flags); });
 }
 
 // A width x height copy of what a DC of a window holds.

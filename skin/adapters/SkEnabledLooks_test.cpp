@@ -158,13 +158,14 @@ TEST(SkEnabledLooks, EveryAdaptedControlShowsItsStateAfterEachChange) {
                            kRedrawWholeNow);
             ad::test::PumpPending();
             auto fresh = [&] {
+                if (c->IsGraphicControl()) return ad::test::PrintControl(c);
                 RECT r{};
                 ::GetWindowRect(c->Handle(), &r);
                 return PrintInto(c->Handle(), WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND,
                                  r.right - r.left, r.bottom - r.top);
             };
             const auto enabledImage = fresh();
-            const auto first = ShownAgainstFreshPaint(c->Handle());
+            const auto first = ShownAgainstFreshPaint(c);
             EXPECT_EQ(first.Count, 0) << "the first paint, first at " << first.X << "," << first.Y;
             for (const bool enabled : {false, true}) {
                 SCOPED_TRACE(enabled ? "enabled again" : "disabled");
@@ -181,7 +182,7 @@ TEST(SkEnabledLooks, EveryAdaptedControlShowsItsStateAfterEachChange) {
                         EXPECT_NE(disabledImage.At(2, 2), disabledImage.At(w - 3, h - 3)) << "the panel shows through";
                     }
                 }
-                const auto d = ShownAgainstFreshPaint(c->Handle());
+                const auto d = ShownAgainstFreshPaint(c);
                 EXPECT_EQ(d.Count, 0) << "first at " << d.X << "," << d.Y << ": shows " << std::hex << d.Shown
                                       << " for " << d.Fresh;
             }

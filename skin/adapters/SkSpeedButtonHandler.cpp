@@ -7,7 +7,6 @@
 #include "base/WinText.h"
 #include "framework/Handles.h"
 #include "framework/Messages.h"
-#include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/controls/skGlyphPaint.h"
@@ -20,14 +19,6 @@ namespace ad::skin::adapters {
 
 namespace {
 std::atomic<int> g_liveHandlers{0};
-
-// The control's own procedure, as the data calls it without a handler.
-std::function<void(TMessage&)> ControlProc(TSpeedButton* button) {
-    TComponentLink<TSpeedButton> link(button);
-    return [link](TMessage& m) {
-        if (TSpeedButton* b = link.Get()) b->WndProc(m);
-    };
-}
 }  // namespace
 
 TSkSpeedButtonHandler::TSkSpeedButtonHandler(TSpeedButton* button, const std::string& section,
@@ -35,31 +26,41 @@ TSkSpeedButtonHandler::TSkSpeedButtonHandler(TSpeedButton* button, const std::st
     : button_(button), manager_(manager ? manager : data->SkinManager()), data_(data) {
     ++g_liveHandlers;
     if (data_->SkinSection().empty()) data_->SetSkinSection(section);
-    if (!button->HandleAllocated()) return;
-    subclass_ = std::make_unique<TWindowSubclass>(button->Handle(), [this](TMessage& m) { return Proc(m); });
+    link_ = std::make_shared<TLink>(TLink{this, button->WindowProc()});
+    button->SetWindowProc(THook{link_});
     // The engine's messages to the button reach the handler first.
-    data_->SavedWndProc = [this](TMessage& m) {
-        if (!Proc(m)) {
-            if (TSpeedButton* b = button_.Get()) b->WndProc(m);
-        }
-    };
+    data_->SavedWndProc = THook{link_};
+    button->Invalidate();
 }
 
 TSkSpeedButtonHandler::~TSkSpeedButtonHandler() {
     // Given back whatever the button's place: the link says whether it lives.
-    if (subclass_) {
+    if (!Detached()) {
         Restore();
-        if (TSpeedButton* b = button_.Get(); b && b->HandleAllocated()) ::InvalidateRect(b->Handle(), nullptr, TRUE);
+        if (TSpeedButton* b = button_.Get()) b->Invalidate();
     }
+    link_->Handler = nullptr;
     --g_liveHandlers;
 }
 
 int TSkSpeedButtonHandler::LiveCount() { return g_liveHandlers; }
 
 void TSkSpeedButtonHandler::Restore() {
-    if (TSpeedButton* b = button_.Get()) data_->SavedWndProc = ControlProc(b);
-    else data_->SavedWndProc = nullptr;
-    subclass_.reset();
+    detached_ = true;
+    TSpeedButton* b = button_.Get();
+    if (!b) {
+        data_->SavedWndProc = nullptr;
+        return;
+    }
+    // Only a procedure still ours is given back: a later layer keeps its own.
+    const TWndMethod current = b->WindowProc();
+    const THook* hook = current.target<THook>();
+    if (hook && hook->Link == link_) b->SetWindowProc(link_->Previous);
+    data_->SavedWndProc = link_->Previous;
+}
+
+void TSkSpeedButtonHandler::CallPrevious(TMessage& m) {
+    if (link_->Previous) link_->Previous(m);
 }
 
 int TSkSpeedButtonHandler::PaintState() {
@@ -93,11 +94,10 @@ TSkSpeedButtonPlacement TSkSpeedButtonHandler::Placement() {
 bool TSkSpeedButtonHandler::Render() {
     TSpeedButton* b = button_.Get();
     const TSkinTables* skin = data_->Skin();
-    if (!b || !b->HandleAllocated() || !skin || !skin->IsValidSectionIndex(data_->SkinIndex)) return false;
-    HWND wnd = b->Handle();
+    if (!b || !skin || !skin->IsValidSectionIndex(data_->SkinIndex)) return false;
     data_->PrepareCacheImage();
     if (data_->CacheEmpty()) return false;
-    const TSkBgCacheRef background = GetWindowParentBgRef(wnd);
+    const TSkBgCacheRef background = data_->GetParentBgRef();
     const TImageView32 image = data_->CacheImage->View();
     const TRect all(0, 0, image.Width, image.Height);
     const int paintState = PaintState();
@@ -128,96 +128,78 @@ bool TSkSpeedButtonHandler::Render() {
         controls::DrawImageListGlyph(params);
     }
     if (!b->Enabled()) {
-        ApplyDisabledEffects(image, kDisabledFade, {0, 0}, background, data_->BackgroundColor(0, wnd));
+        ApplyDisabledEffects(image, kDisabledFade, {0, 0}, background, data_->BackgroundColor(0));
     }
     data_->BgChanged = false;
     return true;
 }
 
-void TSkSpeedButtonHandler::Paint(HDC given) {
-    if (!data_->IsSkinActive() || !Render()) return;
-    CopyCache(*data_, button_->Handle(), given);
-}
-
 void TSkSpeedButtonHandler::Repaint() {
     TSpeedButton* b = button_.Get();
-    if (!b || !b->HandleAllocated()) return;
+    if (!b) return;
     data_->BgChanged = true;
-    ::RedrawWindow(b->Handle(), nullptr, nullptr, kRedrawNow);
+    b->Repaint();
 }
 
-bool TSkSpeedButtonHandler::Proc(TMessage& m) {
+void TSkSpeedButtonHandler::Proc(TMessage& m) {
     TSpeedButton* b = button_.Get();
-    if (!b || !subclass_ || !data_->IsSkinActive()) {
-        if (m.Msg == WM_DESTROY && subclass_) Restore();
-        return false;
+    if (!b || detached_) {
+        CallPrevious(m);
+        return;
     }
-    HWND wnd = b->Handle();
     switch (m.Msg) {
         case WM_DESTROY:
-            // The window goes: the hook goes with it, the message on to the button.
+            // The button lets go of its skin: the hook goes, the message on.
             Restore();
-            return false;
+            CallPrevious(m);
+            return;
         case WM_PAINT:
-            PaintForMessage(wnd, m, [&](HDC dc) { Paint(dc); });
-            return true;
-        case WM_PRINT:
-        case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(m.WParam)); return true;
-        case WM_ERASEBKGND: m.Result = 1; return true;
-        case BM_SETSTATE:
-        case BM_SETCHECK:
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-        case WM_ENABLE:
-        case WM_SETTEXT:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_KEYDOWN:
-        case WM_KEYUP: {
-            // The system's button paints at once on these: its redraw is held
-            // off and the skinned look painted after.
-            if (!::IsWindowVisible(wnd)) return false;
-            ::SendMessageW(wnd, WM_SETREDRAW, FALSE, 0);
-            m.Result = subclass_->CallNext(m);
-            ::SendMessageW(wnd, WM_SETREDRAW, TRUE, 0);
-            Repaint();
-            return true;
-        }
+            // The parent paints the button into its DC, at the button's place.
+            if (data_->IsSkinActive() && m.WParam && Render()) {
+                const HDC dc = reinterpret_cast<HDC>(m.WParam);
+                SavedDCState saved(dc);
+                CopyCache(*data_, nullptr, dc);
+                m.Result = 0;
+                return;
+            }
+            break;
         case CM_MOUSEENTER:
         case CM_MOUSELEAVE:
             data_->MouseAbove = m.Msg == CM_MOUSEENTER;
-            m.Result = subclass_->CallNext(m);
+            CallPrevious(m);
             Repaint();
-            return true;
+            return;
         case SKM_SKINCMD: {
             const bool own = reinterpret_cast<TSkinManager*>(m.LParam) == manager_;
             switch (SkinCommandOf(m.WParam)) {
                 case SKC_SKINLOADED:
                 case SKC_SKINREFRESH:
-                    if (!own) return false;
+                    if (!own) break;
                     HandleCommonWindowMessage(m, data_);
-                    if (SkinCommandOf(m.WParam) == SKC_SKINREFRESH && ::IsWindowVisible(wnd)) Repaint();
-                    return true;
+                    if (SkinCommandOf(m.WParam) == SKC_SKINREFRESH && b->Showing()) Repaint();
+                    return;
                 case SKC_SKINREMOVED:
-                    if (!own || b->Destroying()) return false;
+                    if (!own || b->Destroying()) break;
                     HandleCommonWindowMessage(m, data_);
                     Restore();
-                    if (::IsWindowVisible(wnd)) ::InvalidateRect(wnd, nullptr, TRUE);
-                    return true;
+                    b->Invalidate();
+                    return;
                 case SKC_ENDUPDATEREDRAW:
                     if (data_->Updating && !data_->RefreshUpdating(true)) Repaint();
-                    return true;
-                case SKC_ISSKINNED: m.Result = 1; return true;
+                    return;
+                case SKC_ISSKINNED: m.Result = 1; return;
                 case SKC_REPAINT:
                     data_->Updating = false;
                     Repaint();
-                    m.Result = subclass_->CallNext(m);
-                    return true;
-                default: return false;
+                    CallPrevious(m);
+                    return;
+                default: break;
             }
+            break;
         }
-        default: return false;
+        default: break;
     }
+    CallPrevious(m);
 }
 
 }  // namespace ad::skin::adapters

@@ -1,6 +1,8 @@
-// The speed-button handler: the glyph and caption layout table, a held-down
-// button drawn pressed, and the hook given back on skin removal, when the
-// handler goes (whatever the button's geometry) and when the button goes.
+// The speed-button handler: the glyph and caption layout table, the looks of
+// a windowless button in its parent's window (normal, hot, pressed, held
+// down), and the hook given back on skin removal, when the handler goes
+// (whatever the button's geometry, and only while it is still the handler's)
+// and when the button goes.
 #include "skin/adapters/SkSpeedButtonHandler.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "framework/Forms.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/testkit/AdapterTestKit.h"
+#include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
 namespace {
@@ -81,10 +84,14 @@ struct TSpeedButtonFixture {
         Data->SetSkinManager(&manager);
         Handler = std::make_unique<TSkSpeedButtonHandler>(Button, "SPEEDBUTTON", &manager, Data.get());
     }
-    COLORREF Centre() {
-        return PrintInto(Button->Handle(), WM_PRINTCLIENT, PRF_CLIENT, Button->Width(), Button->Height())
-            .At(Button->Width() / 2, 3);
+    // What the form paints afresh at the top middle of the button.
+    COLORREF Centre() { return ad::test::PrintControl(Button).At(Button->Width() / 2, 3); }
+    // What the form's window shows there once painted.
+    COLORREF Shown() {
+        ::UpdateWindow(Form.Handle());
+        return ad::test::ShownControlPixels(Button).At(Button->Width() / 2, 3);
     }
+    LRESULT IsSkinned() { return SendControlCommand(Button, SKC_ISSKINNED); }
     TSkinManager& Manager;
     TForm Form{nullptr};
     TSpeedButton* Button = nullptr;
@@ -103,18 +110,47 @@ TEST(SkSpeedButtonHandler, AHeldDownButtonIsDrawnPressed) {
     EXPECT_EQ(f.Centre(), kSpeedPressed);
     f.Button->SetDown(false);
     EXPECT_EQ(f.Centre(), kSpeedNormal);
-    EXPECT_EQ(SendSkinCommand(f.Button->Handle(), SKC_ISSKINNED), 1);
+    EXPECT_EQ(f.IsSkinned(), 1);
+}
+
+TEST(SkSpeedButtonHandler, AWindowlessButtonShowsEachStateInItsParentsWindow) {
+    TAdapterSkinFixture skin;
+    TSpeedButtonFixture f(skin.Manager);
+    EXPECT_FALSE(f.Button->HandleAllocated());
+    EXPECT_EQ(::GetWindow(f.Form.Handle(), GW_CHILD), nullptr);
+    int clicks = 0;
+    f.Button->OnClick = [&](TObject*) { clicks++; };
+    const int x = f.Button->Width() / 2;
+    EXPECT_EQ(f.Shown(), kSpeedNormal);
+    ad::test::SendMouse(f.Button, WM_MOUSEMOVE, 0, x, 5);
+    EXPECT_EQ(f.Shown(), kSpeedHot);
+    ad::test::SendMouse(f.Button, WM_LBUTTONDOWN, MK_LBUTTON, x, 5);
+    EXPECT_EQ(f.Shown(), kSpeedPressed);
+    ad::test::SendMouse(f.Button, WM_MOUSEMOVE, MK_LBUTTON, f.Button->Width() + 4, 5);
+    EXPECT_EQ(f.Shown(), kSpeedNormal);  // off the button the press shows up, and it is not hot
+    ad::test::SendMouse(f.Button, WM_MOUSEMOVE, MK_LBUTTON, x, 5);
+    EXPECT_EQ(f.Shown(), kSpeedPressed);
+    ad::test::SendMouse(f.Button, WM_LBUTTONUP, 0, x, 5);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.Shown(), kSpeedPressed);  // held down in its group
+    f.Button->AllowAllUp = true;
+    ad::test::SendClick(f.Button, x, 5);
+    EXPECT_FALSE(f.Button->Down());
+    EXPECT_EQ(f.Shown(), kSpeedHot);  // up again, the mouse still over it
+    ::SendMessageW(f.Form.Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(f.Shown(), kSpeedNormal);
+    EXPECT_EQ(f.Centre(), kSpeedNormal);
 }
 
 TEST(SkSpeedButtonHandler, TheHookIsGivenBackOnSkinRemovalAndWhenTheHandlerGoesWhateverTheGeometry) {
     TAdapterSkinFixture skin;
     {
         TSpeedButtonFixture f(skin.Manager);
-        ::SendMessageW(f.Button->Handle(), SKM_SKINCMD, SkinCommandWParam(SKC_SKINREMOVED),
-                       reinterpret_cast<LPARAM>(&skin.Manager));
+        f.Button->Perform(SKM_SKINCMD, SkinCommandWParam(SKC_SKINREMOVED), reinterpret_cast<LPARAM>(&skin.Manager));
         EXPECT_TRUE(f.Handler->Detached());
         EXPECT_NE(f.Centre(), kSpeedNormal);
-        EXPECT_NE(SendSkinCommand(f.Button->Handle(), SKC_ISSKINNED), 1);
+        EXPECT_NE(f.Shown(), kSpeedNormal);
+        EXPECT_NE(f.IsSkinned(), 1);
     }
     {
         // Left equal to Width, Top to Height and Tag to Left: still given back.
@@ -124,9 +160,31 @@ TEST(SkSpeedButtonHandler, TheHookIsGivenBackOnSkinRemovalAndWhenTheHandlerGoesW
         ASSERT_EQ(f.Centre(), kSpeedNormal);
         f.Handler.reset();
         EXPECT_NE(f.Centre(), kSpeedNormal);
-        EXPECT_NE(SendSkinCommand(f.Button->Handle(), SKC_ISSKINNED), 1);
+        EXPECT_NE(f.Shown(), kSpeedNormal);
+        EXPECT_NE(f.IsSkinned(), 1);
         f.Button->SetDown(true);  // the button works on without the handler
         EXPECT_TRUE(f.Button->Down());
+    }
+    {
+        // WM_DESTROY performed on the button lets the skin go too.
+        TSpeedButtonFixture f(skin.Manager);
+        f.Button->Perform(WM_DESTROY);
+        EXPECT_TRUE(f.Handler->Detached());
+        EXPECT_NE(f.Centre(), kSpeedNormal);
+    }
+    {
+        // A layer that came later keeps its own procedure, which goes on to the button's.
+        TSpeedButtonFixture f(skin.Manager);
+        int seen = 0;
+        const TWndMethod below = f.Button->WindowProc();
+        f.Button->SetWindowProc([&seen, below](TMessage& m) {
+            ++seen;
+            below(m);
+        });
+        f.Handler.reset();
+        EXPECT_NE(f.Centre(), kSpeedNormal);
+        EXPECT_GT(seen, 0);
+        f.Button->SetWindowProc(nullptr);
     }
     EXPECT_EQ(TSkSpeedButtonHandler::LiveCount(), 0);
 }

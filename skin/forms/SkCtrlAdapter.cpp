@@ -42,14 +42,22 @@ bool TSkCtrlAdapter::Listed(TWinControl* control) const {
 }
 
 bool TSkCtrlAdapter::CanAdapt(TWinControl* control) {
-    if (!control || (control->Tag & kNoSkinTag) || !control->HandleAllocated()) return false;
+    if (!control || (control->Tag & kNoSkinTag)) return false;
+    // A speed button has no window: it is asked through its handler.
+    if (auto* button = dynamic_cast<TSpeedButton*>(control)) {
+        if (!Listed(button) || SendControlCommand(button, SKC_ISSKINNED) == 1) return false;
+        TSkSkinParams params;
+        params.Control = button;
+        return AskEvents(button, params) && params.UseSkinFontColor;
+    }
+    if (!control->HandleAllocated()) return false;
     // The lists first: they cost nothing, while asking a window whether it is
     // skinned goes through the system several times.
     const bool form = dynamic_cast<TForm*>(control) != nullptr;
     if (!form && !Listed(control)) return false;
     if (IsSkinnedWindow(control->Handle())) return false;
-    // A form placed inside the form, and a listed speed button, as the events say.
-    if (form || dynamic_cast<TSpeedButton*>(control)) {
+    // A form placed inside the form, as the events say.
+    if (form) {
         TSkSkinParams params;
         params.Control = control;
         return AskEvents(control, params) && params.UseSkinFontColor;
@@ -138,7 +146,7 @@ void TSkCtrlAdapter::AdaptEmbeddedForm(TForm* form, const std::string& section) 
 
 void TSkCtrlAdapter::AddGraphicControl(TSpeedButton* button) {
     if (!provider_->AllowSkin3rdParty || !button || (button->Tag & kNoSkinTag) || !button->Parent() ||
-        !button->HandleAllocated() || SendSkinCommand(button->Handle(), SKC_ISSKINNED) == 1)
+        SendControlCommand(button, SKC_ISSKINNED) == 1)
         return;
     TSkSkinParams params;
     params.Control = button;

@@ -50,7 +50,8 @@ public:
     // Gives a speed button its handler (one item per button).
     void AddGraphicControl(TSpeedButton* button);
     // Whether a scan takes the control: not opted out (Tag 0x100), with a
-    // window not yet skinned, listed, and allowed by the events.
+    // window not yet skinned (a speed button: without a handler yet), listed,
+    // and allowed by the events.
     bool CanAdapt(TWinControl* control);
     // Drops items whose control, window or hook went.
     void RemoveDeadItems();

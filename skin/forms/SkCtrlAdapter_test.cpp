@@ -217,7 +217,7 @@ struct TAdapterFormSkin {
     ad::test::TempDir dir;
 };
 
-TEST(SkCtrlAdapter, ASpeedButtonKeepsOneHandlerWhichIsMadeAgainForANewWindowAndGoesWithTheButton) {
+TEST(SkCtrlAdapter, ASpeedButtonKeepsOneHandlerWhichIsMadeAgainWhenItLetGoAndGoesWithTheButton) {
     TAdapterFormSkin fixture;
     TSkinManager& manager = *fixture.skin.Manager;
     manager.ThirdParty.SetText(akSpeedButton, "TSpeedButton");
@@ -232,10 +232,7 @@ TEST(SkCtrlAdapter, ASpeedButtonKeepsOneHandlerWhichIsMadeAgainForANewWindowAndG
     ASSERT_NE(provider, nullptr);
     TSkCtrlAdapter* adapter = provider->Adapters().CtrlAdapter();
     ASSERT_NE(adapter, nullptr);
-    auto centre = [&] {
-        return ad::test::PrintInto(button->Handle(), WM_PRINTCLIENT, PRF_CLIENT, button->Width(), button->Height())
-            .At(button->Width() / 2, 3);
-    };
+    auto centre = [&] { return ad::test::PrintControl(button).At(button->Width() / 2, 3); };
     EXPECT_EQ(adapter->GraphItemCount(), 1);
     EXPECT_EQ(adapter->HandlerOf(tagged), nullptr);
     EXPECT_EQ(centre(), adapters::test::kSpeedNormal);
@@ -245,11 +242,10 @@ TEST(SkCtrlAdapter, ASpeedButtonKeepsOneHandlerWhichIsMadeAgainForANewWindowAndG
     ::SendMessageW(form->Handle(), SKM_SKINCMD, SkinCommandWParam(SKC_ADAPTCHILDREN), 0);
     EXPECT_EQ(adapter->GraphItemCount(), 1);
 
-    // A new window: the dead item is dropped and the button skinned again.
-    const HWND old = button->Handle();
-    ::SendMessageW(old, CM_RECREATEWND, 0, 0);
-    ad::test::PumpPending();
-    ASSERT_NE(button->Handle(), old);
+    // The handler let go (as when the window it lies in goes): the dead item
+    // is dropped and the button skinned again.
+    button->Perform(WM_DESTROY);
+    EXPECT_NE(centre(), adapters::test::kSpeedNormal);
     ::SendMessageW(form->Handle(), SKM_SKINCMD, SkinCommandWParam(SKC_ADAPTCHILDREN), 0);
     EXPECT_EQ(adapter->GraphItemCount(), 1);
     ASSERT_NE(adapter->HandlerOf(button), nullptr);
@@ -406,8 +402,8 @@ TEST(SkCtrlAdapter, AFormWithStaticsLinksIconsBitmapAndSplitButtonsAndSpeedButto
     EXPECT_NE(dynamic_cast<adapters::TSkBitBtnWnd*>(TSkMainWnd::GetAdapter(bitBtn->Handle())), nullptr);
     ASSERT_NE(TSkinProvider::OfWindow(form->Handle())->Adapters().CtrlAdapter(), nullptr);
     EXPECT_EQ(TSkinProvider::OfWindow(form->Handle())->Adapters().CtrlAdapter()->GraphItemCount(), 2);
-    const auto pressed = ad::test::PrintInto(down->Handle(), WM_PRINTCLIENT, PRF_CLIENT, down->Width(), down->Height());
-    EXPECT_EQ(pressed.At(3, 3), adapters::test::kSpeedPressed);
+    EXPECT_EQ(ad::test::PrintControl(down).At(3, 3), adapters::test::kSpeedPressed);
+    EXPECT_EQ(ad::test::ShownControlPixels(down).At(3, 3), adapters::test::kSpeedPressed);
     ad::test::SaveScreenshot(form->Handle(), "adapted_statics_and_buttons.bmp");
 }
 

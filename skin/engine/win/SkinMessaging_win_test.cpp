@@ -10,6 +10,7 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/GraphicControl.h"
 #include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
 
@@ -71,6 +72,37 @@ TEST(SkinBroadcast, ControlsWithoutWindowsTakeTheCommandAndPlainOnesHandItOn) {
     EXPECT_TRUE(IsControlSkinned(skinned));
     EXPECT_FALSE(IsControlSkinned(plain));
     EXPECT_FALSE(skinned->HandleAllocated());
+}
+
+// A control without a window of its own (a speed button) takes a command
+// through its handler, and a layer that replaced that handler answers it.
+TEST(SkinBroadcast, AGraphicControlTakesACommandThroughItsHandler) {
+    class TGraphicProbe : public TGraphicControl {
+    public:
+        using TGraphicControl::TGraphicControl;
+    };
+    TForm form(nullptr);
+    form.SetClientSize(200, 100);
+    auto* graphic = new TGraphicProbe(&form);
+    graphic->SetParent(&form);
+    form.Show();
+    std::vector<int> commands;
+    const TWndMethod below = graphic->WindowProc();
+    graphic->SetWindowProc([&](TMessage& m) {
+        if (m.Msg == SKM_SKINCMD) {
+            commands.push_back(SkinCommandOf(m.WParam));
+            if (SkinCommandOf(m.WParam) == SKC_ISSKINNED) {
+                m.Result = 1;
+                return;
+            }
+        }
+        below(m);
+    });
+    EXPECT_EQ(SendControlCommand(graphic, SKC_ISSKINNED), 1);
+    EXPECT_EQ(SendControlCommand(graphic, SKC_CACHEVALID), 0);
+    EXPECT_EQ(commands, (std::vector<int>{SKC_ISSKINNED, SKC_CACHEVALID}));
+    EXPECT_FALSE(graphic->HandleAllocated());
+    graphic->SetWindowProc(nullptr);
 }
 
 // A window another component put into a control's window; it notes the skin
