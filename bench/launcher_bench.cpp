@@ -488,10 +488,12 @@ void StartSection(const std::string& root) {
     ::CopyFileW(Widen(exe).c_str(), Widen(bareCopy).c_str(), FALSE);
     // A plain window of a static program of this build: what any start costs.
     std::string floorExe = "\"" + ExtractFilePath(ModuleFileName()) + "start_floor.exe\"";
-    // The same with as many plain system controls as Appdeck has windows at its
-    // first paint (the startparts section counts them), after loading the system
-    // libraries Appdeck.exe imports: Wine's own cost of those.
-    constexpr int kFirstPaintWindows = 56;
+    // The same with as many plain system controls as Appdeck has child windows
+    // at its first paint (the startwindows section lists them: all but the
+    // window, the system's input-method window, the utility window and the
+    // border window), after loading the system libraries Appdeck.exe imports:
+    // Wine's own cost of those.
+    constexpr int kFirstPaintWindows = 40;
     std::string floorChildren = floorExe + Format(" %d", kFirstPaintWindows);
     // The same with the program's manifest: the system's visual styles load at
     // start and every control that wears them opens their data.
