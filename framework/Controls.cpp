@@ -983,6 +983,9 @@ void TWinControl::WMPaint(TMessage& m) {
     if (graphic_) return;  // painted by its parent only, into the parent's DC
     PaintDC dc(handle_);
     Paint(dc.Get(), dc.PaintRect());
+    // The graphic children inside the same paint, before it ends: painted
+    // after it, they would leave the window shown for a moment without them.
+    PaintControls(dc.Get());
 }
 
 void TWinControl::WMPrintClient(TMessage& m) {

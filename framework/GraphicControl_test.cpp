@@ -156,6 +156,55 @@ TEST(GraphicControl, TheParentPaintsItsGraphicChildrenInOrderOnEveryPaintPath) {
     }
 }
 
+// A panel that counts the paints its own handler has finished.
+class TCountingPanel : public TPanel {
+public:
+    using TPanel::TPanel;
+    int PaintsDone = 0;
+    void WndProc(TMessage& m) override {
+        TPanel::WndProc(m);
+        if (m.Msg == WM_PAINT) ++PaintsDone;
+    }
+};
+
+// A block that notes how many of its parent's paints had finished when it painted.
+class TWitnessBlock : public TBlock {
+public:
+    TWitnessBlock(TComponent* owner, TCountingPanel* panel) : TBlock(owner, kBlock), panel_(panel) {}
+    std::vector<int> ParentPaintsDoneAtPaint;
+
+protected:
+    void Paint(HDC dc, const RECT& clip) override {
+        ParentPaintsDoneAtPaint.push_back(panel_->PaintsDone);
+        TBlock::Paint(dc, clip);
+    }
+
+private:
+    TCountingPanel* panel_;
+};
+
+TEST(GraphicControl, AParentThatPaintsItselfPaintsItsChildrenWithinItsOwnPaintOnce) {
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 320, 240);
+    auto* panel = new TCountingPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(10, 10, 200, 150);
+    panel->SetBevelOuter(TBevelCut::bvNone);
+    panel->SetColor(TColor(kPanel));
+    auto* block = new TWitnessBlock(&form, panel);
+    block->SetParent(panel);
+    block->SetBounds(20, 20, 60, 40);
+    form.Show();
+    test::PumpPending();
+    block->ParentPaintsDoneAtPaint.clear();
+    const int before = panel->PaintsDone;
+    ::RedrawWindow(panel->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ASSERT_EQ(panel->PaintsDone, before + 1);
+    // Painted once, while the panel's paint had not ended yet.
+    EXPECT_EQ(block->ParentPaintsDoneAtPaint, std::vector<int>{before});
+    EXPECT_EQ(test::ClientPixels(panel->Handle()).At(30, 30), kBlock);
+}
+
 TEST(GraphicControl, ALayerThatPaintsTheParentItselfStillHasTheChildrenOverIt) {
     GraphicFixture f;
     constexpr COLORREF kLayer = RGB(0x80, 0x80, 0x10);
