@@ -1,7 +1,7 @@
-// The background a control's parent shows beneath it. Windowed controls that
-// stand in for controls without a window of their own (bevels, speed
-// buttons, check boxes) let their parent show through: their erase and colour
-// paths ask the installed painter for what lies beneath them, and fill with
+// The background a control's parent shows beneath it. Controls that let
+// their parent show through (windowed stand-ins for controls without a
+// window, such as bevels and check boxes, and the skin's labels under their
+// text) ask the installed painter for what lies beneath them, and fill with
 // the parent's flat colour only when no painter answers. A skinning layer
 // installs the painter (a gradient or a picture on the parent then shows
 // behind the control).

@@ -44,25 +44,18 @@ bool TSkCtrlAdapter::Listed(TWinControl* control) const {
 bool TSkCtrlAdapter::CanAdapt(TWinControl* control) {
     if (!control || (control->Tag & kNoSkinTag)) return false;
     // A speed button has no window: it is asked through its handler.
-    if (auto* button = dynamic_cast<TSpeedButton*>(control)) {
-        if (!Listed(button) || SendControlCommand(button, SKC_ISSKINNED) == 1) return false;
-        TSkSkinParams params;
-        params.Control = button;
-        return AskEvents(button, params) && params.UseSkinFontColor;
-    }
-    if (!control->HandleAllocated()) return false;
+    const bool button = dynamic_cast<TSpeedButton*>(control) != nullptr;
+    if (!button && !control->HandleAllocated()) return false;
     // The lists first: they cost nothing, while asking a window whether it is
     // skinned goes through the system several times.
-    const bool form = dynamic_cast<TForm*>(control) != nullptr;
+    const bool form = !button && dynamic_cast<TForm*>(control) != nullptr;
     if (!form && !Listed(control)) return false;
-    if (IsSkinnedWindow(control->Handle())) return false;
-    // A form placed inside the form, as the events say.
-    if (form) {
-        TSkSkinParams params;
-        params.Control = control;
-        return AskEvents(control, params) && params.UseSkinFontColor;
-    }
-    return true;
+    if (button ? SendControlCommand(control, SKC_ISSKINNED) == 1 : IsSkinnedWindow(control->Handle())) return false;
+    if (!form && !button) return true;
+    // A form placed inside the form, and a listed speed button, as the events say.
+    TSkSkinParams params;
+    params.Control = control;
+    return AskEvents(control, params) && params.UseSkinFontColor;
 }
 
 bool TSkCtrlAdapter::Allowed() const {

@@ -152,21 +152,33 @@ bool GetParentBg(TSkParentBgRequest& r, TWinControl* control, bool paint) {
     return false;
 }
 
-TSkBgCacheRef GetWindowParentBgRef(HWND window) {
-    const HWND parent = window ? GetParent(window) : nullptr;
-    if (!parent) return {};
+namespace {
+// The background parent answers with, as a cache reference for a child at
+// place() in its client area (asked only when the answer is an image, which
+// starts at the parent's client origin).
+template <class Place>
+TSkBgCacheRef ParentBgRefAt(HWND parent, Place place) {
     TSkParentBgRequest r;
     GetParentBgByHandle(r, parent, false);
     TSkBgCacheRef ref = MakeBgCacheRef(r);
     if (r.Kind == pbImage) {
-        // The answer starts at the parent's client origin: the window lies further in.
+        const POINT at = place();
+        ref.X += at.x;
+        ref.Y += at.y;
+    }
+    return ref;
+}
+}  // namespace
+
+TSkBgCacheRef GetWindowParentBgRef(HWND window) {
+    const HWND parent = window ? GetParent(window) : nullptr;
+    if (!parent) return {};
+    return ParentBgRefAt(parent, [&] {
         RECT bounds{};
         GetWindowRect(window, &bounds);
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&bounds), 2);
-        ref.X += bounds.left;
-        ref.Y += bounds.top;
-    }
-    return ref;
+        return POINT{bounds.left, bounds.top};
+    });
 }
 
 TSkBgCacheRef GetControlParentBgRef(TWinControl& control) {
@@ -174,14 +186,7 @@ TSkBgCacheRef GetControlParentBgRef(TWinControl& control) {
         return control.HandleAllocated() ? GetWindowParentBgRef(control.Handle()) : TSkBgCacheRef{};
     TWinControl* parent = control.Parent();
     if (!parent || !parent->HandleAllocated()) return {};
-    TSkParentBgRequest r;
-    GetParentBgByHandle(r, parent->Handle(), false);
-    TSkBgCacheRef ref = MakeBgCacheRef(r);
-    if (r.Kind == pbImage) {
-        ref.X += control.Left();
-        ref.Y += control.Top();
-    }
-    return ref;
+    return ParentBgRefAt(parent->Handle(), [&] { return POINT{control.Left(), control.Top()}; });
 }
 
 }  // namespace ad::skin
