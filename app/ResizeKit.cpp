@@ -227,10 +227,11 @@ void TResizeKit::Relayout(int clientW, int clientH) {
     laidOutH_ = clientH;
 }
 
+// The screen is asked only when the work area is not wanted or not known.
 RECT TResizeKit::WorkArea() const {
-    RECT r{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    if (ValidTaskbar) ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
-    return r;
+    RECT r{};
+    if (ValidTaskbar && ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) return r;
+    return RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 }
 
 // A maximised window with both maximum sizes set is moved back so that its
@@ -269,7 +270,12 @@ void TResizeKit::FirstShow() {
         x = static_cast<int>(work.left) + (col == 0 ? 0 : col == 1 ? (workW - w) / 2 : workW - w);
         y = static_cast<int>(work.top) + (row == 0 ? 0 : row == 1 ? (workH - h) / 2 : workH - h);
     }
-    ::SetWindowPos(wnd, nullptr, std::max(x, 0), std::max(y, 0), w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    // Already there (as the form's own bounds usually place it): nothing to
+    // move, and no change of position for the window and its skin to hear.
+    if (x == now.left && y == now.top && w == now.right - now.left && h == now.bottom - now.top) return;
+    ::SetWindowPos(wnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TResizeKit::HandleMessage(TMessage& m) {

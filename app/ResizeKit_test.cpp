@@ -287,6 +287,38 @@ TEST(ResizeKitWindowTest, TheFirstShowFindsTheControlsLaidOut) {
                                           << placedWhileShown.front().top;
 }
 
+// A window the first show would place where it already is, at the size it
+// already has, is not placed again: no position change reaches it or its skin.
+TEST(ResizeKitWindowTest, AWindowAlreadyInPlaceIsNotPlacedAgainAtItsFirstShow) {
+    TForm form(nullptr);
+    form.SetBounds(50, 60, 320, 240);
+    auto* kit = new TResizeKit(&form);
+    kit->DesignFrmW = form.ClientWidth();
+    kit->DesignFrmH = form.ClientHeight();
+    kit->SetFormWidth(form.Width());
+    kit->SetFormHeight(form.Height());
+    kit->Loaded();
+    int placings = 0;
+    TWindowSubclass spy(form.Handle(), [&](TMessage& m) {
+        if (m.Msg == WM_WINDOWPOSCHANGING) {
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+            const bool showOnly = (pos->flags & SWP_SHOWWINDOW) != 0;
+            const bool neither = (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE);
+            if (!showOnly && !neither) ++placings;
+        }
+        return false;
+    });
+    form.Show();
+    test::PumpPending();
+    EXPECT_EQ(placings, 0);
+    RECT r{};
+    ::GetWindowRect(form.Handle(), &r);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.top, 60);
+    EXPECT_EQ(r.right - r.left, 320);
+    EXPECT_EQ(r.bottom - r.top, 240);
+}
+
 TEST(ResizeKitRulesTest, NameListsScalesAndRounding) {
     EXPECT_EQ(SplitNameList("a;;B;"), (std::vector<std::string>{"a", "", "B"}));
     EXPECT_EQ(SplitNameList(""), std::vector<std::string>{});

@@ -700,7 +700,10 @@ bool TApplication::HandleUtilityMessage(UINT msg, WPARAM wParam, LPARAM lParam, 
 }
 
 void TApplication::Run() {
-    if (MainForm) MainForm->Show();
+    if (MainForm) {
+        MainForm->Show();
+        if (MainForm->HandleAllocated()) ::UpdateWindow(MainForm->Handle());
+    }
     while (!terminated_) HandleMessage();
 }
 

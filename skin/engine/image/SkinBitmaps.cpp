@@ -96,8 +96,22 @@ void FillRect32(const TImageView32& v, const TRect& r, TColor color, uint8_t alp
     FillRectPixel32(v, r, Load(px));
 }
 
-void FillRectPixel32(const TImageView32& v, const TRect& r, uint32_t pixel) {
-    ForRect(v, r, [&](uint8_t* p) { Store(p, pixel); });
+// The clipped rectangle's first row is filled by doubling copies of its first
+// pixel, and every other row is a copy of it: whole rows at a time, not pixel
+// after pixel (a border window's image clears most of a form's worth of pixels
+// around each hand-over).
+void FillRectPixel32(const TImageView32& v, const TRect& r0, uint32_t pixel) {
+    const TRect r = Intersect(r0, v.Bounds());
+    if (IsEmpty(r)) return;
+    uint8_t* first = v.Pixel(r.Left, r.Top);
+    const size_t bytes = size_t(r.Width()) * 4;
+    Store(first, pixel);
+    for (size_t done = 4; done < bytes;) {
+        const size_t step = std::min(done, bytes - done);
+        std::memcpy(first + done, first, step);
+        done += step;
+    }
+    for (int y = r.Top + 1; y < r.Bottom; ++y) std::memcpy(v.Pixel(r.Left, y), first, bytes);
 }
 
 void TintRect32(const TImageView32& v, const TRect& r, TColor color, uint8_t alpha, int percent) {

@@ -68,6 +68,27 @@ TEST(SkinBitmaps, SizesAndRows) {
     EXPECT_EQ(GetPixel32(one.View(), 4, 0), Px(0, 0, 255, 7));
 }
 
+TEST(SkinBitmaps, AFillSetsEveryPixelOfTheClippedRectangleAndNoOther) {
+    // Rows are filled whole: widths that are and are not powers of two, at
+    // and away from the edges, clipped, in both row orders.
+    const TRect cases[] = {{0, 0, 1, 1}, {3, 2, 5, 3}, {1, 1, 8, 6}, {2, 0, 37, 9}, {-4, -2, 50, 3}, {39, 8, 60, 20}};
+    for (const TRect& r : cases) {
+        TBitmap32 a = Pattern(40, 10);
+        BottomUp b(a.View());
+        TBitmap32 before = Pattern(40, 10);
+        for (const TImageView32& v : {a.View(), b.View}) {
+            FillRectPixel32(v, r, 0x80FF1234u);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const bool inside = x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+                    ASSERT_EQ(GetPixel32(v, x, y), inside ? 0x80FF1234u : GetPixel32(before.View(), x, y))
+                        << "rectangle " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << " at " << x
+                        << "," << y;
+                }
+        }
+    }
+}
+
 TEST(SkinBitmaps, Premultiply) {
     const struct {
         uint32_t in;

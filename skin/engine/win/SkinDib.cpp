@@ -46,7 +46,8 @@ TImageView32 ViewOfDib(HBITMAP bitmap) {
 TDibSection32::TDibSection32(int width, int height) {
     if (width > TBitmap32::MaxSide || height > TBitmap32::MaxSide) return;
     dib_ = DibSection32(width, height);
-    if (dib_) view_ = ViewOfDib(dib_.Get());
+    // Made top-down here: its rows need no probing.
+    if (dib_) view_ = {reinterpret_cast<uint8_t*>(dib_.Bits()), ptrdiff_t(dib_.Width()) * 4, dib_.Width(), dib_.Height()};
 }
 
 // Fills the mesh on a DIB section holding a copy of the view, then copies back.

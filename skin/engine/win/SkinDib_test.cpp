@@ -29,6 +29,14 @@ TEST(SkinDib, BottomUpDibMatchesTopDownView) {
     TDibSection32 topDown(4, 2);
     ASSERT_FALSE(topDown.View().Empty());
     EXPECT_EQ(topDown.View().Distance, 16);
+    // The view's first row is the one GDI draws at the top.
+    FillRect32(topDown.View(), {0, 0, 4, 1}, 0x0000FF, 255);
+    {
+        OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+        SelectObjectScope select(dc.Get(), topDown.Handle());
+        EXPECT_EQ(GetPixel(dc.Get(), 3, 0), COLORREF(0x0000FF));
+        EXPECT_EQ(GetPixel(dc.Get(), 3, 1), COLORREF(0));
+    }
     EXPECT_TRUE(TDibSection32(0, 5).View().Empty());
     OwnedBitmap ddb(CreateBitmap(2, 2, 1, 1, nullptr));
     EXPECT_TRUE(ViewOfDib(ddb.Get()).Empty());
