@@ -46,7 +46,10 @@ void TLabel::FontChanged() {
 
 void TLabel::AdjustSize() {
     if (!autoSize_) return;
-    WindowDC screen(nullptr);
+    // A memory DC measures as the screen's does, without asking for the
+    // screen's (under Wine each one is a round trip to the server, and every
+    // caption and font a label is given measures it again).
+    OwnedMemoryDC screen(::CreateCompatibleDC(nullptr));
     SelectObjectScope sel(screen.Get(), EffectiveFont().Handle());
     std::wstring text = WideText();
     RECT r{0, 0, wordWrap_ ? Width() : 0, 0};

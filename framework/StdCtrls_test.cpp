@@ -210,6 +210,20 @@ TEST_F(StdCtrlsTest, MemoLinesAndLabelAutoSize) {
     label->SetCaption("A");
     EXPECT_GT(wide, label->Width());
     EXPECT_GT(label->Height(), 5);
+    // The size is the text's on the screen, in the label's font.
+    for (int size : {8, 14}) {
+        label->Font().SetSize(size);
+        label->Font().SetStyle(size > 8 ? TFontStyles(fsBold) : TFontStyles(0));
+        label->SetCaption("Appdeck 2016.8");
+        HDC screen = ::GetDC(nullptr);
+        HGDIOBJ old = ::SelectObject(screen, label->EffectiveFont().Handle());
+        RECT r{0, 0, 0, 0};
+        ::DrawTextW(screen, L"Appdeck 2016.8", -1, &r, DT_CALCRECT);
+        ::SelectObject(screen, old);
+        ::ReleaseDC(nullptr, screen);
+        EXPECT_EQ(label->Width(), r.right) << size;
+        EXPECT_EQ(label->Height(), r.bottom) << size;
+    }
 }
 
 // Items added during an update reach the window, which draws nothing until
