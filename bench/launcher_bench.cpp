@@ -504,6 +504,10 @@ void StartSection(const std::string& root) {
     // painting copied from an image, the border window), and nothing else of
     // ours: the floor a skinned window of as many controls stands on.
     std::string floorSkinned = floorStyled + " skinned";
+    // The same with the creation hook skinning puts on the thread before the
+    // controls are made (each window made passes it) and the keyboard focus
+    // given to a control before the window shows, as the main window does.
+    std::string floorHooked = floorSkinned + " hooked";
     // Another build to compare with (scripts/bench-launcher.sh sets it from
     // AD_START_BASE): its runs alternate with this build's, on the same catalogue.
     std::string baseCopy;
@@ -516,7 +520,7 @@ void StartSection(const std::string& root) {
     int runs = 5;
     if (wchar_t text[16] = {}; ::GetEnvironmentVariableW(L"AD_START_RUNS", text, 16) > 0)
         runs = std::clamp(static_cast<int>(std::wcstol(text, nullptr, 10)), 1, 50);
-    std::vector<double> ours, base, empty, peer, floor, floorMany, floorStyledMany, floorSkinnedMany;
+    std::vector<double> ours, base, empty, peer, floor, floorMany, floorStyledMany, floorSkinnedMany, floorHookedMany;
     for (int run = 0; run < runs; ++run) {
         ours.push_back(StartToFirstPaint("\"" + copy + "\"", folder));
         if (!baseCopy.empty()) base.push_back(StartToFirstPaint("\"" + baseCopy + "\"", folder));
@@ -526,6 +530,7 @@ void StartSection(const std::string& root) {
         floorMany.push_back(StartToFirstPaint(floorChildren, bare));
         floorStyledMany.push_back(StartToFirstPaint(floorStyled, bare));
         floorSkinnedMany.push_back(StartToFirstPaint(floorSkinned, bare));
+        floorHookedMany.push_back(StartToFirstPaint(floorHooked, bare));
     }
     std::printf("\nStart to first paint (median of %d, ms; runs alternate)\n", runs);
     auto row = [](const char* what, const std::vector<double>& runs) { PrintStartRow(what, runs, 30); };
@@ -537,11 +542,12 @@ void StartSection(const std::string& root) {
     row(Format("%d plain controls, same DLLs", kFirstPaintWindows).c_str(), floorMany);
     row(Format("%d, same DLLs and manifest", kFirstPaintWindows).c_str(), floorStyledMany);
     row(Format("%d, and skinning's system calls", kFirstPaintWindows).c_str(), floorSkinnedMany);
+    row("and the creation hook and focus", floorHookedMany);
     std::printf("ratio to Notepad %.2f (no catalogue %.2f, floor %.2f, floor with controls %.2f, and manifest %.2f,"
-                " and skinning's calls %.2f)\n",
+                " and skinning's calls %.2f, and the hook and focus %.2f)\n",
                 Median(ours) / Median(peer), Median(empty) / Median(peer), Median(floor) / Median(peer),
                 Median(floorMany) / Median(peer), Median(floorStyledMany) / Median(peer),
-                Median(floorSkinnedMany) / Median(peer));
+                Median(floorSkinnedMany) / Median(peer), Median(floorHookedMany) / Median(peer));
     if (!base.empty()) {
         // Each run of this build next to the base build's run that followed it:
         // the load the two met was alike, so small changes show here first.

@@ -18,6 +18,10 @@
 // image, erasing nothing; and the window gets its border window, a layered
 // pop-up one pixel wider on each side and six taller at the top, shaped to
 // the ring round the window and handed its image before the window shows.
+// With "hooked" as well, window creation is hooked for the thread before any
+// control is made, as skinning does (every window made passes the hook, which
+// passes it on), and a control gets the keyboard focus before the window
+// shows, as in Appdeck's main window.
 #include <windows.h>
 
 #include <cwchar>
@@ -124,6 +128,9 @@ void ShowBorderWindow(HWND wnd, HINSTANCE instance) {
     ::DeleteObject(bits);
 }
 
+// The creation hook: it looks at nothing and passes every event on.
+LRESULT CALLBACK CreationHook(int code, WPARAM wp, LPARAM lp) { return ::CallNextHookEx(nullptr, code, wp, lp); }
+
 LRESULT CALLBACK FloorProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_DESTROY) {
         ::PostQuitMessage(0);
@@ -165,11 +172,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int show) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = L"StartFloor";
     ::RegisterClassW(&wc);
-    HWND wnd = ::CreateWindowExW(0, wc.lpszClassName, L"Start floor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, 860, 620, nullptr, nullptr, instance, nullptr);
     wchar_t* rest = nullptr;
     const long children = args ? std::wcstol(args, &rest, 10) : 0;
     const bool skinned = rest && std::wcsstr(rest, L"skinned");
+    const bool hooked = rest && std::wcsstr(rest, L"hooked");
+    if (hooked) ::SetWindowsHookExW(WH_CBT, &CreationHook, nullptr, ::GetCurrentThreadId());
+    HWND wnd = ::CreateWindowExW(0, wc.lpszClassName, L"Start floor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, 860, 620, nullptr, nullptr, instance, nullptr);
     if (skinned) gImage = MakeImage(860, 620, gImageBits);
     if (children > 0) {
         for (const wchar_t* dll : {L"advapi32.dll", L"comctl32.dll", L"shell32.dll", L"shlwapi.dll", L"version.dll",
@@ -177,6 +186,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int show) {
             ::LoadLibraryW(dll);
     }
     const wchar_t* const classes[] = {L"BUTTON", L"STATIC", L"EDIT", L"LISTBOX"};
+    HWND firstList = nullptr;
     for (long i = 0; i < children && i < 400; ++i) {
         const int x = 8 + static_cast<int>(i % 8) * 104, y = 8 + static_cast<int>(i / 8) * 34;
         const wchar_t* cls = classes[i % 4];
@@ -184,6 +194,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int show) {
         HWND control = ::CreateWindowExW(0, cls, L"Item", style, x, y, 96, 28, wnd,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), instance, nullptr);
         if (skinned) SkinControl(control, i % 4 == 0);
+        if (!firstList && i % 4 == 3) firstList = control;
     }
     if (skinned) {
         // The skinned window's own shape: its corners cut.
@@ -191,6 +202,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int show) {
         ::GetWindowRect(wnd, &r);
         ::SetWindowRgn(wnd, ::CreateRoundRectRgn(0, 0, r.right - r.left + 1, r.bottom - r.top + 1, 6, 6), FALSE);
         ShowBorderWindow(wnd, instance);
+        if (hooked && firstList) ::SetFocus(firstList);
     }
     ::ShowWindow(wnd, show);
     ::UpdateWindow(wnd);
