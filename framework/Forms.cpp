@@ -700,11 +700,14 @@ bool TApplication::HandleUtilityMessage(UINT msg, WPARAM wParam, LPARAM lParam, 
 }
 
 void TApplication::Run() {
-    if (MainForm) {
-        MainForm->Show();
-        if (MainForm->HandleAllocated()) ::UpdateWindow(MainForm->Handle());
-    }
+    ShowMainForm();
     while (!terminated_) HandleMessage();
+}
+
+void TApplication::ShowMainForm() {
+    if (!MainForm) return;
+    MainForm->Show();
+    if (MainForm->HandleAllocated()) ::UpdateWindow(MainForm->Handle());
 }
 
 void TApplication::Terminate() {

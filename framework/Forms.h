@@ -197,7 +197,11 @@ public:
         if (!MainForm) MainForm = f;
         return f;
     }
+    // Shows the main form, then the message loop until Terminate.
     void Run();
+    // Shows the main form and paints it and its windows at once: their first
+    // paints do not wait for the loop to take them one message at a time.
+    void ShowMainForm();
     void Terminate();
     bool Terminated() const { return terminated_; }
     void ProcessMessages();

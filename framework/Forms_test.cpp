@@ -323,6 +323,27 @@ TEST(Forms, AShownFormsChildrenAreErasedInTheirOwnFirstPaint) {
     }
 }
 
+// The main form shown by the application is painted before anything else is
+// taken from the queue: none of its windows is left waiting for its first paint.
+TEST(Forms, TheMainFormAndItsWindowsArePaintedWhenItFirstShows) {
+    TForm f(nullptr);
+    f.SetClientSize(300, 200);
+    auto* panel = new TPanel(&f);
+    panel->SetParent(&f);
+    panel->SetBounds(10, 10, 150, 100);
+    auto* button = new TButton(&f);
+    button->SetParent(panel);
+    button->SetBounds(10, 10, 75, 25);
+    TForm* saved = Application->MainForm;
+    Application->MainForm = &f;
+    Application->ShowMainForm();
+    Application->MainForm = saved;
+    ASSERT_TRUE(::IsWindowVisible(f.Handle()));
+    for (TWinControl* c : {static_cast<TWinControl*>(&f), static_cast<TWinControl*>(panel),
+                           static_cast<TWinControl*>(button)})
+        EXPECT_FALSE(::GetUpdateRect(c->Handle(), nullptr, FALSE)) << c->ClassName();
+}
+
 TEST(ExceptionBarrier, ExceptionsInHandlersReachTheErrorBoxAndTheProgramGoesOn) {
     ErrorBoxRecorder errors;
     TForm f(nullptr);

@@ -49,13 +49,13 @@ void TLabel::AdjustSize() {
     // A memory DC measures as the screen's does, without asking for the
     // screen's (under Wine each one is a round trip to the server, and every
     // caption and font a label is given measures it again).
-    OwnedMemoryDC screen(::CreateCompatibleDC(nullptr));
-    SelectObjectScope sel(screen.Get(), EffectiveFont().Handle());
+    OwnedMemoryDC measure(::CreateCompatibleDC(nullptr));
+    SelectObjectScope sel(measure.Get(), EffectiveFont().Handle());
     std::wstring text = WideText();
     RECT r{0, 0, wordWrap_ ? Width() : 0, 0};
     UINT flags = DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : 0) | (ShowAccelChar ? 0 : DT_NOPREFIX);
     if (text.empty()) text = L" ";
-    ::DrawTextW(screen.Get(), text.c_str(), static_cast<int>(text.size()), &r, flags);
+    ::DrawTextW(measure.Get(), text.c_str(), static_cast<int>(text.size()), &r, flags);
     SetBounds(Left(), Top(), wordWrap_ ? Width() : r.right, r.bottom);
 }
 
