@@ -209,10 +209,10 @@ void TForm::ApplyAlphaBlend() {
 
 void TForm::ApplyIcon() {
     HICON icon = icon_ ? icon_.Get() : (Application ? Application->Icon.Get() : nullptr);
-    if (icon) {
-        ::SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        ::SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    }
+    // The icon goes to the window once, as its big icon; the system takes the
+    // small one (title bar, task switcher) from it. Each icon handed over costs
+    // the display driver a conversion of the icon at every size it shows.
+    if (icon) ::SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
 }
 
 void TForm::SetIcon(OwnedIcon&& icon) {

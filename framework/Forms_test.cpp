@@ -185,6 +185,8 @@ TEST(Forms, AnOwnedIconGoesWithTheFormOrItsReplacementABorrowedOneStays) {
         f.SetIcon(OwnedIcon(owned));
         f.Show();
         EXPECT_EQ(windowIcon(f), owned);
+        // Handed over once, as the big icon: the small one is the system's, made from it.
+        EXPECT_EQ(::SendMessageW(f.Handle(), WM_GETICON, ICON_SMALL, 0), 0);
         f.SetIcon(lent);  // lent: the caller keeps it
         EXPECT_EQ(windowIcon(f), lent.Get());
         EXPECT_FALSE(IconAlive(owned));
