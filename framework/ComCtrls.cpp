@@ -81,6 +81,7 @@ void TPageControl::CreateParams(TCreateParams& p) {
 }
 
 void TPageControl::AfterCreateWnd() {
+    items_.clear();  // a new window has no items yet
     UpdateTabs();
     LayoutPages();
 }
@@ -115,17 +116,44 @@ void TPageControl::UpdateTabs() {
     for (TTabSheet* p : pages_)
         if (p->TabVisible()) tabs_.push_back(p);
     if (!HandleAllocated()) return;
-    ::SendMessageW(handle_, TCM_DELETEALLITEMS, 0, 0);
-    for (size_t i = 0; i < tabs_.size(); ++i) {
-        std::wstring text = tabs_[i]->WideText();
+    SyncTabItems(tabs_);
+    // The active page's tab is the selected one; with its tab hidden, none is.
+    auto it = std::find(tabs_.begin(), tabs_.end(), active_);
+    ::SendMessageW(handle_, TCM_SETCURSEL, it == tabs_.end() ? static_cast<WPARAM>(-1) : it - tabs_.begin(), 0);
+    LayoutPages();
+}
+
+void TPageControl::SyncTabItems(const std::vector<TTabSheet*>& wanted) {
+    auto drop = [&](size_t index) {
+        ::SendMessageW(handle_, TCM_DELETEITEM, index, 0);
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    };
+    size_t k = 0;
+    for (TTabSheet* page : wanted) {
+        // Items before this page's place whose pages lost their tabs go.
+        while (k < items_.size() && items_[k].Page != page &&
+               std::find(wanted.begin(), wanted.end(), items_[k].Page) == wanted.end())
+            drop(k);
+        std::wstring text = page->WideText();
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = text.data();
-        ::SendMessageW(handle_, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+        if (k < items_.size() && items_[k].Page == page) {
+            if (items_[k].Text != text) {
+                ::SendMessageW(handle_, TCM_SETITEMW, k, reinterpret_cast<LPARAM>(&item));
+                items_[k].Text = text;
+            }
+        } else {
+            // Shown further on (the pages were reordered): it moves here.
+            auto later = std::find_if(items_.begin() + static_cast<std::ptrdiff_t>(k), items_.end(),
+                                      [&](const TTabItem& i) { return i.Page == page; });
+            if (later != items_.end()) drop(static_cast<size_t>(later - items_.begin()));
+            ::SendMessageW(handle_, TCM_INSERTITEMW, k, reinterpret_cast<LPARAM>(&item));
+            items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(k), TTabItem{page, std::move(text)});
+        }
+        ++k;
     }
-    auto it = std::find(tabs_.begin(), tabs_.end(), active_);
-    if (it != tabs_.end()) ::SendMessageW(handle_, TCM_SETCURSEL, it - tabs_.begin(), 0);
-    LayoutPages();
+    while (items_.size() > k) drop(items_.size() - 1);
 }
 
 RECT TPageControl::PageRect() {

@@ -58,10 +58,18 @@ private:
     void InsertPage(TTabSheet* page);
     void RemovePage(TTabSheet* page);
     void UpdateTabs();
+    // Brings the control's items to the given pages, touching only the items
+    // that differ: each item the control adds or drops lays its row out again.
+    void SyncTabItems(const std::vector<TTabSheet*>& wanted);
     void LayoutPages();
     RECT PageRect();
     std::vector<TTabSheet*> pages_;
     std::vector<TTabSheet*> tabs_;  // the pages whose tabs are shown, in tab order
+    struct TTabItem {
+        TTabSheet* Page;
+        std::wstring Text;
+    };
+    std::vector<TTabItem> items_;  // what the control's window holds, item by item
     TTabSheet* active_ = nullptr;
 };
 

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "base/WinText.h"
 #include "framework/Dialogs.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
@@ -66,6 +69,73 @@ TEST_F(ComCtrlsTest, PageControlShowsTheActivePageAndOnlyVisibleTabs) {
     ::SendMessageW(form->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&hdr));
     EXPECT_EQ(pc->ActivePage(), one);
     EXPECT_EQ(changes, 1);
+}
+
+// The tab texts the control's window holds, in order.
+std::vector<std::string> TabTexts(HWND tabs) {
+    std::vector<std::string> texts;
+    const int n = static_cast<int>(::SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[64] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        ::SendMessageW(tabs, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+        texts.push_back(Narrow(text));
+    }
+    return texts;
+}
+
+bool TabHighlighted(HWND tabs, int index) {
+    TCITEMW item{};
+    item.mask = TCIF_STATE;
+    item.dwStateMask = TCIS_HIGHLIGHTED;
+    return ::SendMessageW(tabs, TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item)) &&
+           (item.dwState & TCIS_HIGHLIGHTED) != 0;
+}
+
+TEST_F(ComCtrlsTest, PageControlTabsFollowTheirPagesAndOnlyTheTabsThatChangeAreRemade) {
+    auto* pc = Add<TPageControl>(form.get(), 10, 10, 300, 200);
+    TTabSheet* pages[3];
+    const char* captions[] = {"One", "Two", "Three"};
+    for (int i = 0; i < 3; ++i) {
+        pages[i] = new TTabSheet(form.get());
+        pages[i]->SetCaption(captions[i]);
+        pages[i]->SetPageControl(pc);
+    }
+    form->Show();
+    HWND tabs = pc->Handle();
+    // A mark on the first tab that only the control itself holds: it goes
+    // only when that tab's item is made again.
+    ::SendMessageW(tabs, TCM_HIGHLIGHTITEM, 0, MAKELPARAM(TRUE, 0));
+    ASSERT_TRUE(TabHighlighted(tabs, 0));
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::vector<std::string> tabs;
+    } cases[] = {
+        {"hide the middle tab", [&] { pages[1]->SetTabVisible(false); }, {"One", "Three"}},
+        {"rename a shown page", [&] { pages[2]->SetCaption("3"); }, {"One", "3"}},
+        {"rename a page whose tab is hidden", [&] { pages[1]->SetCaption("2"); }, {"One", "3"}},
+        {"show the middle tab again", [&] { pages[1]->SetTabVisible(true); }, {"One", "2", "3"}},
+        {"hide the last tab", [&] { pages[2]->SetTabVisible(false); }, {"One", "2"}},
+        {"hide the active page's tab", [&] { pages[0]->SetTabVisible(false); }, {"2"}},
+        {"show it again", [&] { pages[0]->SetTabVisible(true); }, {"One", "2"}},
+        {"hide every tab", [&] { pages[0]->SetTabVisible(false); pages[1]->SetTabVisible(false); }, {}},
+        {"show them all", [&] { for (TTabSheet* p : pages) p->SetTabVisible(true); }, {"One", "2", "3"}},
+    };
+    for (const auto& c : cases) {
+        c.step();
+        EXPECT_EQ(TabTexts(tabs), c.tabs) << c.what;
+        // The selected tab is the active page's, none when its tab is hidden.
+        const auto at = std::find(c.tabs.begin(), c.tabs.end(), pc->ActivePage()->Caption());
+        const LRESULT selected = at == c.tabs.end() ? -1 : at - c.tabs.begin();
+        EXPECT_EQ(::SendMessageW(tabs, TCM_GETCURSEL, 0, 0), selected) << c.what;
+        if (std::string(c.what) == "show the middle tab again") {
+            EXPECT_TRUE(TabHighlighted(tabs, 0)) << "the first tab was made again for a change to others";
+        }
+    }
 }
 
 TEST_F(ComCtrlsTest, UpDownKeepsItsPositionInRangeAndReportsArrowClicks) {
