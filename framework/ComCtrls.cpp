@@ -82,8 +82,7 @@ void TPageControl::CreateParams(TCreateParams& p) {
 
 void TPageControl::AfterCreateWnd() {
     items_.clear();  // a new window has no items yet
-    UpdateTabs();
-    LayoutPages();
+    UpdateTabs();    // lays the pages out below the new tab row too
 }
 
 void TPageControl::InsertPage(TTabSheet* page) {
