@@ -458,6 +458,33 @@ bool TForm::UnhandledKeyDown(TWinControl*, WORD& key, TShiftState) {
     return true;
 }
 
+void TForm::ControlFocused(TWinControl* control) {
+    if (control != this && control->HandleAllocated()) focusedWindow_ = control->Handle();
+    TWinControl::ControlFocused(control);  // a form inside another tells that one too
+}
+
+void TForm::RememberFocus() {
+    // A window of another layer inside the form (a combo box's edit, an
+    // embedded browser's) is not one of our controls: asked for here, as the
+    // form is left. A form that a modal one disabled lost its focus already;
+    // its controls told it where the focus was.
+    const HWND focus = ::GetFocus();
+    if (focus && ::IsChild(handle_, focus)) focusedWindow_ = focus;
+}
+
+void TForm::RestoreFocus() {
+    // The system's activation puts the focus on the form itself.
+    if (::IsIconic(handle_)) return;
+    const HWND focus = ::GetFocus();
+    if (focus && focus != handle_ && ::IsChild(handle_, focus)) return;
+    HWND target = focusedWindow_;
+    if (target && (!::IsChild(handle_, target) || !::IsWindowVisible(target) || !::IsWindowEnabled(target)))
+        target = nullptr;
+    // Nothing to go back to: a focus outside the form goes to its first control.
+    if (!target && focus != handle_) target = ::GetNextDlgTabItem(handle_, nullptr, FALSE);
+    if (target) ::SetFocus(target);
+}
+
 void TForm::Paint(HDC dc, const RECT& clip) {
     (void)clip;
     if (OnPaint) {
@@ -484,12 +511,10 @@ void TForm::WndProc(TMessage& m) {
             m.Result = 0;
             return;
         case WM_ACTIVATE:
+            if (LOWORD(m.WParam) == WA_INACTIVE) RememberFocus();
             DefaultHandler(m);
             if (LOWORD(m.WParam) != WA_INACTIVE) {
-                HWND focus = ::GetFocus();
-                if (!focus || (focus != handle_ && !::IsChild(handle_, focus))) {
-                    if (HWND first = ::GetNextDlgTabItem(handle_, nullptr, FALSE)) ::SetFocus(first);
-                }
+                RestoreFocus();
                 if (OnActivate) OnActivate(this);
             } else if (OnDeactivate) {
                 OnDeactivate(this);
