@@ -231,6 +231,73 @@ TEST(Forms, AFormActivatedAgainGivesTheFocusBackToTheControlThatHadIt) {
     }
 }
 
+// A dialog with a combo box: keys pressed while its list is open.
+TEST(Forms, EnterAndEscWithAComboBoxListOpenBelongToTheComboBox) {
+    struct Case {
+        TComboBoxStyle style;
+        bool keyPreview;
+        WORD key;
+        int itemAfter;  // -1: not checked
+    } cases[] = {
+        {TComboBoxStyle::csDropDownList, false, VK_RETURN, 2},
+        {TComboBoxStyle::csDropDownList, false, VK_ESCAPE, -1},
+        {TComboBoxStyle::csDropDownList, true, VK_RETURN, 2},
+        {TComboBoxStyle::csDropDownList, true, VK_ESCAPE, -1},
+        {TComboBoxStyle::csDropDown, false, VK_RETURN, 2},
+        {TComboBoxStyle::csDropDown, false, VK_ESCAPE, -1},
+        {TComboBoxStyle::csDropDown, true, VK_RETURN, 2},
+        {TComboBoxStyle::csDropDown, true, VK_ESCAPE, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << int(c.style) << (c.keyPreview ? ", key preview" : "")
+                                        << (c.key == VK_RETURN ? ", Enter" : ", Esc"));
+        TTestDialog dlg(nullptr);
+        dlg.KeyPreview = c.keyPreview;
+        dlg.ok->ModalResult = mrOk;
+        dlg.cancel->Cancel = true;
+        int formKeyPresses = 0;
+        dlg.OnKeyPress = [&](TObject*, wchar_t& key) {
+            if (key == VK_ESCAPE || key == VK_RETURN) ++formKeyPresses;
+        };
+        auto* combo = MakeControl<TComboBox>(&dlg, &dlg, "combo", 10, 40, 150, 21);
+        combo->Style = c.style;
+        for (const char* item : {"10 Seconds", "15 Seconds", "20 Seconds", "30 Seconds"}) combo->Items().Add(item);
+        combo->SetItemIndex(1);
+        struct {
+            bool opened = false, openAfter = true, modalAfter = false;
+            int itemAfter = -1;
+        } seen;
+        const auto dropped = [&] { return ::SendMessageW(combo->Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
+        TSteps steps({
+            [&] {
+                combo->SetFocus();
+                PostKey(::GetFocus(), VK_F4);  // opens the list
+            },
+            [&] {
+                seen.opened = dropped();
+                PostKey(::GetFocus(), VK_DOWN);  // the next item in the list
+            },
+            [&] { PostKey(::GetFocus(), c.key); },
+            [&] {
+                seen.openAfter = dropped();
+                seen.modalAfter = dlg.ModalResult == mrNone;
+                seen.itemAfter = combo->ItemIndex();
+                PostKey(::GetFocus(), VK_ESCAPE);  // now the dialog's cancel key
+            },
+        });
+        EXPECT_EQ(dlg.ShowModal(), mrCancel);
+        EXPECT_TRUE(steps.Done());
+        EXPECT_TRUE(seen.opened);
+        EXPECT_FALSE(seen.openAfter) << "the key closed the list";
+        EXPECT_TRUE(seen.modalAfter) << "and left the dialog open";
+        EXPECT_EQ(dlg.okClicks, 0) << "the default button was not pressed";
+        if (c.itemAfter >= 0) {
+            EXPECT_EQ(seen.itemAfter, c.itemAfter) << "Enter picks the item";
+        }
+        EXPECT_EQ(formKeyPresses, 0) << "the key preview did not see the list's key";
+    }
+}
+
 TEST(Forms, CloseQueryCanRefuseAndOnCloseCanCancel) {
     TTestDialog dlg(nullptr);
     int queries = 0, closes = 0;
