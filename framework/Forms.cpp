@@ -64,6 +64,13 @@ private:
     std::vector<HWND> windows_;
 };
 
+// Whether msg (a WM_CHAR) goes to a button that takes no characters.
+bool FocusedButtonIgnoresChar(MSG& msg) {
+    const auto code =
+        static_cast<UINT>(::SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)));
+    return (code & DLGC_BUTTON) && !(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE | DLGC_WANTALLKEYS));
+}
+
 template <class T, class Pred>
 T* FindInTree(TWinControl* root, Pred pred) {
     for (int i = 0; i < root->ControlCount(); ++i) {
@@ -390,7 +397,11 @@ TButton* TForm::CancelButton() {
 
 bool TForm::IsDialogKey(MSG& msg) {
     if (!HandleAllocated()) return false;
-    if (msg.message == WM_SYSCHAR) {
+    // A character typed while a button has the focus is a mnemonic, as with
+    // Alt: the button has no use for it (the system's dialogs do the same).
+    const bool mnemonic =
+        msg.message == WM_SYSCHAR || (msg.message == WM_CHAR && msg.wParam > L' ' && FocusedButtonIgnoresChar(msg));
+    if (mnemonic) {
         // Controls without a window (speed buttons) take their accelerators
         // first: the dialog manager does not see them.
         const auto takes = [&](TWinControl* c) {
@@ -751,7 +762,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
         if (handled) return true;
     }
     TrackHintMouse(msg);
-    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSCHAR) {
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSCHAR || msg.message == WM_CHAR) {
         // The form that owns the window with the keyboard focus gets the dialog keys first.
         for (HWND w = msg.hwnd; w; w = ::GetParent(w)) {
             if (TWinControl* c = TWinControl::FromHandle(w)) {

@@ -298,6 +298,45 @@ TEST(Forms, EnterAndEscWithAComboBoxListOpenBelongToTheComboBox) {
     }
 }
 
+// A button's mnemonic alone presses it while a button has the focus (as Alt
+// with it does anywhere); in an edit the letter is typed.
+TEST(Forms, APlainLetterIsAButtonsMnemonicOnlyWhileAButtonHasTheFocus) {
+    TTestDialog dlg(nullptr);
+    dlg.ok->ModalResult = mrOk;
+    auto* apply = MakeControl<TButton>(&dlg, &dlg, "apply", 190, 80, 75, 25, "&Apply");
+    int applyClicks = 0;
+    apply->OnClick = [&](TObject*) { ++applyClicks; };
+    struct {
+        std::string typed;
+        int clicksAfterTyping = -1, clicksAfterLetter = -1, clicksAfterOtherLetter = -1;
+    } seen;
+    TSteps steps({
+        [&] {
+            dlg.edit->SetFocus();
+            PostKey(::GetFocus(), 'A');
+        },
+        [&] {
+            seen.typed = dlg.edit->Text();
+            seen.clicksAfterTyping = applyClicks;
+            dlg.cancel->SetFocus();
+            PostKey(::GetFocus(), 'Q');  // no button's
+        },
+        [&] {
+            seen.clicksAfterOtherLetter = applyClicks;
+            PostKey(::GetFocus(), 'A');
+        },
+        [&] {
+            seen.clicksAfterLetter = applyClicks;
+            ::PostMessageW(dlg.ok->Handle(), BM_CLICK, 0, 0);
+        },
+    });
+    EXPECT_EQ(dlg.ShowModal(), mrOk);
+    EXPECT_EQ(seen.typed, "a");
+    EXPECT_EQ(seen.clicksAfterTyping, 0);
+    EXPECT_EQ(seen.clicksAfterOtherLetter, 0);
+    EXPECT_EQ(seen.clicksAfterLetter, 1);
+}
+
 TEST(Forms, CloseQueryCanRefuseAndOnCloseCanCancel) {
     TTestDialog dlg(nullptr);
     int queries = 0, closes = 0;
