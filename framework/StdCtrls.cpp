@@ -602,12 +602,14 @@ void TComboBox::WndProc(TMessage& m) {
             }
             break;
         }
-        case WM_CHAR:
-            if (std::exchange(listKeyChar_, 0) == static_cast<wchar_t>(m.WParam)) {
+        case WM_CHAR: {
+            const wchar_t listKeyChar = std::exchange(listKeyChar_, 0);
+            if (listKeyChar && listKeyChar == static_cast<wchar_t>(m.WParam)) {
                 m.Result = 0;
                 return;
             }
             break;
+        }
         default: break;
     }
     TWinControl::WndProc(m);
