@@ -28,13 +28,22 @@ struct TBoxSeen {
     int Children = 0, AdaptedChildren = 0;
 };
 
-TEST(SkinnedMessageBox, TheProgramsMessageBoxWearsTheProgramsSkin) {
+// The program's skin and a shown main form that the boxes belong to.
+struct TSkinnedMain {
+    TSkinnedMain() {
+        form.SetCaption("Appdeck");
+        form.SetBounds(80, 80, 520, 360);
+        form.Show();
+        test::PumpPending();
+    }
     test::TProgramSkin skin;
-    TForm main(nullptr);
-    main.SetCaption("Appdeck");
-    main.SetBounds(80, 80, 520, 360);
-    main.Show();
-    test::PumpPending();
+    TForm form{nullptr};
+};
+
+TEST(SkinnedMessageBox, TheProgramsMessageBoxWearsTheProgramsSkin) {
+    TSkinnedMain shown;
+    test::TProgramSkin& skin = shown.skin;
+    TForm& main = shown.form;
     struct {
         bool skinned = false;
         int buttons = 0, adaptedButtons = 0;
@@ -65,6 +74,30 @@ TEST(SkinnedMessageBox, TheProgramsMessageBoxWearsTheProgramsSkin) {
     main.Hide();
     skin::forms::PurgeProviderList();
     EXPECT_EQ(skin::forms::ProviderListCount(), 0);
+}
+
+// In the skin too, a button's letter alone answers the box while a button has
+// the focus, as the system's boxes do; Esc does nothing where there is no Cancel.
+TEST(SkinnedMessageBox, APlainLetterAnswersTheSkinnedBox) {
+    TSkinnedMain shown;
+    struct Case {
+        UINT flags;
+        WORD letter;
+        int answer;
+    } cases[] = {{MB_YESNO, 'N', IDNO}, {MB_YESNO | MB_DEFBUTTON2, 'Y', IDYES}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << char(c.letter));
+        bool skinned = false;
+        test::TMessageFormAnswerer answerer([&](TMessageForm& form) {
+            skinned = skin::forms::TSkinProvider::OfWindow(form.Handle()) != nullptr;
+            test::TMessageFormAnswerer::PressKey(VK_ESCAPE);  // nothing without Cancel
+            test::TMessageFormAnswerer::PressKey(c.letter);
+        });
+        EXPECT_EQ(Application->MessageBox("Remove \"Notes\" ?", "Appdeck", c.flags | MB_ICONQUESTION), c.answer);
+        EXPECT_TRUE(skinned);
+    }
+    shown.form.Hide();
+    skin::forms::PurgeProviderList();
 }
 
 TBoxSeen* g_seen = nullptr;

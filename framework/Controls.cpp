@@ -1058,6 +1058,10 @@ bool TWinControl::UnhandledKeyDown(TWinControl* target, WORD& key, TShiftState s
     return parent_ && parent_->UnhandledKeyDown(target, key, shift);
 }
 
+void TWinControl::ControlFocused(TWinControl* control) {
+    if (parent_) parent_->ControlFocused(control);
+}
+
 void TWinControl::WMKeyDown(TMessage& m) {
     WORD key = static_cast<WORD>(m.WParam);
     TShiftState shift = KeyboardShiftState();
@@ -1140,6 +1144,7 @@ void TWinControl::WMMouseMove(TMessage& m) {
 
 void TWinControl::WMSetFocus(TMessage& m) {
     DefaultHandler(m);
+    ControlFocused(this);
     SendNotice(CM_ENTER);
 }
 

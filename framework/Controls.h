@@ -337,6 +337,10 @@ protected:
     virtual void PreviewKeyUp(TWinControl* target, WORD& key, TShiftState shift);
     // A key down that target's own events left alone, handed up the same way.
     virtual bool UnhandledKeyDown(TWinControl* target, WORD& key, TShiftState shift);
+    // Control (this one or one inside it) got the keyboard focus, handed up
+    // the same way: a form keeps it, to give the focus back when it is
+    // activated again.
+    virtual void ControlFocused(TWinControl* control);
 
     virtual void FontChanged();
     virtual void ColorChanged();

@@ -64,6 +64,13 @@ private:
     std::vector<HWND> windows_;
 };
 
+// Whether msg (a WM_CHAR) goes to a button that takes no characters.
+bool FocusedButtonIgnoresChar(MSG& msg) {
+    const auto code =
+        static_cast<UINT>(::SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)));
+    return (code & DLGC_BUTTON) && !(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE | DLGC_WANTALLKEYS));
+}
+
 template <class T, class Pred>
 T* FindInTree(TWinControl* root, Pred pred) {
     for (int i = 0; i < root->ControlCount(); ++i) {
@@ -390,7 +397,11 @@ TButton* TForm::CancelButton() {
 
 bool TForm::IsDialogKey(MSG& msg) {
     if (!HandleAllocated()) return false;
-    if (msg.message == WM_SYSCHAR) {
+    // A character typed while a button has the focus is a mnemonic, as with
+    // Alt: the button has no use for it (the system's dialogs do the same).
+    const bool mnemonic =
+        msg.message == WM_SYSCHAR || (msg.message == WM_CHAR && msg.wParam > L' ' && FocusedButtonIgnoresChar(msg));
+    if (mnemonic) {
         // Controls without a window (speed buttons) take their accelerators
         // first: the dialog manager does not see them.
         const auto takes = [&](TWinControl* c) {
@@ -458,6 +469,33 @@ bool TForm::UnhandledKeyDown(TWinControl*, WORD& key, TShiftState) {
     return true;
 }
 
+void TForm::ControlFocused(TWinControl* control) {
+    if (control != this && control->HandleAllocated()) focusedWindow_ = control->Handle();
+    TWinControl::ControlFocused(control);  // a form inside another tells that one too
+}
+
+void TForm::RememberFocus() {
+    // A window of another layer inside the form (a combo box's edit, an
+    // embedded browser's) is not one of our controls: asked for here, as the
+    // form is left. A form that a modal one disabled lost its focus already;
+    // its controls told it where the focus was.
+    const HWND focus = ::GetFocus();
+    if (focus && ::IsChild(handle_, focus)) focusedWindow_ = focus;
+}
+
+void TForm::RestoreFocus() {
+    // The system's activation puts the focus on the form itself.
+    if (::IsIconic(handle_)) return;
+    const HWND focus = ::GetFocus();
+    if (focus && focus != handle_ && ::IsChild(handle_, focus)) return;
+    HWND target = focusedWindow_;
+    if (target && (!::IsChild(handle_, target) || !::IsWindowVisible(target) || !::IsWindowEnabled(target)))
+        target = nullptr;
+    // Nothing to go back to: a focus outside the form goes to its first control.
+    if (!target && focus != handle_) target = ::GetNextDlgTabItem(handle_, nullptr, FALSE);
+    if (target) ::SetFocus(target);
+}
+
 void TForm::Paint(HDC dc, const RECT& clip) {
     (void)clip;
     if (OnPaint) {
@@ -484,12 +522,10 @@ void TForm::WndProc(TMessage& m) {
             m.Result = 0;
             return;
         case WM_ACTIVATE:
+            if (LOWORD(m.WParam) == WA_INACTIVE) RememberFocus();
             DefaultHandler(m);
             if (LOWORD(m.WParam) != WA_INACTIVE) {
-                HWND focus = ::GetFocus();
-                if (!focus || (focus != handle_ && !::IsChild(handle_, focus))) {
-                    if (HWND first = ::GetNextDlgTabItem(handle_, nullptr, FALSE)) ::SetFocus(first);
-                }
+                RestoreFocus();
                 if (OnActivate) OnActivate(this);
             } else if (OnDeactivate) {
                 OnDeactivate(this);
@@ -726,7 +762,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
         if (handled) return true;
     }
     TrackHintMouse(msg);
-    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSCHAR) {
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSCHAR || msg.message == WM_CHAR) {
         // The form that owns the window with the keyboard focus gets the dialog keys first.
         for (HWND w = msg.hwnd; w; w = ::GetParent(w)) {
             if (TWinControl* c = TWinControl::FromHandle(w)) {

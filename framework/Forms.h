@@ -115,6 +115,7 @@ protected:
     bool PreviewKeyPress(TWinControl* target, wchar_t& key) override;
     void PreviewKeyUp(TWinControl* target, WORD& key, TShiftState shift) override;
     bool UnhandledKeyDown(TWinControl* target, WORD& key, TShiftState shift) override;
+    void ControlFocused(TWinControl* control) override;
     void WndProc(TMessage& m) override;
     bool PaintsItself() const override { return true; }
     void Paint(HDC dc, const RECT& clip) override;
@@ -127,6 +128,10 @@ private:
     void ApplyAlphaBlend();
     void ApplyMenu();
     void ShowForm(bool activate);
+    // The window inside the form that had the focus last, given it back when
+    // the form is activated again (the system would leave it on the form).
+    void RememberFocus();
+    void RestoreFocus();
 
     TFormStyle formStyle_ = TFormStyle::fsNormal;
     TComponentLink<TMainMenu> menu_;
@@ -134,6 +139,7 @@ private:
     BYTE alphaBlendValue_ = 255;
     bool modal_ = false;
     bool shownOnce_ = false;
+    HWND focusedWindow_ = nullptr;  // see RememberFocus; checked before each use
     HeldIcon icon_;
 };
 

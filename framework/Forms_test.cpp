@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "framework/ExceptionBarrier.h"
 #include "framework/ExtCtrls.h"
@@ -123,6 +125,216 @@ TEST(Forms, KeyPreviewSeesKeysFirstAndCanConsumeThem) {
     EXPECT_EQ(dlg.ShowModal(), mrOk);
     EXPECT_EQ(formKeys, (std::vector<WORD>{'X', 'Y'}));
     EXPECT_EQ(editKeys, (std::vector<WORD>{'Y'}));
+}
+
+// Runs each step from a thread timer, one per tick, while a modal loop (or a
+// test's pump) runs: what a person does one after another at a dialog.
+class TSteps {
+public:
+    explicit TSteps(std::vector<std::function<void()>> steps) : steps_(std::move(steps)) {
+        current_ = this;
+        timer_ = ::SetTimer(nullptr, 0, 40, &TSteps::Tick);
+    }
+    ~TSteps() {
+        ::KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    TSteps(const TSteps&) = delete;
+    TSteps& operator=(const TSteps&) = delete;
+    bool Done() const { return next_ == steps_.size(); }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        TSteps* self = current_;
+        if (!self || self->busy_ || self->Done()) return;
+        self->busy_ = true;
+        self->steps_[self->next_++]();
+        self->busy_ = false;
+    }
+    static inline TSteps* current_ = nullptr;
+    std::vector<std::function<void()>> steps_;
+    size_t next_ = 0;
+    UINT_PTR timer_ = 0;
+    bool busy_ = false;
+};
+
+// A main window: a button first in the tab order, a list and another button.
+class TFocusForm : public TForm {
+public:
+    explicit TFocusForm(TComponent* owner) : TForm(owner) {
+        SetCaption("Focus");
+        SetBounds(60, 60, 360, 240);
+        first = MakeControl<TButton>(this, this, "first", 10, 10, 75, 25, "First");
+        list = MakeControl<TListBox>(this, this, "list", 10, 45, 150, 120);
+        for (const char* item : {"Games", "Office", "Tools", "Utilities"}) list->Items().Add(item);
+        last = MakeControl<TButton>(this, this, "last", 180, 10, 75, 25, "Last");
+    }
+    TButton* first;
+    TListBox* list;
+    TButton* last;
+};
+
+TEST(Forms, AFormActivatedAgainGivesTheFocusBackToTheControlThatHadIt) {
+    struct Case {
+        const char* name;
+        std::function<void(TFocusForm& main)> leaveAndComeBack;
+    } cases[] = {
+        {"a modal form closes",
+         [](TFocusForm&) {
+             TTestDialog dlg(nullptr);
+             dlg.cancel->Cancel = true;
+             PostKey(dlg.edit->Handle(), VK_ESCAPE);
+             EXPECT_EQ(dlg.ShowModal(), mrCancel);
+         }},
+        {"a message box closes",
+         [](TFocusForm&) {
+             TSteps answer({[] { PostKey(::GetFocus(), VK_RETURN); }});
+             EXPECT_EQ(Application->MessageBox("Remove the entry?", "Focus", MB_OKCANCEL), IDOK);
+         }},
+        {"another window was active",
+         [](TFocusForm& main) {
+             TForm other(nullptr);
+             other.SetCaption("Other");
+             other.SetBounds(120, 120, 200, 120);
+             other.Show();
+             ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == other.Handle(); }));
+             ::SetActiveWindow(main.Handle());
+             other.Hide();
+         }},
+        {"hidden and shown again (the tray)",
+         [](TFocusForm& main) {
+             main.Hide();
+             test::PumpPending();
+             main.Show();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFocusForm main(nullptr);
+        main.Show();
+        ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == main.Handle(); }));
+        main.list->SetItemIndex(1);
+        for (TWinControl* had : {static_cast<TWinControl*>(main.last), static_cast<TWinControl*>(main.list)}) {
+            SCOPED_TRACE(had->Name);
+            had->SetFocus();
+            test::PumpPending();
+            c.leaveAndComeBack(main);
+            PumpUntil([&] { return ::GetActiveWindow() == main.Handle() && ::GetFocus() != main.Handle(); }, 500);
+            EXPECT_EQ(::GetActiveWindow(), main.Handle());
+            EXPECT_EQ(::GetFocus(), had->Handle()) << "the focus is back where it was";
+        }
+        // Down, as the keyboard sends it to the focus, moves the list's selection.
+        PostKey(::GetFocus(), VK_DOWN);
+        test::PumpPending();
+        EXPECT_EQ(main.list->ItemIndex(), 2);
+        main.Hide();
+    }
+}
+
+// A dialog with a combo box: keys pressed while its list is open.
+TEST(Forms, EnterAndEscWithAComboBoxListOpenBelongToTheComboBox) {
+    struct Case {
+        TComboBoxStyle style;
+        bool keyPreview;
+        WORD key;
+        int itemAfter;  // -1: not checked
+    } cases[] = {
+        {TComboBoxStyle::csDropDownList, false, VK_RETURN, 2},
+        {TComboBoxStyle::csDropDownList, false, VK_ESCAPE, -1},
+        {TComboBoxStyle::csDropDownList, true, VK_RETURN, 2},
+        {TComboBoxStyle::csDropDownList, true, VK_ESCAPE, -1},
+        {TComboBoxStyle::csDropDown, false, VK_RETURN, 2},
+        {TComboBoxStyle::csDropDown, false, VK_ESCAPE, -1},
+        {TComboBoxStyle::csDropDown, true, VK_RETURN, 2},
+        {TComboBoxStyle::csDropDown, true, VK_ESCAPE, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << int(c.style) << (c.keyPreview ? ", key preview" : "")
+                                        << (c.key == VK_RETURN ? ", Enter" : ", Esc"));
+        TTestDialog dlg(nullptr);
+        dlg.KeyPreview = c.keyPreview;
+        dlg.ok->ModalResult = mrOk;
+        dlg.cancel->Cancel = true;
+        int formKeyPresses = 0;
+        dlg.OnKeyPress = [&](TObject*, wchar_t& key) {
+            if (key == VK_ESCAPE || key == VK_RETURN) ++formKeyPresses;
+        };
+        auto* combo = MakeControl<TComboBox>(&dlg, &dlg, "combo", 10, 40, 150, 21);
+        combo->Style = c.style;
+        for (const char* item : {"10 Seconds", "15 Seconds", "20 Seconds", "30 Seconds"}) combo->Items().Add(item);
+        combo->SetItemIndex(1);
+        struct {
+            bool opened = false, openAfter = true, modalAfter = false;
+            int itemAfter = -1;
+        } seen;
+        const auto dropped = [&] { return ::SendMessageW(combo->Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
+        TSteps steps({
+            [&] {
+                combo->SetFocus();
+                PostKey(::GetFocus(), VK_F4);  // opens the list
+            },
+            [&] {
+                seen.opened = dropped();
+                PostKey(::GetFocus(), VK_DOWN);  // the next item in the list
+            },
+            [&] { PostKey(::GetFocus(), c.key); },
+            [&] {
+                seen.openAfter = dropped();
+                seen.modalAfter = dlg.ModalResult == mrNone;
+                seen.itemAfter = combo->ItemIndex();
+                PostKey(::GetFocus(), VK_ESCAPE);  // now the dialog's cancel key
+            },
+        });
+        EXPECT_EQ(dlg.ShowModal(), mrCancel);
+        EXPECT_TRUE(steps.Done());
+        EXPECT_TRUE(seen.opened);
+        EXPECT_FALSE(seen.openAfter) << "the key closed the list";
+        EXPECT_TRUE(seen.modalAfter) << "and left the dialog open";
+        EXPECT_EQ(dlg.okClicks, 0) << "the default button was not pressed";
+        if (c.itemAfter >= 0) {
+            EXPECT_EQ(seen.itemAfter, c.itemAfter) << "Enter picks the item";
+        }
+        EXPECT_EQ(formKeyPresses, 0) << "the key preview did not see the list's key";
+    }
+}
+
+// A button's mnemonic alone presses it while a button has the focus (as Alt
+// with it does anywhere); in an edit the letter is typed.
+TEST(Forms, APlainLetterIsAButtonsMnemonicOnlyWhileAButtonHasTheFocus) {
+    TTestDialog dlg(nullptr);
+    dlg.ok->ModalResult = mrOk;
+    auto* apply = MakeControl<TButton>(&dlg, &dlg, "apply", 190, 80, 75, 25, "&Apply");
+    int applyClicks = 0;
+    apply->OnClick = [&](TObject*) { ++applyClicks; };
+    struct {
+        std::string typed;
+        int clicksAfterTyping = -1, clicksAfterLetter = -1, clicksAfterOtherLetter = -1;
+    } seen;
+    TSteps steps({
+        [&] {
+            dlg.edit->SetFocus();
+            PostKey(::GetFocus(), 'A');
+        },
+        [&] {
+            seen.typed = dlg.edit->Text();
+            seen.clicksAfterTyping = applyClicks;
+            dlg.cancel->SetFocus();
+            PostKey(::GetFocus(), 'Q');  // no button's
+        },
+        [&] {
+            seen.clicksAfterOtherLetter = applyClicks;
+            PostKey(::GetFocus(), 'A');
+        },
+        [&] {
+            seen.clicksAfterLetter = applyClicks;
+            ::PostMessageW(dlg.ok->Handle(), BM_CLICK, 0, 0);
+        },
+    });
+    EXPECT_EQ(dlg.ShowModal(), mrOk);
+    EXPECT_EQ(seen.typed, "a");
+    EXPECT_EQ(seen.clicksAfterTyping, 0);
+    EXPECT_EQ(seen.clicksAfterOtherLetter, 0);
+    EXPECT_EQ(seen.clicksAfterLetter, 1);
 }
 
 TEST(Forms, CloseQueryCanRefuseAndOnCloseCanCancel) {

@@ -180,6 +180,10 @@ struct TAnswerCase {
 
 void PressEnter(TMessageForm&) { TMessageFormAnswerer::PressKey(VK_RETURN); }
 void PressEsc(TMessageForm&) { TMessageFormAnswerer::PressKey(VK_ESCAPE); }
+// A letter alone, without Alt, as the keyboard sends it to the focused button.
+std::function<void(TMessageForm&)> PressLetter(WORD letter) {
+    return [letter](TMessageForm&) { TMessageFormAnswerer::PressKey(letter); };
+}
 void Close(TMessageForm& form) { ::PostMessageW(form.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }
 std::function<void(TMessageForm&)> Click(size_t button) {
     return [button](TMessageForm& form) { ::PostMessageW(form.Buttons.at(button)->Handle(), BM_CLICK, 0, 0); };
@@ -205,11 +209,18 @@ TEST(MessageForm, KeysClicksAndTheCloseCommandGiveMessageBoxAnswers) {
         {"Esc on Yes/No does nothing", MB_YESNO, ThenClick(PressEsc, 0), IDYES},
         {"close on Yes/No does nothing", MB_YESNO, ThenClick(Close, 1), IDNO},
         {"click No", MB_YESNO, Click(1), IDNO},
+        {"N on Yes/No", MB_YESNO, PressLetter('N'), IDNO},
+        {"Y on Yes/No, No the default", MB_YESNO | MB_DEFBUTTON2, PressLetter('Y'), IDYES},
+        {"a letter of no button on Yes/No does nothing",
+         MB_YESNO, [](TMessageForm& form) { PressLetter('Q')(form); Click(1)(form); }, IDNO},
+        {"N on Yes/No/Cancel", MB_YESNOCANCEL, PressLetter('N'), IDNO},
         {"Esc on Yes/No/Cancel", MB_YESNOCANCEL, PressEsc, IDCANCEL},
         {"click No on Yes/No/Cancel", MB_YESNOCANCEL, Click(1), IDNO},
         {"Enter on Retry/Cancel", MB_RETRYCANCEL, PressEnter, IDRETRY},
         {"Esc on Retry/Cancel", MB_RETRYCANCEL, PressEsc, IDCANCEL},
         {"click Ignore", MB_ABORTRETRYIGNORE, Click(2), IDIGNORE},
+        {"I on Abort/Retry/Ignore", MB_ABORTRETRYIGNORE, PressLetter('I'), IDIGNORE},
+        {"R on Retry/Cancel", MB_RETRYCANCEL | MB_DEFBUTTON2, PressLetter('R'), IDRETRY},
         {"Enter on Abort/Retry/Ignore, Retry the default", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, PressEnter, IDRETRY},
         {"Esc on Abort/Retry/Ignore does nothing", MB_ABORTRETRYIGNORE, ThenClick(PressEsc, 0), IDABORT},
     };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Forms.h"
@@ -586,6 +587,32 @@ void TComboBox::SetItemIndex(int index) {
     itemIndex_ = index;
     if (HandleAllocated()) ::SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     else if (index >= 0 && index < items_.GetCount()) TWinControl::SetText(items_.Get(index));
+}
+
+void TComboBox::WndProc(TMessage& m) {
+    switch (m.Msg) {
+        case WM_KEYDOWN: {
+            // The edit of a drop-down combo box hands its Enter and Esc to the box too.
+            listKeyChar_ = 0;
+            const bool listKey = m.WParam == VK_RETURN || m.WParam == VK_ESCAPE;
+            if (listKey && handle_ && ::SendMessageW(handle_, CB_GETDROPPEDSTATE, 0, 0)) {
+                listKeyChar_ = m.WParam == VK_RETURN ? L'\r' : L'\x1b';
+                DefaultHandler(m);
+                return;
+            }
+            break;
+        }
+        case WM_CHAR: {
+            const wchar_t listKeyChar = std::exchange(listKeyChar_, 0);
+            if (listKeyChar && listKeyChar == static_cast<wchar_t>(m.WParam)) {
+                m.Result = 0;
+                return;
+            }
+            break;
+        }
+        default: break;
+    }
+    TWinControl::WndProc(m);
 }
 
 bool TComboBox::CNCommand(WORD code) {

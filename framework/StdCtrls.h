@@ -243,11 +243,16 @@ protected:
     void BeforeDestroyWnd() override;
     void ApplyBounds() override;
     bool CNCommand(WORD code) override;
+    // While the list is open, Enter and Esc close it (picking or keeping the
+    // item) and go no further: neither the form's key preview nor its default
+    // and cancel buttons see them, nor the character they make.
+    void WndProc(TMessage& m) override;
 
 private:
     int DropDownHeight() const;
     TControlItems items_;
     int itemIndex_ = -1;
+    wchar_t listKeyChar_ = 0;  // the character of the Enter or Esc that closed the list
 };
 
 // The system's scroll bar control. Position stays within Min..Max - PageSize + 1

@@ -22,6 +22,8 @@
 
 #include "app/Catalogue.h"
 #include "app/Launch.h"
+#include "app/forms/TfrmADAbout.h"
+#include "app/forms/TfrmADSet.h"
 #include "app/forms/TfrmGHash.h"
 #include "app/forms/ViewEntries.h"
 #include "framework/Graphics.h"
@@ -1926,6 +1928,85 @@ TEST_F(MainWindowTest, SettingsAboutAndImportOpenModallyAndTheViewFollowsTheSett
         EXPECT_EQ(ModalCloser::closed, 1);
     }
     EXPECT_TRUE(FileExists(base.File("ExcList.dat")));  // closing saved the exclusion list
+}
+
+// Keys as a user presses them around the modal windows: the category list has
+// the focus again when About or Settings closes (Down moves its selection),
+// and Esc or Enter with the Settings' interval list open closes only the list.
+TEST_F(MainWindowTest, TheKeysGoWhereTheUserLeftThemWhenAModalWindowCloses) {
+    for (const char* name : {"Games", "Office", "Tools", "Utilities"}) Category(name, "");
+    Settings("RAMOptimizer=1\r\n");
+    TfrmAppdeck& f = Open();
+    RECT item{};
+    ::SendMessageW(f.lstCat->Handle(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    test::SendClick(f.lstCat->Handle(), item.left + 5, (item.top + item.bottom) / 2);  // chooses "Games"
+    WaitForScan();
+    ASSERT_EQ(f.lstCat->ItemIndex(), 0);
+    ASSERT_EQ(::GetFocus(), f.lstCat->Handle());
+
+    {  // About closes with Esc.
+        test::WhileModal escAbout([] {
+            if (!test::WhileModal::ActiveForm<TfrmADAbout>()) return false;
+            test::PostKey(::GetFocus(), VK_ESCAPE);
+            return true;
+        });
+        f.btnAbout->Click();
+    }
+    EXPECT_EQ(f.FindComponent("frmADAbout"), nullptr) << "About closed";
+    EXPECT_EQ(::GetFocus(), f.lstCat->Handle());
+    test::PostKey(::GetFocus(), VK_DOWN);
+    EXPECT_TRUE(test::PumpUntil([&] { return f.lstCat->ItemIndex() == 1; }, 2000)) << "Down moves in the list";
+    WaitForScan();
+
+    // Settings: the interval list opened, then Enter and Esc close the list
+    // only; a second Esc cancels the dialog.
+    struct {
+        bool opened = false, closedByEnter = false, closedByEsc = false, openAfterEnter = false, openAfterEsc = false;
+        int itemAfterEnter = -1;
+    } seen;
+    int step = 0;
+    test::WhileModal useSettings([&] {
+        TfrmADSet* settings = test::WhileModal::ActiveForm<TfrmADSet>();
+        if (!settings) return false;
+        const auto dropped = [&] { return ::SendMessageW(settings->cmbRAM->Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
+        switch (step++) {
+            case 0:
+                settings->cmbRAM->SetFocus();
+                test::PostKey(::GetFocus(), VK_F4);
+                return false;
+            case 1:
+                seen.opened = dropped();
+                test::PostKey(::GetFocus(), VK_DOWN);
+                test::PostKey(::GetFocus(), VK_RETURN);
+                return false;
+            case 2:
+                seen.closedByEnter = !dropped();
+                seen.openAfterEnter = test::WhileModal::ActiveForm<TfrmADSet>() == settings;
+                seen.itemAfterEnter = settings->cmbRAM->ItemIndex();
+                test::PostKey(::GetFocus(), VK_F4);
+                return false;
+            case 3:
+                test::PostKey(::GetFocus(), VK_ESCAPE);
+                return false;
+            default:
+                seen.closedByEsc = !dropped();
+                seen.openAfterEsc = test::WhileModal::ActiveForm<TfrmADSet>() == settings;
+                test::PostKey(::GetFocus(), VK_ESCAPE);  // now Cancel's
+                return true;
+        }
+    });
+    f.btnSettings->Click();
+    EXPECT_EQ(f.FindComponent("frmADSet"), nullptr) << "Settings closed";
+    EXPECT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.closedByEnter);
+    EXPECT_TRUE(seen.openAfterEnter) << "Enter picked the item and left the dialog open";
+    EXPECT_EQ(seen.itemAfterEnter, 1);
+    EXPECT_TRUE(seen.closedByEsc);
+    EXPECT_TRUE(seen.openAfterEsc) << "Esc closed the list and left the dialog open";
+    EXPECT_EQ(::GetFocus(), f.lstCat->Handle());
+    test::PostKey(::GetFocus(), VK_DOWN);
+    EXPECT_TRUE(test::PumpUntil([&] { return f.lstCat->ItemIndex() == 2; }, 2000));
+    WaitForScan();
 }
 
 // What the File Hash dialog shows while the main window's button holds it open.

@@ -346,6 +346,48 @@ TEST_F(AppManagerTest, WithoutHopbarItSaysSoAndWritesNothing) {
     ::SetCurrentDirectoryW(previous.c_str());
 }
 
+// Esc with the category list open closes the list only: the window stays with
+// what was typed; the next Esc closes it.
+TEST_F(AppManagerTest, EscWithTheCategoryListOpenClosesOnlyTheList) {
+    Category("Games", "");
+    Category("Tools", "");
+    form.reset(CreateForm<TfrmSD>(nullptr, host));
+    struct {
+        bool opened = false, closed = false, stayed = false;
+        std::string name;
+    } seen;
+    int step = 0;
+    test::WhileModal user([&] {
+        if (test::WhileModal::ActiveForm<TfrmSD>() != form.get()) return false;
+        const auto dropped = [&] { return ::SendMessageW(form->cmbCat->Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
+        switch (step++) {
+            case 0:
+                form->SDName->SetFocus();
+                for (WORD letter : {'N', 'O', 'T', 'E', 'S'}) test::PostKey(::GetFocus(), letter);
+                return false;
+            case 1:
+                form->cmbCat->SetFocus();
+                test::PostKey(::GetFocus(), VK_F4);
+                return false;
+            case 2:
+                seen.opened = dropped();
+                test::PostKey(::GetFocus(), VK_ESCAPE);
+                return false;
+            default:
+                seen.closed = !dropped();
+                seen.stayed = test::WhileModal::ActiveForm<TfrmSD>() == form.get() && form->ModalResult == mrNone;
+                seen.name = form->SDName->Text();
+                test::PostKey(::GetFocus(), VK_ESCAPE);
+                return true;
+        }
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_TRUE(seen.opened);
+    EXPECT_TRUE(seen.closed);
+    EXPECT_TRUE(seen.stayed) << "the window stayed open";
+    EXPECT_EQ(seen.name, "notes") << "with what was typed";
+}
+
 TEST_F(AppManagerTest, TheMainWindowOpensItForAllOrForTheSelectedCategoryAndReloadsWhenAsked) {
     test::OneProgramMainWindow window;
     ForceDirectories(window.base.File("ADCat"));
