@@ -1,12 +1,17 @@
 // The bitmap button base: where glyph and caption go, and how a glyph strip
-// without alpha is keyed.
+// without alpha is keyed; the push, bitmap and speed buttons' double clicks.
 #include "framework/Buttons.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 
+#include "framework/ComCtrls.h"
+#include "framework/Forms.h"
 #include "framework/testkit/PrintTestKit.h"
+#include "testsupport/GuiTest.h"
 
 namespace ad {
 namespace {
@@ -73,6 +78,51 @@ TEST(BitBtnGlyph, AStripWithoutAlphaIsKeyedByItsBottomLeftPixel) {
     const uint32_t opaque = 0x80000000u;  // any alpha: drawn by alpha, no key
     std::memcpy(v.Pixel(5, 0), &opaque, 4);
     EXPECT_FALSE(GlyphIsKeyed(strip));
+}
+
+// Two quick clicks are two clicks, whatever the button: the second press
+// comes as a double click, which the system's push button takes as a press
+// and its owner-drawn one only reports. A button with a window shows the
+// second press pushed as the first.
+TEST(ButtonDoubleClick, ASecondQuickClickClicksAgain) {
+    struct Case {
+        const char* name;
+        std::function<TWinControl*(TForm*)> make;
+    };
+    const Case cases[] = {
+        {"push button", [](TForm* f) { return new TButton(f); }},
+        {"default push button",
+         [](TForm* f) {
+             auto* b = new TButton(f);
+             b->Default = true;
+             return b;
+         }},
+        {"bitmap button", [](TForm* f) { return new TBitBtn(f); }},
+        {"speed button", [](TForm* f) { return new TSpeedButton(f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form(nullptr);
+        form.SetBounds(40, 40, 240, 120);
+        TWinControl* button = c.make(&form);
+        button->SetParent(&form);
+        button->SetBounds(10, 10, 80, 26);
+        button->SetCaption("Next");
+        int clicks = 0;
+        button->OnClick = [&](TObject*) { ++clicks; };
+        form.Show();
+        test::PumpPending();
+
+        test::SendClick(button, 5, 5);
+        test::SendMouse(button, WM_LBUTTONDBLCLK, MK_LBUTTON, 5, 5);
+        if (!button->IsGraphicControl())
+            EXPECT_TRUE(::SendMessageW(button->Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) << "shown pushed";
+        test::SendMouse(button, WM_LBUTTONUP, 0, 5, 5);
+        EXPECT_EQ(clicks, 2);
+        for (int i = 0; i < 9; ++i) test::SendDoubleClick(button, 5, 5);
+        EXPECT_EQ(clicks, 20) << "twenty quick clicks";
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
 }
 
 }  // namespace

@@ -117,13 +117,15 @@ bool TWinControl::RouteMouseToGraphicControl(TMessage& m) {
         captureControl_ = target;
         ::SetCapture(handle_);
     }
-    m.Result = target->Perform(m.Msg, m.WParam, MAKELPARAM(pt.x - target->left_, pt.y - target->top_));
-    if (!*alive) return true;
-    // The last button up lets the mouse go.
+    // The last button up lets the mouse go before the control hears it: what
+    // its click opens (a modal window) gets the mouse from its first click.
     if (IsButtonUp(m.Msg) && !(m.WParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && captureControl_) {
+        const TComponentLink<TWinControl> held(target);
         captureControl_ = nullptr;
         if (::GetCapture() == handle_) ::ReleaseCapture();
+        if (!*alive || !held) return true;
     }
+    m.Result = target->Perform(m.Msg, m.WParam, MAKELPARAM(pt.x - target->left_, pt.y - target->top_));
     return true;
 }
 

@@ -291,7 +291,11 @@ TEST(GraphicControl, TheMouseReachesTheTopmostChildInItsCoordinatesAndStaysWithI
     f.top->OnMouseDown = record("top down");
     f.panel->OnMouseDown = record("panel down");
     int clicks = 0, doubles = 0;
-    f.block->OnClick = [&](TObject*) { ++clicks; };
+    std::vector<HWND> heldAtClick;
+    f.block->OnClick = [&](TObject*) {
+        ++clicks;
+        heldAtClick.push_back(::GetCapture());
+    };
     f.block->OnDblClick = [&](TObject*) { ++doubles; };
 
     // Where both lie the top one takes it, in its own coordinates.
@@ -311,6 +315,8 @@ TEST(GraphicControl, TheMouseReachesTheTopmostChildInItsCoordinatesAndStaysWithI
     EXPECT_EQ(events, (std::vector<std::string>{"top down 10,10", "block down 5,5", "block up 6,7", "block down 5,5",
                                                 "block up -15,-15", "panel down 5,5"}));
     EXPECT_EQ(clicks, 1);
+    // The click runs with the mouse free: a window it opens gets the next click.
+    EXPECT_EQ(heldAtClick, std::vector<HWND>{nullptr});
     // A double click: OnDblClick, and no second click.
     f.Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 25, 25);
     f.Mouse(WM_LBUTTONUP, 0, 25, 25);

@@ -1,6 +1,8 @@
 // The standard controls.
 #include "framework/StdCtrls.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -217,6 +219,19 @@ bool TButton::CNCommand(WORD code) {
     if (code != BN_CLICKED) return false;
     Click();
     return true;
+}
+
+void TButton::WMMouseButton(TMessage& m) {
+    if (m.Msg != WM_LBUTTONDBLCLK) {
+        TWinControl::WMMouseButton(m);
+        return;
+    }
+    TMessage press{WM_LBUTTONDOWN, m.WParam, m.LParam, 0};
+    DefaultHandler(press);
+    m.Result = press.Result;
+    if (OnMouseDown)
+        OnMouseDown(this, TMouseButton::mbLeft, MouseShiftState(m.WParam) | ssDouble, GET_X_LPARAM(m.LParam),
+                    GET_Y_LPARAM(m.LParam));
 }
 
 // --- TButtonControl -----------------------------------------------------------

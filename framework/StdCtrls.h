@@ -57,6 +57,9 @@ public:
 protected:
     void CreateParams(TCreateParams& p) override;
     bool CNCommand(WORD code) override;
+    // A double click is a second press, as the system's push button takes it
+    // (its owner-drawn style would only report it and click nothing).
+    void WMMouseButton(TMessage& m) override;
 };
 
 // A control of the system's button class with a checked state, kept by the

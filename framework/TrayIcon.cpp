@@ -1,9 +1,40 @@
 // The tray icon component.
 #include "framework/TrayIcon.h"
 
+#include <memory>
+
 #include "framework/SysUtils.h"
+#include "framework/UtilityWindow.h"
 
 namespace ad {
+
+namespace {
+// The window that takes the keyboard while the tray menu shows. The keys go
+// to the foreground window's thread, and the menu's loop reads them there;
+// but a display server hands them only to a window it shows (under X the
+// focus cannot rest on an unmapped window and stays where it was, so the keys
+// go to whatever lies under the mouse). A hidden owner (tray mode) lends the
+// foreground to a window of one pixel at the menu's corner, beneath the menu
+// (the display shows no window that lies wholly off the screen).
+class TMenuKeyboardHolder {
+public:
+    TMenuKeyboardHolder(HWND owner, POINT menuAt) {
+        if (::IsWindowVisible(owner)) {
+            ::SetForegroundWindow(owner);
+            return;
+        }
+        holder_ = std::make_unique<TUtilityWindow>([](UINT, WPARAM, LPARAM, LRESULT&) { return false; },
+                                                   TUtilityWindow::TKind::TopLevel);
+        // Shown first, then made the foreground window: the display takes
+        // the focus only for a window it already shows.
+        ::SetWindowPos(holder_->Handle(), HWND_TOPMOST, menuAt.x, menuAt.y, 1, 1, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        ::SetForegroundWindow(holder_->Handle());
+    }
+
+private:
+    std::unique_ptr<TUtilityWindow> holder_;
+};
+}  // namespace
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), form_(dynamic_cast<TForm*>(AOwner)) {
     if (form_) {
@@ -68,12 +99,17 @@ bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
         case WM_MOUSEMOVE: fire(OnMouseMove); break;
         case WM_RBUTTONDOWN:
             if (PopupMenu && PopupMenu->AutoPopup) {
-                ::SetForegroundWindow(form_->Handle());
-                Application->ProcessMessages();
-                PopupMenu->PopupComponent = form_;
-                POINT pt{};
-                ::GetCursorPos(&pt);
-                PopupMenu->Popup(pt.x, pt.y);
+                {
+                    POINT pt{};
+                    ::GetCursorPos(&pt);
+                    const TMenuKeyboardHolder keyboard(form_->Handle(), pt);
+                    Application->ProcessMessages();
+                    PopupMenu->PopupComponent = form_;
+                    PopupMenu->Popup(pt.x, pt.y);
+                }
+                // As the system asks of a notification-area menu: the owner's
+                // thread gets a message of its own once the menu has ended.
+                ::PostMessageW(form_->Handle(), WM_NULL, 0, 0);
                 Application->ProcessMessages();
                 break;
             }

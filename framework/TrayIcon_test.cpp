@@ -1,5 +1,6 @@
-// The tray icon: its record for the shell, its callback messages, and the
-// events the shell's mouse messages become.
+// The tray icon: its record for the shell, its callback messages, the events
+// the shell's mouse messages become, and who holds the keyboard while its
+// menu shows.
 #include "framework/TrayIcon.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/SysUtils.h"
+#include "framework/WindowSubclass.h"
 
 namespace ad {
 namespace {
@@ -91,6 +93,71 @@ TEST(TrayIcon, ARightPressPopsUpTheMenuWhenAutoPopupIsOn) {
     ::SendMessageW(form.Handle(), tray->CallbackMessage(), 0, WM_RBUTTONDOWN);
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(clicks, 1);
+}
+
+
+// The menu reads its keys from the foreground window's thread, and the
+// display hands keys only to a window on screen: a hidden owner (tray mode)
+// cannot hold them (under X they would go to whatever lies under the mouse).
+// While the menu shows, a window of ours on screen is the foreground one, the
+// keys reach the menu, and once it has ended the owner gets the WM_NULL the
+// system asks for; nothing of the menu's time stays behind.
+TEST(TrayIcon, WhileItsMenuShowsAWindowOfOursOnScreenHoldsTheKeyboard) {
+    for (const bool ownerShown : {false, true}) {
+        SCOPED_TRACE(ownerShown ? "owner shown" : "owner hidden (tray mode)");
+        TForm form(nullptr);
+        form.SetBounds(60, 60, 200, 100);
+        if (ownerShown) form.Show();
+        form.Handle();  // the tray icon hooks the window it finds
+        auto* tray = new TTrayIcon(&form);
+        TPopupMenu menu(nullptr);
+        menu.Items().Add("Restore");
+        menu.Items().Add("Tools")->Add("Tool");
+        tray->PopupMenu = &menu;
+        int nullsAfter = 0;
+        TWindowSubclass spy(form.Handle(), [&](TMessage& m) {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            if (m.Msg == WM_NULL && ::GetGUIThreadInfo(0, &info) && !(info.flags & GUI_POPUPMENUMODE)) ++nullsAfter;
+            return false;
+        });
+        HWND foreground = nullptr;
+        bool onScreen = false, ours = false, endedByKey = true;
+        int ticks = 0;
+        TTimer timer(nullptr);
+        timer.SetInterval(50);
+        timer.OnTimer = [&](TObject*) {
+            if (++ticks == 1) {
+                foreground = ::GetForegroundWindow();
+                // Shown, and not wholly off the screen (the display would not show it).
+                RECT r{}, screen{::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN)};
+                screen.right = screen.left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+                screen.bottom = screen.top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+                RECT overlap{};
+                onScreen = ::IsWindowVisible(foreground) && ::GetWindowRect(foreground, &r) &&
+                           ::IntersectRect(&overlap, &r, &screen);
+                ours = ::GetWindowThreadProcessId(foreground, nullptr) == ::GetCurrentThreadId();
+                INPUT key[2]{};
+                key[0].type = key[1].type = INPUT_KEYBOARD;
+                key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
+                key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+                ::SendInput(2, key, sizeof(INPUT));
+            } else if (ticks == 40) {
+                endedByKey = false;
+                ::EndMenu();
+            }
+        };
+        ::SendMessageW(form.Handle(), tray->CallbackMessage(), 0, WM_RBUTTONDOWN);
+        timer.SetEnabled(false);
+        EXPECT_TRUE(onScreen);
+        EXPECT_TRUE(ours);
+        EXPECT_EQ(foreground == form.Handle(), ownerShown);
+        EXPECT_TRUE(endedByKey);
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        EXPECT_EQ(nullsAfter, 1);
+        if (!ownerShown) EXPECT_FALSE(::IsWindow(foreground));
+    }
 }
 
 }  // namespace

@@ -44,6 +44,12 @@ void SendClick(TWinControl* control, int x, int y) {
     SendMouse(control, WM_LBUTTONUP, 0, x, y);
 }
 
+void SendDoubleClick(TWinControl* control, int x, int y) {
+    SendClick(control, x, y);
+    SendMouse(control, WM_LBUTTONDBLCLK, MK_LBUTTON, x, y);
+    SendMouse(control, WM_LBUTTONUP, 0, x, y);
+}
+
 bool WriteBmpFile(const std::string& path, int width, int height, const void* bits) {
     BITMAPINFOHEADER bh{sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u, size = stride * static_cast<DWORD>(height);

@@ -25,6 +25,9 @@ void SendClick(HWND wnd, int x, int y);
 LRESULT SendMouse(TWinControl* control, UINT msg, WPARAM keys, int x, int y);
 // A left click at point (x, y) of a control, through SendMouse.
 void SendClick(TWinControl* control, int x, int y);
+// Two left clicks within the double-click time, as the system sends them to a
+// window whose class takes double clicks: down, up, double click, up.
+void SendDoubleClick(TWinControl* control, int x, int y);
 // Writes 24-bit BMP data (bottom-up rows, each padded to 4 bytes) as a file.
 bool WriteBmpFile(const std::string& path, int width, int height, const void* bits);
 // Writes what the screen shows inside a rectangle of screen coordinates as a

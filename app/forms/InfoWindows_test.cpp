@@ -1,7 +1,10 @@
 // The main window's Software Center, Support Us and More buttons: each opens
 // its window modally (More with the launcher's own name as help keyword, so
-// its row is left out), and Esc closes it again.
+// its row is left out), and Esc closes it again; the first click in a window
+// opened by a click acts.
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <memory>
 
@@ -68,6 +71,56 @@ TEST(InfoWindowsTest, MainWindowButtonsOpenTheirWindowsAndEscClosesThem) {
         EXPECT_EQ(seen.rows, c.rows) << c.caption;
         EXPECT_EQ(::GetActiveWindow(), main->Handle());
     }
+}
+
+
+// What the first click in Support Us did: whether the mouse was held when the
+// window showed, and the donation page shown after a click on the Card tab.
+struct FirstClick {
+    bool seen = false;
+    HWND capture = nullptr;
+    std::string pageAfter;
+};
+FirstClick* firstClick = nullptr;
+
+void CALLBACK ClickCardTab(HWND, UINT, UINT_PTR id, DWORD) {
+    auto* form = dynamic_cast<TfrmSUS*>(TWinControl::FromHandle(::GetActiveWindow()));
+    if (!form || !firstClick) return;
+    ::KillTimer(nullptr, id);
+    firstClick->seen = true;
+    firstClick->capture = ::GetCapture();
+    // The system hands the mouse to the window that holds it, else to the
+    // window under it: here the donation tabs' row.
+    const HWND tabs = form->pcDonate->Handle();
+    RECT tab{};
+    ::SendMessageW(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
+    POINT at{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2};
+    HWND target = firstClick->capture ? firstClick->capture : tabs;
+    ::MapWindowPoints(tabs, target, &at, 1);
+    test::SendClick(target, at.x, at.y);
+    if (TTabSheet* page = form->pcDonate->ActivePage()) firstClick->pageAfter = page->Name;
+    test::PostKey(form->Handle(), VK_ESCAPE);
+}
+
+// Support Us opens from a speed button, a control without a window: the
+// click that opens it must leave the mouse free, or the window's first click
+// goes to the main window instead.
+TEST(InfoWindowsTest, TheFirstClickInSupportUsActs) {
+    test::TempDir base;
+    test::ScopedTempFolder temp;
+    std::unique_ptr<TfrmAppdeck> main(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
+    main->Show();
+    test::PumpPending();
+    FirstClick seen;
+    firstClick = &seen;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 20, ClickCardTab);
+    test::SendClick(main->SpeedButton1, 5, 5);  // returns once Esc has closed the window
+    ::KillTimer(nullptr, timer);
+    firstClick = nullptr;
+    ASSERT_TRUE(seen.seen);
+    EXPECT_EQ(seen.capture, nullptr);
+    EXPECT_EQ(seen.pageAfter, "tabCard");
+    EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 }  // namespace

@@ -457,6 +457,26 @@ TEST_F(MainWindowTest, ViewOneShowsPagesOfFiveSlots) {
         EXPECT_FALSE(c->Visible()) << c->Name;
 }
 
+TEST_F(MainWindowTest, QuickClicksOnThePagerTurnAPageEach) {
+    std::string exe = test::FixturePath("echoargs.exe");
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "[P" + std::to_string(100 + i) + "]\r\nLoc=" + exe + "\r\n";
+    Category("Many", text);
+    TfrmAppdeck& f = Open();
+    Select("Many");
+    ASSERT_EQ(f.ViewOne->oud->Caption(), "of 12");
+    TWinControl* next = f.ViewOne->Button3;
+    TWinControl* previous = f.ViewOne->Button2;
+    // Two clicks within the double-click time: the second comes as a double click.
+    test::SendDoubleClick(next, 5, 5);
+    EXPECT_EQ(f.ViewOne->UD->Position(), 3);
+    EXPECT_EQ(f.ViewOne->app[0]->Caption(), "P111");
+    for (int i = 0; i < 4; ++i) test::SendDoubleClick(next, 5, 5);
+    EXPECT_EQ(f.ViewOne->UD->Position(), 11);
+    test::SendDoubleClick(previous, 5, 5);
+    EXPECT_EQ(f.ViewOne->UD->Position(), 9);
+}
+
 TEST_F(MainWindowTest, ALaunchStartsTheProgramInItsFolderThenAppliesTheAfterLaunchSetting) {
     ForceDirectories(base.File("tools"));
     std::string exe = base.File("tools\\echo.exe");

@@ -137,6 +137,15 @@ TEST(SkSpeedButtonHandler, AWindowlessButtonShowsEachStateInItsParentsWindow) {
     ad::test::SendClick(f.Button, x, 5);
     EXPECT_FALSE(f.Button->Down());
     EXPECT_EQ(f.Shown(), kSpeedHot);  // up again, the mouse still over it
+    // A quick second click comes as a double click: pressed and clicked again.
+    ad::test::SendClick(f.Button, x, 5);
+    EXPECT_TRUE(f.Button->Down());
+    ad::test::SendMouse(f.Button, WM_LBUTTONDBLCLK, MK_LBUTTON, x, 5);
+    EXPECT_EQ(f.Shown(), kSpeedPressed);
+    ad::test::SendMouse(f.Button, WM_LBUTTONUP, 0, x, 5);
+    EXPECT_EQ(clicks, 4);
+    EXPECT_FALSE(f.Button->Down());
+    EXPECT_EQ(f.Shown(), kSpeedHot);
     ::SendMessageW(f.Form.Handle(), WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(f.Shown(), kSpeedNormal);
     EXPECT_EQ(f.Centre(), kSpeedNormal);

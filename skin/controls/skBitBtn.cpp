@@ -499,7 +499,7 @@ void TSkinBitBtn::MouseDown(TMessage& m) {
     if (!SkinData.IsSkinActive() || !Enabled()) return;
     SkinData.Updating = false;
     mouseClicked_ = true;
-    if (m.Msg == WM_LBUTTONDOWN && !down_) {
+    if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && !down_) {
         regionChanged_ = true;
         SkinData.QueryUpdating();
         SkinData.BgChanged = false;

@@ -70,6 +70,26 @@ TEST(SkinBitBtn, CurrentStateFollowsTheTable) {
     }
 }
 
+// A quick second click comes as a double click: it presses the button again
+// (pressed look included) and clicks, as the first did.
+TEST(SkinBitBtn, ASecondQuickClickPressesAndClicksAgain) {
+    TControlsFormFixture f;
+    auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, ">>");
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    SendMessageW(b->Handle(), CM_MOUSEENTER, 0, 0);
+    ad::test::SendClick(b, 5, 5);
+    ad::test::SendMouse(b, WM_LBUTTONDBLCLK, MK_LBUTTON, 5, 5);
+    EXPECT_EQ(b->PaintState(), 2);
+    EXPECT_EQ(Printed(b).At(b->Width() / 2, 2), Rgb(kButtonPressed));
+    ad::test::SendMouse(b, WM_LBUTTONUP, 0, 5, 5);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(b->PaintState(), 1);  // hot again under the mouse
+    for (int i = 0; i < 9; ++i) ad::test::SendDoubleClick(b, 5, 5);
+    EXPECT_EQ(clicks, 20);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST(SkinBitBtn, DownRepaintsOnlyOnAChangeAndClicksNothing) {
     TControlsFormFixture f;
     auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run");
