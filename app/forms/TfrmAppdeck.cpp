@@ -6,6 +6,7 @@
 
 #include "app/Launch.h"
 #include "app/StartUp.h"
+#include "app/forms/CommandLineArguments.h"
 #include "app/forms/ImportSources.h"
 #include "app/forms/StatusInfo.h"
 #include "app/forms/TfrmAppdeckText.h"
@@ -174,7 +175,7 @@ void TfrmAppdeck::FormShow(TObject*) {
     if (lstCat->CanFocus()) lstCat->SetFocus();
     if (argumentsTaken_) return;
     argumentsTaken_ = true;
-    if (Arguments.empty() || AsciiLowerCase(Arguments[0]) == "-traymode") {
+    if (StartsInTray(Arguments) || FileArguments(Arguments).empty()) {
         Timer1->SetEnabled(true);
         return;
     }
@@ -183,13 +184,16 @@ void TfrmAppdeck::FormShow(TObject*) {
 
 // Files named on the command line go to the category selected at the first
 // show; with none selected (as after start-up) to the import's own category,
-// listed and selected as the import does it. The first paint has not read the
-// settings yet: Read Only mode is read here, and then nothing is added.
+// listed and selected as the import does it. The switches the program and the
+// skin engine take are no files. The first paint has not read the settings
+// yet: Read Only mode is read here, and then nothing is added.
 void TfrmAppdeck::AddCommandLineFiles() {
     if (viewOptionsWatch_.MayHaveChanged()) LoadViewOptions();
     if (!CanEdit()) return;
+    const std::vector<std::string> files = FileArguments(Arguments);
+    if (files.empty()) return;
     if (SelectedCategory().empty()) ListAndSelectCategory(ImportCategory);
-    const size_t added = AddProgramFiles(Arguments);
+    const size_t added = AddProgramFiles(files);
     lstCatClick(this);
     if (added == 0)
         Application->MessageBox("Nothing was added to \"" + SelectedCategory() +
@@ -201,7 +205,7 @@ void TfrmAppdeck::FormActivate(TObject*) {
     Activated = true;
     if (firstActivation_) {
         firstActivation_ = false;
-        StartInTray = !Arguments.empty() && AsciiLowerCase(Arguments[0]) == "-traymode";
+        StartInTray = StartsInTray(Arguments);
     }
 }
 

@@ -1045,16 +1045,18 @@ TEST_F(MainWindowTest, BackFromTheTrayTheWindowIsRestoredActivePaintedAndTakesCl
 // Files named on the command line go at the first show to the category
 // selected then, or, with none selected (as after start-up), to the import's
 // category, made and selected as the import makes it, with or without a
-// catalogue. Only when none of them could be added is the user told so. In
-// Read Only mode nothing is added and nothing is said. A return from the tray
-// shows the window again and adds nothing more.
+// catalogue. Only when none of them could be added is the user told so. The
+// program's and the skin engine's switches are no files: alone they add no
+// category and bring no warning. In Read Only mode nothing is added and
+// nothing is said. A return from the tray shows the window again and adds
+// nothing more.
 TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFirstShow) {
     const struct {
         const char* name;
         bool catalogue;
         bool readOnly;
         const char* selected;            // chosen before the first show
-        std::vector<std::string> files;  // in the program's folder
+        std::vector<std::string> files;  // in the program's folder, or a switch ("/...", "-...")
         const char* category;            // where they go; "" when nothing may be added
         std::vector<std::string> sections;
         bool told;
@@ -1064,6 +1066,17 @@ TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFi
         {"a category selected", true, false, "Tools", {"tool.exe"}, "Tools", {"tool"}, false},
         {"no program among them", true, false, "", {"notes.txt", "run.bat"}, "( IMPORTED )", {}, true},
         {"read only", true, true, "", {"tool.exe"}, "", {}, false},
+        {"the skin engine's version switch alone", true, false, "", {"/skver"}, "", {}, false},
+        {"switches alone, without a catalogue", false, false, "", {"/SKVER", "/acpreview"}, "", {}, false},
+        {"switches beside a program",
+         true,
+         false,
+         "",
+         {"/SkVer", "tool.exe", "-TrayMode", "/acpreview"},
+         "( IMPORTED )",
+         {"tool"},
+         false},
+        {"a switch beside a file that is no program", true, false, "", {"/skver", "notes.txt"}, "( IMPORTED )", {}, true},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -1081,7 +1094,7 @@ TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFi
         boxes.clear();
         form.reset(CreateForm<TfrmAppdeck>(nullptr, dir));
         TfrmAppdeck& f = *form;
-        for (const std::string& file : c.files) f.Arguments.push_back(dir + file);
+        for (const std::string& file : c.files) f.Arguments.push_back(file[0] == '/' || file[0] == '-' ? file : dir + file);
         if (*c.selected) f.lstCat->SetItemIndex(f.lstCat->Items().IndexOf(c.selected));
         f.Show();
         test::PumpPending();
@@ -1096,6 +1109,7 @@ TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFi
         }
         if (!*c.category) {
             EXPECT_FALSE(FileExists(dir + "ADCat\\( IMPORTED ).dat"));
+            EXPECT_LT(f.lstCat->Items().IndexOf("( IMPORTED )"), 0);
             continue;
         }
         const std::string file = dir + "ADCat\\" + c.category + ".dat";
