@@ -103,6 +103,12 @@ void TfrmAppdeck::LoadResizeKit() {
     // sized; bounds recorded here, before it has a window, would cover the
     // frame's right and bottom edges.
     ResizeKit1->SetNoResizeCtl("vs1Sht;vs2Sht");
+    // A re-layout (the first show, a restore) puts every control back at its
+    // design place: in Read Only mode the category list takes the place of
+    // the hidden buttons again.
+    ResizeKit1->OnExitResize = [this](TObject*, double, double) {
+        if (ReadOnlyView) PlaceCategoryList();
+    };
     ResizeKit1->Loaded();
 }
 
@@ -242,10 +248,16 @@ void TfrmAppdeck::SetReadOnlyView(bool readOnly) {
                                                               btnremove, btnAppPath, btnCS})
         if (c->Visible() == readOnly) c->SetVisible(!readOnly);
     ViewOne->ShowPinButtons(readOnly);
-    int top = ResizeKit1->ScaleY(readOnly ? 40 : 92);
+    ReadOnlyView = readOnly;
+    PlaceCategoryList();
+}
+
+// The category list starts below the category buttons, or where they are in
+// Read Only mode, which hides them.
+void TfrmAppdeck::PlaceCategoryList() {
+    int top = ResizeKit1->ScaleY(ReadOnlyView ? 40 : 92);
     int height = Button20->Top() - top - ResizeKit1->ScaleY(5);
     if (lstCat->Top() != top || lstCat->Height() != height) lstCat->SetBounds(lstCat->Left(), top, lstCat->Width(), height);
-    ReadOnlyView = readOnly;
 }
 
 // A portable program often runs where it cannot write (a read-only medium, a

@@ -64,6 +64,19 @@ protected:
         Application->OnMessageBox = savedBox_;
     }
     void Settings(const std::string& text) { test::WriteFileBytes(base.File("Appdeck.ini"), "[Settings]\r\n" + text); }
+    // Dates the settings file an hour back, as a file the user wrote long ago:
+    // a paint then reads it only when it has changed since.
+    void AgeSettings() {
+        OwnedFile h(::CreateFileW(Widen(base.File("Appdeck.ini")).c_str(), FILE_WRITE_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(h);
+        FILETIME now{};
+        ::GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+        t.QuadPart -= 3600ull * 10000000ull;
+        const FILETIME hourAgo{t.LowPart, t.HighPart};
+        ASSERT_TRUE(::SetFileTime(h.Get(), nullptr, nullptr, &hourAgo));
+    }
     void Category(const std::string& name, const std::string& text) {
         ForceDirectories(base.File("ADCat"));
         test::WriteFileBytes(base.File("ADCat\\" + name + ".dat"), text);
@@ -1128,6 +1141,44 @@ TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFi
             EXPECT_EQ(TIniFile(tools).ReadSections().size(), toTools ? 1u : 0u);
             EXPECT_EQ(TIniFile(file).ReadSections(), c.sections);
         }
+    }
+}
+
+// In Read Only mode the category list moves up into the place of the hidden
+// buttons whether or not a file is named on the command line, and it stays
+// there when the window is laid out again (a restore after minimising). The
+// settings file is an old one: no paint reads it again.
+TEST_F(MainWindowTest, ReadOnlyModeLaysTheCategoryListOutTheSameWithOrWithoutACommandLineFile) {
+    Settings("ReadOnlyMode=1\r\nRAMOptimizer=0\r\n");
+    AgeSettings();
+    ASSERT_TRUE(::CopyFileW(Widen(test::FixturePath("echoargs.exe")).c_str(), Widen(base.File("tool.exe")).c_str(),
+                            FALSE));
+    for (bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile ? "a file on the command line" : "no argument");
+        form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
+        TfrmAppdeck& f = *form;
+        if (withFile) f.Arguments = {base.File("tool.exe")};
+        f.Show();
+        test::PumpPending();
+        // The list's place as its window has it, in the form's client area.
+        auto listPlace = [&] {
+            RECT r{};
+            ::GetWindowRect(f.lstCat->Handle(), &r);
+            ::MapWindowPoints(nullptr, f.Handle(), reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        const int top = f.ResizeKit1->ScaleY(40);
+        const int bottom = f.Button20->Top() - f.ResizeKit1->ScaleY(5);
+        EXPECT_TRUE(f.ReadOnlyView);
+        EXPECT_FALSE(f.btnAdd->Visible());
+        EXPECT_EQ(listPlace().top, top);
+        EXPECT_EQ(listPlace().bottom, bottom);
+        ::ShowWindow(f.Handle(), SW_MINIMIZE);
+        test::PumpPending();
+        ::ShowWindow(f.Handle(), SW_RESTORE);
+        test::PumpPending();
+        EXPECT_EQ(listPlace().top, top);
+        EXPECT_EQ(listPlace().bottom, bottom);
     }
 }
 
