@@ -19,6 +19,8 @@ namespace ad {
 namespace {
 
 constexpr int kHotKeyId = 212;
+// Posted by the first show: the command line's files are added once the window shows.
+constexpr UINT kAddCommandLineFilesMessage = WM_APP + 0x212;
 // The client size the controls below are placed for, at 96 pixels per inch.
 constexpr int kDesignClientW = 850, kDesignClientH = 574, kDesignDpi = 96;
 
@@ -175,7 +177,8 @@ void TfrmAppdeck::FormCreate(TObject*) {
 }
 
 // Every return from the tray shows the window again: the command line is
-// taken at the first show only.
+// taken at the first show only. Its files are added once the window shows, so
+// that a warning that nothing was added shows over it and owned by it.
 void TfrmAppdeck::FormShow(TObject*) {
     ::DragAcceptFiles(Handle(), TRUE);
     if (lstCat->CanFocus()) lstCat->SetFocus();
@@ -185,7 +188,7 @@ void TfrmAppdeck::FormShow(TObject*) {
         Timer1->SetEnabled(true);
         return;
     }
-    AddCommandLineFiles();
+    ::PostMessageW(Handle(), kAddCommandLineFilesMessage, 0, 0);
 }
 
 // Files named on the command line go to the category selected at the first
@@ -286,6 +289,10 @@ void TfrmAppdeck::WndProc(TMessage& m) {
             return;
         case WM_HOTKEY:
             WMHotKey(static_cast<int>(m.WParam));
+            m.Result = 0;
+            return;
+        case kAddCommandLineFilesMessage:
+            AddCommandLineFiles();
             m.Result = 0;
             return;
         case WM_SETCURSOR:

@@ -25,6 +25,7 @@
 #include "app/forms/TfrmGHash.h"
 #include "app/forms/ViewEntries.h"
 #include "framework/Graphics.h"
+#include "framework/MessageForm.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "framework/testkit/ListViewTestKit.h"
 #include "framework/Registry.h"
@@ -1142,6 +1143,65 @@ TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFi
             EXPECT_EQ(TIniFile(file).ReadSections(), c.sections);
         }
     }
+}
+
+// The visible window of this thread with the given class, or null.
+HWND ShownThreadWindow(const wchar_t* className) {
+    struct Search {
+        const wchar_t* name;
+        HWND found;
+    } search{className, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            wchar_t name[64] = {};
+            ::GetClassNameW(w, name, 64);
+            if (std::wstring(name) != s->name || !::IsWindowVisible(w)) return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The warning that nothing was added waits for the main window: it shows over
+// the shown window, owned by it and centred on it, never alone on the screen
+// before the window is there.
+TEST_F(MainWindowTest, TheNothingAddedWarningShowsOverTheShownMainWindow) {
+    test::WriteFileBytes(base.File("notes.txt"), "not a program");
+    Settings("RAMOptimizer=0\r\n");
+    form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
+    TfrmAppdeck& f = *form;
+    f.Arguments = {base.File("notes.txt")};
+    Application->OnMessageBox = nullptr;  // the program's own box
+    struct Seen {
+        std::string text;
+        HWND owner;
+        bool mainShown;
+        POINT boxCentre;
+        RECT main;
+    };
+    std::optional<Seen> seen;
+    test::WhileModal closer([&] {
+        HWND box = ShownThreadWindow(L"TMessageForm");
+        if (!box) return false;
+        auto* form = dynamic_cast<TMessageForm*>(TWinControl::FromHandle(box));
+        RECT r{}, main{};
+        ::GetWindowRect(box, &r);
+        ::GetWindowRect(f.Handle(), &main);
+        seen = Seen{form ? form->Message->Caption() : std::string(), ::GetWindow(box, GW_OWNER),
+                    ::IsWindowVisible(f.Handle()) != FALSE, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2},
+                    main};
+        ::PostMessageW(box, WM_CLOSE, 0, 0);
+        return true;
+    });
+    f.Show();
+    ASSERT_TRUE(test::PumpUntil([&] { return seen.has_value() && !ShownThreadWindow(L"TMessageForm"); }));
+    EXPECT_TRUE(StartsText("Nothing was added", seen->text)) << seen->text;
+    EXPECT_TRUE(seen->mainShown);
+    EXPECT_EQ(seen->owner, f.Handle());
+    EXPECT_TRUE(::PtInRect(&seen->main, seen->boxCentre));
 }
 
 // In Read Only mode the category list moves up into the place of the hidden
