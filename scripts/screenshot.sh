@@ -6,6 +6,7 @@
 #                         [--out <png>] [--wait <seconds>]
 #                         [--press <caption> [--from <window title>]] [-- args for the exe]
 #   scripts/screenshot.sh --all [--fixture-skin] [--out <folder>]
+#   scripts/screenshot.sh --readme [--out <folder>]
 #
 # Defaults: build/bin/Appdeck.exe (built when missing), title "Appdeck",
 # build/screenshots/<exe>.png, 30 s. --exe also takes a program Wine ships
@@ -18,12 +19,15 @@
 # --out (default build/screenshots/windows), through the launcher's test program;
 # --fixture-skin saves them in the tests' skin, a colour of its own for every
 # section and state, instead of the built-in skin.
+# --readme takes the README's screenshots (default folder docs/screenshots)
+# from the real Appdeck.exe with the demo catalogue, driven by clicks and keys
+# on the private display (xdotool, installed on first use).
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 source "$(dirname "$0")/lib/screen.sh"
 
 usage() {
-    sed -n '5,8p' "$0" | sed 's/^# *//' >&2
+    sed -n '5,9p' "$0" | sed 's/^# *//' >&2
     exit 2
 }
 
@@ -34,10 +38,12 @@ wait_s=30
 press=
 from=Appdeck
 all=0
+readme=0
 fixture=
 while [ $# -gt 0 ]; do
     case $1 in
         --all) all=1; shift ;;
+        --readme) readme=1; shift ;;
         --fixture-skin) fixture=fixture; shift ;;
         --press) [ $# -ge 2 ] || usage; press=$2; shift 2 ;;
         --from) [ $# -ge 2 ] || usage; from=$2; shift 2 ;;
@@ -52,7 +58,22 @@ while [ $# -gt 0 ]; do
 done
 [[ $wait_s =~ ^[0-9]+$ ]] || { ad_log "--wait needs whole seconds, not \"$wait_s\""; exit 2; }
 
+[ "$readme" = 1 ] && AD_PACKAGES+=(xdotool)
 ad_install_packages
+
+if [ "$readme" = 1 ]; then
+    out=${out:-$AD_ROOT/docs/screenshots}
+    mkdir -p "$out"
+    out="$(cd "$out" && pwd)"
+    ad_build Appdeck pressbutton >&2 || { ad_log "could not build Appdeck"; exit 1; }
+    source "$AD_ROOT/scripts/lib/readme-screenshots.sh"
+    ad_start_wine
+    status=0
+    ad_readme_screenshots "$out" || status=1
+    ad_stop_exe
+    ls "$out"/*.png
+    exit "$status"
+fi
 
 if [ "$all" = 1 ]; then
     out=${out:-$AD_BUILD/screenshots/windows}

@@ -6,6 +6,7 @@
 
 #include "app/Launch.h"
 #include "app/StartUp.h"
+#include "app/forms/CommandLineArguments.h"
 #include "app/forms/ImportSources.h"
 #include "app/forms/StatusInfo.h"
 #include "app/forms/TfrmAppdeckText.h"
@@ -18,6 +19,8 @@ namespace ad {
 namespace {
 
 constexpr int kHotKeyId = 212;
+// Posted by the first show: the command line's files are added once the window shows.
+constexpr UINT kAddCommandLineFilesMessage = WM_APP + 0x212;
 // The client size the controls below are placed for, at 96 pixels per inch.
 constexpr int kDesignClientW = 850, kDesignClientH = 574, kDesignDpi = 96;
 
@@ -102,6 +105,12 @@ void TfrmAppdeck::LoadResizeKit() {
     // sized; bounds recorded here, before it has a window, would cover the
     // frame's right and bottom edges.
     ResizeKit1->SetNoResizeCtl("vs1Sht;vs2Sht");
+    // A re-layout (the first show, a restore) puts every control back at its
+    // design place: in Read Only mode the category list takes the place of
+    // the hidden buttons again.
+    ResizeKit1->OnExitResize = [this](TObject*, double, double) {
+        if (ReadOnlyView) PlaceCategoryList();
+    };
     ResizeKit1->Loaded();
 }
 
@@ -168,28 +177,32 @@ void TfrmAppdeck::FormCreate(TObject*) {
 }
 
 // Every return from the tray shows the window again: the command line is
-// taken at the first show only.
+// taken at the first show only. Its files are added once the window shows, so
+// that a warning that nothing was added shows over it and owned by it.
 void TfrmAppdeck::FormShow(TObject*) {
     ::DragAcceptFiles(Handle(), TRUE);
     if (lstCat->CanFocus()) lstCat->SetFocus();
     if (argumentsTaken_) return;
     argumentsTaken_ = true;
-    if (Arguments.empty() || AsciiLowerCase(Arguments[0]) == "-traymode") {
+    if (StartsInTray(Arguments) || FileArguments(Arguments).empty()) {
         Timer1->SetEnabled(true);
         return;
     }
-    AddCommandLineFiles();
+    ::PostMessageW(Handle(), kAddCommandLineFilesMessage, 0, 0);
 }
 
 // Files named on the command line go to the category selected at the first
 // show; with none selected (as after start-up) to the import's own category,
-// listed and selected as the import does it. The first paint has not read the
-// settings yet: Read Only mode is read here, and then nothing is added.
+// listed and selected as the import does it. The switches the program and the
+// skin engine take are no files. The first paint has not read the settings
+// yet: Read Only mode is read here, and then nothing is added.
 void TfrmAppdeck::AddCommandLineFiles() {
     if (viewOptionsWatch_.MayHaveChanged()) LoadViewOptions();
     if (!CanEdit()) return;
+    const std::vector<std::string> files = FileArguments(Arguments);
+    if (files.empty()) return;
     if (SelectedCategory().empty()) ListAndSelectCategory(ImportCategory);
-    const size_t added = AddProgramFiles(Arguments);
+    const size_t added = AddProgramFiles(files);
     lstCatClick(this);
     if (added == 0)
         Application->MessageBox("Nothing was added to \"" + SelectedCategory() +
@@ -201,7 +214,7 @@ void TfrmAppdeck::FormActivate(TObject*) {
     Activated = true;
     if (firstActivation_) {
         firstActivation_ = false;
-        StartInTray = !Arguments.empty() && AsciiLowerCase(Arguments[0]) == "-traymode";
+        StartInTray = StartsInTray(Arguments);
     }
 }
 
@@ -238,10 +251,16 @@ void TfrmAppdeck::SetReadOnlyView(bool readOnly) {
                                                               btnremove, btnAppPath, btnCS})
         if (c->Visible() == readOnly) c->SetVisible(!readOnly);
     ViewOne->ShowPinButtons(readOnly);
-    int top = ResizeKit1->ScaleY(readOnly ? 40 : 92);
+    ReadOnlyView = readOnly;
+    PlaceCategoryList();
+}
+
+// The category list starts below the category buttons, or where they are in
+// Read Only mode, which hides them.
+void TfrmAppdeck::PlaceCategoryList() {
+    int top = ResizeKit1->ScaleY(ReadOnlyView ? 40 : 92);
     int height = Button20->Top() - top - ResizeKit1->ScaleY(5);
     if (lstCat->Top() != top || lstCat->Height() != height) lstCat->SetBounds(lstCat->Left(), top, lstCat->Width(), height);
-    ReadOnlyView = readOnly;
 }
 
 // A portable program often runs where it cannot write (a read-only medium, a
@@ -270,6 +289,10 @@ void TfrmAppdeck::WndProc(TMessage& m) {
             return;
         case WM_HOTKEY:
             WMHotKey(static_cast<int>(m.WParam));
+            m.Result = 0;
+            return;
+        case kAddCommandLineFilesMessage:
+            AddCommandLineFiles();
             m.Result = 0;
             return;
         case WM_SETCURSOR:

@@ -180,6 +180,7 @@ private:
     // Adds the files to the selected category in one save; the number added.
     size_t AddProgramFiles(const std::vector<std::string>& files);
     void AddCommandLineFiles();
+    void PlaceCategoryList();
 
     // View 1.
     void vs1Click(TObject* Sender);

@@ -27,6 +27,7 @@
 #include "app/forms/TfrmGHash.h"
 #include "app/forms/ViewEntries.h"
 #include "framework/Graphics.h"
+#include "framework/MessageForm.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "framework/testkit/ListViewTestKit.h"
 #include "framework/Registry.h"
@@ -66,6 +67,19 @@ protected:
         Application->OnMessageBox = savedBox_;
     }
     void Settings(const std::string& text) { test::WriteFileBytes(base.File("Appdeck.ini"), "[Settings]\r\n" + text); }
+    // Dates the settings file an hour back, as a file the user wrote long ago:
+    // a paint then reads it only when it has changed since.
+    void AgeSettings() {
+        OwnedFile h(::CreateFileW(Widen(base.File("Appdeck.ini")).c_str(), FILE_WRITE_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(h);
+        FILETIME now{};
+        ::GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+        t.QuadPart -= 3600ull * 10000000ull;
+        const FILETIME hourAgo{t.LowPart, t.HighPart};
+        ASSERT_TRUE(::SetFileTime(h.Get(), nullptr, nullptr, &hourAgo));
+    }
     void Category(const std::string& name, const std::string& text) {
         ForceDirectories(base.File("ADCat"));
         test::WriteFileBytes(base.File("ADCat\\" + name + ".dat"), text);
@@ -1067,16 +1081,18 @@ TEST_F(MainWindowTest, BackFromTheTrayTheWindowIsRestoredActivePaintedAndTakesCl
 // Files named on the command line go at the first show to the category
 // selected then, or, with none selected (as after start-up), to the import's
 // category, made and selected as the import makes it, with or without a
-// catalogue. Only when none of them could be added is the user told so. In
-// Read Only mode nothing is added and nothing is said. A return from the tray
-// shows the window again and adds nothing more.
+// catalogue. Only when none of them could be added is the user told so. The
+// program's and the skin engine's switches are no files: alone they add no
+// category and bring no warning. In Read Only mode nothing is added and
+// nothing is said. A return from the tray shows the window again and adds
+// nothing more.
 TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFirstShow) {
     const struct {
         const char* name;
         bool catalogue;
         bool readOnly;
         const char* selected;            // chosen before the first show
-        std::vector<std::string> files;  // in the program's folder
+        std::vector<std::string> files;  // in the program's folder, or a switch ("/...", "-...")
         const char* category;            // where they go; "" when nothing may be added
         std::vector<std::string> sections;
         bool told;
@@ -1086,6 +1102,17 @@ TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFi
         {"a category selected", true, false, "Tools", {"tool.exe"}, "Tools", {"tool"}, false},
         {"no program among them", true, false, "", {"notes.txt", "run.bat"}, "( IMPORTED )", {}, true},
         {"read only", true, true, "", {"tool.exe"}, "", {}, false},
+        {"the skin engine's version switch alone", true, false, "", {"/skver"}, "", {}, false},
+        {"switches alone, without a catalogue", false, false, "", {"/SKVER", "/acpreview"}, "", {}, false},
+        {"switches beside a program",
+         true,
+         false,
+         "",
+         {"/SkVer", "tool.exe", "-TrayMode", "/acpreview"},
+         "( IMPORTED )",
+         {"tool"},
+         false},
+        {"a switch beside a file that is no program", true, false, "", {"/skver", "notes.txt"}, "( IMPORTED )", {}, true},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -1103,7 +1130,7 @@ TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFi
         boxes.clear();
         form.reset(CreateForm<TfrmAppdeck>(nullptr, dir));
         TfrmAppdeck& f = *form;
-        for (const std::string& file : c.files) f.Arguments.push_back(dir + file);
+        for (const std::string& file : c.files) f.Arguments.push_back(file[0] == '/' || file[0] == '-' ? file : dir + file);
         if (*c.selected) f.lstCat->SetItemIndex(f.lstCat->Items().IndexOf(c.selected));
         f.Show();
         test::PumpPending();
@@ -1118,6 +1145,7 @@ TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFi
         }
         if (!*c.category) {
             EXPECT_FALSE(FileExists(dir + "ADCat\\( IMPORTED ).dat"));
+            EXPECT_LT(f.lstCat->Items().IndexOf("( IMPORTED )"), 0);
             continue;
         }
         const std::string file = dir + "ADCat\\" + c.category + ".dat";
@@ -1136,6 +1164,103 @@ TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFi
             EXPECT_EQ(TIniFile(tools).ReadSections().size(), toTools ? 1u : 0u);
             EXPECT_EQ(TIniFile(file).ReadSections(), c.sections);
         }
+    }
+}
+
+// The visible window of this thread with the given class, or null.
+HWND ShownThreadWindow(const wchar_t* className) {
+    struct Search {
+        const wchar_t* name;
+        HWND found;
+    } search{className, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            wchar_t name[64] = {};
+            ::GetClassNameW(w, name, 64);
+            if (std::wstring(name) != s->name || !::IsWindowVisible(w)) return TRUE;
+            s->found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The warning that nothing was added waits for the main window: it shows over
+// the shown window, owned by it and centred on it, never alone on the screen
+// before the window is there.
+TEST_F(MainWindowTest, TheNothingAddedWarningShowsOverTheShownMainWindow) {
+    test::WriteFileBytes(base.File("notes.txt"), "not a program");
+    Settings("RAMOptimizer=0\r\n");
+    form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
+    TfrmAppdeck& f = *form;
+    f.Arguments = {base.File("notes.txt")};
+    Application->OnMessageBox = nullptr;  // the program's own box
+    struct Seen {
+        std::string text;
+        HWND owner;
+        bool mainShown;
+        POINT boxCentre;
+        RECT main;
+    };
+    std::optional<Seen> seen;
+    test::WhileModal closer([&] {
+        HWND box = ShownThreadWindow(L"TMessageForm");
+        if (!box) return false;
+        auto* form = dynamic_cast<TMessageForm*>(TWinControl::FromHandle(box));
+        RECT r{}, main{};
+        ::GetWindowRect(box, &r);
+        ::GetWindowRect(f.Handle(), &main);
+        seen = Seen{form ? form->Message->Caption() : std::string(), ::GetWindow(box, GW_OWNER),
+                    ::IsWindowVisible(f.Handle()) != FALSE, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2},
+                    main};
+        ::PostMessageW(box, WM_CLOSE, 0, 0);
+        return true;
+    });
+    f.Show();
+    ASSERT_TRUE(test::PumpUntil([&] { return seen.has_value() && !ShownThreadWindow(L"TMessageForm"); }));
+    EXPECT_TRUE(StartsText("Nothing was added", seen->text)) << seen->text;
+    EXPECT_TRUE(seen->mainShown);
+    EXPECT_EQ(seen->owner, f.Handle());
+    EXPECT_TRUE(::PtInRect(&seen->main, seen->boxCentre));
+}
+
+// In Read Only mode the category list moves up into the place of the hidden
+// buttons whether or not a file is named on the command line, and it stays
+// there when the window is laid out again (a restore after minimising). The
+// settings file is an old one: no paint reads it again.
+TEST_F(MainWindowTest, ReadOnlyModeLaysTheCategoryListOutTheSameWithOrWithoutACommandLineFile) {
+    Settings("ReadOnlyMode=1\r\nRAMOptimizer=0\r\n");
+    AgeSettings();
+    ASSERT_TRUE(::CopyFileW(Widen(test::FixturePath("echoargs.exe")).c_str(), Widen(base.File("tool.exe")).c_str(),
+                            FALSE));
+    for (bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile ? "a file on the command line" : "no argument");
+        form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
+        TfrmAppdeck& f = *form;
+        if (withFile) f.Arguments = {base.File("tool.exe")};
+        f.Show();
+        test::PumpPending();
+        // The list's place as its window has it, in the form's client area.
+        auto listPlace = [&] {
+            RECT r{};
+            ::GetWindowRect(f.lstCat->Handle(), &r);
+            ::MapWindowPoints(nullptr, f.Handle(), reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        const int top = f.ResizeKit1->ScaleY(40);
+        const int bottom = f.Button20->Top() - f.ResizeKit1->ScaleY(5);
+        EXPECT_TRUE(f.ReadOnlyView);
+        EXPECT_FALSE(f.btnAdd->Visible());
+        EXPECT_EQ(listPlace().top, top);
+        EXPECT_EQ(listPlace().bottom, bottom);
+        ::ShowWindow(f.Handle(), SW_MINIMIZE);
+        test::PumpPending();
+        ::ShowWindow(f.Handle(), SW_RESTORE);
+        test::PumpPending();
+        EXPECT_EQ(listPlace().top, top);
+        EXPECT_EQ(listPlace().bottom, bottom);
     }
 }
 

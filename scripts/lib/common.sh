@@ -317,8 +317,23 @@ ad_start_wine() {
     ad_wine_managed N
 }
 
+# True when a window manager runs on $DISPLAY, as one that follows the
+# desktop conventions (EWMH) announces it: the root window's
+# _NET_SUPPORTING_WM_CHECK names a window whose own property names itself (the
+# root's property alone may be left over from a window manager that has ended).
+ad_window_manager_running() {
+    local check own number='^(0x[0-9a-fA-F]+|[0-9]+)$'
+    # "..._CHECK(WINDOW): window id # 0x200008": the window is the last word.
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '{ print $NF }')
+    [[ $check =~ $number ]] || return 1
+    own=$(xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '{ print $NF }')
+    [[ $own =~ $number ]] && [ $((own)) -eq $((check)) ]
+}
+
 # Like ad_start_wine, but on the X display already in $DISPLAY (no Xvfb of
-# our own): private prefix and persistent server, stopped again on exit.
+# our own): private prefix and persistent server, stopped again on exit. The
+# windows are handed to the window manager only when one runs: without one,
+# Wine would wait two seconds for every window it hides.
 ad_start_wine_on_display() {
     trap ad_stop_wine EXIT
     trap 'exit 130' INT
@@ -326,5 +341,10 @@ ad_start_wine_on_display() {
     ad_wine_env
     ad_ensure_prefix
     ad_start_wineserver
-    ad_wine_managed Y  # a real desktop has a window manager: let it manage the windows
+    if ad_window_manager_running; then
+        ad_wine_managed Y
+    else
+        ad_log "no window manager runs on $DISPLAY: Wine places the windows and draws their frames itself"
+        ad_wine_managed N
+    fi
 }

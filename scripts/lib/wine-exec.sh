@@ -3,7 +3,8 @@
 # scripts/test.sh (or scripts/run.sh) prepared; CTest uses it as the emulator.
 # Wine's error channel of the run is kept aside: when the program fails, it is
 # shown after the program's own output with the exit status in words; when it
-# passes, only the program's own error output is shown.
+# passes, only the program's own error output is shown, unless WINEDEBUG asks
+# for more than the scripts' default (-all): then every line is kept.
 if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
     echo "wine-exec: no Wine environment; run the tests through scripts/test.sh" >&2
     exit 2
@@ -33,7 +34,8 @@ wine_exit_words() {
 
 errors=$(mktemp "${TMPDIR:-/tmp}/wine-exec.XXXXXX")
 debug=${WINEDEBUG:--all}
-[ "$debug" = "-all" ] && debug="-all,err+all"
+asked=1
+[ "$debug" = "-all" ] && { debug="-all,err+all"; asked=; }
 started=$(date +%s%N)
 WINEDEBUG=$debug "${AD_WINE:-wine}" "$@" 2>"$errors" &
 child=$!
@@ -47,7 +49,9 @@ elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
 
 # Wine's own lines look like "0024:err:module:...".
 wine_line='^[0-9a-f]{4}:(err|fixme|warn|trace):'
-if [ "$status" -eq 0 ]; then
+if [ "$status" -eq 0 ] && [ -n "$asked" ]; then
+    cat "$errors" >&2
+elif [ "$status" -eq 0 ]; then
     grep -Ev "$wine_line" "$errors" >&2
 else
     cat "$errors" >&2

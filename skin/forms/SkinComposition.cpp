@@ -8,6 +8,7 @@
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
 #include "skin/engine/image/SkinBitmaps.h"
+#include "skin/engine/image/SkinScaling.h"
 #include "skin/engine/win/SkinDib.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/skConst.h"
@@ -93,7 +94,7 @@ bool SetLivePreviewBitmap(HWND window, TSkinProvider& provider) {
 HWND FindTaskbarWindow() { return ::FindWindowW(L"Shell_TrayWnd", nullptr); }
 
 bool SkinEditorPreviewWanted() {
-    if (gPreview < 0) gPreview = ParamCount() >= 1 && ParamStr(1) == "/acpreview" ? 1 : 0;
+    if (gPreview < 0) gPreview = ParamCount() >= 1 && ParamStr(1) == kSkinEditorPreviewSwitch ? 1 : 0;
     return gPreview == 1;
 }
 

@@ -1,4 +1,4 @@
-// Scaling rules and the version switch of the skin manager.
+// Scaling rules of the skin manager and the skin engine's switches.
 #include "skin/engine/image/SkinScaling.h"
 
 #include "base/StrUtils.h"
@@ -34,6 +34,10 @@ bool AsksSkinVersion(const std::vector<std::string>& arguments) {
     for (const std::string& a : arguments)
         if (AsciiSameText(a, "/skver")) return true;
     return false;
+}
+
+bool IsSkinEngineSwitch(const std::string& argument) {
+    return AsciiSameText(argument, "/skver") || argument == kSkinEditorPreviewSwitch;
 }
 
 }  // namespace ad::skin

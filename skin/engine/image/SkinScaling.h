@@ -1,5 +1,5 @@
-// The skin manager's scaling rules and its start-up command-line switch, apart
-// from the manager so they can be checked alone. Portable.
+// The skin manager's scaling rules and the skin engine's command-line
+// switches, apart from the manager so they can be checked alone. Portable.
 #pragma once
 
 #include <string>
@@ -18,7 +18,15 @@ int ScaleLevelOf(TSkScaleMode mode, int autoLevel);
 // 125, 150); otherwise, and always with smOldMode, the value itself.
 int ScaleIntFor(TSkScaleMode mode, int level, int value, int index);
 
+// The switch that links the main form to the skin editor when it is the
+// first argument (exactly so written).
+inline constexpr const char* kSkinEditorPreviewSwitch = "/acpreview";
+
 // Whether the arguments ask for the skin engine's version ("/skver" in any case).
 bool AsksSkinVersion(const std::vector<std::string>& arguments);
+// Whether an argument is one of the skin engine's switches ("/skver" in any
+// case, the skin editor's preview switch): a program that takes files on its
+// command line leaves these alone.
+bool IsSkinEngineSwitch(const std::string& argument);
 
 }  // namespace ad::skin

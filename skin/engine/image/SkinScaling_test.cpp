@@ -36,5 +36,11 @@ TEST(SkinScaling, VersionSwitch) {
     EXPECT_FALSE(AsksSkinVersion({}));
 }
 
+TEST(SkinScaling, EngineSwitches) {
+    for (const char* a : {"/skver", "/SKVER", "/acpreview"}) EXPECT_TRUE(IsSkinEngineSwitch(a)) << a;
+    for (const char* a : {"/ACPreview", "/skver2", "skver", "-skver", "", "c:\\skver.exe"})
+        EXPECT_FALSE(IsSkinEngineSwitch(a)) << a;
+}
+
 }  // namespace
 }  // namespace ad::skin
