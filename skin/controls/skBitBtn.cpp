@@ -712,10 +712,14 @@ void TSkinBitBtn::WndProc(TMessage& m) {
             Changed();
             break;
         case CM_VISIBLECHANGED:
+            // A button shown again draws its face anew at the paint its showing
+            // asks for, with the window's other paints; painting it here at once
+            // cost each shown button a paint of its own (view 1 shows fifteen at
+            // every category choice).
             if (!Destroying() && Visible()) {
                 SkinData.BgChanged = true;
                 SkinData.Updating = false;
-                Repaint();
+                Invalidate();
             }
             break;
         case CM_ENABLEDCHANGED:

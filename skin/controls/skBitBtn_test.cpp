@@ -19,6 +19,7 @@
 #include "skin/controls/skPanel.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/forms/SkinHook.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/PaintHooks.h"
 
@@ -84,6 +85,27 @@ TEST(SkinBitBtn, DownRepaintsOnlyOnAChangeAndClicksNothing) {
     const auto image = Printed(b);
     EXPECT_EQ(image.At(b->Width() / 2, 2), Rgb(kButtonPressed));
     EXPECT_EQ(clicks, 0);
+}
+
+// A button shown again paints its face once, with its window's other paints,
+// in the look its state has then; nothing is painted inside the show itself
+// (view 1 shows fifteen buttons at a category choice, and each such paint was
+// one of its own on top of the paint the showing asks for).
+TEST(SkinBitBtn, ShownAgainItPaintsOnceWithTheOtherPaints) {
+    TControlsFormFixture f;
+    auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run");
+    ad::test::PumpPending();
+    b->SetVisible(false);
+    ad::test::PumpPending();
+    b->SetDown(true);  // changed while hidden
+    ad::test::TPaintHooks paints;
+    b->SetVisible(true);
+    EXPECT_EQ(paints.Of(b->Handle()), 0) << "painted inside the show";
+    ad::test::PumpPending();
+    EXPECT_EQ(paints.Of(b->Handle()), 1);
+    const auto shown = ad::test::ShownAgainstFreshPaint(b, 0);
+    EXPECT_EQ(shown.Count, 0) << "first at " << shown.X << "," << shown.Y;
+    EXPECT_EQ(Printed(b).At(b->Width() / 2, 2), Rgb(kButtonPressed));
 }
 
 TEST(SkinBitBtn, CaptionIsInTheFontColourOfTheState) {
