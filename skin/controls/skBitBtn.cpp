@@ -723,11 +723,13 @@ void TSkinBitBtn::WndProc(TMessage& m) {
             }
             break;
         case CM_ENABLEDCHANGED:
+            // As for a show: the new look is drawn at the window's next paint
+            // (a category choice in view 3 disables fourteen row actions).
             if (!Destroying()) {
                 SkinData.Updating = false;
                 SkinData.StopFade();
                 SkinData.BgChanged = true;
-                ::RedrawWindow(handle_, nullptr, nullptr, kRedrawNow);
+                ::InvalidateRect(handle_, nullptr, FALSE);
             }
             break;
         default: break;
