@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/ThreadHooks.h"
 #include "framework/Controls.h"
-#include "framework/ExceptionBarrier.h"
-#include "framework/Handles.h"
 #include "skin/engine/win/SkinCommonData.h"
 #include "skin/forms/SkinProvider.h"
 
@@ -34,17 +33,7 @@ public:
     };
 
     // Hooks the calling thread until the census ends.
-    TPaintCensus() {
-        Self() = this;
-        const DWORD thread = ::GetCurrentThreadId();
-        cbt_.Reset(::SetWindowsHookExW(WH_CBT, &Cbt, nullptr, thread));
-        sent_.Reset(::SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, thread));
-        got_.Reset(::SetWindowsHookExW(WH_GETMESSAGE, &Got, nullptr, thread));
-    }
-    ~TPaintCensus() {
-        for (OwnedHook* h : {&cbt_, &sent_, &got_}) h->Reset();
-        Self() = nullptr;
-    }
+    TPaintCensus() = default;
     TPaintCensus(const TPaintCensus&) = delete;
     TPaintCensus& operator=(const TPaintCensus&) = delete;
 
@@ -84,10 +73,7 @@ private:
         std::string name, cls;
         TCounts counts;
     };
-    static TPaintCensus*& Self() {
-        static TPaintCensus* self = nullptr;
-        return self;
-    }
+    friend class TThreadHooks<TPaintCensus>;
     TRecord& Of(HWND w) {
         auto [it, added] = windows_.try_emplace(w);
         if (added) {
@@ -109,7 +95,8 @@ private:
         else data = skin::SkinDataOfWindow(w);
         return data && (data->BgChanged || !data->CacheImage || data->CacheImage->Empty());
     }
-    void Count(HWND w, UINT msg, LPARAM lp) {
+    void Made(HWND w) { ++Of(w).counts.made; }
+    void Seen(HWND w, UINT msg, LPARAM lp) {
         switch (msg) {
             case WM_PAINT: {
                 TRecord& r = Of(w);
@@ -129,27 +116,8 @@ private:
             default: break;
         }
     }
-    static LRESULT CALLBACK Cbt(int code, WPARAM wp, LPARAM lp) {
-        if (code == HCBT_CREATEWND && Self()) Guarded([&] { ++Self()->Of(reinterpret_cast<HWND>(wp)).counts.made; });
-        return ::CallNextHookEx(nullptr, code, wp, lp);
-    }
-    static LRESULT CALLBACK Sent(int code, WPARAM wp, LPARAM lp) {
-        if (code == HC_ACTION && Self()) {
-            const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
-            Guarded([&] { Self()->Count(m->hwnd, m->message, m->lParam); });
-        }
-        return ::CallNextHookEx(nullptr, code, wp, lp);
-    }
-    static LRESULT CALLBACK Got(int code, WPARAM wp, LPARAM lp) {
-        if (code == HC_ACTION && wp == PM_REMOVE && Self()) {
-            const auto* m = reinterpret_cast<const MSG*>(lp);
-            Guarded([&] { Self()->Count(m->hwnd, m->message, m->lParam); });
-        }
-        return ::CallNextHookEx(nullptr, code, wp, lp);
-    }
-
-    OwnedHook cbt_, sent_, got_;
     std::map<HWND, TRecord> windows_;
+    TThreadHooks<TPaintCensus> hooks_{*this};  // last: made after what it fills, ended first
 };
 
 }  // namespace ad::bench
