@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "base/WinText.h"
+#include "bench/ThreadHooks.h"
 #include "framework/Controls.h"
-#include "framework/ExceptionBarrier.h"
-#include "framework/Handles.h"
 
 namespace ad::bench {
 
@@ -31,17 +30,7 @@ public:
     };
 
     // Hooks the calling thread until the census ends.
-    TStartCensus() {
-        Self() = this;
-        const DWORD thread = ::GetCurrentThreadId();
-        cbt_.Reset(::SetWindowsHookExW(WH_CBT, &Cbt, nullptr, thread));
-        sent_.Reset(::SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, thread));
-        got_.Reset(::SetWindowsHookExW(WH_GETMESSAGE, &Got, nullptr, thread));
-    }
-    ~TStartCensus() {
-        for (OwnedHook* h : {&cbt_, &sent_, &got_}) h->Reset();
-        Self() = nullptr;
-    }
+    TStartCensus() = default;
     TStartCensus(const TStartCensus&) = delete;
     TStartCensus& operator=(const TStartCensus&) = delete;
 
@@ -98,11 +87,14 @@ public:
 
 private:
     double Now() const { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began_).count(); }
-    static TStartCensus*& Self() {
-        static TStartCensus* self = nullptr;
-        return self;
+    friend class TThreadHooks<TStartCensus>;
+    void Made(HWND w) {
+        TWindowRecord& r = windows_[w];
+        r.phase = phase_;
+        r.order = static_cast<int>(windows_.size());
+        r.at = Now();
     }
-    void Count(HWND w, UINT msg, LPARAM lParam) {
+    void Seen(HWND w, UINT msg, LPARAM lParam) {
         auto it = windows_.find(w);
         if (it == windows_.end()) return;
         if (msg == WM_PAINT || msg == WM_ERASEBKGND || msg == WM_NCPAINT) {
@@ -141,33 +133,6 @@ private:
         else if (msg == WM_ERASEBKGND) ++it->second.erase;
         else if (msg == WM_NCPAINT) ++it->second.ncPaint;
     }
-    static LRESULT CALLBACK Cbt(int code, WPARAM wp, LPARAM lp) {
-        if (code == HCBT_CREATEWND && Self())
-            Guarded([&] {
-                TStartCensus& c = *Self();
-                TWindowRecord& r = c.windows_[reinterpret_cast<HWND>(wp)];
-                r.phase = c.phase_;
-                r.order = static_cast<int>(c.windows_.size());
-                r.at = c.Now();
-            });
-        return ::CallNextHookEx(nullptr, code, wp, lp);
-    }
-    static LRESULT CALLBACK Sent(int code, WPARAM wp, LPARAM lp) {
-        if (code == HC_ACTION && Self()) {
-            const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
-            Guarded([&] { Self()->Count(m->hwnd, m->message, m->lParam); });
-        }
-        return ::CallNextHookEx(nullptr, code, wp, lp);
-    }
-    static LRESULT CALLBACK Got(int code, WPARAM wp, LPARAM lp) {
-        if (code == HC_ACTION && wp == PM_REMOVE && Self()) {
-            const auto* m = reinterpret_cast<const MSG*>(lp);
-            Guarded([&] { Self()->Count(m->hwnd, m->message, m->lParam); });
-        }
-        return ::CallNextHookEx(nullptr, code, wp, lp);
-    }
-
-    OwnedHook cbt_, sent_, got_;
     int phase_ = 0;
     std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
     std::map<HWND, TWindowRecord> windows_;
@@ -180,6 +145,7 @@ private:
     HWND watched_ = nullptr;
     bool watchedDirty_ = false;
     std::vector<TEvent> events_;  // the paint messages in the order they came
+    TThreadHooks<TStartCensus> hooks_{*this};  // last: made after what it fills, ended first
 };
 
 }  // namespace ad::bench

@@ -33,6 +33,7 @@
 
 #include "app/Catalogue.h"
 #include "app/StartUp.h"
+#include "bench/PaintCensus.h"
 #include "bench/StartCensus.h"
 #include "bench/StartTiming.h"
 #include "app/forms/ImportSources.h"
@@ -145,6 +146,22 @@ private:
     double worst_ = 0;
 };
 
+// When the last message PumpUntil handled began, and how long it took.
+// The longest since the last reset, with its message and window.
+struct TDispatch {
+    Clock::time_point start;
+    double ms = 0;
+    double worst = 0;
+    UINT worstMsg = 0;
+    std::string worstWindow;
+    void Reset() { worst = 0, worstMsg = 0, worstWindow.clear(); }
+    std::string Worst() const { return Format("%.1f ms (message 0x%04x, %s)", worst, worstMsg, worstWindow.c_str()); }
+};
+TDispatch& LastDispatch() {
+    static TDispatch last;
+    return last;
+}
+
 // Handles messages one at a time until done() holds, so that a state that
 // the next message would end (a first page, before the end of its scan) is
 // seen; false after 60 s.
@@ -159,7 +176,15 @@ bool PumpUntil(TApplication&, F&& done) {
             continue;
         }
         ::TranslateMessage(&msg);
+        LastDispatch().start = Clock::now();
         ::DispatchMessageW(&msg);
+        LastDispatch().ms = Ms(Clock::now() - LastDispatch().start);
+        if (TDispatch& d = LastDispatch(); d.ms > d.worst) {
+            d.worst = d.ms;
+            d.worstMsg = msg.message;
+            TWinControl* c = ::IsWindow(msg.hwnd) ? TWinControl::FromHandle(msg.hwnd) : nullptr;
+            d.worstWindow = c ? c->Name : "?";
+        }
     }
     return true;
 }
@@ -221,7 +246,7 @@ void View1Section(TApplication& app, const std::string& base, const std::string&
         form->Show();
         PumpFor(app, 100);
         StallProbe probe;
-        std::vector<double> click, page, ended, stall;
+        std::vector<double> click, page, ended, stall, arrived, fill;
         for (int run = 0; run < 5; ++run) {
             Select(*form, "View1One");  // each run starts from another page
             PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
@@ -232,6 +257,8 @@ void View1Section(TApplication& app, const std::string& base, const std::string&
             click.push_back(Ms(Clock::now() - start));
             PumpUntil(app, [&] { return !form->ViewOne->app[4]->Caption().empty(); });
             page.push_back(Ms(Clock::now() - start));
+            arrived.push_back(Ms(LastDispatch().start - start));
+            fill.push_back(LastDispatch().ms);
             PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
             ended.push_back(Ms(Clock::now() - start));
             PumpFor(app, 30);
@@ -240,6 +267,24 @@ void View1Section(TApplication& app, const std::string& base, const std::string&
         double peer = MedianMs(n > 500 ? 1 : 5, [&] { ReadWithProfileApi(file); });
         std::printf("%-10d %8.1f %12.1f %12.1f %14.1f %26.1f\n", n, Median(click), Median(page), Median(ended),
                     Median(stall), peer);
+        std::printf("%-10s of the first page: the first entries arrive %.1f, the page is filled in %.1f\n", "",
+                    Median(arrived), Median(fill));
+        // One more choice, counted: what it does to the window's windows until its scan has ended.
+        Select(*form, "View1One");
+        PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
+        PumpFor(app, 30);
+        {
+            bench::TPaintCensus census;
+            Select(*form, name);
+            PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
+            PumpFor(app, 30);
+            const bench::TPaintCensus::TCounts t = census.Total();
+            std::printf("%-10s windows made %d, touched %d; paints %d (%d windows twice), erases %d, frames %d, "
+                        "shown %d, hidden %d, placed %d, images rebuilt %d\n",
+                        "", t.made, census.Windows(), t.paint, census.PaintedTwice(), t.erase, t.ncPaint, t.shown,
+                        t.hidden, t.placed, t.rebuilt);
+            if (std::getenv("AD_BENCH_LIST")) std::printf("%s", census.Listing().c_str());
+        }
         form.reset();
     }
 }
@@ -292,11 +337,13 @@ void ScanSection(TApplication& app, const std::string& base) {
         StallProbe probe;
         for (int n : {500, 2000, 5000}) {
             std::vector<double> click, first, ended, stall, paint;
+            std::string worstMessage;
             for (int run = 0; run < 3; ++run) {
                 Select(*form, "Scan1");  // each run starts from another list
                 PumpUntil(app, [&] { return !form->Worker->IsWorking() && form->lv2->ItemCount() == 1; });
                 PumpFor(app, 50);
                 probe.Reset();
+                LastDispatch().Reset();
                 auto start = Clock::now();
                 Select(*form, Format("Scan%d", n));
                 click.push_back(Ms(Clock::now() - start));
@@ -312,9 +359,11 @@ void ScanSection(TApplication& app, const std::string& base) {
                 paint.push_back(Ms(Clock::now() - painting));
                 PumpFor(app, 50);
                 stall.push_back(probe.WorstMs());
+                worstMessage = LastDispatch().Worst();
             }
             std::printf("%-6d %-10d %10.1f %12.1f %12.1f %18.1f %12.1f\n", view, n, Median(click), Median(first),
                         Median(ended), Median(stall), Median(paint));
+            std::printf("%-6s %-10s the longest message of the last run: %s\n", "", "", worstMessage.c_str());
         }
         form.reset();
     }

@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/StartUp.h"
@@ -20,6 +23,7 @@
 #include "app/forms/TfrmAppdeck.h"
 #include "base/WinText.h"
 #include "bench/BenchTiming.h"
+#include "bench/PaintCensus.h"
 #include "framework/Forms.h"
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinCommonData.h"
@@ -181,6 +185,15 @@ void HueChange(const std::string& base) {
         if (const double all = Millis(start); all < change) change = all, setOfBest = set, loadOfBest = load;
     }
     manager.OnSkinLoading = previousLoading;
+    // One more change, counted: what it does to the windows until all have repainted.
+    std::optional<bench::TPaintCensus> census;
+    census.emplace();
+    manager.SetHueOffset((hue + 40) % 360);
+    PumpUntilPainted();
+    const bench::TPaintCensus::TCounts hueCounts = census->Total();
+    const int hueWindows = census->Windows(), hueTwice = census->PaintedTwice();
+    const std::string hueListing = census->Listing();
+    census.reset();
     manager.SetHueOffset(0);
     PumpUntilPainted();
     manager.SetActive(false);
@@ -192,11 +205,28 @@ void HueChange(const std::string& base) {
         PumpUntilPainted();
         return Millis(start);
     });
+    census.emplace();
+    for (HWND wnd : windows)
+        ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    PumpUntilPainted();
+    const bench::TPaintCensus::TCounts offCounts = census->Total();
+    const int offWindows = census->Windows(), offTwice = census->PaintedTwice();
+    const std::string offListing = census->Listing();
+    census.reset();
     std::printf("%-52s %9.3f ms %9.3f ms  (goal <= 150 ms; ratio %.2f)\n",
                 ("hue change, " + std::to_string(windows.size()) + " windows repainted / skin off").c_str(), change,
                 off, off > 0 ? change / off : 0.0);
     std::printf("%-52s %9.3f ms\n", "  of it the setter (skin applied, forms redrawn)", setOfBest);
     std::printf("%-52s %9.3f ms\n", "  of that the forms frozen, the skin recoloured", loadOfBest);
+    for (const auto& [what, t, windowsSeen, twice, listing] :
+         {std::tuple{"  counted: hue change", hueCounts, hueWindows, hueTwice, &hueListing},
+          std::tuple{"  counted: skin off repaint", offCounts, offWindows, offTwice, &offListing}}) {
+        std::printf("%s: windows made %d, touched %d; paints %d (%d windows twice), erases %d, frames %d, shown %d, "
+                    "hidden %d, placed %d, images rebuilt %d\n",
+                    what, t.made, windowsSeen, t.paint, twice, t.erase, t.ncPaint, t.shown, t.hidden, t.placed,
+                    t.rebuilt);
+        if (std::getenv("AD_BENCH_LIST")) std::printf("%s", listing->c_str());
+    }
     for (auto& form : open) form->Hide();
     open.clear();
     main.reset();

@@ -40,6 +40,7 @@
 #include "app/testkit/MainWindowTestSupport.h"
 #include "testsupport/ForeignForeground.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/PaintHooks.h"
 #include "testsupport/TestUtils.h"
 
 namespace ad {
@@ -489,6 +490,38 @@ TEST_F(MainWindowTest, QuickClicksOnThePagerTurnAPageEach) {
     EXPECT_EQ(f.ViewOne->UD->Position(), 11);
     test::SendDoubleClick(previous, 5, 5);
     EXPECT_EQ(f.ViewOne->UD->Position(), 9);
+}
+
+// A page turn that fills every slot again leaves the slots' buttons as they
+// were: none is hidden and shown again, so none repaints (each cost its
+// window a hide, a show and a paint); the slots show the new entries.
+TEST_F(MainWindowTest, ViewOneTurnsAFullPageWithoutRepaintingItsButtons) {
+    std::string exe = test::FixturePath("echoargs.exe");
+    std::string text;
+    for (int i = 1; i <= 12; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "P%02d", i);
+        text += std::string("[") + name + "]\r\nLoc=" + exe + "\r\nParam=-n " + std::to_string(i) + "\r\n";
+    }
+    Category("Many", text);
+    TfrmAppdeck& f = Open();
+    Select("Many");
+    test::PumpPending();
+    test::TPaintHooks paints;
+    f.ViewOne->Button3->Click();
+    test::PumpPending();
+    for (int k = 0; k < TViewOnePage::kSlots; ++k) {
+        for (TWinControl* c : std::initializer_list<TWinControl*>{f.ViewOne->run[k], f.ViewOne->pinButtons[2 * k],
+                                                                  f.ViewOne->pinButtons[2 * k + 1]}) {
+            EXPECT_TRUE(c->Visible()) << c->Name;
+            EXPECT_EQ(paints.Of(c->Handle()), 0) << c->Name;
+        }
+        EXPECT_EQ(f.ViewOne->app[k]->Caption(), "P" + std::string(k + 6 < 10 ? "0" : "") + std::to_string(k + 6)) << k;
+        EXPECT_EQ(f.ViewOne->SlotParam[k], "-n " + std::to_string(k + 6)) << k;
+        EXPECT_EQ(f.ViewOne->run[k]->HelpKeyword, exe) << k;
+        EXPECT_FALSE(f.ViewOne->pic[k]->Picture().Empty()) << k;
+    }
+    EXPECT_GT(paints.Of(f.ViewOne->slot[0]->Handle()), 0);  // the slot shows its new texts
 }
 
 TEST_F(MainWindowTest, ALaunchStartsTheProgramInItsFolderThenAppliesTheAfterLaunchSetting) {

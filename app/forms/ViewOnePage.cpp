@@ -138,14 +138,15 @@ void TViewOnePage::FillSlot(int k, size_t entry, bool readOnly) {
     if (const std::optional<ViewEntry>& shown = slotShown_[i];
         shown && shown->Name == e.Name && shown->Desc == e.Desc && shown->Loc == e.Loc && shown->Param == e.Param)
         return;
-    ClearSlot(k);
+    // A slot that showed another entry takes the new one over it: its
+    // buttons stay shown (hiding and showing them again costs each window a
+    // hide, a show and a paint of its own, fifteen of them on a page turn).
+    slotCleared_[i] = true;
     slotShown_[i] = e;
     app[k]->SetCaption(mainwindow::DoubleAmpersands(e.Name));
     des[k]->SetCaption(mainwindow::DoubleAmpersands(e.Desc));
     ShowSlotContent(k, true);
     run[k]->SetVisible(true);
-    pinButtons[2 * k]->SetVisible(!readOnly);
-    pinButtons[2 * k + 1]->SetVisible(!readOnly);
     SlotParam[i] = e.Param;
     run[k]->HelpKeyword = e.Loc;
     // The scan looked up the first page's icons; each is used once.
@@ -153,7 +154,12 @@ void TViewOnePage::FillSlot(int k, size_t entry, bool readOnly) {
     if (entry < pageIcons_.size() && pageIcons_[entry]) icon = std::move(*pageIcons_[entry]);
     else icon = ShellIcon(e.Loc, TShellIconSize::Large);
     if (entry < pageIcons_.size()) pageIcons_[entry].reset();
-    if (icon) pic[k]->Picture().SetIcon(std::move(icon));
+    if (icon) {
+        pic[k]->Picture().SetIcon(std::move(icon));
+    } else if (!pic[k]->Picture().Empty()) {
+        pic[k]->Picture().Clear();
+        pic[k]->Invalidate();
+    }
 }
 
 }  // namespace ad

@@ -712,18 +712,24 @@ void TSkinBitBtn::WndProc(TMessage& m) {
             Changed();
             break;
         case CM_VISIBLECHANGED:
+            // A button shown again draws its face anew at the paint its showing
+            // asks for, with the window's other paints; painting it here at once
+            // cost each shown button a paint of its own (view 1 shows fifteen at
+            // every category choice).
             if (!Destroying() && Visible()) {
                 SkinData.BgChanged = true;
                 SkinData.Updating = false;
-                Repaint();
+                Invalidate();
             }
             break;
         case CM_ENABLEDCHANGED:
+            // As for a show: the new look is drawn at the window's next paint
+            // (a category choice in view 3 disables fourteen row actions).
             if (!Destroying()) {
                 SkinData.Updating = false;
                 SkinData.StopFade();
                 SkinData.BgChanged = true;
-                ::RedrawWindow(handle_, nullptr, nullptr, kRedrawNow);
+                ::InvalidateRect(handle_, nullptr, FALSE);
             }
             break;
         default: break;

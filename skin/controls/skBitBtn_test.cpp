@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "skin/controls/testkit/SkinControlsTestKit.h"
 #include "skin/controls/skAlphaImageList.h"
@@ -19,6 +20,7 @@
 #include "skin/controls/skPanel.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/forms/SkinHook.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/PaintHooks.h"
 
@@ -104,6 +106,56 @@ TEST(SkinBitBtn, DownRepaintsOnlyOnAChangeAndClicksNothing) {
     const auto image = Printed(b);
     EXPECT_EQ(image.At(b->Width() / 2, 2), Rgb(kButtonPressed));
     EXPECT_EQ(clicks, 0);
+}
+
+// A button shown again, disabled or enabled again paints its face once, with
+// its window's other paints, in the look its state has then; nothing is
+// painted inside the change itself (view 1 shows fifteen buttons when a
+// category's first page arrives, view 3 disables fourteen row actions at a
+// category choice, and each such paint was one of its own on top of the
+// paint the change asks for).
+TEST(SkinBitBtn, ShownOrEnabledItPaintsOnceWithTheOtherPaints) {
+    struct TChange {
+        const char* name;
+        std::function<void(TSkinBitBtn&)> before, change;
+        std::optional<TColor> middle;  // the face's colour at the top middle afterwards, when known
+    };
+    const TChange changes[] = {
+        {"shown again, pressed while hidden",
+         [](TSkinBitBtn& b) {
+             b.SetVisible(false);
+             ad::test::PumpPending();
+             b.SetDown(true);
+         },
+         [](TSkinBitBtn& b) { b.SetVisible(true); }, kButtonPressed},
+        {"disabled", [](TSkinBitBtn&) {}, [](TSkinBitBtn& b) { b.SetEnabled(false); }, std::nullopt},
+        {"enabled again",
+         [](TSkinBitBtn& b) {
+             b.SetEnabled(false);
+             ad::test::PumpPending();
+         },
+         [](TSkinBitBtn& b) { b.SetEnabled(true); }, kButtonNormal},
+    };
+    for (const TChange& c : changes) {
+        SCOPED_TRACE(c.name);
+        TControlsFormFixture f;
+        auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run");
+        ad::test::PumpPending();
+        c.before(*b);
+        const auto before = Printed(b).Pixels;
+        ad::test::TPaintHooks paints;
+        c.change(*b);
+        EXPECT_EQ(paints.Of(b->Handle()), 0) << "painted inside the change";
+        ad::test::PumpPending();
+        EXPECT_EQ(paints.Of(b->Handle()), 1);
+        const auto shown = ad::test::ShownAgainstFreshPaint(b, 0);
+        EXPECT_EQ(shown.Count, 0) << "first at " << shown.X << "," << shown.Y;
+        if (c.middle) {
+            EXPECT_EQ(Printed(b).At(b->Width() / 2, 2), Rgb(*c.middle));
+        } else {
+            EXPECT_TRUE(Printed(b).Pixels != before) << "the look changed";
+        }
+    }
 }
 
 TEST(SkinBitBtn, CaptionIsInTheFontColourOfTheState) {
