@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/ExtCtrls.h"
+#include "framework/Forms.h"
 #include "framework/RedrawFlags.h"
+#include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
 #include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/SkPanelWnds.h"
 #include "skin/adapters/testkit/AdapterTestKit.h"
 
 namespace ad::skin::adapters {
@@ -181,6 +185,34 @@ TEST(SkButtonWnds, AGroupBoxWithoutTextHasASixPixelBandAndLeavesItsChildrenAlone
     ::SetWindowTextW(group, L"Options");
     EXPECT_GT(::SendMessageW(group, SKM_SKINCMD, SkinCommandWParam(SKC_GETHEADERHEIGHT), 0), 6);
     ::DestroyWindow(child);
+}
+
+// A see-through group box on a panel with a vertical gradient: below its
+// caption band every row of its body shows the panel's row at the same
+// height (its body starts half the band down, and takes the panel's
+// background from there), so the gradient's bands run on through it.
+TEST(SkButtonWnds, ASeeThroughGroupBoxShowsItsParentsRowsAtTheirHeight) {
+    TAdapterSkinFixture skin;
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 380, 280);
+    auto* panel = PlaceControl<TPanel>(form, &form, 10, 10, 340, 220);
+    auto* group = PlaceControl<TGroupBox>(form, panel, 30, 40, 200, 150);
+    group->SetText("Options");
+    form.Show();
+    auto panelSkin = AttachAdapter<TSkPanelWnd>(panel->Handle(), skin.Manager, panel, "GRADPANEL");
+    auto groupSkin = AttachAdapter<TSkGroupBoxWnd>(group->Handle(), skin.Manager, group, "TRANSPARENT");
+    const int band = int(::SendMessageW(group->Handle(), SKM_SKINCMD, SkinCommandWParam(SKC_GETHEADERHEIGHT), 0));
+    ASSERT_GT(band / 2, 1);
+    const auto under = PrintInto(panel->Handle(), WM_PRINT, PRF_CLIENT, 340, 220);
+    const auto box = PrintInto(group->Handle(), WM_PRINT, PRF_CLIENT, 200, 150);
+    ASSERT_NE(under.At(20, 20), under.At(20, 200));  // the panel does show a gradient
+    const int x = 120;                                // right of the caption text, clear of the frame
+    int differing = 0;
+    for (int y = band; y < 140; ++y)
+        if (box.At(x, y) != under.At(30 + x, 40 + y)) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(box.At(x, 80), under.At(30 + x, 120));
+    form.Hide();
 }
 
 }  // namespace
