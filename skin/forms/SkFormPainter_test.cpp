@@ -373,19 +373,24 @@ TEST_F(SkinProviderPaint, AnImageOnAGradientFormLiesOnTheGradient) {
 // The skin's title bar strip lies behind the caption buttons, from the
 // image's right end leftwards as wide as the buttons and two of the strip's
 // frames, from the top to the caption's bottom.
+// Where the title bar strip starts in an active form's composed image: as
+// wide as the buttons and two of the strip's frames; -1 without a strip.
+int TitleBarStripStart(TSkinProvider& p) {
+    Compose(p);
+    const TSkinTables& skin = *p.Skin();
+    const int bar = skin.FindMaskInSection(p.SkinData->SkinIndex, "TITLEBAR");
+    if (p.FormActive() != 1 || !skin.IsValidMaskIndex(bar)) return -1;
+    return p.SkinData->CacheImage->Width() - (2 * MaskFrameSize(skin.Mask(bar)).X + p.Captions().ButtonsWidth());
+}
+
 TEST_F(SkinProviderPaint, TheTitleBarStripReachesTwoOfItsFramesLeftOfTheButtons) {
     Skin.Write("TitleBar", FormSkin(true, kFormColor, false, kTitleBarKey));
     Skin.Manager->SetSkinName("TitleBar");
     auto form = ShownForm();
     TSkinProvider* p = ProviderOf(*form);
     ASSERT_NE(p, nullptr);
-    Compose(*p);
-    ASSERT_EQ(p->FormActive(), 1);
-    const TSkinTables& skin = *p->Skin();
-    const int bar = skin.FindMaskInSection(p->SkinData->SkinIndex, "TITLEBAR");
-    ASSERT_TRUE(skin.IsValidMaskIndex(bar));
-    const int w = p->SkinData->CacheImage->Width();
-    const int start = w - (2 * MaskFrameSize(skin.Mask(bar)).X + p->Captions().ButtonsWidth());
+    const int start = TitleBarStripStart(*p);
+    ASSERT_GE(start, 0);
     const TRect& leftmost = p->Captions().Element(ceMin).Rect;
     ASSERT_LT(start, leftmost.Left);
     const int y = leftmost.Top + 2;
@@ -416,16 +421,11 @@ TEST_F(SkinProviderPaint, TheCaptionTextBandLiesOverTheTitleBarStripInItsRows) {
     auto form = ShownForm();
     TSkinProvider* p = ProviderOf(*form);
     ASSERT_NE(p, nullptr);
-    Compose(*p);
-    ASSERT_EQ(p->FormActive(), 1);
-    const TSkinTables& skin = *p->Skin();
-    const int bar = skin.FindMaskInSection(p->SkinData->SkinIndex, "TITLEBAR");
-    ASSERT_TRUE(skin.IsValidMaskIndex(bar));
-    ASSERT_TRUE(skin.IsValidSectionIndex(skin.SectionIndexOf("CAPTION")));
+    const int stripStart = TitleBarStripStart(*p);
+    ASSERT_GE(stripStart, 0);
+    ASSERT_TRUE(p->Skin()->IsValidSectionIndex(p->Skin()->SectionIndexOf("CAPTION")));
     const int w = p->SkinData->CacheImage->Width();
-    const int buttons = p->Captions().ButtonsWidth();
-    const int stripStart = w - (2 * MaskFrameSize(skin.Mask(bar)).X + buttons);
-    const int bandEnd = w - p->Metrics().ShadowMargins().Right - buttons - 8;  // exclusive
+    const int bandEnd = w - p->Metrics().ShadowMargins().Right - p->Captions().ButtonsWidth() - 8;  // exclusive
     ASSERT_LT(stripStart, bandEnd);
     // The band's rows: the caption colour's first and last row at the strip's start.
     const int column = stripStart + 1;
