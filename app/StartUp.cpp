@@ -76,7 +76,8 @@ void SetLauncherSkinEffects(skin::TSkinManager& manager) {
 
 void SetLauncherClassLists(skin::TSkinManager& manager) {
     skin::TSkThirdPartyList& lists = manager.ThirdParty;
-    lists.SetText(skin::akEdit, "TEdit\nTMemo\nTListBox\nTCheckListBox\nTIntEdit");
+    // The Unicode memo is a memo: adapted as one, scroll bars and all.
+    lists.SetText(skin::akEdit, "TEdit\nTMemo\nTUniMemo\nTListBox\nTCheckListBox\nTIntEdit");
     lists.SetText(skin::akCheckBox, "TCheckBox\nTRadioButton");
     lists.SetText(skin::akComboBox, "TComboBox");
     lists.SetText(skin::akGroupBox, "TGroupBox");

@@ -809,6 +809,12 @@ void TWinControl::WndProc(TMessage& m) {
         case WM_SETCURSOR:
             if (!RouteSetCursor(m)) DefaultHandler(m);
             return;
+        case WM_NCHITTEST:
+            // A window that lets the mouse through (the system's group box)
+            // still takes it over a graphic child, which lives in it.
+            DefaultHandler(m);
+            if (m.Result == HTTRANSPARENT && GraphicControlAtScreenPoint(m.LParam)) m.Result = HTCLIENT;
+            return;
         case WM_ENABLE:
             DefaultHandler(m);
             SendNotice(CM_ENABLEDCHANGED);

@@ -369,6 +369,9 @@ private:
     // WM_SETCURSOR and WM_CONTEXTMENU over a graphic child, handed to it.
     bool RouteSetCursor(TMessage& m);
     bool RouteContextMenu(TMessage& m);
+    // Whether a graphic child that takes the mouse lies at a screen point
+    // (as WM_NCHITTEST carries it).
+    bool GraphicControlAtScreenPoint(LPARAM screenPoint) const;
     // The rectangle on the parent's window to be painted again (a graphic control).
     void InvalidateOnParent(const RECT& bounds);
     void Attach(HWND wnd);

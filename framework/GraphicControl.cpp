@@ -58,6 +58,12 @@ TWinControl* TWinControl::ControlAtPos(POINT pt) const {
     return nullptr;
 }
 
+bool TWinControl::GraphicControlAtScreenPoint(LPARAM screenPoint) const {
+    if (!handle_ || !HasVisibleGraphicControls()) return false;
+    POINT pt{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    return ::ScreenToClient(handle_, &pt) && ControlAtPos(pt);
+}
+
 void TWinControl::PaintControls(HDC dc) {
     if (!dc) return;
     if (TPendingChildren* pending = handle_ ? PendingFor(handle_) : nullptr) pending->Done = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "framework/Menus.h"
@@ -434,6 +435,67 @@ TEST(GraphicControl, TheHintOfTheGraphicChildUnderTheMouseShows) {
     Application->CancelHint();
     Application->HintWindowClass = savedClass;
     Application->HintPause = savedPause;
+}
+
+// A mouse message as the system delivers one at a screen point: to the window
+// found there by hit testing (one that answers HTTRANSPARENT passes it on to
+// what lies beneath, as the system's group box and tab control do), in its
+// client coordinates.
+HWND DeliverMouse(POINT screen, UINT msg, WPARAM keys) {
+    HWND wnd = ::WindowFromPoint(screen);
+    if (!wnd) return nullptr;
+    POINT client = screen;
+    ::ScreenToClient(wnd, &client);
+    ::SendMessageW(wnd, msg, keys, MAKELPARAM(client.x, client.y));
+    return wnd;
+}
+
+// Each kind of parent the program puts graphic controls on (the form, a
+// panel, a group box, a page of a page control): hovering, pressing and
+// clicking a graphic child reach it through its parent's window wherever the
+// system's hit test would send them; the rest of a group box still lets the
+// mouse through to what lies beneath, as the system's group box does.
+TEST(GraphicControl, TheMouseReachesAChildOnEveryKindOfParentTheSystemDeliversItTo) {
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 600, 260);
+    auto* panel = MakeControl<TPanel>(&form, &form, "Panel1", 150, 10, 130, 110);
+    auto* group = MakeControl<TGroupBox>(&form, &form, "GroupBox1", 290, 10, 130, 110, "Group");
+    auto* pages = MakeControl<TPageControl>(&form, &form, "Pages", 430, 10, 160, 130);
+    auto* sheet = new TTabSheet(&form);
+    sheet->SetPageControl(pages);
+    sheet->SetText("Page");
+    struct Case {
+        const char* parent;
+        TWinControl* on;
+        TBlock* block = nullptr;
+        int clicks = 0;
+    };
+    std::vector<Case> cases{{"form", &form}, {"panel", panel}, {"group box", group}, {"page", sheet}};
+    for (Case& c : cases) {
+        c.block = new TBlock(&form, kBlock);
+        c.block->SetParent(c.on);
+        c.block->SetBounds(12, 30, 60, 30);
+        c.block->OnClick = [&c](TObject*) { ++c.clicks; };
+    }
+    form.Show();
+    test::PumpPending();
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.parent);
+        HWND parentWnd = c.on->Handle();
+        POINT inside{20, 40}, outside{90, 40};  // in the block; in its parent beside it
+        ::ClientToScreen(parentWnd, &inside);
+        ::ClientToScreen(parentWnd, &outside);
+        EXPECT_EQ(DeliverMouse(inside, WM_MOUSEMOVE, 0), parentWnd);
+        EXPECT_TRUE(c.block->MouseInControl());
+        EXPECT_EQ(DeliverMouse(inside, WM_LBUTTONDOWN, MK_LBUTTON), parentWnd);
+        EXPECT_EQ(::GetCapture(), parentWnd);  // the parent holds the mouse for it
+        DeliverMouse(inside, WM_LBUTTONUP, 0);
+        EXPECT_EQ(c.clicks, 1);
+        ::SendMessageW(parentWnd, WM_MOUSELEAVE, 0, 0);
+        EXPECT_EQ(c.block->Log, (std::vector<std::string>{"enter", "leave"}));
+        // Beside the block: the group box lets the mouse through, the others take it.
+        EXPECT_EQ(::WindowFromPoint(outside), c.on == group ? form.Handle() : parentWnd);
+    }
 }
 
 TEST(GraphicControl, AReplacedWindowProcSeesItsNoticesPaintsAndMouse) {

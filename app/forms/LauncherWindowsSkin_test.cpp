@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <set>
 #include <string>
@@ -377,6 +378,36 @@ void SaveTrayMenu(TfrmAppdeck& main, const std::string& path) {
 // --all sets the folder, --fixture-skin the skin): the main window in its three views and the tray
 // menu as the screen shows them, then each secondary window's image as its skin composes it (the
 // screen of the private display lags behind a window that has just opened).
+// Support Us' Contribution memo (the Unicode memo) is adapted as a memo is:
+// the same adapter, its frame and scroll bars painted by the skin, not the
+// system's bars beside the skinned ones elsewhere.
+TEST_F(LauncherWindowsSkin, TheUnicodeMemoIsAdaptedAsAMemoIs) {
+    std::unique_ptr<TfrmSUS> form(CreateForm<TfrmSUS>(nullptr));
+    form->Show();
+    form->PageControl1->SetActivePage(form->tabContributor);
+    test::PumpPending();
+    uni::TUniMemo* memo = form->mContribution;
+    ASSERT_TRUE(memo->HandleAllocated());
+    ASSERT_TRUE(::GetWindowLongPtrW(memo->Handle(), GWL_STYLE) & WS_VSCROLL);
+    EXPECT_TRUE(::IsWindowUnicode(memo->Handle()));
+    EXPECT_TRUE(skin::IsSkinnedWindow(memo->Handle()));
+    // A class library memo in the same place gets the same kind of adapter.
+    auto* plain = MakeControl<TMemo>(form.get(), memo->Parent(), "plainMemo", memo->Left(), memo->Top(),
+                                     memo->Width(), memo->Height());
+    test::PumpPending();
+    ASSERT_TRUE(plain->HandleAllocated());
+    TSkinProvider* provider = TSkinProvider::OfWindow(form->Handle());
+    ASSERT_NE(provider, nullptr);
+    ASSERT_NE(provider->Adapters().CtrlAdapter(), nullptr);
+    const skin::adapters::TSkMainWnd* uniAdapter = provider->Adapters().CtrlAdapter()->AdapterOf(memo);
+    const skin::adapters::TSkMainWnd* plainAdapter = provider->Adapters().CtrlAdapter()->AdapterOf(plain);
+    ASSERT_NE(uniAdapter, nullptr);
+    ASSERT_NE(plainAdapter, nullptr);
+    EXPECT_EQ(typeid(*uniAdapter), typeid(*plainAdapter));
+    EXPECT_TRUE(skin::IsSkinnedWindow(plain->Handle()));
+    form->Hide();
+}
+
 TEST_F(LauncherWindowsSkin, Screenshots) {
     if (!std::getenv("AD_SCREENSHOT_DIR")) GTEST_SKIP() << "no screenshot folder given";
     // AD_SCREENSHOT_SKIN=fixture: in the test skin whose every section and

@@ -16,10 +16,23 @@ const char* const kQuickLinkCaptions[] = {"Control Panel", "Computer Mgmt", "Mob
                                           "Folder Options", "Network", "System"};
 
 // The program's own icon: the application's, else the shell's for the program file.
+// The application's icon is the large one: the image gets it at its own size,
+// whole, not its middle cut to the image: the program's icon resource's image
+// made for that size (in full colour), else the application icon's own image
+// for it, else that icon scaled.
 void ShowProgramIcon(TImage* image, TShellIconSize size) {
     image->SetCenter(true);
-    if (Application && Application->Icon) image->Picture().SetIcon(Application->Icon);
-    else if (OwnedIcon icon = ShellIcon(ModuleFileName(), size)) image->Picture().SetIcon(std::move(icon));
+    const int w = image->Width(), h = image->Height();
+    if (OwnedIcon own{static_cast<HICON>(
+            ::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, w, h, LR_DEFAULTCOLOR))}) {
+        image->Picture().SetIcon(std::move(own));
+    } else if (Application && Application->Icon) {
+        HICON source = Application->Icon.Get();
+        OwnedIcon fitted(static_cast<HICON>(::CopyImage(source, IMAGE_ICON, w, h, LR_COPYFROMRESOURCE)));
+        if (!fitted) fitted.Reset(static_cast<HICON>(::CopyImage(source, IMAGE_ICON, w, h, 0)));
+        if (fitted) image->Picture().SetIcon(std::move(fitted));
+        else image->Picture().SetIcon(Application->Icon);
+    } else if (OwnedIcon icon = ShellIcon(ModuleFileName(), size)) image->Picture().SetIcon(std::move(icon));
 }
 
 }  // namespace

@@ -335,6 +335,63 @@ TEST_F(MainWindowTest, TheHeaderImageLinksToTheWebPageAndTheDonationControlsDoNo
     EXPECT_TRUE(boxes.empty());
 }
 
+// The program's icon beside Donate is its 16-pixel image, whole: with the
+// application's (large) icon the program's, the image shows the icon's shape
+// at 16 pixels, opaque where the small image is and the header's colour
+// where it is clear (its middle cut from the large one lost the logo's left
+// side and covered the clear corners).
+TEST_F(MainWindowTest, TheProgramIconBesideDonateIsItsSmallImageWhole) {
+    const std::string program = ExtractFilePath(ModuleFileName()) + "Appdeck.exe";
+    ASSERT_TRUE(FileExists(program)) << program;
+    HMODULE module = ::LoadLibraryExW(Widen(program).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    const IconRef saved = Application->Icon;
+    Application->Icon = IconRef(::LoadIconW(module, L"MAINICON"));
+    ASSERT_TRUE(Application->Icon);
+    TfrmAppdeck& f = Open();
+    const int w = f.Icon->Width(), h = f.Icon->Height();
+    ASSERT_EQ(w, 16);
+    OwnedIcon small(static_cast<HICON>(::LoadImageW(module, L"MAINICON", IMAGE_ICON, w, h, 0)));
+    ASSERT_TRUE(small);
+    // The small image drawn on black and on white: opaque where both agree,
+    // clear where each shows its ground.
+    auto drawn = [&](COLORREF ground) {
+        DibSection32 dib(w, h);
+        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+        SelectObjectScope select(dc.Get(), dib.Get());
+        OwnedBrush brush(::CreateSolidBrush(ground));
+        RECT all{0, 0, w, h};
+        ::FillRect(dc.Get(), &all, brush.Get());
+        ::DrawIconEx(dc.Get(), 0, 0, small.Get(), w, h, 0, nullptr, DI_NORMAL);
+        ::GdiFlush();
+        return std::vector<std::uint32_t>(dib.Bits(), dib.Bits() + w * h);
+    };
+    const std::vector<std::uint32_t> onBlack = drawn(RGB(0, 0, 0)), onWhite = drawn(RGB(255, 255, 255));
+    const auto shown = test::PrintControl(f.Icon);
+    const auto ground = test::PrintControl(f.back).At(f.Icon->Left() - 2, f.Icon->Top());
+    int opaque = 0, clear = 0, wrong = 0, leftmost = w;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t b = onBlack[size_t(y * w + x)] & 0xFFFFFFu, c = onWhite[size_t(y * w + x)] & 0xFFFFFFu;
+            if (b == c) {
+                ++opaque;
+                leftmost = std::min(leftmost, x);
+                if (shown.At(x, y) == ground) ++wrong;
+            } else if (b == 0 && c == 0xFFFFFFu) {
+                ++clear;
+                if (shown.At(x, y) != ground) ++wrong;
+            }
+        }
+    EXPECT_GT(opaque, w * h / 4);
+    EXPECT_GT(clear, 0);
+    EXPECT_LT(leftmost, 3);  // the logo reaches the image's left side
+    EXPECT_EQ(f.Icon->Picture().Width(), w);
+    EXPECT_EQ(wrong, 0);
+    form.reset();
+    Application->Icon = saved;
+    ::FreeLibrary(module);
+}
+
 TEST_F(MainWindowTest, CategoriesAreAddedRenamedAndDeletedSafely) {
     Category("Games", "[Chess]\r\nLoc=C:\\chess.exe\r\n");
     TfrmAppdeck& f = Open();

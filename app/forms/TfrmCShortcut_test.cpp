@@ -113,6 +113,30 @@ TEST_F(ShortcutTest, BothTogglesMakeTwoLinksThatLoadBackAndReplaceAnOldFile) {
     }
 }
 
+// The toggles sit in a group box, whose system window lets hit tests through:
+// clicks where the system delivers them (to the window its hit test finds at
+// the point) still reach them, and light them up on the way.
+TEST_F(ShortcutTest, TheTogglesTakeTheMouseWhereTheSystemDeliversIt) {
+    TfrmCShortcut& f = Open("adtest mouse");
+    for (TSpeedButton* b : {f.spdDesktop, f.spdSendto}) {
+        SCOPED_TRACE(b->Name);
+        POINT pt{b->Left() + b->Width() / 2, b->Top() + b->Height() / 2};
+        ::ClientToScreen(b->Parent()->Handle(), &pt);
+        HWND wnd = ::WindowFromPoint(pt);
+        EXPECT_EQ(wnd, f.GroupBox1->Handle());
+        ::ScreenToClient(wnd, &pt);
+        const LPARAM at = MAKELPARAM(pt.x, pt.y);
+        ::SendMessageW(wnd, WM_MOUSEMOVE, 0, at);
+        EXPECT_TRUE(b->MouseInControl());
+        ::SendMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(wnd, WM_LBUTTONUP, 0, at);
+        EXPECT_TRUE(b->Down());
+        ::SendMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(wnd, WM_LBUTTONUP, 0, at);
+        EXPECT_FALSE(b->Down());
+    }
+}
+
 TEST_F(ShortcutTest, AltKeysToggleBackAndOkWithNeitherDownMakesNothing) {
     const std::string desktop = Desktop("adtest none"), sendTo = SendTo("adtest none");
     TfrmCShortcut& f = Open("adtest none");

@@ -22,14 +22,18 @@ namespace ad::skin::adapters {
 
 namespace {
 
-// The cache sized to the window with the section of the state over the parent.
+// The cache sized to the window with the section of the state over the parent
+// in rect (its place in the window is its place in the parent's background:
+// a group box's body, which starts half its caption band down, takes the
+// parent's rows from there).
 bool PaintSectionIntoCache(TSkinCommonData& data, HWND wnd, int state, const TRect& rect) {
     data.PrepareCacheImage();
     if (data.CacheEmpty()) return false;
     const TSkBgCacheRef background = GetWindowParentBgRef(wnd);
     const TImageView32 image = data.CacheImage->View();
     FillFromBackground(image, TRect(0, 0, image.Width, image.Height), background);
-    PaintStateCorners(data, background, true, data.HotPatternIndex, data.PatternIndex, image, {0, 0}, rect, state);
+    PaintStateCorners(data, background, true, data.HotPatternIndex, data.PatternIndex, image, {rect.Left, rect.Top},
+                      rect, state);
     return true;
 }
 

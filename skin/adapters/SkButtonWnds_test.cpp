@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/ExtCtrls.h"
+#include "framework/Forms.h"
 #include "framework/RedrawFlags.h"
+#include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
 #include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/SkPanelWnds.h"
+#include "skin/engine/win/SkinMessaging.h"
 #include "skin/adapters/testkit/AdapterTestKit.h"
 
 namespace ad::skin::adapters {
@@ -181,6 +186,95 @@ TEST(SkButtonWnds, AGroupBoxWithoutTextHasASixPixelBandAndLeavesItsChildrenAlone
     ::SetWindowTextW(group, L"Options");
     EXPECT_GT(::SendMessageW(group, SKM_SKINCMD, SkinCommandWParam(SKC_GETHEADERHEIGHT), 0), 6);
     ::DestroyWindow(child);
+}
+
+// A see-through group box on a panel with a vertical gradient: below its
+// caption band every row of its body shows the panel's row at the same
+// height (its body starts half the band down, and takes the panel's
+// background from there), so the gradient's bands run on through it.
+TEST(SkButtonWnds, ASeeThroughGroupBoxShowsItsParentsRowsAtTheirHeight) {
+    TAdapterSkinFixture skin;
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 380, 280);
+    auto* panel = PlaceControl<TPanel>(form, &form, 10, 10, 340, 220);
+    auto* group = PlaceControl<TGroupBox>(form, panel, 30, 40, 200, 150);
+    group->SetText("Options");
+    form.Show();
+    auto panelSkin = AttachAdapter<TSkPanelWnd>(panel->Handle(), skin.Manager, panel, "GRADPANEL");
+    auto groupSkin = AttachAdapter<TSkGroupBoxWnd>(group->Handle(), skin.Manager, group, "TRANSPARENT");
+    const int band = int(::SendMessageW(group->Handle(), SKM_SKINCMD, SkinCommandWParam(SKC_GETHEADERHEIGHT), 0));
+    ASSERT_GT(band / 2, 1);
+    const auto under = PrintInto(panel->Handle(), WM_PRINT, PRF_CLIENT, 340, 220);
+    const auto box = PrintInto(group->Handle(), WM_PRINT, PRF_CLIENT, 200, 150);
+    ASSERT_NE(under.At(20, 20), under.At(20, 200));  // the panel does show a gradient
+    const int x = 120;                                // right of the caption text, clear of the frame
+    int differing = 0;
+    for (int y = band; y < 140; ++y)
+        if (box.At(x, y) != under.At(30 + x, 40 + y)) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(box.At(x, 80), under.At(30 + x, 120));
+    form.Hide();
+}
+
+// A skin whose group box is a flat colour framed by a two-ring border mask
+// (trap colours, which no control inside the box may show) and whose check
+// box is see-through: the group box answers its children with its colour,
+// and its own image for the frame's strips only.
+constexpr uint32_t kFrameOuter = 0x10F020, kFrameInner = 0xF01020;  // 0x00RRGGBB, as in the images
+std::vector<uint8_t> FramedGroupSkin() {
+    const auto c = [](TColor v) { return std::to_string(v); };
+    const std::string ini =
+        "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\n"
+        "BOXUNCHECKED=!BU.BMP!3\r\nBOXCHECKED=!BU.BMP!3\r\n"
+        "[FORM]\r\nSTATES=1\r\nCOLOR=" + c(kFormColor) + "\r\n"
+        "[GROUPBOX]\r\nSTATES=1\r\nCOLOR=" + c(kGroupBoxColor) + "\r\nFONTCOLOR=" + c(kTextColor) +
+        "\r\nBORDERSMASK=!GB.BMP!1!0!0!2!2!2!2\r\n"
+        "[CHECKBOX]\r\nSTATES=2\r\nTRANSPARENCY=100\r\nHOTTRANSPARENCY=100\r\nFONTCOLOR=" + c(kTextColor) + "\r\n";
+    std::vector<uint32_t> frame(8 * 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const int ring = std::min(std::min(x, 7 - x), std::min(y, 7 - y));
+            frame[size_t(y * 8 + x)] = ring == 0 ? kFrameOuter : ring == 1 ? kFrameInner : 0xFF00FF;
+        }
+    return asztest::Pack({{"OPTIONS.DAT", asztest::Text(ini)},
+                          {"M.BMP", bmptest::SolidBmp(4, 4, 0x336699)},
+                          {"GB.BMP", bmptest::Bmp(8, 8, frame)},
+                          {"BU.BMP", bmptest::SolidBmp(3 * kGlyph, kGlyph, kBoxUnchecked)}});
+}
+
+// A check box in a framed group box shows the box's colour all round its
+// glyph (it once showed the frame's left strip in the two rows under the
+// glyph: the box's answer, which holds its frame, was read from the box's
+// origin instead of the check box's place in it).
+TEST(SkButtonWnds, ACheckBoxInAFramedGroupBoxShowsNoneOfTheFrame) {
+    TAdapterSkinFixture skin(FramedGroupSkin());
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 300, 200);
+    auto* group = PlaceControl<TGroupBox>(form, &form, 8, 8, 260, 120);
+    group->SetText("Launch");
+    auto* check = PlaceControl<TCheckBox>(form, group, 12, 20, 200, 17);
+    check->SetText("Automatically");
+    form.Show();
+    auto groupSkin = AttachAdapter<TSkGroupBoxWnd>(group->Handle(), skin.Manager, group);
+    auto checkSkin = AttachAdapter<TSkCheckBoxWnd>(check->Handle(), skin.Manager, check);
+    // The box itself shows its frame (and has its image made).
+    const auto box = PrintInto(group->Handle(), WM_PRINT, PRF_CLIENT, 260, 120);
+    EXPECT_EQ(box.At(0, 60), GlyphColor(kFrameOuter));
+    EXPECT_EQ(box.At(1, 60), GlyphColor(kFrameInner));
+    const TSkBgCacheRef under = GetWindowParentBgRef(check->Handle());
+    EXPECT_EQ(under.X, 12);
+    EXPECT_EQ(under.Y, 20);
+    const auto image = PrintInto(check->Handle(), WM_PRINT, PRF_CLIENT, 200, 17);
+    int traps = 0;
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (image.At(x, y) == GlyphColor(kFrameOuter) || image.At(x, y) == GlyphColor(kFrameInner)) ++traps;
+    EXPECT_EQ(traps, 0);
+    const int below = (17 + kGlyph) / 2 + 1;  // a row under the glyph
+    EXPECT_EQ(image.At(0, below), kGroupBoxColor);
+    EXPECT_EQ(image.At(1, below), kGroupBoxColor);
+    EXPECT_EQ(image.At(kGlyph / 2, 8), GlyphColor(kBoxUnchecked));
+    form.Hide();
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/Forms.h"
+#include "framework/StdCtrls.h"
+#include "skin/adapters/SkButtonWnds.h"
+#include "skin/engine/win/SkinMessaging.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/testkit/AdapterTestKit.h"
 #include "testsupport/GuiTest.h"
@@ -149,6 +152,46 @@ TEST(SkSpeedButtonHandler, AWindowlessButtonShowsEachStateInItsParentsWindow) {
     ::SendMessageW(f.Form.Handle(), WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(f.Shown(), kSpeedNormal);
     EXPECT_EQ(f.Centre(), kSpeedNormal);
+}
+
+// A mouse message as the system delivers one at a point of the button: to the
+// window its hit test finds there, in that window's coordinates.
+HWND DeliverMouse(TWinControl* button, UINT msg, WPARAM keys, int x, int y) {
+    POINT pt{button->Left() + x, button->Top() + y};
+    ::ClientToScreen(button->Parent()->Handle(), &pt);
+    HWND wnd = ::WindowFromPoint(pt);
+    ::ScreenToClient(wnd, &pt);
+    ::SendMessageW(wnd, msg, keys, MAKELPARAM(pt.x, pt.y));
+    return wnd;
+}
+
+// In a skinned group box (whose system window lets hit tests through to its
+// parent) a speed button still lights up, presses and clicks under the mouse.
+TEST(SkSpeedButtonHandler, AButtonInASkinnedGroupBoxTakesTheMouse) {
+    TAdapterSkinFixture skin;
+    TSpeedButtonFixture f(skin.Manager);
+    auto* group = PlaceControl<TGroupBox>(f.Form, &f.Form, 8, 8, 200, 100);
+    group->SetText("Group");
+    f.Button->SetParent(group);
+    f.Button->SetBounds(12, 24, 60, 30);
+    f.Button->AllowAllUp = true;
+    auto adapter = AttachAdapter<TSkGroupBoxWnd>(group->Handle(), skin.Manager, group);
+    ASSERT_TRUE(IsSkinnedWindow(group->Handle()));
+    int clicks = 0;
+    f.Button->OnClick = [&](TObject*) { clicks++; };
+    const int x = f.Button->Width() / 2;
+    EXPECT_EQ(f.Shown(), kSpeedNormal);
+    EXPECT_EQ(DeliverMouse(f.Button, WM_MOUSEMOVE, 0, x, 5), group->Handle());
+    EXPECT_EQ(f.Shown(), kSpeedHot);
+    DeliverMouse(f.Button, WM_LBUTTONDOWN, MK_LBUTTON, x, 5);
+    EXPECT_EQ(f.Shown(), kSpeedPressed);
+    DeliverMouse(f.Button, WM_LBUTTONUP, 0, x, 5);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(f.Button->Down());
+    ::SendMessageW(group->Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(f.Shown(), kSpeedPressed);  // held down in its group
+    // Beside the button the group box still lets the mouse through.
+    EXPECT_EQ(DeliverMouse(f.Button, WM_MOUSEMOVE, 0, f.Button->Width() + 20, 5), f.Form.Handle());
 }
 
 TEST(SkSpeedButtonHandler, TheHookIsGivenBackOnSkinRemovalAndWhenTheHandlerGoesWhateverTheGeometry) {

@@ -373,19 +373,24 @@ TEST_F(SkinProviderPaint, AnImageOnAGradientFormLiesOnTheGradient) {
 // The skin's title bar strip lies behind the caption buttons, from the
 // image's right end leftwards as wide as the buttons and two of the strip's
 // frames, from the top to the caption's bottom.
+// Where the title bar strip starts in an active form's composed image: as
+// wide as the buttons and two of the strip's frames; -1 without a strip.
+int TitleBarStripStart(TSkinProvider& p) {
+    Compose(p);
+    const TSkinTables& skin = *p.Skin();
+    const int bar = skin.FindMaskInSection(p.SkinData->SkinIndex, "TITLEBAR");
+    if (p.FormActive() != 1 || !skin.IsValidMaskIndex(bar)) return -1;
+    return p.SkinData->CacheImage->Width() - (2 * MaskFrameSize(skin.Mask(bar)).X + p.Captions().ButtonsWidth());
+}
+
 TEST_F(SkinProviderPaint, TheTitleBarStripReachesTwoOfItsFramesLeftOfTheButtons) {
     Skin.Write("TitleBar", FormSkin(true, kFormColor, false, kTitleBarKey));
     Skin.Manager->SetSkinName("TitleBar");
     auto form = ShownForm();
     TSkinProvider* p = ProviderOf(*form);
     ASSERT_NE(p, nullptr);
-    Compose(*p);
-    ASSERT_EQ(p->FormActive(), 1);
-    const TSkinTables& skin = *p->Skin();
-    const int bar = skin.FindMaskInSection(p->SkinData->SkinIndex, "TITLEBAR");
-    ASSERT_TRUE(skin.IsValidMaskIndex(bar));
-    const int w = p->SkinData->CacheImage->Width();
-    const int start = w - (2 * MaskFrameSize(skin.Mask(bar)).X + p->Captions().ButtonsWidth());
+    const int start = TitleBarStripStart(*p);
+    ASSERT_GE(start, 0);
     const TRect& leftmost = p->Captions().Element(ceMin).Rect;
     ASSERT_LT(start, leftmost.Left);
     const int y = leftmost.Top + 2;
@@ -398,6 +403,53 @@ TEST_F(SkinProviderPaint, TheTitleBarStripReachesTwoOfItsFramesLeftOfTheButtons)
     ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawFrameNow);
     EXPECT_EQ(ad::test::ShownWindowPixel(form->Handle(), start, y), COLORREF(Rgb(TColor(kTitleBarActiveColor))));
     EXPECT_EQ(ad::test::ShownWindowPixel(form->Handle(), start - 1, y), COLORREF(kActiveTitleColor));
+}
+
+// A skin with a caption-text section: the title is composed in its order,
+// the strip behind the buttons first, the caption text's band (the text's
+// rectangle, which ends 12 pixels left of the buttons, grown by 4 by 2)
+// over it. So the strip starts two frames left of the buttons in the rows
+// above and below that band, and 8 pixels left of the buttons within it:
+// the step the built-in skin shows is this order's, not a fault.
+TEST_F(SkinProviderPaint, TheCaptionTextBandLiesOverTheTitleBarStripInItsRows) {
+    constexpr TColor kCaptionBand = 0x00306090;  // a colour no other element has
+    Skin.Write("TitleBarCaption", FormSkin(true, kFormColor, false,
+                                           std::string(kTitleBarKey) + "[CAPTION]\r\nSTATES=2\r\nCOLOR=" +
+                                               std::to_string(kCaptionBand ^ 0x101010) + "\r\nHOTCOLOR=" +
+                                               std::to_string(kCaptionBand) + "\r\n"));
+    Skin.Manager->SetSkinName("TitleBarCaption");
+    auto form = ShownForm();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    const int stripStart = TitleBarStripStart(*p);
+    ASSERT_GE(stripStart, 0);
+    ASSERT_TRUE(p->Skin()->IsValidSectionIndex(p->Skin()->SectionIndexOf("CAPTION")));
+    const int w = p->SkinData->CacheImage->Width();
+    const int bandEnd = w - p->Metrics().ShadowMargins().Right - p->Captions().ButtonsWidth() - 8;  // exclusive
+    ASSERT_LT(stripStart, bandEnd);
+    // The band's rows: the caption colour's first and last row at the strip's start.
+    const int column = stripStart + 1;
+    int first = -1, last = -1;
+    for (int y = 0; y < p->SkinData->CacheImage->Height() && y < 60; ++y)
+        if (CachePixel(*p, column, y) == Rgb(kCaptionBand)) {
+            if (first < 0) first = y;
+            last = y;
+        }
+    ASSERT_GE(first, 0) << "the caption band reaches the strip";
+    const int centre = p->TitleLayout().CentreY();
+    EXPECT_LT(first, centre);
+    EXPECT_GT(last, centre);
+    // Within the band: the caption colour to its end, the strip after it.
+    EXPECT_EQ(CachePixel(*p, bandEnd - 1, centre), Rgb(kCaptionBand));
+    EXPECT_EQ(CachePixel(*p, bandEnd, centre), kTitleBarActiveColor);
+    // Above and below it: the strip from its own start, the title left of it.
+    for (const int y : {first - 1, last + 1}) {
+        EXPECT_EQ(CachePixel(*p, stripStart, y), kTitleBarActiveColor) << y;
+        EXPECT_EQ(CachePixel(*p, stripStart - 1, y), Rgb(kActiveTitleColor)) << y;
+        EXPECT_EQ(CachePixel(*p, bandEnd - 1, y), kTitleBarActiveColor) << y;
+    }
+    const TImageView32 image = p->SkinData->CacheImage->View();
+    painttest::SaveImageShot(image.Row0, image.Distance, image.Width, image.Height, "TitleBarStripCaption.bmp");
 }
 
 TEST_F(SkinProviderPaint, PrintIntoADibEqualsTheCache) {

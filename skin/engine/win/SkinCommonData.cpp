@@ -536,8 +536,9 @@ TSkBgCacheRef TSkinCommonData::GetParentBgRef() {
         }
         if (r.Kind != pbNone) {
             ref = MakeBgCacheRef(r);
-            // An image answer starts at the parent's origin: the control lies further in.
-            if (r.Kind == pbImage && OwnerControl) {
+            // An answer's bitmap (an image, or a colour's frame strips) starts
+            // at the parent's origin: the control lies further in.
+            if (!ref.Bmp.Empty() && OwnerControl) {
                 ref.X += OwnerControl->Left();
                 ref.Y += OwnerControl->Top();
             }

@@ -48,7 +48,7 @@ bool PaintStateCornersWnd(TSkinCommonData& data, TWinControl* control, int hotTe
     GetParentBg(r, control ? control->Parent() : nullptr, false);
     if (r.Kind == pbNotReady) return false;
     TSkBgCacheRef background = MakeBgCacheRef(r);
-    if (r.Kind == pbImage && control) {
+    if (!background.Bmp.Empty() && control) {
         background.X += control->Left();
         background.Y += control->Top();
     }

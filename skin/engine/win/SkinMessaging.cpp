@@ -154,14 +154,15 @@ bool GetParentBg(TSkParentBgRequest& r, TWinControl* control, bool paint) {
 
 namespace {
 // The background parent answers with, as a cache reference for a child at
-// place() in its client area (asked only when the answer is an image, which
-// starts at the parent's client origin).
+// place() in its client area (asked only when the answer carries a bitmap,
+// which starts at the parent's client origin: an image, or a colour with the
+// parent's frame strips in its image).
 template <class Place>
 TSkBgCacheRef ParentBgRefAt(HWND parent, Place place) {
     TSkParentBgRequest r;
     GetParentBgByHandle(r, parent, false);
     TSkBgCacheRef ref = MakeBgCacheRef(r);
-    if (r.Kind == pbImage) {
+    if (!ref.Bmp.Empty()) {
         const POINT at = place();
         ref.X += at.x;
         ref.Y += at.y;
