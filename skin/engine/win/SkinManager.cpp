@@ -147,8 +147,10 @@ TSkinManager::TSkinManager(TComponent* AOwner) : TComponent(AOwner) {
         ReadRegistryInteger(HKEY_CURRENT_USER, "Control Panel\\Desktop\\WindowMetrics", "AppliedDPI"));
     if (!gDefaultManager) gDefaultManager = this;
     SkinableMenus();
-    // A stored skin added, changed or taken away changes the list of skins.
+    // A stored skin added, changed or taken away changes the list of skins:
+    // it is made again before anyone hears of the change.
     InternalSkins.OnChange = [this](TSkinStoredSkin*) {
+        if (skinList_) skinList_->Rebuild();
         if (OnSkinListChanged) OnSkinListChanged(this);
     };
     skinList_ = std::make_unique<TSkSkinListController>(*this);
@@ -171,6 +173,7 @@ void TSkinManager::SetSkinnedPopups(bool value) {
 }
 
 TSkinManager::~TSkinManager() {
+    InternalSkins.OnChange = nullptr;  // the list is not made again on the way out
     try {
         SetActive(false);
         UninstallHooks();
