@@ -234,8 +234,11 @@ void TSkinManager::WarnOfSkinVersion() {
     ShowWarning(kSkinVersionWarning);
 }
 
-// Loads the skin aside and swaps it in; the previous skin stays when the load raises.
+// Loads the skin aside and swaps it in; the previous skin stays when the load
+// raises, also when OnSkinLoading (which sees the new skin) raises: its
+// tables, name, path and decoded images are put back, as if nothing was tried.
 bool TSkinManager::LoadInto(bool keepCache) {
+    TSkinImageCache oldCache = cache_;
     if (!keepCache) cache_.Clear();
     TSkinLoadOptions o;
     o.SkinName = skinName_;
@@ -254,10 +257,18 @@ bool TSkinManager::LoadInto(bool keepCache) {
     if (loaded.Source == TSkinSource::None) return false;
     if (loaded.VersionWarning) WarnOfSkinVersion();
     loaded.Tables->PrepareExtendedBorders(active_ && extendedBorders_, BuiltInActiveShadow(), BuiltInInactiveShadow());
-    skin_ = std::move(loaded.Tables);
-    skinName_ = loaded.SkinName;
-    skinPath_ = loaded.SkinPath;
-    if (OnSkinLoading) OnSkinLoading(this);
+    std::unique_ptr<TSkinTables> oldSkin = std::exchange(skin_, std::move(loaded.Tables));
+    std::string oldName = std::exchange(skinName_, loaded.SkinName);
+    std::string oldPath = std::exchange(skinPath_, loaded.SkinPath);
+    try {
+        if (OnSkinLoading) OnSkinLoading(this);
+    } catch (...) {
+        skin_ = std::move(oldSkin);
+        skinName_ = std::move(oldName);
+        skinPath_ = std::move(oldPath);
+        cache_ = std::move(oldCache);
+        throw;
+    }
     return true;
 }
 
