@@ -29,19 +29,28 @@ thread_local TWinControl* t_creating = nullptr;
 // so that the parent hands it to its own previous procedure.
 thread_local bool t_reflectedNotTaken = false;
 
-// The window whose paint runs on this thread (PaintingWindow).
-thread_local HWND t_painting = nullptr;
+// The window whose paint runs on this thread (PaintingWindow), the DC it was
+// given (none: its own) and where its client's corner lies in that DC's
+// device coordinates (PaintingClientOrigin).
+struct TPaintingTarget {
+    HWND Wnd = nullptr;
+    HDC Given = nullptr;
+    POINT ClientOrigin{};
+};
+thread_local TPaintingTarget t_painting;
 
 // Names the window as the one painting for the scope of its paint.
 class PaintingScope {
 public:
-    explicit PaintingScope(HWND wnd) : saved_(t_painting) { t_painting = wnd; }
+    PaintingScope(HWND wnd, HDC given, POINT clientOrigin) : saved_(t_painting) {
+        t_painting = {wnd, given, clientOrigin};
+    }
     ~PaintingScope() { t_painting = saved_; }
     PaintingScope(const PaintingScope&) = delete;
     PaintingScope& operator=(const PaintingScope&) = delete;
 
 private:
-    HWND saved_;
+    TPaintingTarget saved_;
 };
 
 bool IsReflected(UINT msg) { return msg >= CN_BASE && msg < CN_BASE + WM_USER; }
@@ -126,7 +135,11 @@ TShiftState MouseShiftState(WPARAM keys) {
     return s;
 }
 
-HWND PaintingWindow() { return t_painting; }
+HWND PaintingWindow() { return t_painting.Wnd; }
+
+POINT PaintingClientOrigin(HDC dc) {
+    return dc && dc == t_painting.Given ? t_painting.ClientOrigin : POINT{};
+}
 
 bool HasFrameArea(HWND wnd) {
     if (!(::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD)) return true;
@@ -976,9 +989,18 @@ void TWinControl::WMPaint(TMessage& m) {
         DefaultHandler(m);
         return;
     }
-    // A graphic control paints into its parent's window.
-    const PaintingScope painting(graphic_ ? (parent_ ? parent_->handle_ : nullptr) : handle_);
-    if (const HDC given = reinterpret_cast<HDC>(m.WParam)) {
+    // A graphic control paints into its parent's window. A DC given to paint
+    // into has this control's corner at its logical origin (a graphic
+    // control's moved there by its parent): the window's client corner is
+    // found from it.
+    const HDC given = reinterpret_cast<HDC>(m.WParam);
+    POINT origin{};
+    if (given) {
+        ::LPtoDP(given, &origin, 1);
+        if (graphic_) origin = {origin.x - left_, origin.y - top_};
+    }
+    const PaintingScope painting(graphic_ ? (parent_ ? parent_->handle_ : nullptr) : handle_, given, origin);
+    if (given) {
         RECT clip = ClientRect(), box;
         if (::GetClipBox(given, &box) > NULLREGION) ::IntersectRect(&clip, &clip, &box);
         Paint(given, clip);

@@ -47,6 +47,10 @@ bool HasFrameArea(HWND wnd);
 // when paints nest), also while it paints into a DC it was given, as printing
 // does: where a picture drawn into such a memory DC shows. Null outside.
 HWND PaintingWindow();
+// Where that window's client corner lies in the device coordinates of dc,
+// the DC its paint was given (a print's DC may start elsewhere: at the
+// window's corner, at a parent's); (0, 0) for any other DC.
+POINT PaintingClientOrigin(HDC dc);
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };

@@ -226,8 +226,8 @@ HWND ShownWindow(HDC dc) {
 
 // Where a Draw shows: its window (the same across the DCs of successive paints
 // and prints), else the DC itself; the rectangle also in the window's client
-// coordinates (a window paints and prints in those: a control without a
-// window of its own draws with the DC's origin moved to its place).
+// coordinates (a control without a window of its own draws with the DC's
+// origin moved to its place).
 void ShownWhere(TGIFImageBitmap& shown, HDC dc, const RECT& target) {
     shown.Target = target;
     shown.Window = ShownWindow(dc);
@@ -237,7 +237,11 @@ void ShownWhere(TGIFImageBitmap& shown, HDC dc, const RECT& target) {
     RECT r = target;
     ::LPtoDP(dc, reinterpret_cast<POINT*>(&r), 2);
     if (shown.Window != ::WindowFromDC(dc)) {
-        // A print into a memory DC: its device origin is the window's client's.
+        // A print into a memory DC, which need not start at the window's
+        // client corner: a framed window's print and the skin's images of a
+        // form start at the window's corner.
+        const POINT origin = PaintingClientOrigin(dc);
+        ::OffsetRect(&r, -origin.x, -origin.y);
         shown.WindowRect = r;
         return;
     }

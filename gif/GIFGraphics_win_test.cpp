@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <random>
 
 #include "gif/GIFImport.h"
@@ -195,6 +198,62 @@ TEST(GIFPainterGdi, StoppingABackgroundPainterWaitingInSynchronizeDoesNotDeadloc
         pic->StopPainters();  // returns only once the thread has let go of the picture
         EXPECT_TRUE(pic->Painters.empty());
         pic.reset();
+    }
+}
+
+// A picture cleared (or stopped) from its own painter's event: the event runs
+// in the GUI thread while the painter's thread waits for it, so the painter
+// is stopped without waiting for its thread, which ends once the event is
+// over. The GUI side runs on a thread of its own here: a deadlock fails the
+// test after a time instead of hanging it (what is left then is let go).
+TEST(GIFPainterGdi, APictureClearedOrStoppedFromItsOwnPaintersEventDoesNotDeadlock) {
+    struct Case {
+        const char* name;
+        void (*act)(TGifPicture&);
+    } cases[] = {{"cleared", [](TGifPicture& p) { p.Clear(); }},
+                 {"painters stopped", [](TGifPicture& p) { p.StopPainters(); }},
+                 {"drawing stopped", [](TGifPicture& p) { p.StopDrawing(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Run {
+            TGifPicture Picture;
+            std::atomic<bool> Acted{false}, Ended{false};
+        };
+        auto* run = new Run;
+        Colours(run->Picture);
+        for (int i = 0; i < 3; ++i) AddFrame(run->Picture, 0, 0, 2, 2, {1, 2, 3, 4}, -1, 1);
+        run->Picture.SpeedPercent = -1;  // no waits
+        run->Picture.OnAfterFrame = [run, act = c.act](TGIFPainter*) {
+            if (run->Acted.exchange(true)) return;
+            act(run->Picture);
+        };
+        std::thread gui([run] {
+            Surface target(2, 2, RGB(0, 0, 0));
+            GIFStartBackgroundPainter(run->Picture, gdAnimate | gdLoop | gdLoopForever, target.DC.Get(), {0, 0, 2, 2},
+                                      true);
+            MSG msg;
+            const ULONGLONG until = ::GetTickCount64() + 3000;
+            for (;;) {
+                {
+                    std::lock_guard<std::recursive_mutex> lock(run->Picture.CacheLock);
+                    if (run->Acted && run->Picture.Painters.empty()) break;
+                }
+                if (::GetTickCount64() > until) return;
+                ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+                ::Sleep(1);
+            }
+            run->Ended = true;
+        });
+        const ULONGLONG until = ::GetTickCount64() + 5000;
+        while (!run->Ended && ::GetTickCount64() < until) ::Sleep(5);
+        if (!run->Ended) {
+            gui.detach();  // stuck: the picture and the thread are let go
+            ADD_FAILURE() << "the painter and the GUI thread wait for each other";
+            continue;
+        }
+        gui.join();
+        EXPECT_TRUE(run->Acted);
+        delete run;
     }
 }
 

@@ -40,9 +40,21 @@ void TGIFPainter::Stop() {
     if (Background()) host_.Wake();
 }
 
+void TGIFPainter::RunStep(const std::function<void()>& step) {
+    host_.Synchronize([&] {
+        const std::thread::id outer = stepThread_.exchange(std::this_thread::get_id());
+        struct Back {
+            std::atomic<std::thread::id>& thread;
+            std::thread::id outer;
+            ~Back() { thread = outer; }
+        } back{stepThread_, outer};
+        step();
+    });
+}
+
 void TGIFPainter::Fire(const TGIFPainterEvent& event) {
     if (!event || Terminated()) return;
-    host_.Synchronize([&] { event(this); });
+    RunStep([&] { event(this); });
 }
 
 int GIFShownDelay(const TGIFSubImage& frame) {
@@ -123,7 +135,7 @@ TGIFSubImage* TGIFPainter::LockedActiveFrame() const {
 bool TGIFPainter::Paint(bool clearFirst) {
     if (Terminated()) return false;
     bool shown = false;
-    host_.Synchronize([&] {
+    RunStep([&] {
         // In the main thread, which changes the frame list: the frame is found
         // again here, since it may have gone while the painter waited.
         std::lock_guard<std::recursive_mutex> lock(Image->CacheLock);
@@ -230,9 +242,12 @@ void TGifPicture::StopPainters() {
         bool waiting = false;
         {
             std::lock_guard<std::recursive_mutex> lock(CacheLock);
+            // A background painter's thread is waited for until it lets go of
+            // the picture, unless it waits for this thread: stopped from its
+            // own event, it ends once the event is over.
             for (auto it = Painters.rbegin(); it != Painters.rend(); ++it) {
                 (*it)->Stop();
-                waiting = waiting || (*it)->Background();
+                waiting = waiting || ((*it)->Background() && !(*it)->InStepOfThisThread());
             }
         }
         if (!waiting) break;
@@ -248,7 +263,7 @@ void TGifPicture::StopDrawing() {
             std::lock_guard<std::recursive_mutex> lock(CacheLock);
             if (!MainPainter) break;
             MainPainter->Stop();
-            if (!MainPainter->Background()) break;
+            if (!MainPainter->Background() || MainPainter->InStepOfThisThread()) break;
         }
         GIFProcessSynchronize();
     }

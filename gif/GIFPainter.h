@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "gif/GifCodec.h"
 
@@ -74,6 +75,11 @@ public:
     bool Background() const { return (DrawOptions & gdAsync) != 0; }
     // Takes the painter off its picture (the picture is going away).
     void Detach();
+    // Whether the calling thread runs one of this painter's steps now (an
+    // event or a frame's drawing, Synchronize): the painter's thread waits
+    // for that step, so whoever stops the painter from inside it must not
+    // wait for that thread in turn.
+    bool InStepOfThisThread() const { return stepThread_.load() == std::this_thread::get_id(); }
 
     // The frame's delay in units as this painter uses it.
     int FrameDelay(const TGIFSubImage& frame) const;
@@ -95,6 +101,8 @@ public:
 
 private:
     void Fire(const TGIFPainterEvent& event);
+    // Runs a step through the host, noting the thread that runs it.
+    void RunStep(const std::function<void()>& step);
     // Starts the frame schedule again: the next frame is due its delay after now.
     void RestartSchedule();
     void WaitBefore(int delay);
@@ -104,6 +112,7 @@ private:
 
     TGIFPainterHost& host_;
     std::atomic<bool> terminated_{false};
+    std::atomic<std::thread::id> stepThread_{};
     // The schedule the frames are held to: each frame is due when the delays
     // before it (in ms at speed 100, added up in scheduledMs_) have passed
     // since scheduleStart_.

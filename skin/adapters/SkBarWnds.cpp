@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "framework/Handles.h"
 #include "framework/RedrawFlags.h"
@@ -177,9 +178,13 @@ void DrawToolButtonFace(const TSkMainWnd& adapter, TSkinCacheImage& piece, const
     const TSkinTables& skin = *adapter.SkinData()->Skin();
     const TImageView32 view = piece.View();
     const int shift = state == 2 ? 1 : 0;
-    char text[512] = {};
-    const LRESULT length = ::SendMessageW(wnd, TB_GETBUTTONTEXTA, WPARAM(button.idCommand), reinterpret_cast<LPARAM>(text));
-    const std::string caption = length > 0 ? std::string(text) : std::string();
+    // The caption's length first, then the caption into a buffer of that size.
+    std::string caption;
+    if (const LRESULT length = ::SendMessageW(wnd, TB_GETBUTTONTEXTA, WPARAM(button.idCommand), 0); length > 0) {
+        std::vector<char> text(size_t(length) + 1, '\0');
+        ::SendMessageW(wnd, TB_GETBUTTONTEXTA, WPARAM(button.idCommand), reinterpret_cast<LPARAM>(text.data()));
+        caption.assign(text.data(), ::strnlen(text.data(), size_t(length)));
+    }
     auto images = reinterpret_cast<HIMAGELIST>(::SendMessageW(wnd, TB_GETIMAGELIST, 0, 0));
     int iconW = 0, iconH = 0;
     if (!images || button.iBitmap < 0 || !::ImageList_GetIconSize(images, &iconW, &iconH)) iconW = iconH = 0;

@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <string>
 #include <vector>
 
 #include "framework/ComCtrls.h"
@@ -152,6 +153,30 @@ TEST(SkToolBarWnd, ButtonsShowTheirStatesAndSeparatorsTheDivider) {
     EXPECT_EQ(image.At((normal.left + normal.right) / 2, (normal.top + normal.bottom) / 2), kToolNormal);
     EXPECT_EQ(image.At((pressed.left + pressed.right) / 2, (pressed.top + pressed.bottom) / 2), kToolPressed);
     EXPECT_TRUE(HoldsIn(image, separator, kDividerEdge));
+}
+
+// A caption of any length is read whole into a buffer of its size (a fixed
+// one overran): the button shows the caption's start in its face.
+TEST(SkToolBarWnd, AButtonWithALongCaptionShowsIt) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    THostWindow host(400, 200);
+    HWND bar = host.AddChild(TOOLBARCLASSNAMEW, CCS_NODIVIDER | CCS_NORESIZE | TBSTYLE_FLAT, 0, 0, 0, 300, 60);
+    ::SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    std::wstring caption;
+    while (caption.size() < 600) caption += L"Wide ";
+    caption.resize(600);
+    TBBUTTON button{I_IMAGENONE, 101, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, reinterpret_cast<INT_PTR>(caption.c_str())};
+    ::SendMessageW(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+    ASSERT_EQ(::SendMessageW(bar, TB_GETBUTTONTEXTW, 101, 0), LRESULT(caption.size()));
+    ::SendMessageW(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(120, 48));
+    ::SetCursorPos(0, 0);
+    auto adapter = AttachAdapter<TSkToolBarWnd>(bar, skin.Manager);
+    const TPrintedImage image = PrintClient(bar);
+    RECT face{};
+    ::SendMessageW(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&face));
+    EXPECT_EQ(image.At(face.left + 1, face.bottom - 2), kToolNormal);
+    const int faceArea = (face.right - face.left) * (face.bottom - face.top);
+    EXPECT_LT(ad::test::CountPixels(image, face, kToolNormal), faceArea) << "the caption shows";
 }
 
 }  // namespace

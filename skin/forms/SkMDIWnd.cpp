@@ -146,8 +146,12 @@ void TSkMDIWnd::MDIProc(TMessage& m) {
     const bool active = SkinActive();
     switch (m.Msg) {
         case WM_PAINT:
-            // A window animation shows the form's image meanwhile.
+            // A window animation shows the form's image meanwhile. The paint
+            // is taken all the same: a window left invalid gets WM_PAINT again
+            // at once, for ever, and the timer that ends the animation would
+            // never tick. The animation's end repaints the form and its client.
             if (SkinAnimationRunning()) {
+                if (!m.WParam) ::ValidateRect(wnd, nullptr);
                 m.Result = 0;
                 return;
             }

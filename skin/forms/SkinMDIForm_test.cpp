@@ -4,6 +4,7 @@
 // menu line.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "framework/RedrawFlags.h"
@@ -11,6 +12,7 @@
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/engine/win/SkinEngineLinks.h"
+#include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 
@@ -303,6 +305,50 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     ad::test::PumpPending();
     EXPECT_FALSE(::IsWindow(p.children[1]));
     ad::test::SaveScreenshot(p.wnd, "mdi_parent");
+}
+
+// Handles the queued messages one at a time until done() or the time is up:
+// a window that never takes its paint would keep a pump that empties the
+// queue busy with it for ever.
+bool HandleMessagesUntil(const std::function<bool()>& done, ULONGLONG ms) {
+    const ULONGLONG until = ::GetTickCount64() + ms;
+    MSG msg;
+    while (!done() && ::GetTickCount64() < until) {
+        if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        } else {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+    }
+    return done();
+}
+
+int gTicks = 0;
+void CALLBACK CountTick(HWND, UINT, UINT_PTR, DWORD) { ++gTicks; }
+
+// While a window animation shows the form's image, the client draws nothing
+// but takes the paint the queue hands it: left invalid it would get WM_PAINT
+// again at once, for ever, and the timer that ends the animation (paints come
+// before timers) would never tick.
+TEST(SkinMDIForm, WhileAnAnimationRunsTheClientTakesItsPaintsAndTimersTick) {
+    TMdiParent p("Gradient");
+    ASSERT_NE(p.provider, nullptr);
+    ASSERT_NE(p.provider->MDIParent().Support()->Adapter(), nullptr);
+    bool ticked = false;
+    RECT left{};
+    {
+        TAnimationRunningScope running;
+        ::InvalidateRect(p.client, nullptr, TRUE);  // the paint comes from the queue, not sent
+        gTicks = 0;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &CountTick);
+        ticked = HandleMessagesUntil([] { return gTicks > 0; }, 2000);
+        ::KillTimer(nullptr, timer);
+        ::GetUpdateRect(p.client, &left, FALSE);
+    }
+    EXPECT_TRUE(ticked) << "the client's paint came back without end";
+    EXPECT_TRUE(::IsRectEmpty(&left));
+    ad::test::PumpPending();
 }
 
 }  // namespace

@@ -264,15 +264,24 @@ void TSkinProvider::WndProc(TMessage& m) {
                 default: CallPrevious(m); return;
             }
         case WM_ACTIVATEAPP: WMActivateApp(m); return;
-        case WM_QUERYENDSESSION:
+        case WM_QUERYENDSESSION: {
             gSessionEnding = true;
-            // Running form animations end before the session does.
+            // Running form animations end before the session does. The wait
+            // handles messages: a form freed meanwhile took this provider
+            // with it, and its window, which holds the session no more.
+            const std::weak_ptr<int> alive = aliveToken_;
             if (Application && !Application->Terminated()) {
                 const ULONGLONG until = ::GetTickCount64() + kEndSessionWaitMs;
-                while (SkinAnimationRunning() && ::GetTickCount64() < until) Application->ProcessMessages();
+                while (SkinAnimationRunning() && ::GetTickCount64() < until && !alive.expired())
+                    Application->ProcessMessages();
+            }
+            if (alive.expired()) {
+                m.Result = TRUE;
+                return;
             }
             CallPrevious(m);
             return;
+        }
         case WM_SYSCOLORCHANGE:
             CallPrevious(m);
             // The bar is made again: the system forgets owner-drawn bar items' sizes with its colours.

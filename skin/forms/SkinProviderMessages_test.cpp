@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <memory>
+#include <cstring>
 #include <vector>
 
 #include "framework/ExtCtrls.h"
@@ -14,6 +17,7 @@
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
+#include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkinMenus.h"
@@ -227,6 +231,42 @@ TEST_F(SkinProviderMessages, WhatEachRowAnswersAndPassesOn) {
         EXPECT_EQ(f.Reached(row.msg), row.passedOn);
         if (row.after) row.after(f);
     }
+}
+
+// A step run once from the message loop (a thread timer's tick).
+std::function<void()> gLoopStep;
+void CALLBACK RunLoopStep(HWND, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(nullptr, timer);
+    if (auto step = std::exchange(gLoopStep, nullptr)) step();
+}
+
+// The end of the session waits for a running animation, handling messages;
+// a form freed meanwhile is left alone after the wait: neither its provider
+// nor the form is used again. Their memory is handed out anew and filled, so
+// a use would crash rather than read the old contents.
+TEST_F(SkinProviderMessages, AFormFreedWhileTheSessionEndWaitsIsNotUsedAfterTheWait) {
+    auto form = ShownForm();
+    HWND wnd = form->Handle();
+    ASSERT_NE(ProviderOf(*form), nullptr);
+    auto running = std::make_unique<TAnimationRunningScope>();
+    std::vector<std::unique_ptr<char[]>> reused;
+    bool freed = false;
+    gLoopStep = [&] {
+        form.reset();
+        freed = true;
+        for (size_t size : {sizeof(TSkinProvider), sizeof(TForm)})
+            for (int i = 0; i < 32; ++i) {
+                reused.push_back(std::make_unique<char[]>(size));
+                std::memset(reused.back().get(), 0xA5, size);
+            }
+        running.reset();  // the animation ends: the wait is over
+    };
+    ::SetTimer(nullptr, 0, 1, &RunLoopStep);
+    const LRESULT answer = ::SendMessageW(wnd, WM_QUERYENDSESSION, 0, 0);
+    EXPECT_TRUE(freed);
+    EXPECT_FALSE(::IsWindow(wnd));
+    EXPECT_EQ(answer, TRUE) << "a window that is gone does not hold the session";
+    gLoopStep = nullptr;
 }
 
 TEST_F(SkinProviderMessages, TheSkinEditorsCloseCommandClosesTheForm) {

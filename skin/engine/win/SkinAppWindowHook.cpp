@@ -78,10 +78,6 @@ bool TSkAppWindowHook::HandleMessage(TMessage& m) {
             m.Result = 0;
             return true;
         }
-        case kActivationNotice:
-            for (HWND wnd : ThreadWindows())
-                if (::IsWindowVisible(wnd)) SendSkinCommand(wnd, SKC_REPAINT);
-            return false;
         default: return false;
     }
 }

@@ -1,8 +1,9 @@
 // The default manager's hook of the application window: the skin editor's
 // live skins (WM_COPYDATA, applied later through SKC_APPLYEDITORSKIN), theme
-// changes, popup-menu borders and the library's activation notice (every
-// top-level window repaints). System commands pass on: the system minimises
-// and restores, the forms animate themselves.
+// changes and popup-menu borders. The class library here sends its
+// application window no activation notice: nothing repaints on one. System
+// commands pass on: the system minimises and restores, the forms animate
+// themselves.
 #pragma once
 
 #include <windows.h>
@@ -21,9 +22,6 @@ class TSkinManager;
 // in for the folder's "Options.dat", in one batch; the stand-in is gone after,
 // however the load ends.
 void ApplyEditorSkin(TSkinManager& manager, const TSkinEditorData& data);
-
-// The activation notice of the class library.
-constexpr UINT kActivationNotice = 0xB000;
 
 class TSkAppWindowHook {
 public:

@@ -107,17 +107,46 @@ void TSkSkinListController::Rebuild() {
     NotifyListUpdate();
 }
 
+void TSkSkinListController::AddListener(TWinControl* control) {
+    if (!control || control->Destroying()) return;
+    for (TWinControl* listener : LiveListeners())
+        if (listener == control) return;
+    listeners_.emplace_back(control);
+}
+
+void TSkSkinListController::RemoveListener(TWinControl* control) {
+    std::erase_if(listeners_, [&](const TComponentLink<TWinControl>& link) { return !link || link.Get() == control; });
+}
+
+std::vector<TWinControl*> TSkSkinListController::LiveListeners() {
+    std::erase_if(listeners_, [](const TComponentLink<TWinControl>& link) { return !link; });
+    std::vector<TWinControl*> live;
+    for (const auto& link : listeners_)
+        if (TWinControl* control = link.Get(); control && !control->Destroying()) live.push_back(control);
+    return live;
+}
+
+// A listener may free another (or itself) on hearing: each is looked at
+// again just before its turn.
 void TSkSkinListController::NotifyListChanged() {
-    for (TWinControl* listener : Listeners) {
+    const std::vector<TComponentLink<TWinControl>> listeners = listeners_;
+    for (const auto& link : listeners) {
+        TWinControl* listener = link.Get();
+        if (!listener || listener->Destroying()) continue;
         if (listener->HandleAllocated())
             ::PostMessageW(listener->Handle(), SKM_SKINCMD, SkinCommandWParam(SKC_SKINLISTCHANGED), 0);
         else
             listener->Perform(SKM_SKINCMD, SkinCommandWParam(SKC_SKINLISTCHANGED), 0);
     }
+    LiveListeners();
 }
 
 void TSkSkinListController::NotifyListUpdate() {
-    for (TWinControl* listener : Listeners) listener->Perform(SKM_SKINCMD, SkinCommandWParam(SKC_SKINLISTUPDATE), 0);
+    const std::vector<TComponentLink<TWinControl>> listeners = listeners_;
+    for (const auto& link : listeners)
+        if (TWinControl* listener = link.Get(); listener && !listener->Destroying())
+            listener->Perform(SKM_SKINCMD, SkinCommandWParam(SKC_SKINLISTUPDATE), 0);
+    LiveListeners();
 }
 
 }  // namespace ad::skin

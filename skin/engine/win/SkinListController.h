@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Component.h"
 #include "framework/Controls.h"
 #include "framework/ListView.h"
 #include "skin/engine/win/SkinManager.h"
@@ -40,8 +41,11 @@ public:
     // The manager's thumbnail list.
     TImageList& Images() { return manager_.SkinThumbnails(ThumbnailWidth, ThumbnailHeight); }
 
-    // Controls that hear of changes (the program registers none).
-    std::vector<TWinControl*> Listeners;
+    // Controls that hear of changes (the program registers none). A listener
+    // is on the list until it is taken off or freed: its destruction takes it
+    // off, so the list never reaches a control that is gone.
+    void AddListener(TWinControl* control);
+    void RemoveListener(TWinControl* control);
     // SKC_SKINLISTCHANGED: posted to listeners with a window, performed at once
     // on the others (which makes their window).
     void NotifyListChanged();
@@ -51,8 +55,12 @@ public:
 private:
     void AddEntry(const std::string& name, const std::vector<uint8_t>& preview, bool hasPreview);
 
+    // The listeners alive now, in the order they came (the freed ones dropped).
+    std::vector<TWinControl*> LiveListeners();
+
     TSkinManager& manager_;
     std::vector<TEntry> entries_;
+    std::vector<TComponentLink<TWinControl>> listeners_;
 };
 
 }  // namespace ad::skin

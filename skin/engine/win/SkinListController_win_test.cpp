@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 
 #include "framework/Forms.h"
 #include "skin/engine/testkit/AszTestWriter.h"
@@ -19,6 +20,7 @@
 #include "skin/engine/win/SkinDib.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/skinfile/SkinMessages.h"
+#include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"
 
 namespace ad::skin {
@@ -87,7 +89,7 @@ TEST_F(SkinListTest, ListsTheManagersSkinsOfEachKind) {
 TEST_F(SkinListTest, EntriesCarryThumbnailsOfTheirPreviews) {
     TSkSkinListController& list = manager.SkinListController();
     TListener listener(nullptr);
-    list.Listeners.push_back(&listener);
+    list.AddListener(&listener);
     list.Rebuild();
     std::map<std::string, int> index;
     for (const auto& e : list.Entries()) index[e.Name] = e.ImageIndex;
@@ -125,7 +127,8 @@ TEST_F(SkinListTest, ListChangesArePostedToListenersWithAWindow) {
     TSkSkinListController& list = manager.SkinListController();
     TListener windowed(nullptr), plain(nullptr);
     windowed.Handle();
-    list.Listeners = {&windowed, &plain};
+    list.AddListener(&windowed);
+    list.AddListener(&plain);
     list.NotifyListChanged();
     EXPECT_TRUE(windowed.Heard.empty());  // posted: heard once messages are processed
     EXPECT_EQ(plain.Heard, (std::vector<int>{SKC_SKINLISTCHANGED}));  // no window yet: performed at once
@@ -138,7 +141,7 @@ TEST_F(SkinListTest, ListChangesArePostedToListenersWithAWindow) {
 TEST_F(SkinListTest, TheManagersListFollowsItsFolderAndItsSkin) {
     TSkSkinListController& list = manager.SkinListController();
     TListener listener(nullptr);  // no window: it hears at once
-    list.Listeners.push_back(&listener);
+    list.AddListener(&listener);
     int changed = 0;
     manager.OnSkinListChanged = [&](TSkinManager* sender) {
         EXPECT_EQ(sender, &manager);
@@ -171,7 +174,35 @@ TEST_F(SkinListTest, TheManagersListFollowsItsFolderAndItsSkin) {
         EXPECT_EQ(changed, cases[i].changedEvents);
         EXPECT_EQ(listener.Heard, cases[i].heard);
     }
-    list.Listeners.clear();
+    list.RemoveListener(&listener);
+    listener.Heard.clear();
+    manager.SetActive(true);
+    EXPECT_TRUE(listener.Heard.empty()) << "taken off, it hears nothing more";
+}
+
+// A listener freed while listed is off the list: the next change of the
+// skin's name or state and the next rebuild reach only the listeners alive
+// (the freed one's memory is wiped, so a call into it would crash).
+TEST_F(SkinListTest, AFreedListenerIsOffTheList) {
+    TSkSkinListController& list = manager.SkinListController();
+    TListener staying(nullptr);
+    alignas(TListener) unsigned char storage[sizeof(TListener)];
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto* freed = new (storage) TListener(nullptr);
+        if (round == 0) freed->Handle();  // with a window: posted to; without: performed on
+        list.AddListener(freed);
+        list.AddListener(&staying);
+        freed->~TListener();
+        std::memset(storage, 0, sizeof storage);
+        staying.Heard.clear();
+        manager.SetSkinName(round == 0 ? "Plain" : "Blue");
+        manager.SetActive(round != 0);
+        list.Rebuild();
+        ad::test::PumpPending();
+        EXPECT_EQ(staying.Heard, (std::vector<int>{SKC_SKINLISTCHANGED, SKC_SKINLISTCHANGED, SKC_SKINLISTUPDATE}));
+        list.RemoveListener(&staying);
+    }
 }
 
 TEST_F(SkinListTest, AWindowShowsTheThumbnails) {
@@ -193,13 +224,24 @@ TEST_F(SkinListTest, AWindowShowsTheThumbnails) {
     EXPECT_EQ(list.Entries().size(), 3u);
 }
 
-// Every change of the stored skins (added, changed, taken away) tells the
-// manager's owner that the list of skins changed.
-TEST_F(SkinListTest, StoredSkinChangesSayTheListChanged) {
+// Every change of the stored skins (added, changed, taken away) makes the
+// manager's list again and then tells the manager's owner that the list of
+// skins changed: the owner reads the new list.
+TEST_F(SkinListTest, StoredSkinChangesRebuildTheListAndSayItChanged) {
     int changed = 0;
+    std::vector<std::string> listed;
     manager.OnSkinListChanged = [&](TSkinManager* sender) {
         EXPECT_EQ(sender, &manager);
         ++changed;
+        listed.clear();
+        for (const auto& e : manager.SkinListController().Entries()) listed.push_back(e.Name);
+        std::sort(listed.begin(), listed.end());
+    };
+    const std::vector<std::string> lists[] = {
+        {"Blue", "Plain", "Second", "Stored"},
+        {"Blue", "Plain", "Renamed", "Stored"},
+        {"Blue", "Plain", "Renamed"},
+        {"Blue", "Plain"},
     };
     const Bytes packed = PackedSkin({});
     const std::function<void()> steps[] = {
@@ -215,6 +257,7 @@ TEST_F(SkinListTest, StoredSkinChangesSayTheListChanged) {
         SCOPED_TRACE(i);
         steps[i]();
         EXPECT_EQ(changed, int(i) + 1);
+        EXPECT_EQ(listed, lists[i]);
     }
 }
 

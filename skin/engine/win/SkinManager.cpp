@@ -147,8 +147,10 @@ TSkinManager::TSkinManager(TComponent* AOwner) : TComponent(AOwner) {
         ReadRegistryInteger(HKEY_CURRENT_USER, "Control Panel\\Desktop\\WindowMetrics", "AppliedDPI"));
     if (!gDefaultManager) gDefaultManager = this;
     SkinableMenus();
-    // A stored skin added, changed or taken away changes the list of skins.
+    // A stored skin added, changed or taken away changes the list of skins:
+    // it is made again before anyone hears of the change.
     InternalSkins.OnChange = [this](TSkinStoredSkin*) {
+        if (skinList_) skinList_->Rebuild();
         if (OnSkinListChanged) OnSkinListChanged(this);
     };
     skinList_ = std::make_unique<TSkSkinListController>(*this);
@@ -171,6 +173,7 @@ void TSkinManager::SetSkinnedPopups(bool value) {
 }
 
 TSkinManager::~TSkinManager() {
+    InternalSkins.OnChange = nullptr;  // the list is not made again on the way out
     try {
         SetActive(false);
         UninstallHooks();
@@ -231,8 +234,11 @@ void TSkinManager::WarnOfSkinVersion() {
     ShowWarning(kSkinVersionWarning);
 }
 
-// Loads the skin aside and swaps it in; the previous skin stays when the load raises.
+// Loads the skin aside and swaps it in; the previous skin stays when the load
+// raises, also when OnSkinLoading (which sees the new skin) raises: its
+// tables, name, path and decoded images are put back, as if nothing was tried.
 bool TSkinManager::LoadInto(bool keepCache) {
+    TSkinImageCache oldCache = cache_;
     if (!keepCache) cache_.Clear();
     TSkinLoadOptions o;
     o.SkinName = skinName_;
@@ -251,10 +257,18 @@ bool TSkinManager::LoadInto(bool keepCache) {
     if (loaded.Source == TSkinSource::None) return false;
     if (loaded.VersionWarning) WarnOfSkinVersion();
     loaded.Tables->PrepareExtendedBorders(active_ && extendedBorders_, BuiltInActiveShadow(), BuiltInInactiveShadow());
-    skin_ = std::move(loaded.Tables);
-    skinName_ = loaded.SkinName;
-    skinPath_ = loaded.SkinPath;
-    if (OnSkinLoading) OnSkinLoading(this);
+    std::unique_ptr<TSkinTables> oldSkin = std::exchange(skin_, std::move(loaded.Tables));
+    std::string oldName = std::exchange(skinName_, loaded.SkinName);
+    std::string oldPath = std::exchange(skinPath_, loaded.SkinPath);
+    try {
+        if (OnSkinLoading) OnSkinLoading(this);
+    } catch (...) {
+        skin_ = std::move(oldSkin);
+        skinName_ = std::move(oldName);
+        skinPath_ = std::move(oldPath);
+        cache_ = std::move(oldCache);
+        throw;
+    }
     return true;
 }
 

@@ -90,7 +90,8 @@ public:
     void SetSkinDirectory(const std::string& value);
     // The resolved skin folder with a trailing backslash.
     std::string SkinDirectoryPath() const;
-    // Skins stored in the program; a change of them fires OnSkinListChanged.
+    // Skins stored in the program; a change of them rebuilds the skin list,
+    // then fires OnSkinListChanged.
     TSkinStoredSkins InternalSkins;
     // Overlay sections laid over every skin (INI text); setting reloads.
     const std::string& CommonSections() const { return commonSections_; }
@@ -131,7 +132,7 @@ public:
     // The skins' thumbnails, the manager's own list (an alpha image list where
     // the controls are linked in), made on first use at the size given then.
     TImageList& SkinThumbnails(int width, int height);
-    // The manager's skin list: rebuilt when the skin folder changes; its
+    // The manager's skin list: rebuilt when the skin folder or the stored skins change; its
     // listeners hear SKC_SKINLISTCHANGED after every SkinName or Active change.
     TSkSkinListController& SkinListController() { return *skinList_; }
 

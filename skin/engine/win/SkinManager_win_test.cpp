@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <vector>
 
+#include "base/Exception.h"
 #include "base/WinText.h"
 #include "framework/Forms.h"
 #include "framework/GraphicControl.h"
@@ -292,6 +294,59 @@ TEST(SkinManager, TheWarningOfANewerSkinShowsWithoutTheStandardDialogsRule) {
         EXPECT_EQ(m.SkinningRules, c.rules);
         EXPECT_TRUE(m.Skin());
     }
+}
+
+// An error raised by OnSkinLoading, the engine's own or any other, leaves the
+// skin as it was, tables and name, as if the load had not been tried; the
+// same for a reload by brightness. The forms hear of the skin they keep.
+TEST(SkinManager, AnErrorFromOnSkinLoadingLeavesTheOldSkinWhole) {
+    test::TempDir dir;
+    WriteWide(dir.File("Blue.asz"), PackedSkin("10", 0xC0C0C0));
+    WriteWide(dir.File("Red.asz"), PackedSkin("11", 0x2020C0));
+    TBoxes boxes;
+    formtest::TRecordingForm form(Application);
+    form.Handle();
+    TSkinManager m(nullptr);
+    m.SetSkinDirectory(dir.Folder());
+    m.SetSkinName("Blue");
+    const TSkinTables* before = m.Skin();
+    ASSERT_TRUE(before);
+    struct Case {
+        const char* name;
+        bool engineError;
+        bool reload;
+    } cases[] = {{"engine error, new name", true, false},
+                 {"other error, new name", false, false},
+                 {"engine error, reload", true, true},
+                 {"other error, reload", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.OnSkinLoading = [&](TSkinManager*) {
+            if (c.engineError) throw Exception("refused");
+            throw std::runtime_error("refused");
+        };
+        form.Commands.clear();
+        auto act = [&] {
+            if (c.reload) m.SetBrightness(m.Brightness() + 10);
+            else m.SetSkinName("Red");
+        };
+        if (c.engineError) act();
+        else EXPECT_THROW(act(), std::runtime_error);
+        m.OnSkinLoading = nullptr;
+        EXPECT_EQ(m.SkinName(), "Blue");
+        EXPECT_EQ(m.Skin(), before);
+        EXPECT_EQ(m.FormColor(), 0xC0C0C0);
+        EXPECT_EQ(m.SkinInfo(), "10");
+        if (c.engineError && !c.reload) {
+            ASSERT_FALSE(Heard(form).empty());
+            EXPECT_EQ(Heard(form).front(), SKC_SKINLOADED);
+        }
+    }
+    // Loads go on as before.
+    m.SetBrightness(0);
+    m.SetSkinName("Red");
+    EXPECT_EQ(m.SkinName(), "Red");
+    EXPECT_EQ(m.FormColor(), 0x2020C0);
 }
 
 TEST(SkinManager, NoSkinAnywhereTurnsTheManagerOff) {
