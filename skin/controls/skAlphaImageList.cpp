@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "framework/Handles.h"
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/image/SkinBmp.h"
 #include "skin/engine/image/skPNG.h"
+#include "skin/engine/skinfile/SkinTables.h"
+#include "skin/engine/win/SkinDib.h"
+#include "skin/engine/win/SkinManager.h"
 
 namespace ad::skin::controls {
 
@@ -48,6 +52,51 @@ bool IconToBitmap(HICON icon, TBitmap32& out) {
     }
     out = std::move(image);
     return true;
+}
+
+// The colour pixels of an icon as they are stored, alpha bytes included.
+bool IconColourPixels(HICON icon, TBitmap32& out) {
+    ICONINFO info{};
+    if (!icon || !::GetIconInfo(icon, &info)) return false;
+    OwnedBitmap colour(info.hbmColor), mask(info.hbmMask);
+    BITMAP bm{};
+    if (!colour || !::GetObjectW(colour.Get(), sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
+    TBitmap32 image(bm.bmWidth, bm.bmHeight);
+    const TImageView32 view = image.View();
+    if (view.Empty()) return false;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    WindowDC screen(nullptr);
+    if (::GetDIBits(screen.Get(), colour.Get(), 0, UINT(bm.bmHeight), view.Pixel(0, 0), &bi, DIB_RGB_COLORS) !=
+        bm.bmHeight)
+        return false;
+    out = std::move(image);
+    return true;
+}
+
+bool HasAnyAlpha(const TImageView32& v) {
+    for (int y = 0; y < v.Height; ++y)
+        for (int x = 0; x < v.Width; ++x)
+            if (v.Pixel(x, y)[3] != 0) return true;
+    return false;
+}
+
+// An icon of 32-bit pixels with their alpha, its mask clear where the alpha is 0.
+OwnedIcon IconOfPixels(const TImageView32& pixels) {
+    const int w = pixels.Width, h = pixels.Height;
+    DibSection32 colour(w, h);
+    if (!colour) return {};
+    for (int y = 0; y < h; ++y) std::memcpy(colour.Row(y), pixels.Pixel(0, y), 4 * size_t(w));
+    const size_t stride = ((size_t(w) + 15) / 16) * 2;  // monochrome rows are word-aligned
+    std::vector<uint8_t> maskBits(stride * size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixels.Pixel(x, y)[3] == 0) maskBits[size_t(y) * stride + size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
+    OwnedBitmap mask(::CreateBitmap(w, h, 1, 1, maskBits.data()));
+    if (!mask) return {};
+    ::GdiFlush();
+    ICONINFO ii{TRUE, 0, 0, mask.Get(), colour.Get()};
+    return OwnedIcon(::CreateIconIndirect(&ii));
 }
 
 uint32_t ReadLe(const uint8_t* p, int bytes) {
@@ -119,8 +168,19 @@ bool TSkinAlphaImageList::Decode(const TItem& item, TBitmap32& out) {
     return true;
 }
 
+void TSkinAlphaImageList::TakeManagersLevel() {
+    const TSkinManager* manager = DefaultManager();
+    if (!manager || !items_.empty() || Count() > 0) return;
+    const int level = std::clamp(manager->ScaleLevel(), 0, 2);
+    if (level == scaleLevel_) return;
+    scaleLevel_ = level;
+    SetSize(std::max(1, ScaleIntAtLevel(designWidth_, level)), std::max(1, ScaleIntAtLevel(designHeight_, level)));
+    if (bkColor_ != clNone) ::ImageList_SetBkColor(Handle(), ColorToRGB(bkColor_));
+}
+
 bool TSkinAlphaImageList::AddDecoded(TItem item) {
     TBitmap32 image;
+    TakeManagersLevel();
     if (!Handle() || !Decode(item, image)) return false;
     item.OrigWidth = image.Width();
     item.OrigHeight = image.Height();
@@ -219,7 +279,8 @@ void TSkinAlphaImageList::Assign(const TSkinAlphaImageList& source) {
     if (&source == this) return;
     designWidth_ = source.designWidth_;
     designHeight_ = source.designHeight_;
-    scale_ = source.scale_;
+    scaleLevel_ = source.scaleLevel_;
+    bkColor_ = source.bkColor_;
     useCache_ = source.useCache_;
     items_.clear();
     for (const TItem& item : source.items_)  // everything but the cached bitmap
@@ -247,7 +308,13 @@ bool TSkinAlphaImageList::AddImageFromStream(const std::vector<uint8_t>& bytes) 
 }
 
 void TSkinAlphaImageList::Generate() {
-    SetSize(std::max(1, designWidth_ * scale_ / 100), std::max(1, designHeight_ * scale_ / 100));
+    struct Generating {
+        bool& flag;
+        ~Generating() { flag = false; }
+    } generating{generating_ = true};
+    SetSize(std::max(1, ScaleIntAtLevel(designWidth_, scaleLevel_)),
+            std::max(1, ScaleIntAtLevel(designHeight_, scaleLevel_)));
+    if (bkColor_ != clNone) ::ImageList_SetBkColor(Handle(), ColorToRGB(bkColor_));
     for (TItem& item : items_) {
         TBitmap32 image;
         if (Decode(item, image)) AppendToSystemList(image);
@@ -255,12 +322,85 @@ void TSkinAlphaImageList::Generate() {
     }
 }
 
-void TSkinAlphaImageList::SetScale(int percent) {
-    percent = std::max(1, percent);
-    if (percent == scale_) return;
-    scale_ = percent;
-    Generate();
-    Change();
+void TSkinAlphaImageList::SetScale(int level) {
+    level = std::clamp(level, 0, 2);
+    if (level == scaleLevel_ || !DefaultManager() || items_.empty()) return;
+    const bool wasLocked = std::exchange(changesLocked_, true);
+    scaleLevel_ = level;
+    try {
+        Generate();
+    } catch (...) {
+        changesLocked_ = wasLocked;
+        throw;
+    }
+    changesLocked_ = wasLocked;
+    if (!wasLocked) Change();
+}
+
+void TSkinAlphaImageList::UnlockChanges(bool notify) {
+    changesLocked_ = false;
+    if (notify) Change();
+}
+
+TColor TSkinAlphaImageList::BkColor() const {
+    if (bkColor_ != clNone || !Handle()) return bkColor_;
+    const COLORREF c = ::ImageList_GetBkColor(Handle());
+    return c == CLR_NONE ? clNone : TColor(c);
+}
+
+void TSkinAlphaImageList::SetBkColor(TColor color) {
+    bkColor_ = color;
+    if (Handle()) ::ImageList_SetBkColor(Handle(), color == clNone ? CLR_NONE : ColorToRGB(color));
+}
+
+void TSkinAlphaImageList::Change() {
+    if (changesLocked_ || generating_ || !Handle()) return;
+    const int count = Count();
+    if (!items_.empty() && int(items_.size()) >= count) {
+        if (count < int(items_.size())) Generate();
+        TImageList::Change();
+        return;
+    }
+    TImageList::Change();
+    FixSystemImagesAlpha();
+}
+
+void TSkinAlphaImageList::FixSystemImagesAlpha() {
+    for (int i = int(items_.size()); i < Count(); ++i) {
+        OwnedIcon icon(::ImageList_GetIcon(Handle(), i, ILD_NORMAL));
+        TBitmap32 pixels;
+        if (!IconColourPixels(icon.Get(), pixels) || HasAnyAlpha(pixels.View())) continue;
+        const TImageView32 v = pixels.View();
+        for (int y = 0; y < v.Height; ++y)
+            for (int x = 0; x < v.Width; ++x)
+                if ((GetPixel32(v, x, y) & 0xFFFFFF) != skKeyColor) v.Pixel(x, y)[3] = 255;
+        if (OwnedIcon fixed = IconOfPixels(v)) ::ImageList_ReplaceIcon(Handle(), i, fixed.Get());
+    }
+}
+
+void TSkinAlphaImageList::Draw(HDC dc, int index, int x, int y) const {
+    if (!dc || !Handle() || index < 0 || index >= Count()) return;
+    const bool fromFile = index < ItemCount() && items_[size_t(index)].ImageFormat != TSkinImageFormat::ifICO;
+    if (!fromFile) {
+        OwnedIcon icon(::ImageList_GetIcon(Handle(), index, ILD_NORMAL));
+        if (icon) ::DrawIconEx(dc, x, y, icon.Get(), Width(), Height(), 0, nullptr, DI_NORMAL);
+        return;
+    }
+    // The bitmap's cache may be made here: drawing changes no image.
+    std::unique_ptr<TBitmap32> image =
+        const_cast<TSkinAlphaImageList*>(this)->GetScaledBitmap(index, Width(), Height());
+    if (!image) return;
+    const int w = image->Width(), h = image->Height();
+    TDibSection32 under(w, h);
+    OwnedMemoryDC memory(::CreateCompatibleDC(dc));
+    if (under.View().Empty() || !memory) return;
+    SelectObjectScope selected(memory.Get(), under.Handle());
+    ::BitBlt(memory.Get(), 0, 0, w, h, dc, x, y, SRCCOPY);
+    ::GdiFlush();
+    BlendImageRect({0, 0, w, h}, {0, 0, w, h}, under.View(), false, 0, skNoColor, false, skNoBackground,
+                   image->View());
+    ::GdiFlush();
+    ::BitBlt(dc, x, y, w, h, memory.Get(), 0, 0, SRCCOPY);
 }
 
 void TSkinAlphaImageList::SetUseCache(bool value) {
@@ -269,7 +409,19 @@ void TSkinAlphaImageList::SetUseCache(bool value) {
 }
 
 std::unique_ptr<TBitmap32> TSkinAlphaImageList::GetScaledBitmap(int index, int width, int height) {
-    if (index < 0 || index >= ItemCount() || width <= 0 || height <= 0) return nullptr;
+    if (index < 0 || width <= 0 || height <= 0) return nullptr;
+    if (index >= ItemCount()) {
+        // An image added to the system list directly: its icon, keyed when it has no alpha.
+        if (!Handle() || index >= Count()) return nullptr;
+        OwnedIcon icon(::ImageList_GetIcon(Handle(), index, ILD_NORMAL));
+        TBitmap32 image;
+        if (!IconColourPixels(icon.Get(), image)) return nullptr;
+        FixEmptyAlpha(image);
+        auto result = std::make_unique<TBitmap32>();
+        if (image.Width() == width && image.Height() == height) *result = std::move(image);
+        else ResampleBitmap(image.View(), *result, width, kResampleFilter, height);
+        return result;
+    }
     TItem& item = items_[size_t(index)];
     if (useCache_ && item.CacheBmp && item.CacheBmp->Width() == width && item.CacheBmp->Height() == height)
         return std::make_unique<TBitmap32>(*item.CacheBmp);
@@ -290,7 +442,9 @@ void ForEachAlphaImageList(const std::function<void(TSkinAlphaImageList&, int)>&
 
 void AddImageListLinks(TSkinEngineLinks& links) {
     links.RescaleImageLists = [](int percent) {
-        ForEachAlphaImageList([](TSkinAlphaImageList& list, int value) { list.SetScale(value); }, percent);
+        // The manager gives its scale of 100: 100, 125 or 150 for levels 0, 1 and 2.
+        const int level = percent >= 150 ? 2 : percent >= 125 ? 1 : 0;
+        ForEachAlphaImageList([](TSkinAlphaImageList& list, int value) { list.SetScale(value); }, level);
     };
     links.NewAlphaImageList = [](int width, int height) -> std::unique_ptr<TImageList> {
         return std::make_unique<TSkinAlphaImageList>(nullptr, width, height);
@@ -299,6 +453,23 @@ void AddImageListLinks(TSkinEngineLinks& links) {
         auto* alpha = dynamic_cast<TSkinAlphaImageList*>(&list);
         return alpha && alpha->AddImageFromStream(png);
     };
+}
+
+void DrawListImage(TSkinAlphaImageList& list, HDC dc, int x, int y, bool reflected, int numGlyphs, int cell,
+                   uint32_t toneColor, int blend, int index) {
+    if (!dc || index < 0 || !list.Handle()) return;
+    const int w = list.Width() / std::max(1, numGlyphs), h = list.Height();
+    const int areaHeight = h + (reflected ? h / 2 : 0);
+    if (w <= 0 || h <= 0) return;
+    TDibSection32 area(w, areaHeight);
+    OwnedMemoryDC memory(::CreateCompatibleDC(dc));
+    if (area.View().Empty() || !memory) return;
+    SelectObjectScope selected(memory.Get(), area.Handle());
+    ::BitBlt(memory.Get(), 0, 0, w, areaHeight, dc, x, y, SRCCOPY);
+    ::GdiFlush();
+    DrawListImage(list, area.View(), 0, 0, reflected, numGlyphs, cell, toneColor, blend, index);
+    ::GdiFlush();
+    ::BitBlt(dc, x, y, w, areaHeight, memory.Get(), 0, 0, SRCCOPY);
 }
 
 void DrawListImage(TSkinAlphaImageList& list, const TImageView32& target, int x, int y, bool reflected,

@@ -141,6 +141,14 @@ void DrawImageListGlyph(TSkGlyphDrawParams p) {
             p.Images->Draw(p.Canvas, p.ImageIndex, p.ImgRect.Left, p.ImgRect.Top);
             return;
         }
+        if (alphaList) {
+            int blend = p.State == 0 ? p.Blend : 0;
+            if (!p.Enabled && (p.DisabledGlyphKind & dgBlended)) blend = std::max(50, blend);
+            DrawListImage(*alphaList, p.Canvas, p.ImgRect.Left, p.ImgRect.Top, p.Reflected, p.NumGlyphs,
+                          GlyphCellIndex(p.State, p.NumGlyphs, p.Enabled, stdOrder), uint32_t(p.ToneColor), blend,
+                          p.ImageIndex);
+            return;
+        }
         const int width = fromList ? ListImageWidth(p.Images) / std::max(1, p.NumGlyphs)
                                    : p.Glyph->Width() / std::max(1, p.NumGlyphs);
         const int height = fromList ? ListImageHeight(p.Images) : p.Glyph->Height();
