@@ -15,6 +15,9 @@
 #include "skin/controls/skGlyphPaint.h"
 #include "skin/engine/win/SkinManager.h"
 #include "framework/Handles.h"
+#include "skin/engine/image/SkinBitmaps.h"
+#include "skin/engine/win/SkThreadedTimer.h"
+#include "framework/GraphicControl.h"
 #include "framework/Themes.h"
 #include "skin/controls/skPanel.h"
 #include "skin/engine/win/SkinEngineLinks.h"
@@ -68,6 +71,39 @@ TEST(SkinBitBtn, CurrentStateFollowsTheTable) {
         SendMessageW(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
         ReleaseCapture();
     }
+}
+
+// A windowless child that fills itself in lime.
+class TLimeSpot : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+
+protected:
+    void Paint(HDC dc, const RECT&) override {
+        const RECT r = ClientRect();
+        OwnedBrush lime(::CreateSolidBrush(RGB(0, 255, 0)));
+        ::FillRect(dc, &r, lime.Get());
+    }
+};
+
+// A state fade blends towards the button's new image with its graphic
+// children in it: they stay on the face while it fades.
+TEST(SkinBitBtn, AFadeBlendsTowardsAFaceThatHoldsItsGraphicChildren) {
+    TControlsFormFixture f;
+    f.Manager->Effects.AllowAnimation = true;
+    auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run");
+    auto* spot = new TLimeSpot(&f.Form);
+    spot->SetParent(b);
+    spot->SetBounds(4, 4, 8, 8);
+    ::UpdateWindow(b->Handle());
+    b->SkinData.BgChanged = true;
+    StartStateFade(&b->SkinData, kFadeToState, FadeStep, false);
+    ASSERT_NE(b->SkinData.FadeTimer, nullptr);
+    ASSERT_TRUE(b->SkinData.FadeTimer->TargetImage);
+    const TImageView32 target = b->SkinData.FadeTimer->TargetImage->View();
+    EXPECT_EQ(GetPixel32(target, 7, 7) & 0xFFFFFF, 0x00FF00u);  // the child
+    EXPECT_NE(GetPixel32(target, 20, 2) & 0xFFFFFF, 0x00FF00u);  // the face beside it
+    b->SkinData.StopFade();
 }
 
 TEST(SkinBitBtn, DownRepaintsOnlyOnAChangeAndClicksNothing) {
