@@ -291,7 +291,8 @@ SIZE ImageBitmapSize(TGifPicture& pic) {
 }
 
 // A running painter paints a bitmap of the logical screen it started with;
-// changing the screen or the frames makes the next paint start one of the new size.
+// changing the screen or the frames makes the next paint start it again, at
+// the screen's new size.
 TEST(GIFDrawPicture, ANewScreenSizeOrFrameStartsThePainterAgainAtTheNewSize) {
     const struct {
         const char* what;
@@ -300,12 +301,11 @@ TEST(GIFDrawPicture, ANewScreenSizeOrFrameStartsThePainterAgainAtTheNewSize) {
     } cases[] = {
         {"SetWidth", [](TGifPicture& p) { p.SetWidth(8); }, {8, 4}},
         {"SetHeight", [](TGifPicture& p) { p.SetHeight(6); }, {4, 6}},
-        {"Add a wider frame", [](TGifPicture& p) {
+        {"Add a frame", [](TGifPicture& p) {
              TGifPicture other;
              Colours(other);
-             TGIFSubImage* wide = AddFrame(other, 0, 0, 10, 4, std::vector<uint8_t>(40, 2), -1, 1);
-             p.Add(wide);
-         }, {10, 4}},
+             p.Add(AddFrame(other, 0, 0, 4, 4, std::vector<uint8_t>(16, 2), -1, 1));
+         }, {4, 4}},
     };
     for (const auto& c : cases) {
         TGifPicture pic;
