@@ -25,9 +25,16 @@ std::vector<TSkinAlphaImageList*>& AllLists() {
 
 constexpr int kResampleFilter = 6;  // Mitchell
 
-// The pixels of an icon with alpha: its colour image's alpha, or, for an icon
-// without any, opaque where its mask says so.
-bool IconToBitmap(HICON icon, TBitmap32& out) {
+bool HasAnyAlpha(const TImageView32& v) {
+    for (int y = 0; y < v.Height; ++y)
+        for (int x = 0; x < v.Width; ++x)
+            if (v.Pixel(x, y)[3] != 0) return true;
+    return false;
+}
+
+// The pixels of an icon: its colour image as stored, alpha bytes included;
+// with alphaFromMask an icon without any alpha is opaque where its mask says so.
+bool IconPixels(HICON icon, TBitmap32& out, bool alphaFromMask) {
     ICONINFO info{};
     if (!icon || !::GetIconInfo(icon, &info)) return false;
     OwnedBitmap colour(info.hbmColor), mask(info.hbmMask);
@@ -41,10 +48,7 @@ bool IconToBitmap(HICON icon, TBitmap32& out) {
     if (view.Empty()) return false;
     WindowDC screen(nullptr);
     if (::GetDIBits(screen.Get(), colour.Get(), 0, UINT(h), view.Pixel(0, 0), &bi, DIB_RGB_COLORS) != h) return false;
-    bool anyAlpha = false;
-    for (int y = 0; y < h && !anyAlpha; ++y)
-        for (int x = 0; x < w && !anyAlpha; ++x) anyAlpha = view.Pixel(x, y)[3] != 0;
-    if (!anyAlpha && mask) {
+    if (alphaFromMask && mask && !HasAnyAlpha(view)) {
         std::vector<uint8_t> bits(size_t(w) * size_t(h) * 4);
         if (::GetDIBits(screen.Get(), mask.Get(), 0, UINT(h), bits.data(), &bi, DIB_RGB_COLORS) == h)
             for (int y = 0; y < h; ++y)
@@ -52,33 +56,6 @@ bool IconToBitmap(HICON icon, TBitmap32& out) {
     }
     out = std::move(image);
     return true;
-}
-
-// The colour pixels of an icon as they are stored, alpha bytes included.
-bool IconColourPixels(HICON icon, TBitmap32& out) {
-    ICONINFO info{};
-    if (!icon || !::GetIconInfo(icon, &info)) return false;
-    OwnedBitmap colour(info.hbmColor), mask(info.hbmMask);
-    BITMAP bm{};
-    if (!colour || !::GetObjectW(colour.Get(), sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
-    TBitmap32 image(bm.bmWidth, bm.bmHeight);
-    const TImageView32 view = image.View();
-    if (view.Empty()) return false;
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    WindowDC screen(nullptr);
-    if (::GetDIBits(screen.Get(), colour.Get(), 0, UINT(bm.bmHeight), view.Pixel(0, 0), &bi, DIB_RGB_COLORS) !=
-        bm.bmHeight)
-        return false;
-    out = std::move(image);
-    return true;
-}
-
-bool HasAnyAlpha(const TImageView32& v) {
-    for (int y = 0; y < v.Height; ++y)
-        for (int x = 0; x < v.Width; ++x)
-            if (v.Pixel(x, y)[3] != 0) return true;
-    return false;
 }
 
 // An icon of 32-bit pixels with their alpha, its mask clear where the alpha is 0.
@@ -130,16 +107,13 @@ bool DecodeIcoFile(const std::vector<uint8_t>& file, TBitmap32& out) {
     const int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
     OwnedIcon icon(::CreateIconFromResourceEx(const_cast<uint8_t*>(image), bytes, TRUE, 0x00030000, w, h,
                                               LR_DEFAULTCOLOR));
-    return IconToBitmap(icon.Get(), out);
+    return IconPixels(icon.Get(), out, true);
 }
 
 // An image without any alpha is opaque, keyed by its bottom-left pixel.
 void FixEmptyAlpha(TBitmap32& bitmap) {
     const TImageView32 v = bitmap.View();
-    if (v.Empty()) return;
-    for (int y = 0; y < v.Height; ++y)
-        for (int x = 0; x < v.Width; ++x)
-            if (v.Pixel(x, y)[3] != 0) return;
+    if (v.Empty() || HasAnyAlpha(v)) return;
     const uint32_t key = GetPixel32(v, 0, v.Height - 1) & 0xFFFFFF;
     for (int y = 0; y < v.Height; ++y)
         for (int x = 0; x < v.Width; ++x)
@@ -369,7 +343,7 @@ void TSkinAlphaImageList::FixSystemImagesAlpha() {
     for (int i = int(items_.size()); i < Count(); ++i) {
         OwnedIcon icon(::ImageList_GetIcon(Handle(), i, ILD_NORMAL));
         TBitmap32 pixels;
-        if (!IconColourPixels(icon.Get(), pixels) || HasAnyAlpha(pixels.View())) continue;
+        if (!IconPixels(icon.Get(), pixels, false) || HasAnyAlpha(pixels.View())) continue;
         const TImageView32 v = pixels.View();
         for (int y = 0; y < v.Height; ++y)
             for (int x = 0; x < v.Width; ++x)
@@ -415,7 +389,7 @@ std::unique_ptr<TBitmap32> TSkinAlphaImageList::GetScaledBitmap(int index, int w
         if (!Handle() || index >= Count()) return nullptr;
         OwnedIcon icon(::ImageList_GetIcon(Handle(), index, ILD_NORMAL));
         TBitmap32 image;
-        if (!IconColourPixels(icon.Get(), image)) return nullptr;
+        if (!IconPixels(icon.Get(), image, false)) return nullptr;
         FixEmptyAlpha(image);
         auto result = std::make_unique<TBitmap32>();
         if (image.Width() == width && image.Height() == height) *result = std::move(image);

@@ -239,19 +239,10 @@ TEST(SkinBitBtn, GlyphColourToneTonesEvenWhenHot) {
               60);
 }
 
-// An opaque 16 x 16 PNG of one colour (red, green, blue bytes).
-std::vector<uint8_t> SolidPng(uint8_t r, uint8_t g, uint8_t b) {
-    pngtest::Image img;
-    img.Width = img.Height = 16;
-    img.ColorType = 6;
-    img.Sample = [=](int, int, int c) -> uint32_t { return c == 0 ? r : c == 1 ? g : c == 2 ? b : 255; };
-    return pngtest::Write(img);
-}
-
 TEST(SkinBitBtn, AnImageListGlyphOnlyForAnIndexInsideTheList) {
     TControlsFormFixture f;
     TSkinAlphaImageList list(nullptr);
-    ASSERT_TRUE(list.AddImageFromStream(SolidPng(255, 0, 0)));
+    ASSERT_TRUE(list.AddImageFromStream(pngtest::SolidRgba(255, 0, 0)));
     auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 120, 40, "Run");
     b->SetGlyph(Strip(1, 16, {0xFF0000FFu}));  // the streamed glyph: blue
     b->SetImages(&list);
@@ -285,7 +276,7 @@ TEST(SkinBitBtn, AKeyedGlyphLeavesOutItsKeyColourNotItsMirror) {
 TEST(SkinBitBtn, EveryButtonOfASharedImageListHearsItsChanges) {
     TControlsFormFixture f;
     TSkinAlphaImageList list(nullptr);
-    ASSERT_TRUE(list.AddImageFromStream(SolidPng(255, 0, 0)));
+    ASSERT_TRUE(list.AddImageFromStream(pngtest::SolidRgba(255, 0, 0)));
     auto* first = f.Add<TSkinBitBtn>(nullptr, 10, 10, 120, 40, "One");
     auto* second = f.Add<TSkinBitBtn>(nullptr, 10, 60, 120, 40, "Two");
     auto* third = f.Add<TSkinBitBtn>(nullptr, 10, 110, 120, 40, "Three");
@@ -301,7 +292,7 @@ TEST(SkinBitBtn, EveryButtonOfASharedImageListHearsItsChanges) {
         }
     };
     settle();
-    ASSERT_TRUE(list.AddImageFromStream(SolidPng(0, 0, 255)));
+    ASSERT_TRUE(list.AddImageFromStream(pngtest::SolidRgba(0, 0, 255)));
     for (TSkinBitBtn* b : {first, second}) {
         SCOPED_TRACE(b->Caption());
         EXPECT_TRUE(GetUpdateRect(b->Handle(), nullptr, FALSE));

@@ -15,15 +15,6 @@
 namespace ad::skin::controls {
 namespace {
 
-// A 16 x 16 opaque picture in one colour (red, green, blue bytes).
-std::vector<uint8_t> SolidPng(uint8_t r, uint8_t g, uint8_t b) {
-    pngtest::Image img;
-    img.Width = img.Height = 16;
-    img.ColorType = 6;
-    img.Sample = [=](int, int, int c) -> uint32_t { return c == 0 ? r : c == 1 ? g : c == 2 ? b : 255; };
-    return pngtest::Write(img);
-}
-
 constexpr int kPlain = 0, kDropDown = 1, kCaption = 2;
 
 // A toolbar of three 48 x 40 buttons showing image 0: a plain one, a
@@ -38,9 +29,9 @@ struct TToolbar {
         Bar = ::CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NODIVIDER, 0, 0,
                                 300, 48, Host, nullptr, ::GetModuleHandleW(nullptr), nullptr);
         ::SendMessageW(Bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-        EXPECT_TRUE(Normal.AddImageFromStream(SolidPng(255, 0, 0)));
-        EXPECT_TRUE(Hot.AddImageFromStream(SolidPng(0, 255, 0)));
-        EXPECT_TRUE(Disabled.AddImageFromStream(SolidPng(0, 0, 255)));
+        EXPECT_TRUE(Normal.AddImageFromStream(pngtest::SolidRgba(255, 0, 0)));
+        EXPECT_TRUE(Hot.AddImageFromStream(pngtest::SolidRgba(0, 255, 0)));
+        EXPECT_TRUE(Disabled.AddImageFromStream(pngtest::SolidRgba(0, 0, 255)));
         ::SendMessageW(Bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Normal.Handle()));
         ::SendMessageW(Bar, TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(Hot.Handle()));
         ::SendMessageW(Bar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(Disabled.Handle()));
