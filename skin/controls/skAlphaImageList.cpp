@@ -76,6 +76,21 @@ OwnedIcon IconOfPixels(const TImageView32& pixels) {
     return OwnedIcon(::CreateIconIndirect(&ii));
 }
 
+// Runs draw on a 32-bit copy of the DC's area (its top-left at (0, 0) of the
+// copy), then copies the result back.
+void DrawOnCopyOfDC(HDC dc, const TRect& area, const std::function<void(const TImageView32&)>& draw) {
+    const int w = area.Width(), h = area.Height();
+    TDibSection32 copy(w, h);
+    OwnedMemoryDC memory(::CreateCompatibleDC(dc));
+    if (copy.View().Empty() || !memory) return;
+    SelectObjectScope selected(memory.Get(), copy.Handle());
+    ::BitBlt(memory.Get(), 0, 0, w, h, dc, area.Left, area.Top, SRCCOPY);
+    ::GdiFlush();
+    draw(copy.View());
+    ::GdiFlush();
+    ::BitBlt(dc, area.Left, area.Top, w, h, memory.Get(), 0, 0, SRCCOPY);
+}
+
 uint32_t ReadLe(const uint8_t* p, int bytes) {
     uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
@@ -365,16 +380,9 @@ void TSkinAlphaImageList::Draw(HDC dc, int index, int x, int y) const {
         const_cast<TSkinAlphaImageList*>(this)->GetScaledBitmap(index, Width(), Height());
     if (!image) return;
     const int w = image->Width(), h = image->Height();
-    TDibSection32 under(w, h);
-    OwnedMemoryDC memory(::CreateCompatibleDC(dc));
-    if (under.View().Empty() || !memory) return;
-    SelectObjectScope selected(memory.Get(), under.Handle());
-    ::BitBlt(memory.Get(), 0, 0, w, h, dc, x, y, SRCCOPY);
-    ::GdiFlush();
-    BlendImageRect({0, 0, w, h}, {0, 0, w, h}, under.View(), false, 0, skNoColor, false, skNoBackground,
-                   image->View());
-    ::GdiFlush();
-    ::BitBlt(dc, x, y, w, h, memory.Get(), 0, 0, SRCCOPY);
+    DrawOnCopyOfDC(dc, {x, y, x + w, y + h}, [&](const TImageView32& under) {
+        BlendImageRect({0, 0, w, h}, {0, 0, w, h}, under, false, 0, skNoColor, false, skNoBackground, image->View());
+    });
 }
 
 void TSkinAlphaImageList::SetUseCache(bool value) {
@@ -435,15 +443,9 @@ void DrawListImage(TSkinAlphaImageList& list, HDC dc, int x, int y, bool reflect
     const int w = list.Width() / std::max(1, numGlyphs), h = list.Height();
     const int areaHeight = h + (reflected ? h / 2 : 0);
     if (w <= 0 || h <= 0) return;
-    TDibSection32 area(w, areaHeight);
-    OwnedMemoryDC memory(::CreateCompatibleDC(dc));
-    if (area.View().Empty() || !memory) return;
-    SelectObjectScope selected(memory.Get(), area.Handle());
-    ::BitBlt(memory.Get(), 0, 0, w, areaHeight, dc, x, y, SRCCOPY);
-    ::GdiFlush();
-    DrawListImage(list, area.View(), 0, 0, reflected, numGlyphs, cell, toneColor, blend, index);
-    ::GdiFlush();
-    ::BitBlt(dc, x, y, w, areaHeight, memory.Get(), 0, 0, SRCCOPY);
+    DrawOnCopyOfDC(dc, {x, y, x + w, y + areaHeight}, [&](const TImageView32& area) {
+        DrawListImage(list, area, 0, 0, reflected, numGlyphs, cell, toneColor, blend, index);
+    });
 }
 
 void DrawListImage(TSkinAlphaImageList& list, const TImageView32& target, int x, int y, bool reflected,
