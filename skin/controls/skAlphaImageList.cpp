@@ -76,21 +76,6 @@ OwnedIcon IconOfPixels(const TImageView32& pixels) {
     return OwnedIcon(::CreateIconIndirect(&ii));
 }
 
-// Runs draw on a 32-bit copy of the DC's area (its top-left at (0, 0) of the
-// copy), then copies the result back.
-void DrawOnCopyOfDC(HDC dc, const TRect& area, const std::function<void(const TImageView32&)>& draw) {
-    const int w = area.Width(), h = area.Height();
-    TDibSection32 copy(w, h);
-    OwnedMemoryDC memory(::CreateCompatibleDC(dc));
-    if (copy.View().Empty() || !memory) return;
-    SelectObjectScope selected(memory.Get(), copy.Handle());
-    ::BitBlt(memory.Get(), 0, 0, w, h, dc, area.Left, area.Top, SRCCOPY);
-    ::GdiFlush();
-    draw(copy.View());
-    ::GdiFlush();
-    ::BitBlt(dc, area.Left, area.Top, w, h, memory.Get(), 0, 0, SRCCOPY);
-}
-
 uint32_t ReadLe(const uint8_t* p, int bytes) {
     uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
