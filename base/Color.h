@@ -33,6 +33,16 @@ uint32_t PlatformSysColor(int index);
 using TSysColorResolver = bool (*)(int index, uint32_t& color);
 TSysColorResolver SetSysColorResolver(TSysColorResolver resolver);
 
+// The colour a pen of this colour draws, as 0x00BBGGRR: ColorToRGB, then the
+// installed pen resolver's stand-in for that value where it gives one (the
+// skin engine gives skin colours for the system greys of grid lines and
+// frames). Pens go through this; brushes and text do not.
+uint32_t PenColorToRGB(TColor color);
+// Answers a stand-in for some pen colours (given as 0x00BBGGRR); false keeps
+// the colour. Installing returns the resolver it replaces; one per process.
+using TPenColorResolver = bool (*)(uint32_t rgb, uint32_t& color);
+TPenColorResolver SetPenColorResolver(TPenColorResolver resolver);
+
 // An absent colour.
 constexpr TColor clNone = 0x1FFFFFFF;
 

@@ -49,9 +49,9 @@ public:
     // Makes the list again, empty, at the new image size (nothing when shared).
     void SetSize(int width, int height);
     // Draws one image at (x, y) of dc; nothing for an index outside the list.
-    void Draw(HDC dc, int index, int x, int y) const;
+    virtual void Draw(HDC dc, int index, int x, int y) const;
     // Tells the list's users that its images changed: OnChange, then every registered link.
-    void Change();
+    virtual void Change();
     std::function<void()> OnChange;
     // A link registered here hears every change until it is unregistered or destroyed.
     void RegisterChanges(TChangeLink& link);

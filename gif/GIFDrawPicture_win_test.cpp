@@ -6,6 +6,7 @@
 
 #include <tlhelp32.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -280,6 +281,54 @@ TEST(GIFDrawPicture, DirectDrawingKeepsOnePainterPerPlace) {
     EXPECT_EQ(PainterCount(pic), 1u);
     pic.StopPainters();
     EXPECT_EQ(PainterCount(pic), 0u);
+}
+
+// The size of the image bitmap the picture's painter paints into (0 x 0 without one).
+SIZE ImageBitmapSize(TGifPicture& pic) {
+    std::lock_guard<std::recursive_mutex> lock(pic.CacheLock);
+    auto* shown = dynamic_cast<TGIFImageBitmap*>(pic.ImageBitmap.get());
+    return shown ? SIZE{shown->Width, shown->Height} : SIZE{0, 0};
+}
+
+// A running painter paints a bitmap of the logical screen it started with;
+// changing the screen or the frames makes the next paint start it again, at
+// the screen's new size.
+TEST(GIFDrawPicture, ANewScreenSizeOrFrameStartsThePainterAgainAtTheNewSize) {
+    const struct {
+        const char* what;
+        std::function<void(TGifPicture&)> change;
+        SIZE expected;
+    } cases[] = {
+        {"SetWidth", [](TGifPicture& p) { p.SetWidth(8); }, {8, 4}},
+        {"SetHeight", [](TGifPicture& p) { p.SetHeight(6); }, {4, 6}},
+        {"Add a frame", [](TGifPicture& p) {
+             TGifPicture other;
+             Colours(other);
+             p.Add(AddFrame(other, 0, 0, 4, 4, std::vector<uint8_t>(16, 2), -1, 1));
+         }, {4, 4}},
+    };
+    for (const auto& c : cases) {
+        TGifPicture pic;
+        Animation(pic);
+        int starts = 0;
+        CountStarts(pic, starts);
+        g_shownPicture = &pic;
+        HWND wnd = ShowPictureWindow();
+        ::UpdateWindow(wnd);
+        ASSERT_TRUE(test::PumpUntil([&] { return PainterCount(pic) == 1; })) << c.what;
+        EXPECT_EQ(ImageBitmapSize(pic).cx, 4) << c.what;
+
+        c.change(pic);
+        ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const SIZE now = ImageBitmapSize(pic);
+        EXPECT_EQ(now.cx, c.expected.cx) << c.what;
+        EXPECT_EQ(now.cy, c.expected.cy) << c.what;
+        EXPECT_EQ(starts, 2) << c.what;
+        EXPECT_EQ(PainterCount(pic), 1u) << c.what;
+        ::DestroyWindow(wnd);
+        EXPECT_TRUE(test::PumpUntil([&] { return PainterCount(pic) == 0; }, 3000)) << c.what;
+        g_shownPicture = nullptr;
+    }
 }
 
 }  // namespace

@@ -798,6 +798,7 @@ void TGIFSubImage::SetBounds(int left, int top, int width, int height) {
         }
     }
     if (!Image) return;
+    const int screenWidth = Image->Header.Width, screenHeight = Image->Header.Height;
     bool warned = false;
     if (left + width > Image->Header.Width) {
         if (Image->Header.Width > 0) {
@@ -814,6 +815,7 @@ void TGIFSubImage::SetBounds(int left, int top, int width, int height) {
         Image->Header.Height = uint16_t(top + height);
     }
     if (warned) ReportWarning(gifmsg::ExceedsScreen);
+    if (Image->Header.Width != screenWidth || Image->Header.Height != screenHeight) Image->DropImageBitmap();
 }
 
 TGIFColorMap& TGIFSubImage::EffectiveColorMap() {
@@ -903,6 +905,7 @@ void TGifPicture::SetWidth(int value) {
     if (value < 0 || value > 65535) throw GIFException(gifmsg::FrameOutsideScreen);
     if (value != Header.Width) {
         Header.Width = uint16_t(value);
+        DropImageBitmap();
         Changed();
     }
 }
@@ -915,6 +918,7 @@ void TGifPicture::SetHeight(int value) {
     if (value < 0 || value > 65535) throw GIFException(gifmsg::FrameOutsideScreen);
     if (value != Header.Height) {
         Header.Height = uint16_t(value);
+        DropImageBitmap();
         Changed();
     }
 }
@@ -928,8 +932,16 @@ int TGifPicture::Add(TGIFSubImage* frame) {
         frame = copy.release();
     }
     int index = Frames.Add(frame);
+    DropImageBitmap();
     Changed();
     return index;
+}
+
+void TGifPicture::DropImageBitmap() {
+    // A running painter keeps its own reference and paints on until the next
+    // Draw, which finds no bitmap and starts one of the new screen size.
+    std::lock_guard<std::recursive_mutex> lock(CacheLock);
+    ImageBitmap.reset();
 }
 
 void TGifPicture::Assign(const TGifPicture* source) {

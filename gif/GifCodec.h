@@ -540,6 +540,9 @@ public:
     // Hook for the picture class: cached palettes depend on the maps.
     virtual void PaletteChanged() {}
 
+    // Forgets the image bitmap a painter paints into (the screen or the frames
+    // changed); the next Draw makes a new one.
+    void DropImageBitmap();
     // Grows the logical screen to hold every frame (no warning).
     void GrowScreenToFrames();
 

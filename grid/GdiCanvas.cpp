@@ -80,7 +80,7 @@ void TGdiCanvas::SetTextColor(TColor color) {
 }
 
 void TGdiCanvas::Line(int x1, int y1, int x2, int y2, TColor color) {
-    TColor rgb = ColorToRGBValue(color);
+    const TColor rgb = static_cast<TColor>(PenColorToRGB(color));
     if (!penCache_ || penColor_ != rgb) {
         penCache_ = OwnedPen(::CreatePen(PS_SOLID, 1, static_cast<COLORREF>(rgb)));
         penColor_ = rgb;
@@ -96,7 +96,7 @@ void TGdiCanvas::Polygon(const std::vector<TPoint>& points, TColor fill, TColor 
     std::vector<POINT> pts;
     pts.reserve(points.size());
     for (const TPoint& p : points) pts.push_back(ToPOINT(p));
-    OwnedPen pen(::CreatePen(PS_SOLID, 1, static_cast<COLORREF>(ColorToRGBValue(outline))));
+    OwnedPen pen(::CreatePen(PS_SOLID, 1, static_cast<COLORREF>(PenColorToRGB(outline))));
     OwnedBrush brush(::CreateSolidBrush(static_cast<COLORREF>(ColorToRGBValue(fill))));
     SelectObjectScope selectPen(dc_, pen.Get());
     SelectObjectScope selectBrush(dc_, brush.Get());

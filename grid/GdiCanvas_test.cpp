@@ -94,6 +94,32 @@ TEST(GdiCanvasTest, PixelsAndAlphaImages) {
                                                                   RedOf(::GetSysColor(COLOR_BTNSHADOW)))));
 }
 
+// Answers silver pens with teal (colour order).
+bool SilverPensAreTeal(uint32_t rgb, uint32_t& color) {
+    if (rgb != 0xC0C0C0) return false;
+    color = 0x808000;
+    return true;
+}
+
+TEST(GdiCanvasTest, LinesAndOutlinesTakeThePenResolversColourAndFillsDoNot) {
+    Surface s;
+    TGdiCanvas canvas(s.Dc());
+    const TPenColorResolver previous = SetPenColorResolver(&SilverPensAreTeal);
+    canvas.Line(0, 2, 10, 2, TColor(0xC0C0C0));
+    canvas.Line(0, 4, 10, 4, TColor(0x123456));
+    canvas.Polygon({{20, 0}, {30, 0}, {30, 10}, {20, 10}}, TColor(0xC0C0C0), TColor(0xC0C0C0));
+    canvas.FillRect(TRect{40, 0, 44, 4}, TColor(0xC0C0C0));
+    EXPECT_EQ(SetPenColorResolver(previous), &SilverPensAreTeal);
+    EXPECT_EQ(s.At(5, 2), 0x008080u);   // teal (DIB order 0x00RRGGBB)
+    EXPECT_EQ(s.At(5, 4), 0x563412u);   // not answered: its own colour
+    EXPECT_EQ(s.At(20, 5), 0x008080u);  // the outline
+    EXPECT_EQ(s.At(25, 5), 0xC0C0C0u);  // the fill
+    EXPECT_EQ(s.At(41, 1), 0xC0C0C0u);
+    // Without a resolver the silver pen is silver again (the cached pen is not reused).
+    canvas.Line(0, 6, 10, 6, TColor(0xC0C0C0));
+    EXPECT_EQ(s.At(5, 6), 0xC0C0C0u);
+}
+
 TEST(GdiCanvasTest, ClipToRectLimitsLaterDrawing) {
     Surface s;
     TGdiCanvas canvas(s.Dc());

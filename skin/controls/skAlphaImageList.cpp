@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "framework/Handles.h"
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/image/SkinBmp.h"
 #include "skin/engine/image/skPNG.h"
+#include "skin/engine/skinfile/SkinTables.h"
+#include "skin/engine/win/SkinDib.h"
+#include "skin/engine/win/SkinManager.h"
 
 namespace ad::skin::controls {
 
@@ -21,9 +25,16 @@ std::vector<TSkinAlphaImageList*>& AllLists() {
 
 constexpr int kResampleFilter = 6;  // Mitchell
 
-// The pixels of an icon with alpha: its colour image's alpha, or, for an icon
-// without any, opaque where its mask says so.
-bool IconToBitmap(HICON icon, TBitmap32& out) {
+bool HasAnyAlpha(const TImageView32& v) {
+    for (int y = 0; y < v.Height; ++y)
+        for (int x = 0; x < v.Width; ++x)
+            if (v.Pixel(x, y)[3] != 0) return true;
+    return false;
+}
+
+// The pixels of an icon: its colour image as stored, alpha bytes included;
+// with alphaFromMask an icon without any alpha is opaque where its mask says so.
+bool IconPixels(HICON icon, TBitmap32& out, bool alphaFromMask) {
     ICONINFO info{};
     if (!icon || !::GetIconInfo(icon, &info)) return false;
     OwnedBitmap colour(info.hbmColor), mask(info.hbmMask);
@@ -37,10 +48,7 @@ bool IconToBitmap(HICON icon, TBitmap32& out) {
     if (view.Empty()) return false;
     WindowDC screen(nullptr);
     if (::GetDIBits(screen.Get(), colour.Get(), 0, UINT(h), view.Pixel(0, 0), &bi, DIB_RGB_COLORS) != h) return false;
-    bool anyAlpha = false;
-    for (int y = 0; y < h && !anyAlpha; ++y)
-        for (int x = 0; x < w && !anyAlpha; ++x) anyAlpha = view.Pixel(x, y)[3] != 0;
-    if (!anyAlpha && mask) {
+    if (alphaFromMask && mask && !HasAnyAlpha(view)) {
         std::vector<uint8_t> bits(size_t(w) * size_t(h) * 4);
         if (::GetDIBits(screen.Get(), mask.Get(), 0, UINT(h), bits.data(), &bi, DIB_RGB_COLORS) == h)
             for (int y = 0; y < h; ++y)
@@ -48,6 +56,24 @@ bool IconToBitmap(HICON icon, TBitmap32& out) {
     }
     out = std::move(image);
     return true;
+}
+
+// An icon of 32-bit pixels with their alpha, its mask clear where the alpha is 0.
+OwnedIcon IconOfPixels(const TImageView32& pixels) {
+    const int w = pixels.Width, h = pixels.Height;
+    DibSection32 colour(w, h);
+    if (!colour) return {};
+    for (int y = 0; y < h; ++y) std::memcpy(colour.Row(y), pixels.Pixel(0, y), 4 * size_t(w));
+    const size_t stride = ((size_t(w) + 15) / 16) * 2;  // monochrome rows are word-aligned
+    std::vector<uint8_t> maskBits(stride * size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixels.Pixel(x, y)[3] == 0) maskBits[size_t(y) * stride + size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
+    OwnedBitmap mask(::CreateBitmap(w, h, 1, 1, maskBits.data()));
+    if (!mask) return {};
+    ::GdiFlush();
+    ICONINFO ii{TRUE, 0, 0, mask.Get(), colour.Get()};
+    return OwnedIcon(::CreateIconIndirect(&ii));
 }
 
 uint32_t ReadLe(const uint8_t* p, int bytes) {
@@ -81,16 +107,13 @@ bool DecodeIcoFile(const std::vector<uint8_t>& file, TBitmap32& out) {
     const int w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
     OwnedIcon icon(::CreateIconFromResourceEx(const_cast<uint8_t*>(image), bytes, TRUE, 0x00030000, w, h,
                                               LR_DEFAULTCOLOR));
-    return IconToBitmap(icon.Get(), out);
+    return IconPixels(icon.Get(), out, true);
 }
 
 // An image without any alpha is opaque, keyed by its bottom-left pixel.
 void FixEmptyAlpha(TBitmap32& bitmap) {
     const TImageView32 v = bitmap.View();
-    if (v.Empty()) return;
-    for (int y = 0; y < v.Height; ++y)
-        for (int x = 0; x < v.Width; ++x)
-            if (v.Pixel(x, y)[3] != 0) return;
+    if (v.Empty() || HasAnyAlpha(v)) return;
     const uint32_t key = GetPixel32(v, 0, v.Height - 1) & 0xFFFFFF;
     for (int y = 0; y < v.Height; ++y)
         for (int x = 0; x < v.Width; ++x)
@@ -119,8 +142,19 @@ bool TSkinAlphaImageList::Decode(const TItem& item, TBitmap32& out) {
     return true;
 }
 
+void TSkinAlphaImageList::TakeManagersLevel() {
+    const TSkinManager* manager = DefaultManager();
+    if (!manager || !items_.empty() || Count() > 0) return;
+    const int level = std::clamp(manager->ScaleLevel(), 0, 2);
+    if (level == scaleLevel_) return;
+    scaleLevel_ = level;
+    SetSize(std::max(1, ScaleIntAtLevel(designWidth_, level)), std::max(1, ScaleIntAtLevel(designHeight_, level)));
+    if (bkColor_ != clNone) ::ImageList_SetBkColor(Handle(), ColorToRGB(bkColor_));
+}
+
 bool TSkinAlphaImageList::AddDecoded(TItem item) {
     TBitmap32 image;
+    TakeManagersLevel();
     if (!Handle() || !Decode(item, image)) return false;
     item.OrigWidth = image.Width();
     item.OrigHeight = image.Height();
@@ -219,7 +253,8 @@ void TSkinAlphaImageList::Assign(const TSkinAlphaImageList& source) {
     if (&source == this) return;
     designWidth_ = source.designWidth_;
     designHeight_ = source.designHeight_;
-    scale_ = source.scale_;
+    scaleLevel_ = source.scaleLevel_;
+    bkColor_ = source.bkColor_;
     useCache_ = source.useCache_;
     items_.clear();
     for (const TItem& item : source.items_)  // everything but the cached bitmap
@@ -247,7 +282,13 @@ bool TSkinAlphaImageList::AddImageFromStream(const std::vector<uint8_t>& bytes) 
 }
 
 void TSkinAlphaImageList::Generate() {
-    SetSize(std::max(1, designWidth_ * scale_ / 100), std::max(1, designHeight_ * scale_ / 100));
+    struct Generating {
+        bool& flag;
+        ~Generating() { flag = false; }
+    } generating{generating_ = true};
+    SetSize(std::max(1, ScaleIntAtLevel(designWidth_, scaleLevel_)),
+            std::max(1, ScaleIntAtLevel(designHeight_, scaleLevel_)));
+    if (bkColor_ != clNone) ::ImageList_SetBkColor(Handle(), ColorToRGB(bkColor_));
     for (TItem& item : items_) {
         TBitmap32 image;
         if (Decode(item, image)) AppendToSystemList(image);
@@ -255,12 +296,78 @@ void TSkinAlphaImageList::Generate() {
     }
 }
 
-void TSkinAlphaImageList::SetScale(int percent) {
-    percent = std::max(1, percent);
-    if (percent == scale_) return;
-    scale_ = percent;
-    Generate();
-    Change();
+void TSkinAlphaImageList::SetScale(int level) {
+    level = std::clamp(level, 0, 2);
+    if (level == scaleLevel_ || !DefaultManager() || items_.empty()) return;
+    const bool wasLocked = std::exchange(changesLocked_, true);
+    scaleLevel_ = level;
+    try {
+        Generate();
+    } catch (...) {
+        changesLocked_ = wasLocked;
+        throw;
+    }
+    changesLocked_ = wasLocked;
+    if (!wasLocked) Change();
+}
+
+void TSkinAlphaImageList::UnlockChanges(bool notify) {
+    changesLocked_ = false;
+    if (notify) Change();
+}
+
+TColor TSkinAlphaImageList::BkColor() const {
+    if (bkColor_ != clNone || !Handle()) return bkColor_;
+    const COLORREF c = ::ImageList_GetBkColor(Handle());
+    return c == CLR_NONE ? clNone : TColor(c);
+}
+
+void TSkinAlphaImageList::SetBkColor(TColor color) {
+    bkColor_ = color;
+    if (Handle()) ::ImageList_SetBkColor(Handle(), color == clNone ? CLR_NONE : ColorToRGB(color));
+}
+
+void TSkinAlphaImageList::Change() {
+    if (changesLocked_ || generating_ || !Handle()) return;
+    const int count = Count();
+    if (!items_.empty() && int(items_.size()) >= count) {
+        if (count < int(items_.size())) Generate();
+        TImageList::Change();
+        return;
+    }
+    TImageList::Change();
+    FixSystemImagesAlpha();
+}
+
+void TSkinAlphaImageList::FixSystemImagesAlpha() {
+    for (int i = int(items_.size()); i < Count(); ++i) {
+        OwnedIcon icon(::ImageList_GetIcon(Handle(), i, ILD_NORMAL));
+        TBitmap32 pixels;
+        if (!IconPixels(icon.Get(), pixels, false) || HasAnyAlpha(pixels.View())) continue;
+        const TImageView32 v = pixels.View();
+        for (int y = 0; y < v.Height; ++y)
+            for (int x = 0; x < v.Width; ++x)
+                if ((GetPixel32(v, x, y) & 0xFFFFFF) != skKeyColor) v.Pixel(x, y)[3] = 255;
+        if (OwnedIcon fixed = IconOfPixels(v)) ::ImageList_ReplaceIcon(Handle(), i, fixed.Get());
+    }
+}
+
+void TSkinAlphaImageList::Draw(HDC dc, int index, int x, int y) const {
+    if (!dc || !Handle() || index < 0 || index >= Count()) return;
+    const bool fromFile = index < ItemCount() && items_[size_t(index)].ImageFormat != TSkinImageFormat::ifICO;
+    if (!fromFile) {
+        OwnedIcon icon(::ImageList_GetIcon(Handle(), index, ILD_NORMAL));
+        if (icon) ::DrawIconEx(dc, x, y, icon.Get(), Width(), Height(), 0, nullptr, DI_NORMAL);
+        return;
+    }
+    // The bitmap's cache may be made here: drawing changes no image.
+    std::unique_ptr<TBitmap32> image =
+        const_cast<TSkinAlphaImageList*>(this)->GetScaledBitmap(index, Width(), Height());
+    if (!image) return;
+    const int w = image->Width(), h = image->Height();
+    DrawOnCopyOfDC(dc, {x, y, x + w, y + h}, [&](const TImageView32& under) {
+        BlendImageRect({0, 0, w, h}, {0, 0, w, h}, under, false, 0, skNoColor, false, skNoBackground, image->View());
+    });
 }
 
 void TSkinAlphaImageList::SetUseCache(bool value) {
@@ -269,7 +376,19 @@ void TSkinAlphaImageList::SetUseCache(bool value) {
 }
 
 std::unique_ptr<TBitmap32> TSkinAlphaImageList::GetScaledBitmap(int index, int width, int height) {
-    if (index < 0 || index >= ItemCount() || width <= 0 || height <= 0) return nullptr;
+    if (index < 0 || width <= 0 || height <= 0) return nullptr;
+    if (index >= ItemCount()) {
+        // An image added to the system list directly: its icon, keyed when it has no alpha.
+        if (!Handle() || index >= Count()) return nullptr;
+        OwnedIcon icon(::ImageList_GetIcon(Handle(), index, ILD_NORMAL));
+        TBitmap32 image;
+        if (!IconPixels(icon.Get(), image, false)) return nullptr;
+        FixEmptyAlpha(image);
+        auto result = std::make_unique<TBitmap32>();
+        if (image.Width() == width && image.Height() == height) *result = std::move(image);
+        else ResampleBitmap(image.View(), *result, width, kResampleFilter, height);
+        return result;
+    }
     TItem& item = items_[size_t(index)];
     if (useCache_ && item.CacheBmp && item.CacheBmp->Width() == width && item.CacheBmp->Height() == height)
         return std::make_unique<TBitmap32>(*item.CacheBmp);
@@ -290,7 +409,9 @@ void ForEachAlphaImageList(const std::function<void(TSkinAlphaImageList&, int)>&
 
 void AddImageListLinks(TSkinEngineLinks& links) {
     links.RescaleImageLists = [](int percent) {
-        ForEachAlphaImageList([](TSkinAlphaImageList& list, int value) { list.SetScale(value); }, percent);
+        // The manager gives its scale of 100: 100, 125 or 150 for levels 0, 1 and 2.
+        const int level = percent >= 150 ? 2 : percent >= 125 ? 1 : 0;
+        ForEachAlphaImageList([](TSkinAlphaImageList& list, int value) { list.SetScale(value); }, level);
     };
     links.NewAlphaImageList = [](int width, int height) -> std::unique_ptr<TImageList> {
         return std::make_unique<TSkinAlphaImageList>(nullptr, width, height);
@@ -299,6 +420,17 @@ void AddImageListLinks(TSkinEngineLinks& links) {
         auto* alpha = dynamic_cast<TSkinAlphaImageList*>(&list);
         return alpha && alpha->AddImageFromStream(png);
     };
+}
+
+void DrawListImage(TSkinAlphaImageList& list, HDC dc, int x, int y, bool reflected, int numGlyphs, int cell,
+                   uint32_t toneColor, int blend, int index) {
+    if (!dc || index < 0 || !list.Handle()) return;
+    const int w = list.Width() / std::max(1, numGlyphs), h = list.Height();
+    const int areaHeight = h + (reflected ? h / 2 : 0);
+    if (w <= 0 || h <= 0) return;
+    DrawOnCopyOfDC(dc, {x, y, x + w, y + areaHeight}, [&](const TImageView32& area) {
+        DrawListImage(list, area, 0, 0, reflected, numGlyphs, cell, toneColor, blend, index);
+    });
 }
 
 void DrawListImage(TSkinAlphaImageList& list, const TImageView32& target, int x, int y, bool reflected,

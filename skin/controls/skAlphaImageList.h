@@ -53,16 +53,39 @@ public:
     // The size the list was made with, before any scale.
     int DesignWidth() const { return designWidth_; }
     int DesignHeight() const { return designHeight_; }
-    // Scale in percent of the design size; the system list is made again.
-    int Scale() const { return scale_; }
-    void SetScale(int percent);
+    // The scale level (0: 100 %, 1: 125 %, 2: 150 % of the design size).
+    // Scaling applies to a list with items while a default skin manager
+    // exists: a new level makes the system list again from the items, and the
+    // users hear of it unless changes are locked. A list takes the manager's
+    // level when its first item comes.
+    int ScaleLevel() const { return scaleLevel_; }
+    void SetScale(int level);
     bool UseCache() const { return useCache_; }
     void SetUseCache(bool value);  // frees every cached bitmap
+    // While locked, changes are not told to the list's users; unlocking with
+    // notify tells them once.
+    void LockChanges() { changesLocked_ = true; }
+    void UnlockChanges(bool notify);
+    bool ChangesLocked() const { return changesLocked_; }
+    // The list's own background colour (clNone: none), also given to the
+    // system list; without one, the system list's.
+    TColor BkColor() const;
+    void SetBkColor(TColor color);
     // The image at width x height with its alpha (an image without any alpha
-    // is keyed by its bottom-left pixel); null for an index outside the list.
+    // is keyed by its bottom-left pixel): an item's from its file, an image
+    // added to the system list directly from there; null for an index
+    // outside the system list.
     std::unique_ptr<TBitmap32> GetScaledBitmap(int index, int width, int height);
     // How often images were decoded (a cached size needs none).
     int Decodes() const { return decodes_; }
+
+    // PNG and 32-bit bitmap items are blended by their alpha over what dc
+    // shows; icon items and images beyond the items are drawn as icons.
+    void Draw(HDC dc, int index, int x, int y) const override;
+    // Tells the users of a change (not while locked, generating or empty of
+    // a handle). Images added to the system list directly, beyond the items,
+    // that have no alpha at all become opaque except for fuchsia pixels.
+    void Change() override;
 
 private:
     struct TItem {
@@ -76,11 +99,16 @@ private:
     bool AddDecoded(TItem item);
     bool AppendToSystemList(const TBitmap32& image);
     void Generate();
+    void TakeManagersLevel();
+    void FixSystemImagesAlpha();
 
     std::vector<TItem> items_;
     int designWidth_, designHeight_;
-    int scale_ = 100;
+    int scaleLevel_ = 0;
     bool useCache_ = true;
+    bool changesLocked_ = false;
+    bool generating_ = false;
+    TColor bkColor_ = 0x1FFFFFFF;
     int decodes_ = 0;
 };
 
@@ -95,5 +123,9 @@ void AddImageListLinks(TSkinEngineLinks& links);
 // its alpha (blend 0..100 fades it, a tone colour tones it).
 void DrawListImage(TSkinAlphaImageList& list, const TImageView32& target, int x, int y, bool reflected,
                    int numGlyphs, int cell, uint32_t toneColor, int blend, int index);
+// The same onto a device context: drawn on a copy of the area under the cell
+// (half its height more for a reflection), which is copied back.
+void DrawListImage(TSkinAlphaImageList& list, HDC dc, int x, int y, bool reflected, int numGlyphs, int cell,
+                   uint32_t toneColor, int blend, int index);
 
 }  // namespace ad::skin::controls

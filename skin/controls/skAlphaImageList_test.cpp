@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "framework/Handles.h"
 #include "skin/engine/testkit/BmpTestWriter.h"
 #include "skin/engine/testkit/PngTestWriter.h"
 #include "skin/engine/win/SkinManager.h"
@@ -119,11 +120,12 @@ TEST(SkinAlphaImageList, ItemsSavedToAStreamLoadBackAndCopy) {
     EXPECT_EQ(changes, 1);
 }
 
-TEST(SkinAlphaImageList, AScaleOf150MakesSixteenIntoTwentyFourKeepingCountAndAlpha) {
+TEST(SkinAlphaImageList, ScaleLevelTwoMakesSixteenIntoTwentyFourKeepingCountAndAlpha) {
+    TSkinManager manager(nullptr);
     TSkinAlphaImageList list(nullptr);
     ASSERT_TRUE(list.AddImageFromStream(RedPng(128)));
     ASSERT_TRUE(list.AddImageFromStream(RedPng(255)));
-    list.SetScale(150);
+    list.SetScale(2);
     EXPECT_EQ(list.Width(), 24);
     EXPECT_EQ(list.Height(), 24);
     EXPECT_EQ(list.Count(), 2);
@@ -135,6 +137,102 @@ TEST(SkinAlphaImageList, AScaleOf150MakesSixteenIntoTwentyFourKeepingCountAndAlp
     EXPECT_EQ(scaled->Width(), 24);
     EXPECT_NEAR(AlphaAt(*scaled, 12, 12), 128, 2);
     EXPECT_EQ(list.DesignWidth(), 16);
+}
+
+// A DIB section in a memory DC, filled with one colour (pixels 0x00RRGGBB).
+class Surface {
+public:
+    Surface(int w, int h, uint32_t fill) : dib_(w, h), dc_(::CreateCompatibleDC(nullptr)) {
+        old_ = ::SelectObject(dc_.Get(), dib_.Get());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) dib_.Row(y)[x] = fill;
+    }
+    ~Surface() { ::SelectObject(dc_.Get(), old_); }
+    HDC DC() const { return dc_.Get(); }
+    uint32_t At(int x, int y) const {
+        ::GdiFlush();
+        return dib_.Row(y)[x] & 0xFFFFFF;
+    }
+    TImageView32 View() const {
+        ::GdiFlush();
+        return {reinterpret_cast<uint8_t*>(dib_.Bits()), ptrdiff_t(dib_.Width()) * 4, dib_.Width(), dib_.Height()};
+    }
+
+private:
+    DibSection32 dib_;
+    OwnedMemoryDC dc_;
+    HGDIOBJ old_ = nullptr;
+};
+
+int Channel(uint32_t pixel, int shift) { return int((pixel >> shift) & 0xFF); }
+
+// A PNG item is blended by its alpha over what the DC shows, through the
+// plain image list's Draw too; the list's background colour stays out of it.
+TEST(SkinAlphaImageList, DrawingAnItemBlendsItByItsAlphaOverTheDC) {
+    TSkinAlphaImageList list(nullptr);
+    ASSERT_TRUE(list.AddImageFromStream(RedPng(96)));
+    list.SetBkColor(clLime);
+    Surface s(40, 40, 0x0000FF);  // blue
+    const TImageList& plain = list;
+    plain.Draw(s.DC(), 0, 4, 4);
+    const uint32_t mixed = s.At(12, 12);
+    EXPECT_NEAR(Channel(mixed, 16), 255 * 96 / 255, 2);         // red by its alpha
+    EXPECT_NEAR(Channel(mixed, 0), 255 * (255 - 96) / 255, 2);  // the blue under it
+    EXPECT_EQ(s.At(2, 2), 0x0000FFu);                           // outside the image
+    EXPECT_EQ(s.At(21, 12), 0x0000FFu);
+}
+
+// A 16 x 16 icon without alpha: its top half fuchsia, its bottom half green.
+OwnedIcon FuchsiaOverGreenIcon() {
+    DibSection32 colour(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) colour.Row(y)[x] = y < 8 ? 0x00FF00FFu : 0x0000FF00u;
+    std::vector<uint8_t> maskBits(2 * 16, 0);  // all opaque
+    OwnedBitmap mask(::CreateBitmap(16, 16, 1, 1, maskBits.data()));
+    ICONINFO ii{TRUE, 0, 0, mask.Get(), colour.Get()};
+    return OwnedIcon(::CreateIconIndirect(&ii));
+}
+
+// An image added to the system list directly has no item: it is drawn from
+// the system list, and once the users are told of it, an image without alpha
+// is opaque except its fuchsia pixels.
+TEST(SkinAlphaImageList, AnImageAddedDirectlyIsDrawnAndItsFuchsiaLeftOut) {
+    TSkinAlphaImageList list(nullptr);
+    OwnedIcon icon = FuchsiaOverGreenIcon();
+    ASSERT_EQ(list.AddIcon(IconRef(icon.Get())), 0);
+    ASSERT_EQ(list.ItemCount(), 0);
+    int changes = 0;
+    list.OnChange = [&] { ++changes; };
+    list.Change();
+    EXPECT_EQ(changes, 1);
+    const auto image = list.GetScaledBitmap(0, 16, 16);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(AlphaAt(*image, 4, 2), 0);
+    EXPECT_EQ(AlphaAt(*image, 4, 12), 255);
+
+    Surface s(20, 20, 0xFFFFFF);
+    DrawListImage(list, s.View(), 2, 2, false, 1, 0, uint32_t(skNoColor), 0, 0);
+    EXPECT_EQ(s.At(6, 4), 0xFFFFFFu);   // fuchsia: the white under it
+    EXPECT_EQ(s.At(6, 14), 0x00FF00u);  // green
+    EXPECT_EQ(s.At(1, 14), 0xFFFFFFu);
+}
+
+// The device-context twin of DrawListImage: the cell, and its fading
+// reflection in half its height below it.
+TEST(SkinAlphaImageList, DrawingACellOntoADCAddsTheReflectionBelow) {
+    TSkinAlphaImageList list(nullptr, 32, 16);
+    std::vector<uint8_t> strip = RedPng(255);
+    ASSERT_TRUE(list.AddImageFromStream(strip));
+    Surface s(40, 40, 0xFFFFFF);
+    DrawListImage(list, s.DC(), 4, 2, true, 2, 1, uint32_t(skNoColor), 0, 0);
+    EXPECT_EQ(Channel(s.At(10, 8), 16), 255);  // the second cell, red
+    EXPECT_EQ(Channel(s.At(10, 8), 0), 0);
+    const uint32_t mirrored = s.At(10, 2 + 16 + 1);
+    EXPECT_EQ(Channel(mirrored, 16), 255);  // the reflection's first row: red faded into the white
+    EXPECT_LT(Channel(mirrored, 8), 255);
+    EXPECT_EQ(s.At(10, 2 + 16 + 8 + 1), 0xFFFFFFu);  // below it nothing
+    EXPECT_EQ(s.At(4 + 16 + 1, 8), 0xFFFFFFu);       // one cell wide
+    EXPECT_EQ(s.At(3, 8), 0xFFFFFFu);
 }
 
 TEST(SkinAlphaImageList, AnImageWithoutAlphaTurnsOpaqueExceptItsKey) {
@@ -170,14 +268,96 @@ TEST(SkinAlphaImageList, BytesThatAreNoPngAddNothing) {
 }
 
 TEST(SkinAlphaImageList, EveryListIsReached) {
+    TSkinManager manager(nullptr);
     TSkinAlphaImageList a(nullptr), b(nullptr);
+    ASSERT_TRUE(a.AddImageFromStream(RedPng(255)));
     int seen = 0;
     ForEachAlphaImageList([&](TSkinAlphaImageList& list, int value) {
         if (&list == &a || &list == &b) ++seen;
         list.SetScale(value);
-    }, 200);
+    }, 1);
     EXPECT_EQ(seen, 2);
-    EXPECT_EQ(a.Width(), 32);
+    EXPECT_EQ(a.Width(), 20);
+    EXPECT_EQ(b.Width(), 16);  // no items: nothing to scale
+}
+
+// Scaling by level: a quarter or a half more of the design size, only for a
+// list with items while a skin manager exists; the users hear of it once,
+// or not while changes are locked.
+TEST(SkinAlphaImageList, AScaleLevelRemakesTheImagesAndTellsTheUsersUnlessLocked) {
+    const struct {
+        int Design, Level, Expected;
+    } sizes[] = {{16, 0, 16}, {16, 1, 20}, {16, 2, 24}, {18, 1, 22}, {18, 2, 27}, {16, 5, 24}, {16, -1, 16}};
+    TSkinManager manager(nullptr);
+    for (const auto& c : sizes) {
+        TSkinAlphaImageList list(nullptr, c.Design, c.Design);
+        ASSERT_TRUE(list.AddImageFromStream(RedPng(255)));
+        int changes = 0;
+        list.OnChange = [&] { ++changes; };
+        list.SetScale(c.Level);
+        EXPECT_EQ(list.Width(), c.Expected) << c.Design << " at " << c.Level;
+        EXPECT_EQ(list.Height(), c.Expected) << c.Design << " at " << c.Level;
+        EXPECT_EQ(list.Count(), 1);
+        EXPECT_EQ(changes, c.Expected == c.Design ? 0 : 1) << c.Design << " at " << c.Level;
+    }
+
+    TSkinAlphaImageList list(nullptr);
+    ASSERT_TRUE(list.AddImageFromStream(RedPng(255)));
+    int changes = 0;
+    list.OnChange = [&] { ++changes; };
+    list.LockChanges();
+    list.SetScale(2);
+    ASSERT_TRUE(list.AddImageFromStream(RedPng(128)));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Width(), 24);
+    list.UnlockChanges(false);
+    EXPECT_EQ(changes, 0);
+    list.LockChanges();
+    list.SetScale(1);
+    list.UnlockChanges(true);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(list.Width(), 20);
+
+    TSkinAlphaImageList empty(nullptr);
+    empty.SetScale(2);
+    EXPECT_EQ(empty.Width(), 16);
+}
+
+TEST(SkinAlphaImageList, WithoutAManagerTheDesignSizeStays) {
+    TSkinAlphaImageList list(nullptr);
+    ASSERT_TRUE(list.AddImageFromStream(RedPng(255)));
+    list.SetScale(2);
+    EXPECT_EQ(list.Width(), 16);
+    EXPECT_EQ(list.ScaleLevel(), 0);
+}
+
+TEST(SkinAlphaImageList, ANewListTakesTheManagersLevelWithItsFirstImage) {
+    TSkinManager manager(nullptr);
+    manager.SetScaleMode(sm125);
+    TSkinAlphaImageList list(nullptr);
+    ASSERT_TRUE(list.AddImageFromStream(RedPng(255)));
+    EXPECT_EQ(list.Width(), 20);
+    EXPECT_EQ(list.ScaleLevel(), 1);
+    ASSERT_TRUE(list.AddImageFromStream(RedPng(255)));
+    EXPECT_EQ(list.Count(), 2);
+}
+
+TEST(SkinAlphaImageList, TheBackgroundColourIsKeptAndGivenToTheSystemList) {
+    TSkinManager manager(nullptr);
+    TSkinAlphaImageList list(nullptr);
+    EXPECT_EQ(list.BkColor(), clNone);
+    ::ImageList_SetBkColor(list.Handle(), 0x00FF00);
+    EXPECT_EQ(list.BkColor(), 0x00FF00);  // none of its own: the system list's
+    list.SetBkColor(clRed);
+    EXPECT_EQ(list.BkColor(), clRed);
+    EXPECT_EQ(::ImageList_GetBkColor(list.Handle()), COLORREF(clRed));
+    ASSERT_TRUE(list.AddImageFromStream(RedPng(255)));
+    list.SetScale(2);  // a new system list
+    EXPECT_EQ(::ImageList_GetBkColor(list.Handle()), COLORREF(clRed));
+    list.SetBkColor(clNone);
+    EXPECT_EQ(::ImageList_GetBkColor(list.Handle()), CLR_NONE);
+    EXPECT_EQ(list.BkColor(), clNone);
 }
 
 TEST(SkinAlphaImageList, TheManagersNewScaleReachesEveryList) {

@@ -16,6 +16,9 @@
 #include "skin/controls/skGlyphPaint.h"
 #include "skin/engine/win/SkinManager.h"
 #include "framework/Handles.h"
+#include "skin/engine/image/SkinBitmaps.h"
+#include "skin/engine/win/SkThreadedTimer.h"
+#include "framework/GraphicControl.h"
 #include "framework/Themes.h"
 #include "skin/controls/skPanel.h"
 #include "skin/engine/win/SkinEngineLinks.h"
@@ -90,6 +93,39 @@ TEST(SkinBitBtn, ASecondQuickClickPressesAndClicksAgain) {
     for (int i = 0; i < 9; ++i) ad::test::SendDoubleClick(b, 5, 5);
     EXPECT_EQ(clicks, 20);
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A windowless child that fills itself in lime.
+class TLimeSpot : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+
+protected:
+    void Paint(HDC dc, const RECT&) override {
+        const RECT r = ClientRect();
+        OwnedBrush lime(::CreateSolidBrush(RGB(0, 255, 0)));
+        ::FillRect(dc, &r, lime.Get());
+    }
+};
+
+// A state fade blends towards the button's new image with its graphic
+// children in it: they stay on the face while it fades.
+TEST(SkinBitBtn, AFadeBlendsTowardsAFaceThatHoldsItsGraphicChildren) {
+    TControlsFormFixture f;
+    f.Manager->Effects.AllowAnimation = true;
+    auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run");
+    auto* spot = new TLimeSpot(&f.Form);
+    spot->SetParent(b);
+    spot->SetBounds(4, 4, 8, 8);
+    ::UpdateWindow(b->Handle());
+    b->SkinData.BgChanged = true;
+    StartStateFade(&b->SkinData, kFadeToState, FadeStep, false);
+    ASSERT_NE(b->SkinData.FadeTimer, nullptr);
+    ASSERT_TRUE(b->SkinData.FadeTimer->TargetImage);
+    const TImageView32 target = b->SkinData.FadeTimer->TargetImage->View();
+    EXPECT_EQ(GetPixel32(target, 7, 7) & 0xFFFFFF, 0x00FF00u);  // the child
+    EXPECT_NE(GetPixel32(target, 20, 2) & 0xFFFFFF, 0x00FF00u);  // the face beside it
+    b->SkinData.StopFade();
 }
 
 TEST(SkinBitBtn, DownRepaintsOnlyOnAChangeAndClicksNothing) {
@@ -275,19 +311,10 @@ TEST(SkinBitBtn, GlyphColourToneTonesEvenWhenHot) {
               60);
 }
 
-// An opaque 16 x 16 PNG of one colour (red, green, blue bytes).
-std::vector<uint8_t> SolidPng(uint8_t r, uint8_t g, uint8_t b) {
-    pngtest::Image img;
-    img.Width = img.Height = 16;
-    img.ColorType = 6;
-    img.Sample = [=](int, int, int c) -> uint32_t { return c == 0 ? r : c == 1 ? g : c == 2 ? b : 255; };
-    return pngtest::Write(img);
-}
-
 TEST(SkinBitBtn, AnImageListGlyphOnlyForAnIndexInsideTheList) {
     TControlsFormFixture f;
     TSkinAlphaImageList list(nullptr);
-    ASSERT_TRUE(list.AddImageFromStream(SolidPng(255, 0, 0)));
+    ASSERT_TRUE(list.AddImageFromStream(pngtest::SolidRgba(255, 0, 0)));
     auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 120, 40, "Run");
     b->SetGlyph(Strip(1, 16, {0xFF0000FFu}));  // the streamed glyph: blue
     b->SetImages(&list);
@@ -321,7 +348,7 @@ TEST(SkinBitBtn, AKeyedGlyphLeavesOutItsKeyColourNotItsMirror) {
 TEST(SkinBitBtn, EveryButtonOfASharedImageListHearsItsChanges) {
     TControlsFormFixture f;
     TSkinAlphaImageList list(nullptr);
-    ASSERT_TRUE(list.AddImageFromStream(SolidPng(255, 0, 0)));
+    ASSERT_TRUE(list.AddImageFromStream(pngtest::SolidRgba(255, 0, 0)));
     auto* first = f.Add<TSkinBitBtn>(nullptr, 10, 10, 120, 40, "One");
     auto* second = f.Add<TSkinBitBtn>(nullptr, 10, 60, 120, 40, "Two");
     auto* third = f.Add<TSkinBitBtn>(nullptr, 10, 110, 120, 40, "Three");
@@ -337,7 +364,7 @@ TEST(SkinBitBtn, EveryButtonOfASharedImageListHearsItsChanges) {
         }
     };
     settle();
-    ASSERT_TRUE(list.AddImageFromStream(SolidPng(0, 0, 255)));
+    ASSERT_TRUE(list.AddImageFromStream(pngtest::SolidRgba(0, 0, 255)));
     for (TSkinBitBtn* b : {first, second}) {
         SCOPED_TRACE(b->Caption());
         EXPECT_TRUE(GetUpdateRect(b->Handle(), nullptr, FALSE));

@@ -48,24 +48,6 @@ int ListImageHeight(const TImageList* list) { return list ? list->Height() : 0; 
 
 namespace {
 
-// Runs draw on a 32-bit copy of the device context's rect (its top-left at
-// (0, 0) of the copy), then copies the result back.
-template <class Draw>
-void OnCanvasCopy(HDC canvas, const TRect& rect, Draw&& draw) {
-    const int w = rect.Width(), h = rect.Height();
-    if (!canvas || w <= 0 || h <= 0) return;
-    TDibSection32 copy(w, h);
-    if (copy.View().Empty()) return;
-    OwnedMemoryDC dc(::CreateCompatibleDC(canvas));
-    if (!dc) return;
-    SelectObjectScope selected(dc.Get(), copy.Handle());
-    ::BitBlt(dc.Get(), 0, 0, w, h, canvas, rect.Left, rect.Top, SRCCOPY);
-    ::GdiFlush();
-    draw(copy.View());
-    ::GdiFlush();
-    ::BitBlt(canvas, rect.Left, rect.Top, w, h, dc.Get(), 0, 0, SRCCOPY);
-}
-
 constexpr uint32_t kFuchsiaPixel = 0xFF00FF;  // the same in colour and pixel order
 
 // A cell of a strip without alpha: keyed by the cell's bottom-left pixel.
@@ -141,13 +123,21 @@ void DrawImageListGlyph(TSkGlyphDrawParams p) {
             p.Images->Draw(p.Canvas, p.ImageIndex, p.ImgRect.Left, p.ImgRect.Top);
             return;
         }
+        if (alphaList) {
+            int blend = p.State == 0 ? p.Blend : 0;
+            if (!p.Enabled && (p.DisabledGlyphKind & dgBlended)) blend = std::max(50, blend);
+            DrawListImage(*alphaList, p.Canvas, p.ImgRect.Left, p.ImgRect.Top, p.Reflected, p.NumGlyphs,
+                          GlyphCellIndex(p.State, p.NumGlyphs, p.Enabled, stdOrder), uint32_t(p.ToneColor), blend,
+                          p.ImageIndex);
+            return;
+        }
         const int width = fromList ? ListImageWidth(p.Images) / std::max(1, p.NumGlyphs)
                                    : p.Glyph->Width() / std::max(1, p.NumGlyphs);
         const int height = fromList ? ListImageHeight(p.Images) : p.Glyph->Height();
         // A reflection goes below the glyph: half its height more.
         const TRect area{p.ImgRect.Left, p.ImgRect.Top, p.ImgRect.Left + width,
                          p.ImgRect.Top + height + (p.Reflected ? height / 2 : 0)};
-        OnCanvasCopy(p.Canvas, area, [&](const TImageView32& view) {
+        DrawOnCopyOfDC(p.Canvas, area, [&](const TImageView32& view) {
             TSkGlyphDrawParams onCopy = p;
             onCopy.DstBmp = view;
             onCopy.Canvas = nullptr;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "skin/engine/image/SkinBitmaps.h"
+
 namespace ad::skin {
 namespace {
 
@@ -26,6 +28,24 @@ TEST(SysColors, SystemColourIndexesTakeThePalette) {
         {15, std::nullopt},    {17, std::nullopt},         {-1, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(SubstituteSysColor(c.Index, p, frame), c.Result) << c.Index;
+}
+
+TEST(SysColors, GridGreyPensAndSmallSystemValuesTakeThePalette) {
+    const TSkinPalette p = Palette();
+    const TColor frame = 0x123456;
+    // Edit text 0x050505 kept by 38 of 255 against the edit background 0x060606.
+    const TColor gridGrey = TColor(BlendTwoColors(0x050505, 0x060606, 38) & 0xFFFFFF);
+    struct Case {
+        uint32_t Color;
+        std::optional<TColor> Result;
+    } cases[] = {
+        {0xC0C0C0, gridGrey},  {0xF0F0F0, gridGrey},           {5, p[pcEditBG]},
+        {6, p[pcBorder]},      {11, frame},                    {13, p[pcSelectionBGFocused]},
+        {14, p[pcSelectionTextFocused]}, {15, p[pcMainColor]}, {16, 0x666666},
+        {21, 0x666666},        {22, 0x989898},                 {8, std::nullopt},
+        {0xC0C0C1, std::nullopt}, {0x808080, std::nullopt},     {0, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SubstitutePenColor(c.Color, p, frame), c.Result) << std::hex << c.Color;
 }
 
 }  // namespace

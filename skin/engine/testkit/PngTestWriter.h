@@ -150,6 +150,15 @@ inline Bytes Write(const Image& img, const Extras& extras = {}) {
     return out;
 }
 
+// An opaque 16 x 16 RGBA picture of one colour (red, green, blue bytes).
+inline Bytes SolidRgba(uint8_t r, uint8_t g, uint8_t b) {
+    Image img;
+    img.Width = img.Height = 16;
+    img.ColorType = 6;
+    img.Sample = [=](int, int, int c) -> uint32_t { return c == 0 ? r : c == 1 ? g : c == 2 ? b : 255; };
+    return Write(img);
+}
+
 // A file with the picture's header whose image data is one deflated zero
 // byte: tiny, whatever size the header claims.
 inline Bytes Claiming(const Image& img) {

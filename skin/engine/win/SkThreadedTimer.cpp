@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "framework/Forms.h"
+#include "framework/Handles.h"
+#include "framework/StdCtrls.h"
 #include "skin/engine/win/SkinCommonData.h"
+#include "skin/engine/win/SkinControlImage.h"
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinManager.h"
 
@@ -150,6 +153,23 @@ void StartFade(TSkinCommonData* data, int stepsLeft, bool fast, int kind, TSkFad
     timer->SetEnabled(true);
 }
 
+namespace {
+
+// A button's graphic children lie over its face: the rebuilt image the fade
+// blends towards has them painted in, or the fade would cover them.
+void PaintButtonChildrenIntoCache(TSkinCommonData& data) {
+    TWinControl* control = data.OwnerControl;
+    if (!control || control->ControlCount() == 0 || !data.CacheImage || !data.CacheImage->Handle()) return;
+    if (!dynamic_cast<TButton*>(control) && !dynamic_cast<TButtonControl*>(control)) return;
+    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+    if (!dc) return;
+    SelectObjectScope selected(dc.Get(), data.CacheImage->Handle());
+    PaintChildrenToDC(dc.Get(), control, false, nullptr, {0, 0});
+    ::GdiFlush();
+}
+
+}  // namespace
+
 void StartStateFade(TSkinCommonData* data, int kind, TSkFadeStepCallback callback, bool fast) {
     if (!data) return;
     const int stepsLeft = EnsureFadeTimer(data, kind);
@@ -167,6 +187,7 @@ void StartStateFade(TSkinCommonData* data, int kind, TSkFadeStepCallback callbac
         if (data->OwnerControl) failed = SendControlCommand(data->OwnerControl, SKC_CACHEVALID);
         else if (HWND wnd = data->OwnerHandle()) failed = SendSkinCommand(wnd, SKC_CACHEVALID);
         if (failed) timer->SetEnabled(false);
+        else PaintButtonChildrenIntoCache(*data);
     }
     if (!data->CacheImage) return;
     CopyImageRect(timer->TargetImage, *data->CacheImage, {0, 0, data->CacheImage->Width(), data->CacheImage->Height()});

@@ -12,6 +12,7 @@
 #include "framework/Graphics.h"
 #include "skin/engine/testkit/AszTestWriter.h"
 #include "skin/engine/testkit/BmpTestWriter.h"
+#include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/win/SkinAppWindowHook.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinSysColorService.h"
@@ -52,11 +53,19 @@ TEST(SysColorService, OurPaintingTakesThePaletteAndTheSystemKeepsItsColours) {
     EXPECT_EQ(ColorToRGB(clInactiveBorder), COLORREF(SkinFrameColor()));
     EXPECT_EQ(::GetSysColor(COLOR_WINDOW), systemWindow);  // no system function is changed
     EXPECT_EQ(ColorToRGB(0x123456), COLORREF(0x123456));
+    // Pens of the system greys (the grid's lines) mix the skin's edit text into its edit background.
+    const uint32_t gridGrey =
+        BlendTwoColors(SkinColorToRGB(p[pcEditText]), SkinColorToRGB(p[pcEditBG]), 38) & 0xFFFFFF;
+    EXPECT_EQ(PenColorToRGB(TColor(0xC0C0C0)), gridGrey);
+    EXPECT_EQ(PenColorToRGB(TColor(0xF0F0F0)), gridGrey);
+    EXPECT_EQ(PenColorToRGB(clWindow), COLORREF(p[pcEditBG]));  // as ColorToRGB answers it
+    EXPECT_EQ(PenColorToRGB(TColor(0x123456)), 0x123456u);
 
     RemoveColorSubstitution();
     EXPECT_FALSE(ColorSubstitutionInstalled());
     EXPECT_EQ(ColorToRGB(clWindow), systemWindow);
     EXPECT_EQ(SkinColorToRGB(clWindow), uint32_t(systemWindow));
+    EXPECT_EQ(PenColorToRGB(TColor(0xC0C0C0)), 0xC0C0C0u);
 }
 
 // A resolver that answers the button face and the window colour.

@@ -50,6 +50,20 @@ TDibSection32::TDibSection32(int width, int height) {
     if (dib_) view_ = {reinterpret_cast<uint8_t*>(dib_.Bits()), ptrdiff_t(dib_.Width()) * 4, dib_.Width(), dib_.Height()};
 }
 
+void DrawOnCopyOfDC(HDC dc, const TRect& area, const std::function<void(const TImageView32&)>& draw) {
+    const int w = area.Width(), h = area.Height();
+    if (!dc || w <= 0 || h <= 0) return;
+    TDibSection32 copy(w, h);
+    OwnedMemoryDC memory(::CreateCompatibleDC(dc));
+    if (copy.View().Empty() || !memory) return;
+    SelectObjectScope selected(memory.Get(), copy.Handle());
+    ::BitBlt(memory.Get(), 0, 0, w, h, dc, area.Left, area.Top, SRCCOPY);
+    ::GdiFlush();
+    draw(copy.View());
+    ::GdiFlush();
+    ::BitBlt(dc, area.Left, area.Top, w, h, memory.Get(), 0, 0, SRCCOPY);
+}
+
 // Fills the mesh on a DIB section holding a copy of the view, then copies back.
 bool GdiTriangleGradientFill(const TImageView32& v, const TFourCornerMesh& mesh) {
     if (v.Empty()) return false;

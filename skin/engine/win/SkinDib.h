@@ -1,9 +1,12 @@
 // The Windows side of the skin engine's pixel core: 32-bit DIB sections seen
 // through the portable image view (no copy, top-down or bottom-up alike), and
-// the four-corner gradient through GradientFill.
+// drawing on a copy of a DC's area, and the four-corner gradient through
+// GradientFill.
 #pragma once
 
 #include <windows.h>
+
+#include <functional>
 
 #include "framework/Handles.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -25,6 +28,10 @@ private:
     DibSection32 dib_;
     TImageView32 view_;
 };
+
+// Runs draw on a 32-bit copy of the DC's area (its top-left at (0, 0) of the
+// copy), then copies the result back; nothing for an empty area or a null DC.
+void DrawOnCopyOfDC(HDC dc, const TRect& area, const std::function<void(const TImageView32&)>& draw);
 
 // Fills the four-corner mesh through GradientFill: the pixel core's gradient
 // service (installed with the engine's links).

@@ -14,6 +14,13 @@ namespace {
 
 bool g_installed = false;
 TSysColorResolver g_previousResolver = nullptr;
+TPenColorResolver g_previousPenResolver = nullptr;
+
+// A palette entry in colour order; one that names a system colour comes from the system.
+uint32_t PaletteRGB(TColor c) {
+    if (IsSystemColor(c)) return PlatformSysColor(int(c & 0xFF));
+    return uint32_t(c & 0x00FFFFFF);
+}
 
 // The skin's colour for the index, in colour order; nothing without a skin.
 std::optional<uint32_t> PaletteColor(int index) {
@@ -22,9 +29,7 @@ std::optional<uint32_t> PaletteColor(int index) {
     if (!skin) return std::nullopt;
     const std::optional<TColor> c = SubstituteSysColor(index, skin->Palette, SkinFrameColor());
     if (!c) return std::nullopt;
-    // A palette entry may itself name a system colour: that one comes from the system.
-    if (IsSystemColor(*c)) return PlatformSysColor(int(*c & 0xFF));
-    return uint32_t(*c & 0x00FFFFFF);
+    return PaletteRGB(*c);
 }
 
 // Indexes the skin leaves go to the resolver that was installed before.
@@ -34,6 +39,19 @@ bool ResolveFromPalette(int index, uint32_t& color) {
         return true;
     }
     return g_previousResolver && g_previousResolver(index, color);
+}
+
+// Pens of the system greys and of the small system-colour values take the
+// skin's colours; others go to the resolver installed before.
+bool ResolvePenFromPalette(uint32_t rgb, uint32_t& color) {
+    TSkinManager* manager = DefaultManager();
+    if (const TSkinTables* skin = manager ? manager->Skin() : nullptr) {
+        if (const std::optional<TColor> c = SubstitutePenColor(rgb, skin->Palette, SkinFrameColor())) {
+            color = PaletteRGB(*c);
+            return true;
+        }
+    }
+    return g_previousPenResolver && g_previousPenResolver(rgb, color);
 }
 
 }  // namespace
@@ -47,6 +65,7 @@ void InstallColorSubstitution() {
     if (g_installed) return;
     SkinFrameColor();  // read before any substitution
     g_previousResolver = SetSysColorResolver(&ResolveFromPalette);
+    g_previousPenResolver = SetPenColorResolver(&ResolvePenFromPalette);
     g_installed = true;
 }
 
@@ -54,6 +73,8 @@ void RemoveColorSubstitution() {
     if (!g_installed) return;
     SetSysColorResolver(g_previousResolver);
     g_previousResolver = nullptr;
+    SetPenColorResolver(g_previousPenResolver);
+    g_previousPenResolver = nullptr;
     g_installed = false;
 }
 

@@ -2,7 +2,9 @@
 // the colour queries of the program's painting (base's ColorToRGB, which the
 // framework, the grid and the skin engine's SkinColorToRGB go through) take
 // the default manager's palette for the indexes the skin answers; the others
-// go to the resolver installed before, else to the platform. No system
+// go to the resolver installed before, else to the platform. Pens of the
+// system greys (grid lines) take the skin's mix of edit text and background
+// (PenColorToRGB). No system
 // function is changed: other programs, other threads and the system's own
 // drawing keep their colours.
 #pragma once

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/WinGeometry.h"
+#include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
 
@@ -96,13 +97,22 @@ bool SetLayeredImage(HWND wnd, const TDibSection32* image, uint8_t alpha, TPoint
     }
     if (!image->Handle()) return false;
     const LONG_PTR exStyle = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE);
+    // Without desktop composition a window that turns layered shows what was
+    // on the screen until its image comes: it leaves the screen meanwhile and
+    // what lies under it is drawn again.
+    const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
+    const bool hidden = !(exStyle & WS_EX_LAYERED) && (style & WS_VISIBLE) && !IsCompositionEnabled();
+    if (hidden) ::SetWindowLongPtrW(wnd, GWL_STYLE, style & ~LONG_PTR(WS_VISIBLE));
     if (!(exStyle & WS_EX_LAYERED)) ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    if (hidden) ::RedrawWindow(nullptr, &r, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
     SelectObjectScope select(dc.Get(), image->Handle());
     POINT position{r.left, r.top}, source{sourceOrigin.X, sourceOrigin.Y};
     SIZE size{image->View().Width - sourceOrigin.X, image->View().Height - sourceOrigin.Y};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
-    return update(wnd, nullptr, &position, &size, dc.Get(), &source, 0, &blend, ULW_ALPHA) != FALSE;
+    const bool updated = update(wnd, nullptr, &position, &size, dc.Get(), &source, 0, &blend, ULW_ALPHA) != FALSE;
+    if (hidden) ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_VISIBLE);
+    return updated;
 }
 
 // ---- Frame-by-frame animations ----

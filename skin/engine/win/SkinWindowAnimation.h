@@ -47,7 +47,9 @@ TRect GetWindowWorkArea(HWND wnd);  // of the window's monitor
 bool SetWindowAlpha(HWND wnd, bool on, uint8_t alpha);
 // Shows a 32-bit premultiplied image as the window's layered content at the
 // constant alpha (null: a transparent image of the window's size); makes the
-// window layered first when it is not.
+// window layered first when it is not, and then, without desktop composition,
+// takes a shown window off the screen until its image is there, drawing
+// what lies under it again.
 bool SetLayeredImage(HWND wnd, const TDibSection32* image, uint8_t alpha, TPoint sourceOrigin = {});
 
 // Frames of a layered window drawn one per timer tick: the image stretched

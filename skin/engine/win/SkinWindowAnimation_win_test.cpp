@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/engine/testkit/PaintWindowTestWriter.h"
+#include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "testsupport/GuiTest.h"
 
@@ -134,6 +135,50 @@ TEST(WindowHelpers, WorkAreasAlphaAndClassNames) {
     EXPECT_FALSE(SetWindowAlpha(wnd, false, 0));
     EXPECT_FALSE(::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
     ::DestroyWindow(wnd);
+}
+
+// Counts the paints of a window that lies under another.
+int g_paintsBelow = 0;
+LRESULT CALLBACK CountPaintsProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) ++g_paintsBelow;
+    return ::DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+HRESULT WINAPI CompositionOn(BOOL* on) {
+    *on = TRUE;
+    return S_OK;
+}
+
+// A shown window made layered: without desktop composition it leaves the
+// screen until its image is there and what lies under it is painted again;
+// either way it ends shown and layered.
+TEST(WindowHelpers, ALayeredImageRepaintsWhatLiesUnderAWindowWithoutComposition) {
+    static const ATOM below = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &CountPaintsProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"SkinLayeredBelowTest";
+        return ::RegisterClassW(&wc);
+    }();
+    for (const bool composition : {false, true}) {
+        const TDwmTable saved = MutableDwmTable();
+        MutableDwmTable().IsCompositionEnabled = composition ? &CompositionOn : nullptr;
+        HWND under = ::CreateWindowExW(0, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(below)), L"",
+                                       WS_POPUP | WS_VISIBLE, 10, 10, 120, 80, nullptr, nullptr, nullptr, nullptr);
+        HWND top = ::CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 30, 20, 60, 40, nullptr,
+                                     nullptr, nullptr, nullptr);
+        ::UpdateWindow(under);
+        ::UpdateWindow(top);
+        test::PumpPending();
+        g_paintsBelow = 0;
+        EXPECT_TRUE(SetLayeredImage(top, nullptr, 255)) << composition;
+        EXPECT_EQ(g_paintsBelow > 0, !composition) << composition;
+        EXPECT_TRUE(::GetWindowLongPtrW(top, GWL_EXSTYLE) & WS_EX_LAYERED) << composition;
+        EXPECT_TRUE(::IsWindowVisible(top)) << composition;
+        ::DestroyWindow(top);
+        ::DestroyWindow(under);
+        MutableDwmTable() = saved;
+    }
 }
 
 // A hint window that only records where it was shown.
