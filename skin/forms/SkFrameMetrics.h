@@ -69,6 +69,8 @@ public:
     MINMAXINFO SizeLimits();
 
 private:
+    int ShownBarThickness(int kind);
+
     bool extendedTitle_ = false;
 };
 
