@@ -25,6 +25,12 @@ void SendClick(HWND wnd, int x, int y);
 LRESULT SendMouse(TWinControl* control, UINT msg, WPARAM keys, int x, int y);
 // A left click at point (x, y) of a control, through SendMouse.
 void SendClick(TWinControl* control, int x, int y);
+// Input as the mouse gives it (SendInput): the pointer moves to a screen
+// point, or the left button goes down or up where the pointer is. The system
+// then sends the hit test, the mouse messages and, once the pointer has left
+// a window that asked for it, WM_MOUSELEAVE; pump to have them handled.
+void MoveMouseTo(POINT screen);
+void InputLeftButton(bool down);
 // Writes 24-bit BMP data (bottom-up rows, each padded to 4 bytes) as a file.
 bool WriteBmpFile(const std::string& path, int width, int height, const void* bits);
 // Writes what the screen shows inside a rectangle of screen coordinates as a
