@@ -238,6 +238,15 @@ TPoint TSkFrameMetrics::WindowOrigin() {
     return TPoint{r.Left, r.Top};
 }
 
+TPoint TSkFrameMetrics::ImageOrigin() {
+    if (TSkBorderForm* border = owner_.BorderForm(); border && border->Handle()) {
+        RECT r{};
+        ::GetWindowRect(border->Handle(), &r);
+        return TPoint{r.left, r.top};
+    }
+    return WindowOrigin();
+}
+
 // ---- Limits ----
 
 void TSkFrameMetrics::GetMinMaxInfo(MINMAXINFO& info) {
