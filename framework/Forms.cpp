@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/WinText.h"
 #include "framework/ExceptionBarrier.h"
 #include "framework/Menus.h"
 #include "framework/MessageForm.h"
@@ -859,6 +860,14 @@ bool OpenURL(const std::string& url) {
     auto result = reinterpret_cast<INT_PTR>(
         ::ShellExecuteW(nullptr, L"open", Widen(url).c_str(), nullptr, nullptr, SW_SHOW));
     return result > 32;
+}
+
+TRect TAppHintWindow::CalcWideTextHintRect(int MaxWidth, std::u16string_view AHint) {
+    return CalcHintRect(MaxWidth, Utf16ToAnsi(AHint), nullptr);
+}
+
+void TAppHintWindow::ActivateWideTextHint(const TRect& Rect, std::u16string_view AHint) {
+    ActivateHintData(Rect, Utf16ToAnsi(AHint), nullptr);
 }
 
 }  // namespace ad

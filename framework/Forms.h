@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Geometry.h"
@@ -171,6 +172,10 @@ public:
     // Hides the hint.
     virtual void ReleaseHint() = 0;
     virtual HWND WindowHandle() = 0;
+    // The same for text that the system's code page cannot hold: a window
+    // that shows wide text shows it whole; by default the code page's form.
+    virtual TRect CalcWideTextHintRect(int MaxWidth, std::u16string_view AHint);
+    virtual void ActivateWideTextHint(const TRect& Rect, std::u16string_view AHint);
 };
 // Makes a hint window; two hints with the same class share one window.
 using THintWindowClass = std::unique_ptr<TAppHintWindow> (*)();

@@ -44,6 +44,16 @@ void THintWindow::CreateParams(TCreateParams& params) {
 }
 
 void THintWindow::ActivateHint(const TRect& Rect, const std::string& AHint) {
+    SetText(AHint);
+    Place(Rect);
+}
+
+void THintWindow::ActivateWideTextHint(const TRect& Rect, std::u16string_view AHint) {
+    SetWideText(std::wstring(reinterpret_cast<const wchar_t*>(AHint.data()), AHint.size()));
+    Place(Rect);
+}
+
+void THintWindow::Place(const TRect& Rect) {
     TRect r = Rect;
     // Keep the whole hint on the monitor that holds its top left corner.
     POINT corner{r.Left, r.Top};
@@ -57,7 +67,6 @@ void THintWindow::ActivateHint(const TRect& Rect, const std::string& AHint) {
         r.Right = r.Left + w;
         r.Bottom = r.Top + h;
     }
-    SetText(AHint);
     SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     HWND wnd = Handle();
     visible_ = true;
@@ -68,8 +77,15 @@ void THintWindow::ActivateHint(const TRect& Rect, const std::string& AHint) {
 
 TRect THintWindow::CalcHintRect(int MaxWidth, const std::string& AHint, void* AData) {
     (void)AData;
+    return TextRect(MaxWidth, Widen(AHint));
+}
+
+TRect THintWindow::CalcWideTextHintRect(int MaxWidth, std::u16string_view AHint) {
+    return TextRect(MaxWidth, std::wstring(reinterpret_cast<const wchar_t*>(AHint.data()), AHint.size()));
+}
+
+TRect THintWindow::TextRect(int MaxWidth, const std::wstring& text) {
     RECT r{0, 0, std::max(MaxWidth, 0), 0};
-    std::wstring text = Widen(AHint);
     WindowDC screen(nullptr);
     SelectObjectScope font(screen.Get(), Font().Handle());
     ::DrawTextW(screen.Get(), text.c_str(), static_cast<int>(text.size()), &r, HintTextFlags | DT_CALCRECT);

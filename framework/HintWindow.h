@@ -25,6 +25,9 @@ public:
     // The window rectangle, at (0, 0), that the text needs when lines wrap at
     // MaxWidth pixels. AData is for descendants; this class does not read it.
     virtual TRect CalcHintRect(int MaxWidth, const std::string& AHint, void* AData);
+    // The same for wide text, shown whole (no code page between).
+    void ActivateWideTextHint(const TRect& Rect, std::u16string_view AHint);
+    TRect CalcWideTextHintRect(int MaxWidth, std::u16string_view AHint);
     // Destroys the window; the next ActivateHint makes a new one.
     void ReleaseHandle() { DestroyHandle(); }
 
@@ -35,6 +38,8 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    void Place(const TRect& Rect);
+    TRect TextRect(int MaxWidth, const std::wstring& Text);
     void WMEraseBkgnd(TMessage& m) override { m.Result = 1; }
     bool PaintsItself() const override { return true; }
     void Paint(HDC dc, const RECT& clip) override;

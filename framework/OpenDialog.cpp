@@ -11,14 +11,17 @@
 
 namespace ad {
 
+std::wstring TOpenDialog::ChosenFile() const { return !WideFileName.empty() ? WideFileName : Widen(FileName); }
+
 bool TOpenDialog::Execute(HWND owner) {
+    WideFileName.clear();
     if (OnExecute) return OnExecute(*this);
     // "a|b|c|d" becomes "a\0b\0c\0d\0\0".
     std::wstring filter = Widen(Filter);
     for (wchar_t& c : filter)
         if (c == L'|') c = L'\0';
     filter.append(2, L'\0');
-    const std::wstring title = Widen(Title), initialDir = Widen(InitialDir);
+    const std::wstring title = Widen(Title), initialDir = !WideInitialDir.empty() ? WideInitialDir : Widen(InitialDir);
     std::wstring ext = Widen(DefaultExt);
     if (!ext.empty() && ext[0] == L'.') ext.erase(0, 1);
     std::vector<wchar_t> file(32768, L'\0');
@@ -38,7 +41,8 @@ bool TOpenDialog::Execute(HWND owner) {
     using ShowOpenDialog = BOOL(WINAPI*)(LPOPENFILENAMEW);
     static const auto getOpenFileName = SystemFunction<ShowOpenDialog>(L"comdlg32.dll", "GetOpenFileNameW");
     if (!getOpenFileName || !getOpenFileName(&ofn)) return false;
-    FileName = Narrow(file.data());
+    WideFileName = file.data();
+    FileName = Narrow(WideFileName);
     return true;
 }
 

@@ -20,6 +20,14 @@ public:
     std::string DefaultExt;  // with or without the leading "."
     std::string InitialDir;
     std::string FileName;  // the chosen file's full path after Execute
+    // The same two whole, for paths the system's code page cannot hold: a
+    // wide initial folder, when given, is used instead of InitialDir; the
+    // chosen file is set by Execute (cleared at its start).
+    std::wstring WideInitialDir;
+    std::wstring WideFileName;
+    // The chosen file whole: WideFileName, or FileName when that is all a
+    // stand-in set.
+    std::wstring ChosenFile() const;
 
     // Shows the dialog owned by owner; true with FileName set when a file was
     // chosen, false (FileName unchanged) on Cancel.

@@ -724,14 +724,30 @@ void TCells::SortRows(int ACol, TSortType SortType, bool Descending, bool FullRe
                 break;
             }
             case stCaseInsensitive: {
+                // The 8-bit text in the system code page, A to Z lowercased.
+                // Text with characters outside the code page is compared whole
+                // (A to Z lowercased too) where those 8-bit keys tie: names
+                // that differ only there are not equal. Text inside the code
+                // page converts back unchanged and so never needs it.
+                struct Key { std::string Ansi; std::u16string Whole; };
                 auto keys = keysOf([&](int r) {
-                    std::string s = Text->ToAnsi(CellText(ACol, r));
-                    for (char& c : s)
+                    std::u16string whole = CellText(ACol, r);
+                    Key k{Text->ToAnsi(whole), {}};
+                    const bool inCodePage = Text->FromAnsi(k.Ansi) == whole;
+                    for (char& c : k.Ansi)
                         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-                    return s;
+                    if (!inCodePage) {
+                        for (char16_t& c : whole)
+                            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+                        k.Whole = std::move(whole);
+                    }
+                    return k;
                 });
-                QuickSort(order, [&](int a, int b) { int c = keys[a].compare(keys[b]); return c < 0 ? -1 : (c > 0); },
-                          Descending);
+                QuickSort(order, [&](int a, int b) {
+                    int c = keys[a].Ansi.compare(keys[b].Ansi);
+                    if (c == 0) c = keys[a].Whole.compare(keys[b].Whole);
+                    return c < 0 ? -1 : (c > 0);
+                }, Descending);
                 break;
             }
             case stBoolean: {

@@ -96,6 +96,30 @@ TEST(CellStoreTest, CaseInsensitiveTreatsCaseAsEqual) {
     EXPECT_EQ(seen, 3);
 }
 
+// Case-insensitive keys are the 8-bit code page's (Latin-1 here), A to Z
+// folded, for text inside it; text with characters outside it is compared
+// whole, so names that differ only there do not tie.
+TEST(CellStoreTest, CaseInsensitiveComparesTextOutsideTheCodePageWhole) {
+    struct Case { bool descending; std::vector<std::u16string> input, expected; };
+    const Case cases[] = {
+        {false, {u"x\u0416", u"x\u0414"}, {u"x\u0414", u"x\u0416"}},
+        {true, {u"x\u0414", u"x\u0416"}, {u"x\u0416", u"x\u0414"}},
+        {false, {u"x\u0416", u"x?", u"C", u"b", u"Apple", u"\u00E9t\u00E9"},
+         {u"Apple", u"b", u"C", u"x?", u"x\u0416", u"\u00E9t\u00E9"}},
+        {false, {u"\u4E2D\u6587B", u"\u4E2D\u6587a"}, {u"\u4E2D\u6587a", u"\u4E2D\u6587B"}},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        TStoreFixture f({8});
+        f.store.AddRows(static_cast<int>(c.input.size()));
+        for (size_t r = 0; r < c.input.size(); ++r) f.store.GetCell(0, static_cast<int>(r))->SetAsString(c.input[r]);
+        f.store.SortRows(0, stCaseInsensitive, c.descending, false);
+        std::vector<std::u16string> got;
+        for (int r = 0; r < f.store.RowCount; ++r) got.push_back(f.store.GetCell(0, r)->AsString());
+        EXPECT_TRUE(got == c.expected) << "case " << k;
+    }
+}
+
 // The reversal shortcut and when a full sort happens instead.
 TEST(CellStoreTest, ReversalOnlyAfterUnchangedOtherDirection) {
     struct Step { bool descending; bool fullResort; bool changeBetween; bool expectReversal; };

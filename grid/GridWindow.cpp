@@ -39,6 +39,12 @@ public:
         return window_.CalcHintRect(MaxWidth, AHint, AData);
     }
     void ActivateHintData(const TRect& Rect, const std::string& AHint, void*) override { window_.ActivateHint(Rect, AHint); }
+    TRect CalcWideTextHintRect(int MaxWidth, std::u16string_view AHint) override {
+        return window_.CalcWideTextHintRect(MaxWidth, AHint);
+    }
+    void ActivateWideTextHint(const TRect& Rect, std::u16string_view AHint) override {
+        window_.ActivateWideTextHint(Rect, AHint);
+    }
     void ReleaseHint() override {
         if (window_.HandleAllocated()) window_.ReleaseHandle();
     }
@@ -72,12 +78,15 @@ void TReportGridWindow::ShowHint(const TPoint& At, int MaxWidth, const std::u16s
         if (Application && Application->HintWindowClass) hint_ = Application->HintWindowClass();
         else hint_ = std::make_unique<TPlainGridHint>();
     }
-    std::string ansi = Utf16ToAnsi(Text);
-    TRect r = hint_->CalcHintRect(MaxWidth, ansi, nullptr);
+    // Text the system's code page holds goes as 8-bit text; other text whole.
+    const std::string ansi = Utf16ToAnsi(Text);
+    const bool inCodePage = AnsiToUtf16(ansi) == Text;
+    TRect r = inCodePage ? hint_->CalcHintRect(MaxWidth, ansi, nullptr) : hint_->CalcWideTextHintRect(MaxWidth, Text);
     POINT p{At.X, At.Y};
     ::ClientToScreen(handle_, &p);
     r = TRect{p.x, p.y, p.x + r.Width(), p.y + r.Height()};
-    hint_->ActivateHintData(r, ansi, nullptr);
+    if (inCodePage) hint_->ActivateHintData(r, ansi, nullptr);
+    else hint_->ActivateWideTextHint(r, Text);
 }
 
 void TReportGridWindow::ShowColumnDrag(TRgCustomColumn& Column, const TRect& Box, int ArrowX) {

@@ -331,6 +331,30 @@ TEST_F(GridWindowTest, HintOverACellWhoseTextDoesNotFit) {
     EXPECT_FALSE(hintShown());
 }
 
+// A name the system's code page cannot hold shows whole in the hint (not
+// with question marks); one it holds still goes through it.
+TEST_F(GridWindowTest, AHintShowsTextOutsideTheCodePageWhole) {
+    TReportGrid& g = grid->Grid;
+    ::SetForegroundWindow(form->Handle());
+    ::SetActiveWindow(form->Handle());
+    test::PumpPending();
+    struct Case { const char* name; std::u16string text; };
+    const Case cases[] = {
+        {"outside the code page", u"\u4E2D\u6587 \u0416\u0414 a program name far too long for its column"},
+        {"inside it", u"Caf\u00E9 \u00C9t\u00E9, a program name far too long for its column"},
+    };
+    for (const Case& c : cases) {
+        g.SetCellText(0, 1, c.text);
+        Send(WM_MOUSEMOVE, 0, 20, RowY(0));
+        Send(WM_MOUSEMOVE, 0, 20, RowY(1));
+        TAppHintWindow* hint = grid->HintWindow();
+        ASSERT_TRUE(hint && hint->WindowHandle() && ::IsWindowVisible(hint->WindowHandle())) << c.name;
+        wchar_t shown[256] = {};
+        ::GetWindowTextW(hint->WindowHandle(), shown, 256);
+        EXPECT_TRUE(std::u16string(reinterpret_cast<const char16_t*>(shown)) == c.text) << c.name;
+    }
+}
+
 TEST_F(GridWindowTest, OfficeStylesFrameTheWindow) {
     TReportGrid& g = grid->Grid;
     RECT wr{};

@@ -1,6 +1,8 @@
 // Helpers for tests that drive real windows with messages.
 #include "testsupport/GuiTest.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <string>
 
@@ -32,6 +34,23 @@ void SendClick(HWND wnd, int x, int y) {
     LPARAM pos = MAKELPARAM(x, y);
     ::SendMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, pos);
     ::SendMessageW(wnd, WM_LBUTTONUP, 0, pos);
+}
+
+void MoveMouseTo(POINT screen) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    const int w = std::max(::GetSystemMetrics(SM_CXSCREEN) - 1, 1), h = std::max(::GetSystemMetrics(SM_CYSCREEN) - 1, 1);
+    in.mi.dx = ::MulDiv(screen.x, 65535, w);
+    in.mi.dy = ::MulDiv(screen.y, 65535, h);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &in, sizeof in);
+}
+
+void InputLeftButton(bool down) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in, sizeof in);
 }
 
 LRESULT SendMouse(TWinControl* control, UINT msg, WPARAM keys, int x, int y) {

@@ -28,6 +28,12 @@ void SendClick(TWinControl* control, int x, int y);
 // Two left clicks within the double-click time, as the system sends them to a
 // window whose class takes double clicks: down, up, double click, up.
 void SendDoubleClick(TWinControl* control, int x, int y);
+// Input as the mouse gives it (SendInput): the pointer moves to a screen
+// point, or the left button goes down or up where the pointer is. The system
+// then sends the hit test, the mouse messages and, once the pointer has left
+// a window that asked for it, WM_MOUSELEAVE; pump to have them handled.
+void MoveMouseTo(POINT screen);
+void InputLeftButton(bool down);
 // Writes 24-bit BMP data (bottom-up rows, each padded to 4 bytes) as a file.
 bool WriteBmpFile(const std::string& path, int width, int height, const void* bits);
 // Writes what the screen shows inside a rectangle of screen coordinates as a

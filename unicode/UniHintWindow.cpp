@@ -87,6 +87,12 @@ public:
     }
     void ReleaseHint() override { window_.ReleaseHandle(); }
     HWND WindowHandle() override { return window_.HandleAllocated() ? window_.Handle() : nullptr; }
+    TRect CalcWideTextHintRect(int MaxWidth, std::u16string_view AHint) override {
+        return window_.CalcWideTextHintRect(MaxWidth, AHint);
+    }
+    void ActivateWideTextHint(const TRect& Rect, std::u16string_view AHint) override {
+        window_.ActivateWideTextHint(Rect, AHint);
+    }
 
 protected:
     W window_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/WinText.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
@@ -46,6 +48,21 @@ TEST(UniHintWindow, ShowsTheWideShortHint) {
     UniControlSetHint(&form, L"\u0416\u0416");
     EXPECT_EQ(WideHintText(WideControlAnsiHint(memo), memo), L"\u0416\u0416");
     EXPECT_EQ(WideHintText("", memo), L"");
+}
+
+// The application's hint windows show wide text handed to them whole (a
+// grid's name the code page cannot hold).
+TEST(UniHintWindow, TheApplicationsWindowsShowWideTextWhole) {
+    const std::u16string text = u"\u4E2D\u6587 \u0416 name";
+    for (const THintWindowClass make : {&PlainHintWindowClass, &UniHintWindowClass}) {
+        std::unique_ptr<TAppHintWindow> hint = make();
+        const TRect r = hint->CalcWideTextHintRect(300, text);
+        EXPECT_GT(r.Right, 6);
+        hint->ActivateWideTextHint(TRect{100, 100, 100 + r.Right, 100 + r.Bottom}, text);
+        ASSERT_NE(hint->WindowHandle(), nullptr);
+        EXPECT_EQ(WindowText(hint->WindowHandle()), L"\u4E2D\u6587 \u0416 name");
+        hint->ReleaseHint();
+    }
 }
 
 TEST(UniHintWindow, TextChangedOutsideActivationSizesTheWindow) {

@@ -135,10 +135,16 @@ void TfrmADAppPath::SDRepClick(TObject*) {
     SelectName(AppPathKeyName(name));
 }
 
+// The location's folder and the chosen file go whole: a path the system's
+// code page cannot hold is no other path.
 void TfrmADAppPath::btnBrowseClick(TObject*) {
-    const std::string folder = ExtractFileDir(exeLoc->Text());
-    OpenDialog1->InitialDir = !folder.empty() && DirectoryExists(folder) ? folder : std::string();
-    if (OpenDialog1->Execute(Handle())) exeLoc->SetText(OpenDialog1->FileName);
+    // The delimiters are ASCII, never part of a UTF-8 sequence.
+    const std::wstring folder = Utf8ToWide(ExtractFileDir(WideToUtf8(exeLoc->WideText())));
+    const DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(folder.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    OpenDialog1->InitialDir.clear();
+    OpenDialog1->WideInitialDir = exists ? folder : std::wstring();
+    if (OpenDialog1->Execute(Handle())) exeLoc->SetWideText(OpenDialog1->ChosenFile());
 }
 
 }  // namespace ad

@@ -191,17 +191,18 @@ TEST_F(AppPathWindowTest, BrowseStartsInTheLocationsFolderAndTakesTheChosenFile)
     TfrmADAppPath& f = Open();
     f.exeLoc->SetText(dir.File("app.exe"));
     std::string title, filter, initial;
+    std::wstring wideInitial;
     f.OpenDialog1->OnExecute = [&](TOpenDialog& d) {
         title = d.Title;
         filter = d.Filter;
-        initial = d.InitialDir;
+        wideInitial = !d.WideInitialDir.empty() ? d.WideInitialDir : Widen(d.InitialDir);
         d.FileName = "C:\\Chosen\\prog.exe";
         return true;
     };
     f.btnBrowse->Click();
     EXPECT_EQ(title, "Browse Application...");
     EXPECT_EQ(filter, "Application (*.exe)|*.exe;*.ex");
-    EXPECT_EQ(initial, dir.Folder());
+    EXPECT_EQ(wideInitial, Widen(dir.Folder()));
     EXPECT_EQ(f.exeLoc->Text(), "C:\\Chosen\\prog.exe");
 
     f.exeLoc->SetText("C:\\no such folder\\x.exe");
@@ -212,6 +213,21 @@ TEST_F(AppPathWindowTest, BrowseStartsInTheLocationsFolderAndTakesTheChosenFile)
     f.btnBrowse->Click();
     EXPECT_EQ(initial, "");
     EXPECT_EQ(f.exeLoc->Text(), "C:\\no such folder\\x.exe");
+
+    // A folder and a file the system's code page cannot hold go whole both ways.
+    const std::wstring wideFolder = Widen(dir.Folder()) + L"\\\u4E2D\u6587 \u0416";
+    ASSERT_TRUE(::CreateDirectoryW(wideFolder.c_str(), nullptr));
+    f.exeLoc->SetWideText(wideFolder + L"\\old.exe");
+    f.OpenDialog1->OnExecute = [&](TOpenDialog& d) {
+        wideInitial = !d.WideInitialDir.empty() ? d.WideInitialDir : Widen(d.InitialDir);
+        d.WideFileName = wideFolder + L"\\\u0416.exe";
+        d.FileName = Narrow(d.WideFileName);
+        return true;
+    };
+    f.btnBrowse->Click();
+    EXPECT_EQ(wideInitial, wideFolder);
+    EXPECT_EQ(f.exeLoc->WideText(), wideFolder + L"\\\u0416.exe");
+    ::RemoveDirectoryW(wideFolder.c_str());
 }
 
 TEST(AppPathButtonTest, TheMainWindowsButtonFillsTheFieldsFromTheSelectedRow) {

@@ -64,9 +64,11 @@ int TSkSBWnd::Highlight() const { return mouseOver_ || SkinData()->IsHighlighted
 // A part made hot or pressed takes the others along: an arrow or the thumb
 // clears the other arrow and the thumb (or both arrows) and makes both page
 // areas hot; a page area clears the arrows and the thumb and makes the other
-// page area hot. A part made normal changes alone.
+// page area hot. That holds for a page area that was hot already (the mouse
+// over the bar makes both hot): the arrow the mouse came from is cleared.
+// A part made normal changes alone.
 void TSkSBWnd::SetPartState(int part, int state) {
-    if (part == spNone || states_[Slot(part)] == state) return;
+    if (part == spNone || (state == 0 && states_[Slot(part)] == 0)) return;
     states_[Slot(part)] = state;
     if (state == 0) return;
     auto set = [&](int other, int value) { states_[Slot(other)] = value; };
@@ -255,9 +257,10 @@ void TSkSBWnd::SkinnedWndProc(TMessage& m) {
             Move(ClientPointOf(wnd, m.LParam));
             return;
         case WM_MOUSEMOVE:
+            // Passed on: the manager's hover and the control's mouse tracking
+            // (enter, leave, OnMouseMove) hear it.
             if (::GetCapture() == wnd) Move(PointOf(m.LParam));
-            m.Result = 0;
-            return;
+            break;
         // The system bar's own tracking loop never runs: the adapter scrolls.
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:

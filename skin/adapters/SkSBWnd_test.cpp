@@ -17,6 +17,7 @@
 #include "framework/StdCtrls.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/testkit/AdapterTestKit.h"
+#include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
 namespace {
@@ -198,6 +199,60 @@ TEST(SkSBWnd, TheMouseOverTheBarMakesBothPageAreasHot) {
     ::SendMessageW(f.Wnd(), SKM_SKINCMD, SkinCommandWParam(SKC_MOUSELEAVE), 0);
     EXPECT_EQ(f.Shown(before), Rgb(kTrackBefore));
     EXPECT_EQ(f.Shown(Beside(g.FirstArrow)), Rgb(kArrowNormal));
+}
+
+// The real mouse: the system's own hit tests, moves and leave. The bar hears
+// the pointer come and go (so do the manager's hover and the control's
+// OnMouseMove), a part loses its heat when the pointer moves on to another,
+// and every part is normal again once the pointer has left, after a drag too.
+TEST(SkSBWnd, TheRealMouseLightsThePartUnderItAndLeavesNothingLit) {
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    ad::test::PumpPending();
+    TBarForm f;
+    int moves = 0;
+    f.Bar->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++moves; };
+    const TScrollGeometry g = f.Adapter->Geometry();
+    const TPoint arrow = Beside(g.FirstArrow), before{g.FirstArrow.Right + 2, 8}, after{g.SecondArrow.Left - 3, 8};
+    auto screen = [&](TPoint p) {
+        POINT s{p.X, p.Y};
+        ::ClientToScreen(f.Wnd(), &s);
+        return s;
+    };
+    POINT away{5, 80};
+    ::ClientToScreen(f.Form.Handle(), &away);
+    auto nothingLit = [&] {
+        return f.Shown(arrow) == Rgb(kArrowNormal) && f.Shown(before) == Rgb(kTrackBefore) &&
+               f.Shown(after) == Rgb(kTrackAfter) && f.Shown(Middle(f.Adapter->Geometry().Thumb)) == Rgb(kThumbNormal);
+    };
+
+    ad::test::MoveMouseTo(screen(arrow));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Shown(arrow) == Rgb(kArrowHot); }, 2000));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return moves > 0; }, 1000)) << "the control hears the move";
+    EXPECT_EQ(f.Skin.Manager.HoverWindow(), f.Wnd()) << "the manager's hover follows the bar";
+    EXPECT_EQ(f.Shown(after), Rgb(kTrackAfterHot));
+
+    // On to the page area: the arrow is no longer under the pointer.
+    ad::test::MoveMouseTo(screen(before));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Shown(arrow) == Rgb(kArrowNormal); }, 1000));
+    EXPECT_EQ(f.Shown(before), Rgb(kTrackBeforeHot));
+
+    ad::test::MoveMouseTo(away);
+    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, 2000)) << "the pointer left the bar";
+
+    // A drag that ends off the bar, then the pointer goes.
+    const TPoint thumb = Middle(g.Thumb);
+    ad::test::MoveMouseTo(screen(thumb));
+    ad::test::PumpUntil([&] { return f.Shown(thumb) == Rgb(kThumbHot); }, 1000);
+    ad::test::InputLeftButton(true);
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Adapter->PartState(spThumb) == 2; }, 1000));
+    ad::test::MoveMouseTo(screen({thumb.X + 40, thumb.Y}));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Adapter->TrackPosition() > 40; }, 1000));
+    ad::test::MoveMouseTo(screen({thumb.X + 40, thumb.Y + 40}));
+    ad::test::PumpPending();
+    ad::test::InputLeftButton(false);
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Adapter->ScrollCode() == SB_ENDSCROLL; }, 1000));
+    ad::test::MoveMouseTo(away);
+    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, 2000)) << "after the drag";
 }
 
 TEST(SkSBWnd, CountsTheRedrawLockAndAPressLiftsIt) {

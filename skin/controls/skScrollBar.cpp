@@ -74,11 +74,14 @@ void TSkinScrollBar::PaintBar(HDC dc) {
     const TSkBgCacheRef bg = SkinData.GetParentBgRef();
     const TScrollGeometry g = Geometry();
     const bool vertical = g.Vertical;
-    const int highlighted = SkinData.IsHighlighted() ? 1 : 0;
+    // The tracks are hot while the mouse is over the bar; the arrows and the
+    // thumb only while it is over them. The focus a press gives the bar
+    // lights nothing, so nothing stays hot once the mouse has gone after a drag.
     auto stateOf = [&](int part) {
         if (!Enabled()) return 0;
         if (part == pressed_) return 2;
-        return std::max(part == hot_ ? 1 : 0, part == spThumb ? 0 : highlighted);
+        const bool track = part == spTrackBefore || part == spTrackAfter;
+        return part == hot_ || (track && mouseOver_) ? 1 : 0;
     };
     PaintTrack(view, g.TrackBefore, {0, 0}, bg, vertical, true, stateOf(spTrackBefore), *skin);
     PaintTrack(view, g.TrackAfter, {0, 0}, bg, vertical, false, stateOf(spTrackAfter), *skin);
@@ -191,6 +194,12 @@ void TSkinScrollBar::EndPress(TPoint p) {
     if (thumb) TellBound(SB_THUMBPOSITION);
     TellBound(SB_ENDSCROLL);
     if (::GetCapture() == handle_) ::ReleaseCapture();
+    // A drag may end away from the bar, after the leave it held the tracks through.
+    POINT cursor{};
+    if (::GetCursorPos(&cursor) && ::WindowFromPoint(cursor) != handle_) {
+        mouseOver_ = false;
+        hot_ = spNone;
+    }
     if (Application) Application->ShowHint = savedShowHint_;
     SkinData.InvalidateOwner(false);
     if (OnMouseUp) OnMouseUp(this, TMouseButton::mbLeft, KeyboardShiftState(), p.X, p.Y);
@@ -283,11 +292,15 @@ void TSkinScrollBar::WndProc(TMessage& m) {
                 return;
             }
             break;
+        case CM_MOUSEENTER:
+            mouseOver_ = true;
+            SkinData.InvalidateOwner(false);
+            break;
         case CM_MOUSELEAVE:
-            if (hot_ != spNone) {
-                hot_ = spNone;
-                SkinData.InvalidateOwner(false);
-            }
+            // A held thumb keeps the tracks lit until it is let go.
+            if (pressed_ != spThumb) mouseOver_ = false;
+            hot_ = spNone;
+            SkinData.InvalidateOwner(false);
             break;
         case SBM_SETSCROLLINFO: {
             auto* si = reinterpret_cast<SCROLLINFO*>(m.LParam);

@@ -65,6 +65,7 @@ private:
     TPoint lastPoint_{};
     bool savedShowHint_ = true;
     bool dragTimer_ = false;
+    bool mouseOver_ = false;  // between the mouse's enter and leave notices
     uint8_t disabledKind_ = dkBlended;
     TComponentLink<TWinControl> bound_;
 };

@@ -17,6 +17,7 @@
 #include "framework/RedrawFlags.h"
 #include "skin/controls/testkit/SkinControlsTestKit.h"
 #include "skin/engine/win/SkinManager.h"
+#include "testsupport/GuiTest.h"
 
 namespace ad::skin::controls {
 namespace {
@@ -247,6 +248,65 @@ TEST(SkinScrollBar, ADisabledBarLooksAsItsDisabledKindSays) {
     EXPECT_GT(blended, 30);
     f.Bar->SetDisabledKind(dkGrayed);
     EXPECT_LT(colourful() * 3, blended);
+}
+
+// The real mouse (the system's hit tests, moves and leave): the part under
+// the pointer is hot, and once the pointer has gone, after a drag too, the
+// arrows and the thumb are normal again.
+TEST(SkinScrollBar, NothingStaysHotOnceTheRealMouseHasLeftAfterADrag) {
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    ad::test::PumpPending();
+    TBarFixture f;
+    // Tracks of their own colours, normal and hot.
+    constexpr TColor kTrack = 0x00406020, kTrackHot = 0x0060A040;
+    const std::string track = "STATES=3\r\n" + StateKeys(kTrack, kTrackHot, kButtonPressed, 0, 0, 0);
+    f.AddSkin("Tracks", ControlsSkin(kFormColor, true, "[SCROLLBAR1H]\r\n" + track + "[SCROLLBAR2H]\r\n" + track));
+    f.Manager->SetSkinName("Tracks");
+    ad::test::PumpPending();
+    f.Bar->SetPageSize(40);
+    ad::test::PumpPending();
+    ASSERT_TRUE(f.Bar->SkinnedWindow());
+    HWND wnd = f.Bar->Handle();
+    const TScrollGeometry g = f.Bar->Geometry();
+    const TPoint first = Middle(g.FirstArrow), second = Middle(g.SecondArrow), thumb = Middle(g.Thumb);
+    auto shown = [&](TPoint p) { return ad::test::ShownPixel(wnd, p.X, 2); };
+    auto screen = [&](TPoint p) {
+        POINT s{p.X, p.Y};
+        ClientToScreen(wnd, &s);
+        return s;
+    };
+    POINT away{5, 150};
+    ClientToScreen(f.Form.Handle(), &away);
+    auto trackAt = [&] {
+        const TScrollGeometry now = f.Bar->Geometry();
+        return TPoint{(now.TrackAfter.Left + now.SecondArrow.Left) / 2, 8};
+    };
+    auto nothingLit = [&] {
+        return shown(first) == Rgb(kButtonNormal) && shown(second) == Rgb(kButtonNormal) &&
+               shown(Middle(f.Bar->Geometry().Thumb)) == Rgb(kButtonNormal) &&
+               ad::test::ShownPixel(wnd, trackAt().X, trackAt().Y) == Rgb(kTrack);
+    };
+    ASSERT_TRUE(nothingLit());
+
+    ad::test::MoveMouseTo(screen(first));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return shown(first) == Rgb(kButtonHot); }, 2000));
+    EXPECT_EQ(ad::test::ShownPixel(wnd, trackAt().X, trackAt().Y), Rgb(kTrackHot)) << "the mouse is over the bar";
+    ad::test::MoveMouseTo(away);
+    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, 2000)) << "the pointer left the bar";
+
+    ad::test::MoveMouseTo(screen(thumb));
+    ad::test::PumpUntil([&] { return shown(thumb) == Rgb(kButtonHot); }, 1000);
+    ad::test::InputLeftButton(true);
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Bar->PressedPart() == spThumb; }, 1000));
+    ad::test::MoveMouseTo(screen({thumb.X + 60, thumb.Y}));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Bar->Position() > 0; }, 1000)) << "dragged";
+    ad::test::MoveMouseTo(screen({thumb.X + 60, thumb.Y + 60}));
+    ad::test::PumpPending();
+    ad::test::InputLeftButton(false);
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Bar->PressedPart() == spNone; }, 1000));
+    ad::test::MoveMouseTo(away);
+    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, 2000)) << "after the drag";
+    EXPECT_EQ(f.MouseUps, 1);
 }
 
 TEST(SkinScrollBar, PaintsItsPartsFromTheSkin) {

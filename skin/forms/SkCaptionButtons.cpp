@@ -424,9 +424,9 @@ void TSkCaptionButtons::UpdateCaptionGlow(int id, const TRect& rect, int glyphKi
         HideGlow(e->GlowIndex, false);
         return;
     }
-    RECT window{};
-    ::GetWindowRect(owner_.OwnerForm()->Handle(), &window);
-    const TRect screen = Offset(rect, window.left, window.top);
+    // The button's rectangle is in image coordinates.
+    const TPoint origin = owner_.Metrics().ImageOrigin();
+    const TRect screen = Offset(rect, origin.X, origin.Y);
     HideGlow(e->GlowIndex, false);
     const TSkinTitleGlowMasks& frames = skin->CommonMasks.TitleGlows[size_t(glyphKind)];
     e->GlowIndex = glow::CreateGlowFromFrames(screen, frames.Masks, owner_.SkinData.get(), owner_.OwnerForm()->Handle(),
@@ -474,7 +474,7 @@ void TSkCaptionButtons::SetHotElement(int id, bool repaint) {
         item->MouseState = ssHot;
         if (item->OnMouseEnter) item->OnMouseEnter(item);
         if (TSkTitleBarItem* still = owner_.TitleBarItems().ItemOf(id)) {
-            owner_.TitleBar()->StartItemHint(*still, owner_.Metrics().WindowOrigin());
+            owner_.TitleBar()->StartItemHint(*still, owner_.Metrics().ImageOrigin());
             // With fades the image keeps the normal look under the fading hot one.
             if (repaint && CaptionFadeAllowed(id)) {
                 owner_.TitleBarItems().FadeItem(*still, true);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "skin/adapters/SkScrollWnd.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinProvider.h"
@@ -140,13 +141,22 @@ int TSkFrameMetrics::ImageHeight() {
     return h;
 }
 
+// The form's own skinned bar of that kind takes this much of the window
+// outside the client area, besides the frame.
+int TSkFrameMetrics::ShownBarThickness(int kind) {
+    adapters::TSkScrollWnd* bars = owner_.Adapters().ScrollAdapter();
+    if (!bars || bars->Destroyed()) return 0;
+    const adapters::TSkScrollBar& bar = bars->Bar(kind);
+    return bar.Visible ? bars->ScrollMetric(bar, true) : 0;
+}
+
 int TSkFrameMetrics::ClientOffsetX() {
     HWND wnd = owner_.Wnd();
     if (!wnd) return 0;
     if (owner_.BorderForm()) return BorderWidthTotal() + ShadowMargins().Left;
     RECT client{};
     ::GetClientRect(wnd, &client);
-    return (WindowRectOf(wnd).Width() - client.right) / 2;
+    return (WindowRectOf(wnd).Width() - client.right - ShownBarThickness(SB_VERT)) / 2;
 }
 
 int TSkFrameMetrics::ClientOffsetY() {
@@ -157,7 +167,7 @@ int TSkFrameMetrics::ClientOffsetY() {
                (owner_.MenuLine().Height() != 0 ? 1 : 0);
     RECT client{};
     ::GetClientRect(wnd, &client);
-    int y = WindowRectOf(wnd).Height() - client.bottom;
+    int y = WindowRectOf(wnd).Height() - client.bottom - ShownBarThickness(SB_HORZ);
     if (owner_.Style() & WS_BORDER) y -= BorderWidthTotal();
     return y;
 }
@@ -226,6 +236,15 @@ TPoint TSkFrameMetrics::WindowOrigin() {
     if (!wnd) return TPoint{0, 0};
     const TRect r = WindowRectOf(wnd);
     return TPoint{r.Left, r.Top};
+}
+
+TPoint TSkFrameMetrics::ImageOrigin() {
+    if (TSkBorderForm* border = owner_.BorderForm(); border && border->Handle()) {
+        RECT r{};
+        ::GetWindowRect(border->Handle(), &r);
+        return TPoint{r.left, r.top};
+    }
+    return WindowOrigin();
 }
 
 // ---- Limits ----

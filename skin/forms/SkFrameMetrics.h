@@ -61,6 +61,10 @@ public:
     int SysButtonCount();
     TPoint GripPosition();
     TPoint WindowOrigin();
+    // Where the window image's corner lies on the screen: the border
+    // window's corner when there is one (shadow, extra border and title
+    // before the form), else the window's.
+    TPoint ImageOrigin();
 
     // ---- Limits ----
     // WM_GETMINMAXINFO's limits (the message still goes on).
@@ -69,6 +73,8 @@ public:
     MINMAXINFO SizeLimits();
 
 private:
+    int ShownBarThickness(int kind);
+
     bool extendedTitle_ = false;
 };
 

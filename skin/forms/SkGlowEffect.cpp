@@ -77,7 +77,9 @@ void TSkGlowEffect::Show(const TRect& rect, HWND ownerWindow, int alpha) {
     if (!wnd) return;
     ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_TRANSPARENT);
     ::SetWindowPos(wnd, after, rect.Left + Margin - mask.WL, rect.Top + Margin - mask.WT, 0, 0, kPlaceFlags);
-    SetLayeredImage(wnd, GlowBitmap.get(), uint8_t(std::clamp(alpha, 0, 255)));
+    GlowForm->Picture = GlowBitmap.get();
+    GlowForm->PictureAlpha = uint8_t(std::clamp(alpha, 0, 255));
+    SetLayeredImage(wnd, GlowBitmap.get(), GlowForm->PictureAlpha);
     GlowForm->ShowNoActivate();
 }
 
@@ -138,8 +140,10 @@ void SetGlowAlpha(int index, int alpha) {
     auto& list = GlowList();
     if (index < 0 || index >= int(list.size()) || !list[size_t(index)]) return;
     TSkGlowEffect& glow = *list[size_t(index)];
-    if (glow.GlowForm && glow.GlowForm->HandleAllocated() && glow.GlowBitmap)
-        SetLayeredImage(glow.GlowForm->Handle(), glow.GlowBitmap.get(), uint8_t(std::clamp(alpha, 0, 255)));
+    if (glow.GlowForm && glow.GlowForm->HandleAllocated() && glow.GlowBitmap) {
+        glow.GlowForm->PictureAlpha = uint8_t(std::clamp(alpha, 0, 255));
+        SetLayeredImage(glow.GlowForm->Handle(), glow.GlowBitmap.get(), glow.GlowForm->PictureAlpha);
+    }
 }
 
 void ClearAllGlows(bool /*freeForms: the forms always go with their effects, none is shared*/) {
@@ -173,7 +177,8 @@ TSkGlowEffect* GlowAt(int index) {
 std::vector<HWND> GlowWindows() {
     std::vector<HWND> windows;
     for (const auto& g : GlowList())
-        if (g && g->GlowForm && g->GlowForm->HandleAllocated()) windows.push_back(g->GlowForm->Handle());
+        if (g && g->GlowForm && g->GlowForm->HandleAllocated() && ::IsWindowVisible(g->GlowForm->Handle()))
+            windows.push_back(g->GlowForm->Handle());
     return windows;
 }
 

@@ -65,7 +65,7 @@ void ClearAllGlows(bool freeForms);
 // Glows in the list (leak checks) and the effect at an index (null when none).
 int LiveGlowCount();
 TSkGlowEffect* GlowAt(int index);
-// The windows of the glows shown now.
+// The windows of the glows shown now (hidden ones left out).
 std::vector<HWND> GlowWindows();
 
 }  // namespace glow

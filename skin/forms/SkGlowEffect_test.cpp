@@ -15,6 +15,7 @@
 #include "skin/engine/testkit/BmpTestWriter.h"
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinManager.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/GuiTest.h"
@@ -205,6 +206,33 @@ TEST(SkGlowEffect, AHotCaptionButtonsGlowGoesWithItsForm) {
     EXPECT_EQ(LiveGlowCount(), 0);
     EXPECT_FALSE(::IsWindow(glowWnd));
     ClearAllGlows(false);  // what any form's move does: nothing of the freed form is touched
+}
+
+// With a border window the button lies in the border window's image: the
+// glow is placed from that window's corner, not the form's.
+TEST(SkGlowEffect, WithABorderWindowAHotButtonsGlowIsPlacedFromItsCorner) {
+    TCaptionGlowForm f;
+    ASSERT_NE(f.provider, nullptr);
+    TSkBorderForm::AlphaShowsSeam = +[] { return true; };
+    f.skin.Manager->SetExtendedBorders(true);
+    ad::test::PumpPending();
+    ASSERT_TRUE(f.provider->BorderForm() && f.provider->BorderForm()->Handle());
+    f.provider->Captions().SetHotElement(0, true);
+    ::RedrawWindow(f.form->Handle(), nullptr, nullptr, kRedrawFrameNow);
+    f.provider->Captions().SetHotElement(HTCLOSE, true);
+    ASSERT_GE(f.CloseGlow(), 0);
+    TSkGlowEffect* glow = GlowAt(f.CloseGlow());
+    ASSERT_TRUE(glow && glow->GlowForm);
+    RECT g{}, b{}, w{};
+    ::GetWindowRect(glow->GlowForm->Handle(), &g);
+    ::GetWindowRect(f.provider->BorderForm()->Handle(), &b);
+    ::GetWindowRect(f.form->Handle(), &w);
+    ASSERT_NE(b.left, w.left) << "the image and the form start apart";
+    const TRect close = f.provider->Captions().Element(ceClose).Rect;
+    EXPECT_EQ(g.left, b.left + close.Left - test::kCaptionGlowBorder + test::kCaptionGlowMargin);
+    EXPECT_EQ(g.top, b.top + close.Top - test::kCaptionGlowBorder + test::kCaptionGlowMargin);
+    ClearAllGlows(false);
+    TSkBorderForm::AlphaShowsSeam = nullptr;
 }
 
 TEST(SkGlowEffect, ClearingTheGlowsForgetsTheCaptionButtonsIndex) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinDib.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
@@ -40,6 +41,11 @@ void TSkGlowForm::WndProc(TMessage& m) {
     // An overlay shows no icon anywhere (no caption, no taskbar button):
     // handing one to the system would only cost its conversion.
     if (m.Msg == WM_SETICON) {
+        m.Result = 0;
+        return;
+    }
+    if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_REPAINT) {
+        if (Picture && HandleAllocated()) SetLayeredImage(handle_, Picture, PictureAlpha);
         m.Result = 0;
         return;
     }

@@ -2,7 +2,8 @@
 // overlay of the skinning (glows, extended borders, snapshots and animations,
 // the title cover). It lets the mouse through (HTTRANSPARENT), hides itself
 // without activation, takes no icon, and carries Tag 0x100 so that the
-// window-creation hook never gives it a provider.
+// window-creation hook never gives it a provider. Told to repaint, it shows
+// its picture again.
 #pragma once
 
 #include <windows.h>
@@ -11,12 +12,19 @@
 
 #include "framework/Forms.h"
 #include "skin/engine/win/SkinCommonData.h"
+#include "skin/engine/win/SkinDib.h"
 
 namespace ad::skin::forms {
 
 class TSkGlowForm : public TForm {
 public:
     explicit TSkGlowForm(TComponent* owner);
+
+    // The picture the form was last handed and its opacity (a glow's; the
+    // owner keeps the picture): the repaint command (SKC_REPAINT) hands it
+    // over again. None: the command does nothing.
+    const TDibSection32* Picture = nullptr;
+    uint8_t PictureAlpha = 255;
 
 protected:
     void CreateParams(TCreateParams& params) override;

@@ -199,12 +199,7 @@ void TSkTitleBarItems::FadeItem(TSkTitleBarItem& item, bool hot) {
         std::memcpy(to.Pixel(0, y), from.Pixel(rect.Left, rect.Top + y), size_t(rect.Width()) * 4);
     SetRectAlpha(to, {0, 0, to.Width, to.Height}, 255);
     // Image coordinates start at the border window when there is one.
-    TPoint origin = owner_.Metrics().WindowOrigin();
-    if (TSkBorderForm* border = owner_.BorderForm(); border && border->Handle()) {
-        RECT r{};
-        ::GetWindowRect(border->Handle(), &r);
-        origin = {r.left, r.top};
-    }
+    const TPoint origin = owner_.Metrics().ImageOrigin();
     if (!item.Animation) item.Animation = std::make_unique<TSkItemAnimation>(item, owner_.Wnd());
     item.Animation->FadeIn(std::move(image), Offset(rect, origin.X, origin.Y));
 }
@@ -219,7 +214,8 @@ void TSkTitleBarItems::ItemDown(int code, TPoint screenPoint, TMouseButton butto
     TSkTitleBarItem* item = ItemOf(code);
     TSkinTitleBar* bar = owner_.TitleBar();
     if (!item || !bar) return;
-    const TPoint origin = owner_.Metrics().WindowOrigin();
+    // The item's rectangle is in image coordinates: its menu opens below it there.
+    const TPoint origin = owner_.Metrics().ImageOrigin();
     const TPoint point{screenPoint.X - origin.X, screenPoint.Y - origin.Y};
     const std::weak_ptr<int> alive = owner_.AliveToken();
     bar->StopItemHint();
@@ -236,7 +232,7 @@ void TSkTitleBarItems::ItemUp(int code, TPoint screenPoint, TMouseButton button)
     TSkTitleBarItem* item = ItemOf(code);
     TSkinTitleBar* bar = owner_.TitleBar();
     if (!item || !bar) return;
-    const TPoint origin = owner_.Metrics().WindowOrigin();
+    const TPoint origin = owner_.Metrics().ImageOrigin();
     item->MouseState = ssNormal;
     bar->ItemMouseUp(*item, button, {screenPoint.X - origin.X, screenPoint.Y - origin.Y});
 }

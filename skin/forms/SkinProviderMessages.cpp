@@ -147,7 +147,7 @@ void TSkinProvider::WndProc(TMessage& m) {
             return;
         case WM_EXITSIZEMOVE:
             CallPrevious(m);
-            // A move or size of a form with a border window ended: the glow windows are told to repaint.
+            // A move or size of a form with a border window ended: the shown glow windows are told to repaint.
             if (BorderForm())
                 for (HWND glowWnd : glow::GlowWindows()) SendSkinCommand(glowWnd, SKC_REPAINT);
             return;

@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
-#include <utility>
-#include <memory>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "framework/ExtCtrls.h"
@@ -17,9 +18,11 @@
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
+#include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowEffect.h"
+#include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 
@@ -461,6 +464,71 @@ TEST_F(SkinProviderMessages, TheEndOfAMoveTellsTheGlowWindowsOfABorderedFormToRe
         ClearAllGlows(true);
         form->Hide();
     }
+}
+
+// What the end of a move or size loop does for the glows, read from the glow
+// windows' own DCs: a shown glow whose picture was painted over shows its
+// glow again; a hidden one is not told anything.
+TEST_F(SkinProviderMessages, TheEndOfAMoveRepaintsTheShownGlowsOnly) {
+    Skin.Write("SoftGlows", FormSkin(true, kFormColor, true, "", true));
+    Skin.Manager->SetSkinName("SoftGlows");
+    Skin.Manager->SetExtendedBorders(true);
+    auto form = ShownForm();
+    HWND wnd = form->Handle();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->BorderForm(), nullptr);
+    TSkinCommonData shownData(form.get(), false), hiddenData(form.get(), false);
+    shownData.SetSkinManager(Skin.Manager.get());
+    hiddenData.SetSkinManager(Skin.Manager.get());
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    const std::vector<int>& masks = p->Skin()->CommonMasks.TitleGlows[tbClose].Masks;
+    shownData.GlowIndex = glow::CreateGlowFromFrames({r.left + 10, r.top + 40, r.left + 60, r.top + 70}, masks,
+                                                     &shownData, wnd, 255, 0);
+    hiddenData.GlowIndex = glow::CreateGlowFromFrames({r.left + 100, r.top + 40, r.left + 150, r.top + 70}, masks,
+                                                      &hiddenData, wnd, 255, 0);
+    TSkGlowEffect* shown = glow::GlowAt(shownData.GlowIndex);
+    TSkGlowEffect* hidden = glow::GlowAt(hiddenData.GlowIndex);
+    ASSERT_TRUE(shown && shown->GlowForm && hidden && hidden->GlowForm);
+    HWND shownWnd = shown->GlowForm->Handle(), hiddenWnd = hidden->GlowForm->Handle();
+    ::ShowWindow(hiddenWnd, SW_HIDE);
+    std::vector<int> hiddenHeard;
+    TWindowSubclass spy(hiddenWnd, [&](TMessage& m) {
+        if (m.Msg == SKM_SKINCMD) hiddenHeard.push_back(SkinCommandOf(m.WParam));
+        return false;
+    });
+    // A layered window's own DC reads nothing back here (GetPixel answers
+    // CLR_INVALID) and the screen blends each picture over the last: the
+    // pictures are read where they are handed over.
+    static std::vector<std::pair<HWND, uint32_t>> handed;  // window, the picture's centre pixel
+    handed.clear();
+    const TUpdateLayeredWindowFn real = std::exchange(
+        MutableSkinBoundFunctions().UpdateLayeredWindow,
+        +[](HWND to, HDC, POINT*, SIZE*, HDC source, POINT*, COLORREF, BLENDFUNCTION*, DWORD) -> BOOL {
+            DIBSECTION dib{};
+            uint32_t centre = 0;
+            if (source && ::GetObjectW(::GetCurrentObject(source, OBJ_BITMAP), sizeof dib, &dib) == sizeof dib &&
+                dib.dsBm.bmBits && dib.dsBm.bmBitsPixel == 32) {
+                const int w = dib.dsBm.bmWidth, h = std::abs(dib.dsBm.bmHeight);
+                const auto* bits = static_cast<const uint32_t*>(dib.dsBm.bmBits);
+                centre = bits[size_t(h / 2) * size_t(w) + size_t(w / 2)];
+            }
+            handed.emplace_back(to, centre);
+            return TRUE;
+        });
+    ::SendMessageW(wnd, WM_EXITSIZEMOVE, 0, 0);
+    ad::test::PumpPending();
+    MutableSkinBoundFunctions().UpdateLayeredWindow = real;
+    const TImageView32 picture = shown->GlowBitmap->View();
+    const uint32_t glowCentre = GetPixel32(picture, picture.Width / 2, picture.Height / 2);
+    ASSERT_EQ(handed.size(), 1u) << "one picture, to the shown glow";
+    EXPECT_EQ(handed[0].first, shownWnd);
+    EXPECT_EQ(handed[0].second, glowCentre) << "its own glow";
+    EXPECT_TRUE(hiddenHeard.empty()) << "nothing is sent to a hidden glow";
+    EXPECT_FALSE(::IsWindowVisible(hiddenWnd));
+    ClearAllGlows(true);
+    form->Hide();
 }
 
 }  // namespace

@@ -108,6 +108,29 @@ TEST(SkinProviderScroll, TheSquareBetweenAFormsTwoBarsSizesIt) {
               LRESULT(HTVSCROLL));
 }
 
+// The client offsets place the client area in the form's image: the bars lie
+// right of and below it and are no part of the frame before it.
+TEST(SkinProviderScroll, AFormsBarsAreNotCountedInTheClientOffsets) {
+    TSkinnedForm f;
+    ASSERT_NE(f.provider, nullptr);
+    ASSERT_EQ(f.provider->BorderForm(), nullptr);
+    GiveVerticalRange(f.wnd);
+    GiveHorizontalRange(f.wnd);
+    ad::test::PumpPending();
+    TSkScrollWnd* adapter = f.provider->Adapters().ScrollAdapter();
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_TRUE(adapter->HorzBar().Visible && adapter->VertBar().Visible);
+    RECT window{};
+    ::GetWindowRect(f.wnd, &window);
+    POINT origin{0, 0};
+    ::ClientToScreen(f.wnd, &origin);
+    EXPECT_EQ(f.provider->Metrics().ClientOffsetX(), origin.x - window.left);
+    EXPECT_EQ(f.provider->Metrics().ClientOffsetY(), origin.y - window.top);
+    const LRESULT both = ::SendMessageW(f.wnd, SKM_SKINCMD, SkinCommandWParam(SKC_GETCLIENTOFFSET), 0);
+    EXPECT_EQ(int(LOWORD(both)), origin.x - window.left);
+    EXPECT_EQ(int(HIWORD(both)), origin.y - window.top);
+}
+
 // A form's own horizontal bar is not taken for more rows of its menu bar.
 TEST(SkinProviderScroll, AHorizontalBarIsNoRowOfTheMenuBar) {
     TFormSkinFixture skin;

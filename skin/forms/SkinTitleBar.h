@@ -262,6 +262,8 @@ public:
     void StartItemHint(const TSkTitleBarItem& item, TPoint origin);
     void StopItemHint();
     TAppHintWindow* ItemHint() const { return itemHint_.get(); }
+    // The item area (screen) the running hint belongs to.
+    TRect ItemHintArea() const { return itemHintRect_; }
     // Every item's hover fade stopped and its glow form gone.
     void StopItemFades();
 

@@ -637,6 +637,46 @@ TEST(SkinTitleBarOnForm, AnItemsHintShowsWhileItIsHot) {
     Application->HintWindowClass = hintClass;
 }
 
+// With a border window the form's image starts at the border window's
+// corner: an item's hint area and its drop-down menu are placed from there.
+TEST(SkinTitleBarOnForm, WithABorderWindowTheHintAreaAndTheMenuArePlacedFromItsCorner) {
+    TBarForm f;
+    TSkinProvider* provider = f.skinned.provider;
+    ASSERT_NE(provider, nullptr);
+    TSkBorderForm::AlphaShowsSeam = +[] { return true; };
+    f.skinned.skin.Manager->SetExtendedBorders(true);
+    ad::test::PumpPending();
+    ASSERT_TRUE(provider->BorderForm() && provider->BorderForm()->Handle());
+    HWND border = provider->BorderForm()->Handle();
+    RECT b{}, w{};
+    ::GetWindowRect(border, &b);
+    ::GetWindowRect(f.skinned.wnd, &w);
+    ASSERT_NE(b.left, w.left) << "the image and the form start apart";
+    TSkTitleBarItem& item = *f.button;
+    const LPARAM at = MAKELPARAM(b.left + (item.Rect.Left + item.Rect.Right) / 2,
+                                 b.top + (item.Rect.Top + item.Rect.Bottom) / 2);
+
+    item.Hint = "Go back";
+    const int pause = Application->HintPause;
+    Application->HintPause = 500;  // the area is kept while the pause runs
+    ::SendMessageW(border, WM_NCMOUSEMOVE, HTBORDER, at);
+    EXPECT_EQ(provider->TitleBar()->ItemHintArea(), Offset(item.Rect, b.left, b.top));
+    provider->TitleBar()->StopItemHint();
+    Application->HintPause = pause;
+
+    TPopupMenu menu(f.skinned.form.get());
+    menu.Items().Add("First");
+    item.DropdownMenu = &menu;
+    std::vector<TPoint> opened;
+    TSkinTitleBar::PopupSeam = [&](TPopupMenu&, TPoint p) { opened.push_back(p); };
+    ::SendMessageW(border, WM_NCLBUTTONDOWN, HTBORDER, at);
+    TSkinTitleBar::PopupSeam = nullptr;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], (TPoint{b.left + item.Rect.Left, b.top + item.Rect.Bottom}));
+    ::SendMessageW(f.skinned.wnd, WM_NCLBUTTONUP, WPARAM(-1), at);
+    TSkBorderForm::AlphaShowsSeam = nullptr;
+}
+
 TEST(SkinTitleBarOnForm, TheCaptionStartsAfterTheLeftItemsAndTheBarIsForgottenWhenFreed) {
     TBarForm f;
     TSkinProvider* provider = f.skinned.provider;

@@ -57,8 +57,10 @@ inline std::string StateKeys(TColor normal, TColor hot, TColor pressed, TColor f
            std::to_string(hotFont) + "\r\nFONTCOLOR2=" + std::to_string(pressedFont) + "\r\n";
 }
 
-// framedMask: FRAMEDBUTTON has its key-cornered frame mask (else flat colours only).
-inline std::vector<uint8_t> ControlsSkin(TColor formColor = kFormColor, bool framedMask = true) {
+// framedMask: FRAMEDBUTTON has its key-cornered frame mask (else flat colours only);
+// moreSections: more sections of the INI, as written there.
+inline std::vector<uint8_t> ControlsSkin(TColor formColor = kFormColor, bool framedMask = true,
+                                         const std::string& moreSections = "") {
     const std::string states = StateKeys(kButtonNormal, kButtonHot, kButtonPressed, kButtonFont, kButtonHotFont,
                                          kButtonPressedFont);
     const std::string ini =
@@ -74,7 +76,7 @@ inline std::vector<uint8_t> ControlsSkin(TColor formColor = kFormColor, bool fra
         "[PANEL_LOW]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kPanelLowColor) + "\r\nFONTCOLOR=0\r\n"
         "[GROUPBOX]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kGroupColor) + "\r\nFONTCOLOR=0\r\n"
         "[EDIT]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kEditColor) + "\r\nFONTCOLOR=" + std::to_string(kEditFont) + "\r\n"
-        "[TRANSPARENT]\r\nSTATES=1\r\nTRANSPARENCY=100\r\n";
+        "[TRANSPARENT]\r\nSTATES=1\r\nTRANSPARENCY=100\r\n" + moreSections;
     return asztest::Pack({{"OPTIONS.DAT", asztest::Text(ini)},
                           {"M.BMP", bmptest::SolidBmp(4, 4, 0x336699)},
                           {"FB.BMP", bmptest::Bmp(3 * kFrameSide, kFrameSide, ButtonFramePixels(3))}});

@@ -14,8 +14,11 @@ namespace ad::skin {
 // printed through a moved origin would clip everything away.
 namespace {
 // The child windows only: each paints its own graphic children as it prints.
+// Bottom of the z-order first, so that a sibling on top is painted over the
+// ones beneath it, as on the screen.
 void PrintChildWindowsOf(HWND wnd, HDC dc) {
-    for (HWND child = ::GetTopWindow(wnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    HWND top = ::GetTopWindow(wnd);
+    for (HWND child = top ? ::GetWindow(top, GW_HWNDLAST) : nullptr; child; child = ::GetWindow(child, GW_HWNDPREV)) {
         const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
         if ((style & (WS_CHILD | WS_VISIBLE)) != (WS_CHILD | WS_VISIBLE)) continue;
         RECT r{};

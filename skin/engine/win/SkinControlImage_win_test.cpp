@@ -60,6 +60,26 @@ TEST(SkinControlImage, ChildWindowsArePrintedAtTheirPlacesWithTheirChildren) {
     for (const Case& c : cases) EXPECT_EQ(RGBAt(bitmap, c.x, c.y), c.rgb) << c.x << ", " << c.y;
 }
 
+// Overlapping siblings: the image shows what the screen shows, the one on
+// top of the z-order over the one beneath, whichever was made first.
+TEST(SkinControlImage, OverlappingChildWindowsArePrintedBottomToTop) {
+    for (const bool redOnTop : {true, false}) {
+        TForm form(nullptr);
+        form.SetBounds(30, 30, 300, 200);
+        auto* red = FlatPanel(form, &form, 10, 10, 100, 60, 0x0000FF);
+        auto* blue = FlatPanel(form, &form, 60, 30, 100, 60, 0xFF0000);
+        form.Show();
+        SetWindowPos((redOnTop ? red : blue)->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        test::PumpPending();
+        TDibSection32 bitmap(260, 150);
+        FillRect32(bitmap.View(), {0, 0, 260, 150}, 0x808080, 255);
+        PrintChildrenOf(form, bitmap);
+        EXPECT_EQ(RGBAt(bitmap, 80, 50), redOnTop ? 0xFF0000u : 0x0000FFu) << "red on top: " << redOnTop;
+        EXPECT_EQ(RGBAt(bitmap, 20, 20), 0xFF0000u);   // red alone
+        EXPECT_EQ(RGBAt(bitmap, 150, 80), 0x0000FFu);  // blue alone
+    }
+}
+
 // Graphic children (images without a window) of the printed window and of
 // its child windows: under the windows, each once.
 TEST(SkinControlImage, GraphicChildrenArePrintedUnderTheChildWindowsOnce) {
