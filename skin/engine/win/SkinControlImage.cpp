@@ -8,6 +8,10 @@
 
 namespace ad::skin {
 
+namespace {
+bool gPaintingChildren = false;
+}  // namespace
+
 // Each child prints into an image of its own at the origin, which then goes
 // to its place: system controls clip their printing to their client
 // rectangle taken as device coordinates (Wine's static does), so a child
@@ -46,6 +50,22 @@ void PrintChildWindows(HWND wnd, HDC dc) {
     // The window's graphic children first: its child windows lie over them.
     if (TWinControl* control = TWinControl::FromHandle(wnd)) control->PaintControls(dc);
     PrintChildWindowsOf(wnd, dc);
+}
+
+void PaintChildrenToDC(HDC dc, TWinControl* container, bool withBackground, HWND window, TPoint offset) {
+    (void)withBackground, (void)window;
+    if (gPaintingChildren || !dc || !container || container->ControlCount() == 0) return;
+    gPaintingChildren = true;
+    RECT clip{};
+    const int kind = ::GetClipBox(dc, &clip);
+    if (kind == NULLREGION || clip.right <= clip.left || clip.bottom <= clip.top) {
+        if (container->HandleAllocated()) SendSkinCommand(container->Handle(), SKC_SETCHILDPAINTING);
+    } else {
+        SavedDCState saved(dc);
+        ::OffsetViewportOrgEx(dc, offset.X, offset.Y, nullptr);
+        container->PaintControls(dc);
+    }
+    gPaintingChildren = false;
 }
 
 }  // namespace ad::skin

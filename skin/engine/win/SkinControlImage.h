@@ -1,8 +1,6 @@
 // Painting controls into images: the child windows of a window printed into
-// a DC at their places, and leaving windowless children out of a DC's clip.
-// A container's graphic children need no painting of the skin's: the
-// container paints them itself in each of its paints and prints, after what
-// it paints beneath them.
+// a DC at their places, the children of a container into a DC, and leaving
+// windowless children out of a DC's clip.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +15,12 @@ namespace ad::skin {
 // over wnd's graphic children, painted first: a form's image with its
 // controls, a dialog's before its animation.
 void PrintChildWindows(HWND wnd, HDC dc);
+
+// Paints the container's graphic children into dc with the container's
+// client origin at offset (TWinControl::PaintControls): a nested call does
+// nothing, and a DC with nothing visible tells the container
+// (SKC_SETCHILDPAINTING) instead. withBackground and window are the caller's.
+void PaintChildrenToDC(HDC dc, TWinControl* container, bool withBackground, HWND window, TPoint offset);
 
 // Clips the visible windowless children of control out of dc: nothing, as
 // graphic children stay in the clip: they are painted over what the

@@ -81,7 +81,8 @@ TEST(SkinControlImage, OverlappingChildWindowsArePrintedBottomToTop) {
 }
 
 // Graphic children (images without a window) of the printed window and of
-// its child windows: under the windows, each once.
+// its child windows: under the windows, each once; PaintChildrenToDC paints
+// a container's at an offset.
 TEST(SkinControlImage, GraphicChildrenArePrintedUnderTheChildWindowsOnce) {
     TForm form(nullptr);
     form.SetBounds(30, 30, 300, 200);
@@ -106,6 +107,13 @@ TEST(SkinControlImage, GraphicChildrenArePrintedUnderTheChildWindowsOnce) {
     EXPECT_EQ(RGBAt(bitmap, 70, 40), 0x0000FFu);  // the panel over it
     EXPECT_EQ(RGBAt(bitmap, 145, 115), 0xFFFF00u);  // the image in the other panel
     EXPECT_EQ(innerPaints, 1);
+
+    FillRect32(bitmap.View(), {0, 0, 260, 150}, 0x808080, 255);
+    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    SelectObjectScope selected(dc.Get(), bitmap.Handle());
+    PaintChildrenToDC(dc.Get(), outer, true, nullptr, {100, 50});
+    EXPECT_EQ(RGBAt(bitmap, 115, 65), 0xFFFF00u);
+    EXPECT_EQ(RGBAt(bitmap, 105, 55), 0x808080u);
 }
 
 TEST(SkinControlImage, AStaticLabelInsideAContainerPrintsItsText) {
@@ -138,6 +146,19 @@ TEST(SkinControlImage, ASkinnedChildIsPrintedWithItsPrintDCAnnounced) {
     SelectObjectScope selected(dc.Get(), bitmap.Handle());
     PrintChildWindows(f.Form.Handle(), dc.Get());
     EXPECT_EQ(Count(panel->Commands, SKC_SETPRINTDC).size(), 2u);
+}
+
+TEST(SkinControlImage, ChildPaintingTellsAContainerThatNothingIsVisible) {
+    TFormFixture f;
+    auto* panel = f.Add(&f.Form, 10, 10, 60, 40, "PANEL");
+    f.Add(panel, 5, 5, 20, 20, "PANEL");
+    TDibSection32 bitmap(10, 10);
+    OwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    SelectObjectScope selected(dc.Get(), bitmap.Handle());
+    IntersectClipRect(dc.Get(), 0, 0, 0, 0);
+    panel->Commands.clear();
+    PaintChildrenToDC(dc.Get(), panel, true, nullptr, {0, 0});
+    EXPECT_EQ(Count(panel->Commands, SKC_SETCHILDPAINTING).size(), 1u);
 }
 
 }  // namespace
