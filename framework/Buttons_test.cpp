@@ -115,8 +115,9 @@ TEST(ButtonDoubleClick, ASecondQuickClickClicksAgain) {
 
         test::SendClick(button, 5, 5);
         test::SendMouse(button, WM_LBUTTONDBLCLK, MK_LBUTTON, 5, 5);
-        if (!button->IsGraphicControl())
+        if (!button->IsGraphicControl()) {
             EXPECT_TRUE(::SendMessageW(button->Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) << "shown pushed";
+        }
         test::SendMouse(button, WM_LBUTTONUP, 0, 5, 5);
         EXPECT_EQ(clicks, 2);
         for (int i = 0; i < 9; ++i) test::SendDoubleClick(button, 5, 5);

@@ -130,9 +130,9 @@ TEST(TrayIcon, WhileItsMenuShowsAWindowOfOursOnScreenHoldsTheKeyboard) {
             if (++ticks == 1) {
                 foreground = ::GetForegroundWindow();
                 // Shown, and not wholly off the screen (the display would not show it).
-                RECT r{}, screen{::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN)};
-                screen.right = screen.left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
-                screen.bottom = screen.top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+                const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+                RECT r{}, screen{left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                                 top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
                 RECT overlap{};
                 onScreen = ::IsWindowVisible(foreground) && ::GetWindowRect(foreground, &r) &&
                            ::IntersectRect(&overlap, &r, &screen);
@@ -156,7 +156,9 @@ TEST(TrayIcon, WhileItsMenuShowsAWindowOfOursOnScreenHoldsTheKeyboard) {
         MSG msg;
         while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
         EXPECT_EQ(nullsAfter, 1);
-        if (!ownerShown) EXPECT_FALSE(::IsWindow(foreground));
+        if (!ownerShown) {
+            EXPECT_FALSE(::IsWindow(foreground));
+        }
     }
 }
 

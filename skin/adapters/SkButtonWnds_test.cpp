@@ -265,10 +265,12 @@ TEST(SkButtonWnds, ACheckBoxInAFramedGroupBoxShowsNoneOfTheFrame) {
     EXPECT_EQ(under.X, 12);
     EXPECT_EQ(under.Y, 20);
     const auto image = PrintInto(check->Handle(), WM_PRINT, PRF_CLIENT, 200, 17);
+    const auto outer = static_cast<COLORREF>(GlyphColor(kFrameOuter));
+    const auto inner = static_cast<COLORREF>(GlyphColor(kFrameInner));
     int traps = 0;
     for (int y = 0; y < 17; ++y)
         for (int x = 0; x < 200; ++x)
-            if (image.At(x, y) == GlyphColor(kFrameOuter) || image.At(x, y) == GlyphColor(kFrameInner)) ++traps;
+            if (image.At(x, y) == outer || image.At(x, y) == inner) ++traps;
     EXPECT_EQ(traps, 0);
     const int below = (17 + kGlyph) / 2 + 1;  // a row under the glyph
     EXPECT_EQ(image.At(0, below), kGroupBoxColor);
