@@ -36,6 +36,7 @@ constexpr UINT CM_MENUCHANGED = CM_BASE + 21;        // to a form: its menu bar 
 
 // Read by skinning layers but never sent here, for the reason given:
 constexpr UINT CM_FOCUSCHANGED = CM_BASE + 7;        // no form-wide active-control tracking
+constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;         // the wheel reaches controls as WM_MOUSEWHEEL only
 constexpr UINT CM_UIACTIVATE = CM_BASE + 41;         // no in-place activation of embedded objects
 constexpr UINT CM_UNDOCKCLIENT = CM_BASE + 57;       // no docking
 constexpr UINT CM_FLOAT = CM_BASE + 58;              // no docking

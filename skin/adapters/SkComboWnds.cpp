@@ -64,13 +64,23 @@ void TSkComboBoxWnd::InitAdapter() {
 }
 
 void TSkComboBoxWnd::RestoreWindow() {
-    FreeListAdapter();
+    FreeListAdapterRestoringFrame();
     TSkEditWnd::RestoreWindow();
 }
 
 void TSkComboBoxWnd::FreeListAdapter() {
     listAdapter_.reset();
     listWnd_ = nullptr;
+}
+
+// Without the skin the list shows the plain thin border again, not a
+// sizing frame, measured anew once its adapter has let it go.
+void TSkComboBoxWnd::FreeListAdapterRestoringFrame() {
+    HWND list = listWnd_;
+    const bool swap = list && ::IsWindow(list) && (StyleOf(list) & WS_THICKFRAME);
+    if (swap) ::SetWindowLongPtrW(list, GWL_STYLE, (StyleOf(list) & ~LONG_PTR(WS_THICKFRAME)) | WS_BORDER);
+    FreeListAdapter();
+    if (swap) ::SetWindowPos(list, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
 }
 
 bool TSkComboBoxWnd::IsSimple() const { return (StyleOf(WindowHandle()) & 3) == CBS_SIMPLE; }
@@ -402,7 +412,7 @@ void TSkComboBoxWnd::ShowSelectedFaceChange() {
 
 void TSkComboBoxWnd::ComboProc(TMessage& m, bool skinned) {
     if (!skinned) {
-        if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_SKINREMOVED) FreeListAdapter();
+        if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_SKINREMOVED) FreeListAdapterRestoringFrame();
         TSkEditWnd::UnskinnedWndProc(m);
         return;
     }
@@ -492,7 +502,7 @@ void TSkComboBoxWnd::ComboProc(TMessage& m, bool skinned) {
             switch (SkinCommandOf(m.WParam)) {
                 case SKC_SKINREMOVED:
                     TSkEditWnd::SkinnedWndProc(m);
-                    FreeListAdapter();
+                    FreeListAdapterRestoringFrame();
                     return;
                 case SKC_MOUSEENTER:
                 case SKC_MOUSELEAVE:

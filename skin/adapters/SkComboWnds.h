@@ -73,6 +73,7 @@ private:
     // frame does) while it has the focus.
     bool ShowsFocusColors();
     void FreeListAdapter();
+    void FreeListAdapterRestoringFrame();
     HBRUSH ListBrush(TColor color);
 
     HWND listWnd_ = nullptr;

@@ -285,6 +285,30 @@ TEST(SkComboBoxWnd, EachComboGetsOneListAdapterFreedWithIt) {
     Drop(combo, false);
 }
 
+// A list that came with a sizing frame gets the plain thin border back when
+// the skin goes, and its client area follows the new frame at once.
+TEST(SkComboBoxWnd, RemovingTheSkinGivesAThickFramedListAThinBorderMeasuredAnew) {
+    TDropDownCombo f;
+    Drop(f.combo, true);
+    Drop(f.combo, false);
+    HWND list = ListOf(f.combo);
+    ASSERT_NE(f.adapter->ListAdapter(), nullptr);
+    ::SetWindowLongPtrW(list, GWL_STYLE, ::GetWindowLongPtrW(list, GWL_STYLE) | WS_THICKFRAME);
+    ::SetWindowPos(list, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
+    ::SendMessageW(f.combo, SKM_SKINCMD, SkinCommandWParam(SKC_SKINREMOVED), LPARAM(&f.skin.Manager));
+    EXPECT_EQ(f.adapter->ListAdapter(), nullptr);
+    EXPECT_EQ(TSkMainWnd::GetAdapter(list), nullptr);
+    const LONG_PTR style = ::GetWindowLongPtrW(list, GWL_STYLE);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_TRUE(style & WS_BORDER);
+    RECT client{};
+    ::GetClientRect(list, &client);
+    const SIZE window = WindowSize(list);
+    const bool bar = style & WS_VSCROLL;
+    EXPECT_EQ(client.right + (bar ? ::GetSystemMetrics(SM_CXVSCROLL) : 0), window.cx - 2 * ::GetSystemMetrics(SM_CXBORDER));
+    EXPECT_EQ(client.bottom, window.cy - 2 * ::GetSystemMetrics(SM_CYBORDER));
+}
+
 TEST(SkComboBoxWnd, ColourRepliesAndOpenCloseCyclesLeaveNoGdiObjectBehind) {
     TDropDownCombo f;
     HWND combo = f.combo;

@@ -1,9 +1,12 @@
 // Grid, extended grid and virtual tree adapters.
 #include "skin/adapters/SkGridWnds.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
 #include "base/Color.h"
+#include "base/Geometry.h"
 #include "framework/Messages.h"
 #include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterPaint.h"
@@ -179,6 +182,13 @@ void TSkGridWnd::ApplySkinColors() {
             SetPropValueByName(control, prop.Path, prop.Value(palette));
 }
 
+bool TSkGridWnd::OverVerticalBar(LPARAM clientPoint) {
+    if (!VertBar().Visible) return false;
+    POINT p{GET_X_LPARAM(clientPoint), GET_Y_LPARAM(clientPoint)};
+    ::ClientToScreen(WindowHandle(), &p);
+    return Contains(BarRect(VertBar()), TPoint{p.x, p.y});
+}
+
 void TSkGridWnd::SkinnedWndProc(TMessage& m) {
     HWND wnd = WindowHandle();
     switch (m.Msg) {
@@ -203,6 +213,14 @@ void TSkGridWnd::SkinnedWndProc(TMessage& m) {
             }
             break;
         }
+        case WM_LBUTTONUP:
+            // A release over the bar belongs to the bar, not to the grid's cells.
+            if (OverVerticalBar(m.LParam)) {
+                EndBarPress();
+                m.Result = 0;
+                return;
+            }
+            break;
         default: break;
     }
     TSkEditWnd::SkinnedWndProc(m);

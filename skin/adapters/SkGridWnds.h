@@ -53,6 +53,8 @@ protected:
     void ApplySkinColors() override;
     void SkinnedWndProc(TMessage& m) override;
     virtual std::span<const TSkGridProp> Props() const;
+    // The client point lies over the visible vertical bar.
+    bool OverVerticalBar(LPARAM clientPoint);
     // What SaveColors kept of the property (none when not published).
     std::optional<int64_t> Saved(std::string_view path) const;
 

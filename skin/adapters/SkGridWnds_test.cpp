@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "base/Color.h"
 #include "framework/Forms.h"
+#include "framework/WindowSubclass.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/testkit/ItemViewTestKit.h"
 #include "skin/engine/image/SkinBitmaps.h"
 
@@ -133,6 +137,95 @@ TEST(SkGridWnd, ADataGridIsScrolledToTheThumbsTrackPosition) {
         ::SendMessageW(wnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 40), 0);
         EXPECT_EQ(::GetScrollPos(wnd, SB_VERT), c.expected) << c.name;
     }
+}
+
+// A grid with a vertical bar of 100 positions, adapted.
+struct TBarGrid : TGridForm {
+    HWND wnd = grid->Handle();
+    TSkAdapterPtr<TSkGridWnd> adapter;
+    explicit TBarGrid(std::function<void(HWND)> below = nullptr) {
+        ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+        ::SetScrollRange(wnd, SB_VERT, 0, 100, FALSE);
+        ::ShowScrollBar(wnd, SB_VERT, TRUE);
+        ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
+        if (below) below(wnd);
+        adapter = Attach<TSkGridWnd>();
+        form->Show();
+        ad::test::PumpPending();
+    }
+};
+
+LPARAM ClientPoint(HWND wnd, POINT screen) {
+    ::ScreenToClient(wnd, &screen);
+    return MAKELPARAM(WORD(short(screen.x)), WORD(short(screen.y)));
+}
+
+// The left button released over the bar ends the bar's press and never
+// reaches the grid's cells; released over the cells it does.
+TEST(SkGridWnd, AReleaseOverTheBarEndsItsPressAndStaysFromTheCells) {
+    struct Case {
+        const char* name;
+        bool press;   // the up-arrow was pressed first
+        bool overBar; // where the button comes up
+    };
+    const Case cases[] = {{"press on the arrow, released on the bar", true, true},
+                          {"released on the bar without a press", false, true},
+                          {"released on the cells", false, false}};
+    for (const Case& c : cases) {
+        std::unique_ptr<TSpy> spy;
+        TBarGrid f([&](HWND wnd) { spy = std::make_unique<TSpy>(wnd); });
+        ASSERT_TRUE(f.adapter->VertBar().Visible) << c.name;
+        const TRect bar = f.adapter->BarRect(f.adapter->VertBar());
+        const POINT arrow{(bar.Left + bar.Right) / 2, bar.Top + 3};
+        if (c.press) {
+            ::SendMessageW(f.wnd, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(arrow.x, arrow.y));
+            ASSERT_EQ(::GetCapture(), f.wnd) << c.name;
+        }
+        spy->Seen.clear();
+        RECT window{};
+        ::GetWindowRect(f.wnd, &window);
+        const POINT at = c.overBar ? arrow : POINT{window.left + 20, window.top + 20};
+        ::SendMessageW(f.wnd, WM_LBUTTONUP, 0, ClientPoint(f.wnd, at));
+        EXPECT_EQ(spy->Saw(WM_LBUTTONUP), !c.overBar) << c.name;
+        EXPECT_NE(::GetCapture(), f.wnd) << c.name << ": the press is over";
+        if (c.press) {
+            spy->Seen.clear();
+            ::SendMessageW(f.wnd, WM_TIMER, 0xFFFD, 0);
+            ::SendMessageW(f.wnd, WM_TIMER, 0xFFFE, 0);
+            EXPECT_FALSE(spy->Saw(WM_VSCROLL)) << c.name << ": the arrow repeats no more";
+        }
+    }
+}
+
+// Printed, the grid paints its cells at the client's place in the window,
+// never over its frame or its skinned bar.
+TEST(SkGridWnd, APrintedGridHasItsCellsInsideTheFrameAndBesideTheBar) {
+    constexpr COLORREF kCells = RGB(0xC8, 0x10, 0x30);
+    std::unique_ptr<TWindowSubclass> painter;
+    TBarGrid f([&](HWND wnd) {
+        painter = std::make_unique<TWindowSubclass>(wnd, [](TMessage& m) {
+            if (m.Msg != WM_PAINT || !m.WParam) return false;
+            HDC dc = reinterpret_cast<HDC>(m.WParam);
+            OwnedBrush brush(::CreateSolidBrush(kCells));
+            const RECT all{-100, -100, 1000, 1000};
+            ::FillRect(dc, &all, brush.Get());
+            m.Result = 0;
+            return true;
+        });
+    });
+    RECT window{}, client{};
+    ::GetWindowRect(f.wnd, &window);
+    ::GetClientRect(f.wnd, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(f.wnd, &origin);
+    const int left = origin.x - window.left, top = origin.y - window.top;
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    const auto image = ad::test::PrintInto(f.wnd, WM_PRINT, PRF_CLIENT | PRF_NONCLIENT, width, height);
+    EXPECT_EQ(image.At(left, top), kCells);
+    EXPECT_EQ(image.At(left + client.right - 1, top + client.bottom - 1), kCells);
+    EXPECT_NE(image.At(left + client.right, top + 2), kCells) << "the bar";
+    EXPECT_NE(image.At(0, 0), kCells) << "the frame";
+    EXPECT_NE(image.At(left - 1, top + 5), kCells) << "the frame";
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "framework/Messages.h"
 #include "skin/adapters/SkAdapterUnit.h"
+#include "skin/engine/skinfile/SkinTables.h"
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -204,6 +206,24 @@ void TSkScrollWnd::SendScrollMessage(UINT msg, int code, int pos) {
     ::SendMessageW(wnd, SKM_SKINCMD, SkinCommandWParam(SKC_UNLOCKREDRAW), lock);
 }
 
+// A section whose skin draws a thinner frame than the window's own (an edit
+// section framed by one pixel: a client margin of -1) gives the client that
+// many pixels on every side, never more than the frame the window has there.
+// A section without a border mask has no margin: the adapter paints the
+// window's frame from its cache there.
+void TSkScrollWnd::WidenClientByMargin(RECT& client, const RECT& window) const {
+    const TSkinCommonData* data = SkinData();
+    if (!data || FormWindow() || client.right - client.left <= 1) return;
+    const TSkinTables* skin = data->Skin();
+    if (!skin || !skin->IsValidSectionIndex(data->SkinIndex)) return;
+    const int margin = skin->Section(data->SkinIndex).ThinFrameKind == kThinEditFrame ? -1 : 0;
+    if (margin >= 0) return;
+    client.left = std::max(LONG(window.left), client.left + margin);
+    client.top = std::max(LONG(window.top), client.top + margin);
+    client.right = std::min(LONG(window.right), client.right - margin);
+    client.bottom = std::min(LONG(window.bottom), client.bottom - margin);
+}
+
 void TSkScrollWnd::NcCalcSize(TMessage& m) {
     HWND wnd = WindowHandle();
     RECT* rect = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);
@@ -220,6 +240,7 @@ void TSkScrollWnd::NcCalcSize(TMessage& m) {
     } else {
         CallOldProc(m);
     }
+    WidenClientByMargin(*rect, before);
     leftEdge_ = rect->left - before.left;
     topEdge_ = rect->top - before.top;
     rightEdge_ = before.right - rect->right;
@@ -395,6 +416,10 @@ void TSkScrollWnd::ButtonUp(TMessage& m) {
     if (!KeepsCaptureOnRelease()) CallOldProc(m);
 }
 
+void TSkScrollWnd::EndBarPress() {
+    if (g_mouse.Window == WindowHandle() && g_mouse.PressedPart != spNone) EndPress(true);
+}
+
 void TSkScrollWnd::Timer(TMessage& m) {
     HWND wnd = WindowHandle();
     const bool ours = g_mouse.Window == wnd && (g_mouse.HoverTimer || g_mouse.RepeatTimer);
@@ -551,7 +576,8 @@ void TSkScrollWnd::SkinnedWndProc(TMessage& m) {
     }
     if (FormWindow()) CallOldProc(m);  // the provider paints, prints and tracks the form
     else TSkMainWnd::SkinnedWndProc(m);
-    if (m.Msg == WM_MOUSEWHEEL && !scrolling_) RefreshScrollInfo(true);
+    if ((m.Msg == WM_MOUSEWHEEL || m.Msg == CM_MOUSEWHEEL) && !scrolling_) RefreshScrollInfo(true);
+    else if (m.Msg == CM_FOCUSCHANGED) RefreshScrollInfo(true);
 }
 
 TSkScrollBar* GetScrollBarObject(HWND wnd, int which) {

@@ -125,6 +125,8 @@ protected:
     void SetStyleChanging(bool on) { styleChanging_ = on; }
     // The scroll message through the redraw lock (SKC_LOCKREDRAW / UNLOCKREDRAW).
     void SendScrollMessage(UINT msg, int code, int pos);
+    // Ends this window's bar press or thumb drag, if one runs, as a release does.
+    void EndBarPress();
     // A release keeps the capture (a drop-down list does) and is not passed on.
     virtual bool KeepsCaptureOnRelease() const { return false; }
     // The frame is measured again once the adapter has started (not for a
@@ -133,6 +135,7 @@ protected:
 
 private:
     void NcCalcSize(TMessage& m);
+    void WidenClientByMargin(RECT& client, const RECT& window) const;
     void NcHitTest(TMessage& m);
     void NcMouseMove(TMessage& m);
     void NcButtonDown(TMessage& m);

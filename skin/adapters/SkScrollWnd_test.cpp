@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/Messages.h"
 #include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterUnit.h"
 #include "skin/adapters/SkBaseWnd.h"
@@ -342,6 +343,83 @@ TEST(SkScrollWnd, HitTestsAnswerForTheBarsAndOtherButtonsOnThemNeverReachTheCont
     }
     ::EnableScrollBar(memo, SB_VERT, ESB_DISABLE_BOTH);
     EXPECT_EQ(::SendMessageW(memo, WM_NCHITTEST, 0, onBar), HTNOWHERE) << "a disabled bar";
+}
+
+// The class library's focus-change and wheel notices read the bars' scroll
+// info again and show it, as the wheel message itself does.
+TEST(SkScrollWnd, TheFocusAndWheelNoticesShowTheBarsCurrentScrollInfo) {
+    TAdapterSkinFixture skin;
+    struct Case {
+        const char* name;
+        UINT notice;
+    };
+    const Case cases[] = {{"focus changed", CM_FOCUSCHANGED}, {"mouse wheel", CM_MOUSEWHEEL}};
+    for (const Case& c : cases) {
+        THostWindow host;
+        HWND memo = AddMemo(host);
+        auto adapter = AttachEdit(memo, skin.Manager);
+        ad::test::PumpPending();
+        TSkScrollBar& bar = adapter->VertBar();
+        ASSERT_TRUE(bar.Visible) << c.name;
+        ASSERT_EQ(bar.ScrollInfo.nPos, 0) << c.name;
+        // A position set without a repaint, as a control does while it scrolls.
+        SCROLLINFO si{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 60, 0};
+        ::SetScrollInfo(memo, SB_VERT, &si, FALSE);
+        ::SendMessageW(memo, c.notice, 0, 0);
+        EXPECT_EQ(bar.ScrollInfo.nPos, 60) << c.name;
+        const TRect rect = adapter->BarRect(bar);
+        const TScrollGeometry g = adapter->Geometry(bar, rect);
+        EXPECT_GT(g.Thumb.Top, g.Arrow) << c.name;
+        EXPECT_EQ(WindowPixel(memo, CentreOf(OnScreen(g.Thumb, rect))), kThumbNormal) << c.name;
+        EXPECT_EQ(WindowPixel(memo, {rect.Left + 2, rect.Top + g.Arrow + 2}), kTrackBefore) << c.name;
+    }
+}
+
+// The adapter skin with an edit section framed by one pixel.
+std::vector<uint8_t> ThinEditSkin() {
+    const std::string ini = "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\n"
+                            "[EDIT]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kEditNormal) +
+                            "\r\nBORDERSMASK=!EF.BMP!1!0!0!1!1!1!1\r\n";
+    return asztest::Pack({{"OPTIONS.DAT", asztest::Text(ini)},
+                          {"M.BMP", bmptest::SolidBmp(4, 4, 0x336699)},
+                          {"EF.BMP", bmptest::SolidBmp(3, 3, 0x808080)}});
+}
+
+// An edit section framed by one pixel leaves the window's sunken edge one
+// pixel of frame: the client takes the other; a window without an edge, or
+// a skin whose edit has no border mask, keeps the client the system gives.
+TEST(SkScrollWnd, AThinFramedEditSectionWidensTheClientIntoTheEdgeButNeverPastTheWindow) {
+    struct Case {
+        const char* name;
+        bool thinSkin;
+        DWORD exStyle;
+        int widening;  // pixels on each side
+    };
+    const Case cases[] = {
+        {"thin frame, sunken edge", true, WS_EX_CLIENTEDGE, 1},
+        {"thin frame, no edge", true, 0, 0},
+        {"no border mask, sunken edge", false, WS_EX_CLIENTEDGE, 0},
+    };
+    for (const Case& c : cases) {
+        TAdapterSkinFixture skin{c.thinSkin ? ThinEditSkin() : AdapterSkin()};
+        THostWindow host;
+        HWND edit = host.AddChild(L"EDIT", ES_MULTILINE, c.exStyle, 10, 10, 200, 100);
+        RECT before{};
+        ::GetClientRect(edit, &before);
+        auto adapter = AttachEdit(edit, skin.Manager);
+        ad::test::PumpPending();
+        RECT after{};
+        ::GetClientRect(edit, &after);
+        EXPECT_EQ(after.right - before.right, 2 * c.widening) << c.name;
+        EXPECT_EQ(after.bottom - before.bottom, 2 * c.widening) << c.name;
+        RECT window{}, client{};
+        ::GetWindowRect(edit, &window);
+        ::GetClientRect(edit, &client);
+        POINT origin{0, 0};
+        ::ClientToScreen(edit, &origin);
+        EXPECT_EQ(origin.x - window.left, (c.exStyle ? ::GetSystemMetrics(SM_CXEDGE) : 0) - c.widening) << c.name;
+        EXPECT_LE(client.right, window.right - window.left) << c.name;
+    }
 }
 
 TEST(SkScrollWnd, TheBaseAdapterKeepsFrameAndBarsCurrentAndLeavesTheCursorAlone) {

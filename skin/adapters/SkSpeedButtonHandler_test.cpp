@@ -194,6 +194,43 @@ TEST(SkSpeedButtonHandler, AButtonInASkinnedGroupBoxTakesTheMouse) {
     EXPECT_EQ(DeliverMouse(f.Button, WM_MOUSEMOVE, 0, f.Button->Width() + 20, 5), f.Form.Handle());
 }
 
+// With the discoloured-glyphs effect a glyph at rest is toned towards the
+// section's colour; hot, pressed, or without the effect it keeps its own.
+TEST(SkSpeedButtonHandler, AGlyphAtRestIsDiscolouredOnlyWhileTheEffectIsOn) {
+    constexpr uint32_t kKey = 0xFFFF00FF, kGlyphRed = 0xFFE01010;
+    struct Case {
+        const char* name;
+        bool effect;
+        int state;  // 0 at rest, 1 hot, 2 held down
+        bool toned;
+    };
+    const Case cases[] = {{"effect on, at rest", true, 0, true},
+                          {"effect on, hot", true, 1, false},
+                          {"effect on, held down", true, 2, false},
+                          {"effect off, at rest", false, 0, false}};
+    for (const Case& c : cases) {
+        TAdapterSkinFixture skin;
+        skin.Manager.Effects.DiscoloredGlyphs = c.effect;
+        TSpeedButtonFixture f(skin.Manager);
+        f.Button->Glyph.SetSize(16, 16);
+        const TImageView32 glyph = f.Button->Glyph.View();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                *reinterpret_cast<uint32_t*>(glyph.Pixel(x, y)) =
+                    (x == 0 || y == 0 || x == 15 || y == 15) ? kKey : kGlyphRed;
+        f.Button->SetBounds(20, 20, 60, 40);
+        if (c.state == 1) ad::test::SendMouse(f.Button, WM_MOUSEMOVE, 0, 30, 5);
+        if (c.state == 2) f.Button->SetDown(true);
+        ASSERT_EQ(f.Handler->PaintState(), c.state) << c.name;
+        const TRect at = f.Handler->Placement().Glyph;
+        ASSERT_GT(at.Width(), 0) << c.name;
+        const COLORREF centre = ad::test::PrintControl(f.Button).At((at.Left + at.Right) / 2, (at.Top + at.Bottom) / 2);
+        // The glyph's own red (within a step of rounding) or a tone of the section's colour.
+        const bool red = GetRValue(centre) > 0xC0 && GetGValue(centre) < 0x40 && GetBValue(centre) < 0x40;
+        EXPECT_EQ(!red, c.toned) << c.name << ": " << std::hex << centre;
+    }
+}
+
 TEST(SkSpeedButtonHandler, TheHookIsGivenBackOnSkinRemovalAndWhenTheHandlerGoesWhateverTheGeometry) {
     TAdapterSkinFixture skin;
     {

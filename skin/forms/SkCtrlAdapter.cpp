@@ -133,6 +133,8 @@ void TSkCtrlAdapter::AdaptEmbeddedForm(TForm* form, const std::string& section) 
     if (TSkinProvider::OfWindow(form->Handle())) return;
     auto* provider = new TSkinProvider(form);  // owned and freed by the form
     provider->SkinData->SetSkinSection(section.empty() ? "FORM" : section);
+    // Made now: the form is already shown, no skin load prepares it.
+    provider->SystemMenu().Make();
     const BOOL disabled = TRUE;
     SetDwmWindowAttribute(form->Handle(), DWMWA_TRANSITIONS_FORCEDISABLED, &disabled, sizeof(disabled));
 }

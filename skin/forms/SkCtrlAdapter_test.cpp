@@ -294,6 +294,7 @@ TEST(SkCtrlAdapter, AFormInsideTheFormGetsAProviderOfItsOwnInTheSectionTheEvents
         ASSERT_NE(own, nullptr) << c.name;
         EXPECT_NE(own, provider) << c.name;
         EXPECT_EQ(own->SkinData->SkinSection(), c.expected) << c.name;
+        EXPECT_NE(own->SystemMenu().Menu(), nullptr) << c.name << ": its system menu is made at once";
     }
 }
 
