@@ -735,7 +735,8 @@ void TSkinableMenus::CopyFrameParts(TMenuItem* item, HDC dc, const TRect& rect, 
             const int section = skin ? skin->CommonIndexes[csMainMenu] : -1;
             const COLORREF colour = section >= 0 ? ColorToRGB(skin->Section(section).Props[0].Color) : 0x808080;
             OwnedBrush bar(::CreateSolidBrush(colour));
-            const RECT line{rect.Left - 2, 0, rect.Left - 1, h - BorderWidth - offset.Y};
+            // Between the frame's top and bottom borders (dc coordinates are the client's).
+            const RECT line{rect.Left - 2, side - offset.Y, rect.Left - 1, h - side - offset.Y};
             ::FillRect(dc, &line, bar.Get());
         }
     }
