@@ -7,6 +7,7 @@
 #include "base/Color.h"
 #include "base/WinText.h"
 #include "framework/Handles.h"
+#include "framework/Menus.h"
 #include "framework/Messages.h"
 #include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
@@ -17,6 +18,7 @@
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinDataPaint.h"
 #include "skin/engine/win/SkinEngineLinks.h"
+#include "skin/engine/win/SkinMenuSupport.h"
 
 namespace ad::skin::adapters {
 
@@ -288,6 +290,14 @@ void TSkMainWnd::SkinnedWndProc(TMessage& m) {
             // The cached look is of the old size or state: the next paint makes
             // it anew, whether the window shows now or later.
             if (skinData_) skinData_->BgChanged = true;
+            break;
+        case WM_CONTEXTMENU:
+            // The control's own menu is about to show: it wears the skin
+            // exactly while the manager is active.
+            if (TWinControl* control = control_.Get(); control && manager_)
+                if (TPopupMenu* popup = control->PopupMenu())
+                    if (TSkinMenusLink* menus = manager_->SkinableMenus())
+                        menus->SetMenuSkinned(popup, manager_->Active());
             break;
         case WM_MOUSEMOVE:
             if (manager_ && manager_->Active() && ::IsWindowEnabled(wnd_) && manager_->HoverWindow() != wnd_)

@@ -18,6 +18,7 @@
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkinFormAnimation.h"
+#include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinProvider.h"
 
 namespace ad::skin::forms {
@@ -68,6 +69,7 @@ void TSkFormAnimations::SnapshotForSkinChange() {
     owner_.SetFormState(owner_.FormState() | kFsSnapshot);
     skinChangeImage_ = owner_.Painter().CopyFormImage();
     skinChangePending_ = true;
+    oldTitleHeight_ = ::IsZoomed(owner_.Wnd()) ? SkinTitleHeight(border, true) : -1;
 }
 
 void TSkFormAnimations::FreezeForSkinChange() {
@@ -102,6 +104,19 @@ void TSkFormAnimations::FinishSkinChange(bool animate) {
             animated = AnimateSkinChange(owner_, std::move(oldLook), effect.Time, alpha, mode);
         }
         owner_.SetFormState(owner_.FormState() & ~kFsSnapshot);
+        // A maximised form whose new title is of another height is maximised
+        // again: the maximised bounds follow the title (hidden meanwhile, so
+        // that nothing shows in between; the active window stays active).
+        TSkBorderForm* border = owner_.BorderForm();
+        if (animate && oldTitleHeight_ >= 0 && ::IsZoomed(wnd) && border && border->Handle() &&
+            SkinTitleHeight(border, true) != oldTitleHeight_) {
+            const HWND active = ::GetActiveWindow();
+            const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
+            ::SetWindowLongPtrW(wnd, GWL_STYLE, style & ~LONG_PTR(WS_VISIBLE));
+            ::ShowWindow(wnd, SW_MAXIMIZE);
+            ::SetWindowLongPtrW(wnd, GWL_STYLE, ::GetWindowLongPtrW(wnd, GWL_STYLE) | WS_VISIBLE);
+            if (active && ::GetActiveWindow() != active) ::SetActiveWindow(active);
+        }
         skinChangePending_ = false;
         // An animated change shows the new look after its last frame.
         if (!animated) owner_.ShowNewLook();
@@ -112,6 +127,7 @@ void TSkFormAnimations::FinishSkinChange(bool animate) {
         skinChangePending_ = false;
     }
     owner_.SetFormState(owner_.FormState() & ~kFsFrozen);
+    oldTitleHeight_ = -1;
 }
 
 // ---- Minimise and restore ----

@@ -68,6 +68,9 @@ private:
     std::unique_ptr<TSkinCacheImage> hideImage_;  // taken as the form hides, for its animation
     std::unique_ptr<TSkinCacheImage> skinChangeImage_;  // the old look during a skin change
     bool skinChangePending_ = false;
+    // The old skin's title height of a maximised form, kept with the old look
+    // (-1 when none): a new skin's other height maximises the form again.
+    int oldTitleHeight_ = -1;
 };
 
 }  // namespace ad::skin::forms

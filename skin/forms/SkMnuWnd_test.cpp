@@ -129,6 +129,53 @@ TEST(SkinnedPopupMenus, TheSkinsBorderShowsAllRoundThePopup) {
     }
 }
 
+// A column that starts with a bar shows a line of the menu's own colour in
+// the gap before it; one that starts without a bar shows the frame there.
+// The frame is a gradient, so the flat colour shows only where the line is.
+TEST(SkinnedPopupMenus, AColumnStartedWithABarShowsALineOfTheMenusColourBeforeIt) {
+    TMenuSkinFixture fixture({.GradientFrame = true});
+    TForm form(nullptr);
+    form.Show();
+    for (const TMenuBreak kind : {TMenuBreak::mbBarBreak, TMenuBreak::mbBreak}) {
+        SCOPED_TRACE(int(kind));
+        TPopupMenu popup(nullptr);
+        popup.PopupComponent = &form;
+        for (const char* name : {"First", "Second", "Third", "Fourth"}) popup.Items().Add(name);
+        popup.Items().Items(2)->Break = kind;
+        fixture.Menus().SetMenuSkinned(&popup, true);
+        COLORREF line = CLR_INVALID, beside = CLR_INVALID, lower = CLR_INVALID;
+        TTimer closer(nullptr);
+        closer.SetInterval(10);
+        int ticks = 0, shownTicks = 0;
+        closer.OnTimer = [&](TObject*) {
+            HWND wnd = OpenPopupWindow();
+            if (++ticks > 300 || (wnd && ++shownTicks >= 3)) {
+                if (wnd) {
+                    RECT window{}, third{}, fourth{};
+                    ::GetWindowRect(wnd, &window);
+                    HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(wnd, MN_GETHMENU, 0, 0));
+                    ::GetMenuItemRect(nullptr, menu, 2, &third);
+                    ::GetMenuItemRect(nullptr, menu, 3, &fourth);
+                    const int x = third.left - 2 - window.left;
+                    line = ad::test::ShownWindowPixel(wnd, x, (third.top + third.bottom) / 2 - window.top);
+                    lower = ad::test::ShownWindowPixel(wnd, x, (fourth.top + fourth.bottom) / 2 - window.top);
+                    beside = ad::test::ShownWindowPixel(wnd, x - 1, (third.top + third.bottom) / 2 - window.top);
+                }
+                ::EndMenu();
+            }
+        };
+        popup.Popup(200, 150);
+        ASSERT_NE(line, CLR_INVALID);
+        EXPECT_NE(beside, ColorToRGB(kMenuFrame));
+        if (kind == TMenuBreak::mbBarBreak) {
+            EXPECT_EQ(line, ColorToRGB(kMenuFrame));
+            EXPECT_EQ(lower, ColorToRGB(kMenuFrame));  // down the whole column
+        } else {
+            EXPECT_NE(line, ColorToRGB(kMenuFrame));
+        }
+    }
+}
+
 TEST(SkinnedPopupMenus, ItemsAreMeasuredOnceAcrossReopeningAndItemsAddedLaterAreSkinned) {
     TMenuSkinFixture fixture;
     TForm form(nullptr);

@@ -726,9 +726,20 @@ void TSkinableMenus::CopyFrameParts(TMenuItem* item, HDC dc, const TRect& rect, 
     // Below the last item of a column, the frame down to the bottom border.
     if (!next || next->Break != TMenuBreak::mbNone)
         copy({rect.Left + offset.X, rect.Bottom + offset.Y, rect.Right + offset.X, h - BorderWidth});
-    // A column's first item: the gap to its left.
-    if (item->Break != TMenuBreak::mbNone)
+    // A column's first item: the gap to its left, with a bar in the menu's
+    // colour down its middle when the column starts with a bar.
+    if (item->Break != TMenuBreak::mbNone) {
         copy({rect.Left + offset.X - 4, offset.Y, rect.Left + offset.X, h - BorderWidth});
+        if (item->Break == TMenuBreak::mbBarBreak && !FirstColumn(item)) {
+            const TSkinTables* skin = Skin();
+            const int section = skin ? skin->CommonIndexes[csMainMenu] : -1;
+            const COLORREF colour = section >= 0 ? ColorToRGB(skin->Section(section).Props[0].Color) : 0x808080;
+            OwnedBrush bar(::CreateSolidBrush(colour));
+            // Between the frame's top and bottom borders (dc coordinates are the client's).
+            const RECT line{rect.Left - 2, side - offset.Y, rect.Left - 1, h - side - offset.Y};
+            ::FillRect(dc, &line, bar.Get());
+        }
+    }
 }
 
 void TSkinableMenus::DrawSeparator(TMenuItem* item, HDC dc, const TRect& rect, TSkPopupCache& entry, TPoint offset) {

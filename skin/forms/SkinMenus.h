@@ -79,7 +79,7 @@ public:
     void PaintPopupBorderOf(HWND window) override;
 
     // ---- Switching menus ----
-    void SetMenuSkinned(TPopupMenu* menu, bool value);
+    void SetMenuSkinned(TPopupMenu* menu, bool value) override;
     void SetItemsSkinned(TMenuItem* item, bool value);
     void SetMainMenuSkinned(TMainMenu* menu, bool value);
     void SetItemSkinned(TMenuItem* item, bool value);

@@ -152,6 +152,43 @@ TEST(SkinProviderSkinChange, TheOldLookStaysFrozenOnTheBorderThenFadesUnderTheNe
     EXPECT_FALSE(f.provider->Animations().Run());  // freed after its last frame
 }
 
+// A maximised form is maximised again (asked for its maximised bounds) when
+// the new skin's title is of another height, and only then.
+int g_minMaxAsked = 0;
+HWND g_minMaxWindow = nullptr;
+LRESULT CALLBACK CountMinMax(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && msg->hwnd == g_minMaxWindow && msg->message == WM_GETMINMAXINFO) ++g_minMaxAsked;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(SkinProviderSkinChange, AMaximisedFormIsMaximisedAgainWhenTheTitleHeightChanges) {
+    TChangingForm f;
+    ASSERT_NE(f.BorderWnd(), nullptr);
+    f.skin.Write("Tall", FormSkin(true, kOtherFormColor, false, "", false, 44));
+    ::ShowWindow(f.wnd, SW_MAXIMIZE);
+    ad::test::PumpPending();
+    ASSERT_TRUE(::IsZoomed(f.wnd));
+    g_minMaxWindow = f.wnd;
+    OwnedHook hook(::SetWindowsHookExW(WH_CALLWNDPROC, &CountMinMax, nullptr, ::GetCurrentThreadId()));
+    struct TCase {
+        const char* Skin;
+        bool Again;
+    } cases[] = {{"Other", false}, {"Tall", true}, {"Forms", true}, {"Other", false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Skin);
+        g_minMaxAsked = 0;
+        f.skin.Manager->SetSkinName(c.Skin);
+        if (f.provider->Animations().Run() && f.provider->Animations().Run()->Animation)
+            f.provider->Animations().Run()->Animation->RunToEnd();
+        ad::test::PumpPending();
+        EXPECT_EQ(g_minMaxAsked > 0, c.Again) << g_minMaxAsked;
+        EXPECT_TRUE(::IsZoomed(f.wnd));
+        EXPECT_TRUE(::IsWindowVisible(f.wnd));
+    }
+    g_minMaxWindow = nullptr;
+}
+
 TEST(SkinProviderSkinChange, WithoutAnyOfItsConditionsTheSkinChangesAtOnce) {
     struct TCase {
         const char* name;

@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "framework/Forms.h"
+#include "framework/Menus.h"
 #include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "framework/WinGeometry.h"
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinManager.h"
+#include "skin/engine/win/SkinMenuSupport.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 
 namespace ad::skin {
@@ -707,6 +709,15 @@ bool HandleCommonWindowMessage(TMessage& m, TSkinCommonData* data) {
             data->Focused = false;
             data->BgChanged = true;
             if (control && !control->Enabled()) HideGlow(data->GlowIndex, false);
+            return false;
+        case WM_CONTEXTMENU:
+            // The control's own menu is about to show: it wears the skin
+            // exactly while the manager is active.
+            if (control)
+                if (TPopupMenu* popup = control->PopupMenu())
+                    if (TSkinManager* manager = data->SkinManager())
+                        if (TSkinMenusLink* menus = manager->SkinableMenus())
+                            menus->SetMenuSkinned(popup, manager->Active());
             return false;
         case WM_UPDATEUISTATE:
             if (!data->IsSkinActive()) return false;

@@ -130,15 +130,16 @@ void BroadcastToForms(TMessage& m) {
         }
     }
     BroadcastToSkinnedForms(m);
-    const std::vector<HWND> dialogs = Dialogs();  // handlers may change the list
-    for (HWND wnd : dialogs)
-        if (DialogListed(wnd) && ::IsWindow(wnd)) ::SendMessageW(wnd, m.Msg, m.WParam, m.LParam);
 }
 
 void BroadcastToSkinnedForms(TMessage& m) {
     const std::vector<TForm*> forms = List();
     for (TForm* form : forms)
         if (Listed(form) && !form->Destroying()) SendToFormAndChildren(form, m);
+    // The skinned dialogs that show; a hidden one takes the skin's state when it shows.
+    const std::vector<HWND> dialogs = Dialogs();  // handlers may change the list
+    for (HWND wnd : dialogs)
+        if (DialogListed(wnd) && ::IsWindowVisible(wnd)) ::SendMessageW(wnd, m.Msg, m.WParam, m.LParam);
 }
 
 bool SkinChangeAnimated(const TSkinManager& manager) {

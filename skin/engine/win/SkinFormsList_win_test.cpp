@@ -64,5 +64,25 @@ TEST(SkinnedForms, ListedFormsReceiveTheirBroadcastAndForEachFindsProvidersOnly)
     RemoveSkinnedForm(&a);
 }
 
+// Both broadcasts reach the skinned dialogs, but only those that show.
+TEST(SkinnedForms, BroadcastsReachTheShownSkinnedDialogsOnly) {
+    using TBroadcast = void (*)(TMessage&);
+    for (const TBroadcast broadcast : {TBroadcast(&BroadcastToForms), TBroadcast(&BroadcastToSkinnedForms)}) {
+        TRecordingForm shown(nullptr), hidden(nullptr);
+        shown.SetBounds(50, 50, 200, 120);
+        shown.Show();
+        hidden.Handle();
+        AddSkinnedDialog(shown.Handle());
+        AddSkinnedDialog(hidden.Handle());
+        TMessage m{SKM_SKINCMD, SkinCommandWParam(SKC_SKINREFRESH), 0, 0};
+        broadcast(m);
+        EXPECT_EQ(shown.Commands, (std::vector<int>{SKC_SKINREFRESH}));
+        EXPECT_TRUE(hidden.Commands.empty());
+        RemoveSkinnedDialog(shown.Handle());
+        RemoveSkinnedDialog(hidden.Handle());
+        shown.Hide();
+    }
+}
+
 }  // namespace
 }  // namespace ad::skin

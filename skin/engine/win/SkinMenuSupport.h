@@ -55,6 +55,8 @@ public:
     virtual void PaintPopupBorderOf(HWND window) = 0;
     // A system menu is about to open (WM_INITMENUPOPUP of its owner).
     virtual void InitMenuPopup(HMENU menu) = 0;
+    // Switches one popup menu's skinned drawing (a control's, before it shows).
+    virtual void SetMenuSkinned(TPopupMenu* menu, bool value) = 0;
 };
 
 // Posted to the application window when an item was drawn without knowing

@@ -35,13 +35,20 @@ constexpr int kCheckSize = 10, kMenuBorderWidth = 3;
 struct TMenuSkinOptions {
     bool Form = false;
     bool SeeThroughItems = false;
+    // The frame's body a gradient between two colours other than its own
+    // (kMenuFrame then shows only where something paints the flat colour).
+    bool GradientFrame = false;
 };
+constexpr TColor kFrameGradientFrom = 0x3040F0, kFrameGradientTo = 0x30F040;
 
 inline std::vector<uint8_t> MenuSkin(TMenuSkinOptions options = {}) {
     auto c = [](TColor colour) { return std::to_string(colour); };
     std::string ini =
         "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\n"
-        "[MAINMENU]\r\nSTATES=1\r\nCOLOR=" + c(kMenuFrame) + "\r\nBORDERSMASK=!MB.BMP!1!0!0!3!3!3!3\r\n"
+        "[MAINMENU]\r\nSTATES=1\r\nCOLOR=" + c(kMenuFrame) + "\r\nBORDERSMASK=!MB.BMP!1!0!0!3!3!3!3\r\n" +
+        std::string(options.GradientFrame ? "GRADIENTPERCENT=100\r\nGRADIENTDATA=" + c(kFrameGradientFrom) + ";" +
+                                                c(kFrameGradientTo) + ";100;0;0\r\n"
+                                          : "") +
         "[ICOLINE]\r\nSTATES=1\r\nCOLOR=" + c(kIcoLine) + "\r\n"
         "[MENUITEM]\r\nSTATES=2\r\nCOLOR=" + c(kItemNormal) + "\r\nHOTCOLOR=" + c(kItemSelected) +
         "\r\nFONTCOLOR=" + c(kItemText) + "\r\nHOTFONTCOLOR=" + c(kItemSelectedText) + "\r\nCHECK=!CK.BMP!2\r\n" +
