@@ -467,7 +467,7 @@ void TSkFormPainter::RepaintFrame() {
     if (dc.Get()) PaintFrameFromCache(dc.Get());
 }
 
-std::unique_ptr<TSkinCacheImage> TSkFormPainter::CopyFormImage() {
+std::unique_ptr<TSkinCacheImage> TSkFormPainter::CopyFormImage(bool freeCache) {
     HWND wnd = owner_.Wnd();
     if (!wnd || !owner_.SkinData) return nullptr;
     if (owner_.SkinData->CacheOutdated() || CacheSizeChanged())
@@ -485,6 +485,7 @@ std::unique_ptr<TSkinCacheImage> TSkFormPainter::CopyFormImage() {
         for (int y = 0; y < view.Height; ++y)
             for (int x = 0; x < view.Width; ++x) view.Pixel(x, y)[3] = 255;
     }
+    if (freeCache) owner_.SkinData->CacheImage.reset();
     return image;
 }
 

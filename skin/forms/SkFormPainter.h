@@ -45,8 +45,10 @@ public:
     bool ImageReady() const { return imageReady_; }
     // The frame is drawn again at its next paint.
     void SetFramePending() { framePending_ = true; }
-    // A new bitmap, owned by the caller: the cache image with the children painted in.
-    std::unique_ptr<TSkinCacheImage> CopyFormImage();
+    // A new bitmap, owned by the caller: the cache image with the children
+    // painted in. With freeCache the cache image goes afterwards (the next
+    // paint makes it again).
+    std::unique_ptr<TSkinCacheImage> CopyFormImage(bool freeCache = false);
     // The colour the form's client shows in its present state.
     TColor FormColor();
 

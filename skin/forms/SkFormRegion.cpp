@@ -7,6 +7,7 @@
 #include "framework/RedrawFlags.h"
 #include "skin/engine/paint/SkinSmallPaint.h"
 #include "skin/engine/win/SkinGdiPaint.h"
+#include "skin/engine/win/SkinManager.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinProvider.h"
@@ -72,7 +73,10 @@ OwnedRegion TSkFormRegion::RegionUnderBorder() {
     ::GetWindowRect(wnd, &window);
     const int width = window.right - window.left, height = window.bottom - window.top;
     const int b = FormBorderWidth(wnd, nullptr, false);
-    return OwnedRegion(::CreateRectRgn(b, b + SysCaptionHeight(owner_.OwnerForm()), width - b, height - b));
+    // Above the normal DPI the system caption's last row stays with the border window.
+    TSkinManager* manager = owner_.Manager();
+    const int caption = SysCaptionHeight(owner_.OwnerForm()) - (manager && manager->SystemDpiLevel() > 0 ? 1 : 0);
+    return OwnedRegion(::CreateRectRgn(b, b + caption, width - b, height - b));
 }
 
 void TSkFormRegion::RebuildFrame() {

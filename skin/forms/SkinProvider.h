@@ -174,6 +174,16 @@ public:
     void SetTitleBar(TSkinTitleBar* value);
     TSkinTitleButtons TitleButtons;
     TSkinTitleIcon TitleIcon;
+    // Title settings that repaint the frame when they change (the fields
+    // above are read by the painting; these are the ways to change them).
+    void SetTitleIconVisible(bool value);
+    void SetTitleIconGlyph(std::shared_ptr<TBitmap32> glyph);
+    void SetTitleButtonVisible(size_t index, bool value);
+    // An empty name becomes the button's class name, "TSkinTitleButton".
+    void SetTitleButtonName(size_t index, const std::string& value);
+    void SetAddedTitleText(const std::string& value);
+    void SetAddedTitleShowMainCaption(bool value);
+    void SetFormHeaderHeight(int value);
     const std::string& TitleSkin() const { return titleSkin_; }
     void SetTitleSkin(const std::string& value);
     const std::string& MenuLineSkin() const { return menuLine_.SkinSection(); }
@@ -344,6 +354,8 @@ protected:
     // The provider's data and subclass on the form (not for an inert provider).
     void Hook();
     void Unhook();
+    // A title setting changed: the frame is painted anew.
+    void RepaintTitleSetting();
 
     // ---- State (read and written by the member files) ----
     TForm* form_ = nullptr;

@@ -4,16 +4,19 @@
 // copies the image to it); everything else is the form's previous window
 // procedure's.
 #include <algorithm>
+#include <optional>
 
 #include "framework/RedrawFlags.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
+#include "skin/engine/win/SkinUtilsWin.h"
 #include "skin/forms/SkinComposition.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormAnimation.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkBorderForm.h"
+#include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkinFormServices.h"
 #include "skin/forms/SkinProvider.h"
 
@@ -331,6 +334,27 @@ void TSkinProvider::CMControlListChange(TMessage& m) {
 
 // ---- System commands ----
 
+namespace {
+
+// The system's minimise and restore animation switched off while the form
+// runs its own, and put back as it was.
+class TSystemAnimationOff {
+public:
+    TSystemAnimationOff() : wasOn_(WindowAnimationOn()) {
+        if (wasOn_) SetWindowAnimation(false);
+    }
+    ~TSystemAnimationOff() {
+        if (wasOn_) SetWindowAnimation(true);
+    }
+    TSystemAnimationOff(const TSystemAnimationOff&) = delete;
+    TSystemAnimationOff& operator=(const TSystemAnimationOff&) = delete;
+
+private:
+    bool wasOn_;
+};
+
+}  // namespace
+
 void TSkinProvider::WMSysCommand(TMessage& m) {
     HWND wnd = Wnd();
     const UINT command = UINT(m.WParam & 0xFFF0);
@@ -352,12 +376,34 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
         m.Result = 0;
         return;
     }
+    TSkinManager* manager = Manager();
+    const bool minimizing = manager && manager->AnimEffects.Minimizing.Active;
+    std::optional<TSystemAnimationOff> systemAnimationOff;
     if (command == SC_MAXIMIZE) SetFormState(formState_ | kFsMaximizing);
-    // A form other than the main one animates towards the taskbar and back.
-    if (command == SC_MINIMIZE && !metrics_.IsMainForm() && !form_->Parent()) animations_.StartMinimize();
-    if (command == SC_RESTORE && !metrics_.IsMainForm() && metrics_.IsIconic()) animations_.StartRestore();
+    if (command == SC_RESTORE && (formState_ & kFsHideImage)) {
+        // The form was made ready to hide: the restore takes it back as it stands.
+        SetFormState(formState_ & ~kFsHideImage);
+        if (TSkBorderForm* border = BorderForm()) border->Hidden = false;
+        systemAnimationOff.emplace();
+    } else if (!form_->Parent()) {
+        // A form other than the main one animates towards the taskbar and
+        // back; the system's own animation stays out of the way meanwhile.
+        auto* minTimer = dynamic_cast<TSkMinTimer*>(animations_.Timer());
+        if (command == SC_MINIMIZE && !metrics_.IsMainForm() && minimizing) {
+            systemAnimationOff.emplace();
+            animations_.StartMinimize();
+        } else if (command == SC_MAXIMIZE && minTimer && minTimer->InRestore()) {
+            systemAnimationOff.emplace();
+            animations_.StartRestore();
+        } else if (command == SC_RESTORE && !metrics_.IsMainForm() && metrics_.IsIconic()) {
+            systemAnimationOff.emplace();
+            region_.SetPending();
+            animations_.StartRestore();
+        }
+    }
     const std::weak_ptr<int> alive = aliveToken_;
     CallPrevious(m);
+    systemAnimationOff.reset();
     if (alive.expired() || !::IsWindow(wnd) || form_->Destroying()) return;
     if (command == SC_MAXIMIZE) SetFormState(formState_ & ~kFsMaximizing);
     if (command == SC_MAXIMIZE || command == SC_RESTORE || command == SC_MINIMIZE) {

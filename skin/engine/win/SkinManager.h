@@ -152,6 +152,8 @@ public:
     TSkScaleMode ScaleMode() const { return scaleMode_; }
     void SetScaleMode(TSkScaleMode mode);
     int ScaleLevel() const { return ScaleLevelOf(scaleMode_, autoScaleLevel_); }
+    // The system's own level, from its applied DPI (0 below 120, 1 to 143, 2 from 144).
+    int SystemDpiLevel() const { return autoScaleLevel_; }
     int ScaleInt(int value, int index = 0) const { return ScaleIntFor(scaleMode_, ScaleLevel(), value, index); }
 
     // ---- Effects, animations and options that skinned controls read ----
