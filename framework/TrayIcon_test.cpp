@@ -127,7 +127,9 @@ TEST(TrayIcon, WhileItsMenuShowsAWindowOfOursOnScreenHoldsTheKeyboard) {
         TTimer timer(nullptr);
         timer.SetInterval(50);
         timer.OnTimer = [&](TObject*) {
-            if (++ticks == 1) {
+            // A user's key comes once the menu shows: the display settles the
+            // new windows' focus first.
+            if (++ticks == 4) {
                 foreground = ::GetForegroundWindow();
                 // Shown, and not wholly off the screen (the display would not show it).
                 const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
