@@ -9,6 +9,7 @@
 #include "framework/StdCtrls.h"
 #include "skin/adapters/SkAdapterPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
+#include "skin/engine/win/skConst.h"
 
 namespace ad::skin::adapters {
 
@@ -54,7 +55,7 @@ TScrollRange TSkSBWnd::Range() const { return {min_, max_, page_, Dragging() ? t
 
 TScrollGeometry TSkSBWnd::Geometry() const {
     const TRect client = ClientBounds(WindowHandle());
-    const int arrow = SkinManager() ? SkinManager()->ScrollBarWidth() : ::GetSystemMetrics(SM_CXVSCROLL);
+    const int arrow = SkinManager() ? SkinManager()->ScrollArrowLength() : SkinMetrics().ScrollArrowWidth;
     return ThumbGeometry(Vertical(), client.Right, client.Bottom, arrow, Range(),
                          ::IsWindowEnabled(WindowHandle()) != 0);
 }

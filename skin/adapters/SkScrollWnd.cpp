@@ -10,6 +10,7 @@
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinMessaging.h"
+#include "skin/engine/win/skConst.h"
 
 namespace ad::skin::adapters {
 
@@ -109,7 +110,7 @@ int TSkScrollWnd::ScrollMetric(const TSkScrollBar& bar, bool thickness) const {
     if (own && own->ButtonsSize() >= 0) return own->ButtonsSize();
     if (manager && manager->ScrollsOptions.ButtonsSize() >= 0) return manager->ScrollsOptions.ButtonsSize();
     if (bar.DefaultButtonSize >= 0) return bar.DefaultButtonSize;
-    return managerWidth;
+    return manager ? manager->ScrollArrowLength() : SkinMetrics().ScrollArrowWidth;
 }
 
 TRect TSkScrollWnd::BarRect(const TSkScrollBar& bar) const {

@@ -10,6 +10,7 @@
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinUtilsWin.h"
+#include "skin/engine/win/skConst.h"
 
 namespace ad::skin::controls {
 
@@ -61,7 +62,7 @@ bool TSkinScrollBar::SkinLoaded() const {
 TScrollGeometry TSkinScrollBar::Geometry() {
     const TSkinManager* manager = SkinData.SkinManager();
     const bool vertical = Kind == TScrollBarKind::sbVertical;
-    const int arrow = manager ? manager->ScrollBarWidth() : ::GetSystemMetrics(SM_CXVSCROLL);
+    const int arrow = manager ? manager->ScrollArrowLength() : SkinMetrics().ScrollArrowWidth;
     return ThumbGeometry(vertical, Width(), Height(), arrow, Range(), Enabled());
 }
 

@@ -17,6 +17,7 @@
 #include "framework/RedrawFlags.h"
 #include "skin/controls/testkit/SkinControlsTestKit.h"
 #include "skin/engine/win/SkinManager.h"
+#include "skin/engine/win/skConst.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::controls {
@@ -307,6 +308,30 @@ TEST(SkinScrollBar, NothingStaysHotOnceTheRealMouseHasLeftAfterADrag) {
     ad::test::MoveMouseTo(away);
     EXPECT_TRUE(ad::test::PumpUntil(nothingLit, 2000)) << "after the drag";
     EXPECT_EQ(f.MouseUps, 1);
+}
+
+// The arrows follow the manager's scale: at 150 % the first arrow's button
+// covers what the track showed at 100 %, and back again.
+TEST(SkinScrollBar, ItsArrowsFollowTheScale) {
+    TBarFixture f;
+    ASSERT_TRUE(f.Manager->IsDefault());
+    f.Bar->SetPosition(180);
+    struct Restore {
+        TSkinManager& m;
+        ~Restore() { m.SetScaleMode(smOldMode); }
+    } restore{*f.Manager};
+    const int system = GetSystemMetrics(SM_CXHSCROLL);
+    for (const auto& [mode, arrow] : {std::pair{sm150, MulDiv(system, 150, 100)}, std::pair{sm100, system},
+                                      std::pair{sm125, MulDiv(system, 125, 100)}}) {
+        SCOPED_TRACE(int(mode));
+        f.Manager->SetScaleMode(mode);
+        const TScrollGeometry g = f.Bar->Geometry();
+        EXPECT_EQ(g.FirstArrow.Right - g.FirstArrow.Left, arrow);
+        const auto image = Printed(f.Bar);
+        const int y = (g.FirstArrow.Top + g.FirstArrow.Bottom) / 2;
+        EXPECT_EQ(image.At(arrow - 2, y), Rgb(kButtonNormal));  // the arrow's last pixels
+        EXPECT_NE(image.At(arrow + 2, y), Rgb(kButtonNormal));  // the track after it
+    }
 }
 
 TEST(SkinScrollBar, PaintsItsPartsFromTheSkin) {

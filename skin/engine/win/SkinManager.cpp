@@ -495,6 +495,10 @@ int TSkinManager::ScrollBarWidth() const {
     return ScrollsOptions.ScrollSize() >= 0 ? ScrollsOptions.ScrollSize() : ::GetSystemMetrics(SM_CXVSCROLL);
 }
 
+int TSkinManager::ScrollArrowLength() const {
+    return ScrollsOptions.ScrollSize() >= 0 ? ScrollsOptions.ScrollSize() : SkinMetrics().ScrollArrowWidth;
+}
+
 int TSkinManager::EffectiveScrollWidth() const { return std::max(::GetSystemMetrics(SM_CXVSCROLL), ScrollBarWidth()); }
 
 // ---- Scaling ----

@@ -174,6 +174,10 @@ public:
     // scroll-bar width; EffectiveScrollWidth the larger of that and the system's.
     int ScrollBarWidth() const;
     int EffectiveScrollWidth() const;
+    // The length of a skinned scroll bar's arrow buttons when nothing sets
+    // one: ScrollsOptions.ScrollSize when 0 or more, else the system's arrow
+    // width as the default manager's scale has rescaled it.
+    int ScrollArrowLength() const;
 
     // Brings a control (a form when it is shown) from oldPercent (or the
     // scale it reports) to the manager's scale: new size, SKC_SETSCALE.
