@@ -70,6 +70,15 @@ int TSkToolBarLibWnd::ButtonState(int index, UINT drawState) const {
     return (state & (CDIS_SELECTED | CDIS_CHECKED)) || marked ? 2 : 1;
 }
 
+UINT TSkToolBarLibWnd::FaceDrawState(int index, const TBBUTTON& button) const {
+    UINT state = 0;
+    if (index == hot_) state |= CDIS_HOT;
+    if (button.fsState & TBSTATE_PRESSED) state |= CDIS_SELECTED;
+    if (button.fsState & TBSTATE_CHECKED) state |= CDIS_CHECKED;
+    if (!(button.fsState & TBSTATE_ENABLED)) state = CDIS_DISABLED;
+    return state;
+}
+
 void TSkToolBarLibWnd::DrawButton(HDC dc, int index, UINT drawState) {
     HWND wnd = WindowHandle();
     TSkinCommonData& data = *SkinData();
@@ -113,14 +122,8 @@ void TSkToolBarLibWnd::DrawButton(HDC dc, int index, UINT drawState) {
         const TRect triangle((arrow.Left + arrow.Right) / 2 - 3 + shift, h / 2 - 1 + shift,
                              (arrow.Left + arrow.Right) / 2 + 3 + shift, h / 2 + 2 + shift);
         DrawArrowTriangle(view, colour, triangle, adDown);
-        // The face keeps to the part left of the arrow.
-        TSkinCacheImage face(std::max(1, w - part), h);
-        CopyPixels(face.View(), SubView(view, TRect(0, 0, face.Width(), h)), {0, 0});
-        DrawToolButtonFace(*this, face, button, state, section);
-        CopyPixels(view, face.View(), {0, 0});
-    } else {
-        DrawToolButtonFace(*this, piece, button, state, section);
     }
+    DrawToolButtonFace(*this, piece, index, button, state, section, FaceDrawState(index, button));
     if (!(button.fsState & TBSTATE_ENABLED) || (button.fsState & TBSTATE_INDETERMINATE))
         ApplyDisabledEffects(view, kDisabledFade, at, MakeBgCacheRefFromBitmap(bar, 0, 0), data.BackgroundColor(0, wnd));
     piece.Draw(dc, item.left, item.top, all);

@@ -9,10 +9,15 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "framework/RedrawFlags.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
 #include "skin/adapters/testkit/BarAdapterTestKit.h"
+#include "skin/controls/skAlphaImageList.h"
+#include "skin/controls/skToolButtonGlyph.h"
+#include "skin/engine/testkit/PngTestWriter.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -138,6 +143,76 @@ TEST(SkToolBarLibWnd, ADropDownsArrowIsPressedWhileItsMenuIsOpen) {
     ad::test::PumpPending();
     EXPECT_EQ(t.Adapter->DropDownIndex(), -1) << "the menu closed";
     EXPECT_EQ(t.ArrowPart(1), kToolNormal);
+}
+
+// A toolbar of 16 x 16 images, red normal ones, green hot ones and blue
+// disabled ones: a plain button, a disabled one and a tall one with a
+// caption, adapted in the PANEL section.
+struct TImageBarHost {
+    static constexpr int kPlain = 0, kOffImage = 1, kCaptioned = 2;
+    TImageBarHost() {
+        Bar = Host.AddChild(TOOLBARCLASSNAMEW, CCS_NODIVIDER | CCS_NORESIZE | TBSTYLE_FLAT, 0, 0, 0, 300, 70);
+        ::SendMessageW(Bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+        EXPECT_TRUE(Normal.AddImageFromStream(pngtest::SolidRgba(255, 0, 0)));
+        EXPECT_TRUE(Hot.AddImageFromStream(pngtest::SolidRgba(0, 255, 0)));
+        EXPECT_TRUE(Disabled.AddImageFromStream(pngtest::SolidRgba(0, 0, 255)));
+        ::SendMessageW(Bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Normal.Handle()));
+        ::SendMessageW(Bar, TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(Hot.Handle()));
+        ::SendMessageW(Bar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(Disabled.Handle()));
+        static wchar_t caption[] = L"Open\0";
+        const INT_PTR text = ::SendMessageW(Bar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(caption));
+        TBBUTTON buttons[3] = {};
+        buttons[kPlain] = {0, kOpen, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
+        buttons[kOffImage] = {0, kOff, 0, BTNS_BUTTON, {}, 0, -1};
+        buttons[kCaptioned] = {0, kMenu, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, text};
+        ::SendMessageW(Bar, TB_ADDBUTTONSW, 3, reinterpret_cast<LPARAM>(buttons));
+        ::SendMessageW(Bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(56, 64));
+        Adapter = AttachAdapter<TSkToolBarLibWnd>(Bar, Skin.Manager, nullptr, "PANEL");
+        ::RedrawWindow(Bar, nullptr, nullptr, kRedrawErasedNow);
+    }
+    RECT Item(int index) const {
+        RECT r{};
+        ::SendMessageW(Bar, TB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+    // The button's image rectangle in the toolbar's client area.
+    RECT Image(int index) const {
+        const RECT item = Item(index);
+        const TRect r = controls::ToolButtonImageRect(Bar, index, 16, 16);
+        return {item.left + r.Left, item.top + r.Top, item.left + r.Right, item.top + r.Bottom};
+    }
+    COLORREF ImageMiddle(int index) const {
+        const RECT r = Image(index);
+        return ShownPixel(Bar, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    TAdapterSkinFixture Skin{BarAdapterSkin()};
+    THostWindow Host{400, 200};
+    HWND Bar = nullptr;
+    controls::TSkinAlphaImageList Normal{nullptr}, Hot{nullptr}, Disabled{nullptr};
+    TSkAdapterPtr<TSkToolBarLibWnd> Adapter;
+};
+
+// Colours within 2 of each other in every channel (images are blended with their alpha).
+bool Near(COLORREF a, COLORREF b) {
+    return std::abs(int(GetRValue(a)) - GetRValue(b)) <= 2 && std::abs(int(GetGValue(a)) - GetGValue(b)) <= 2 &&
+           std::abs(int(GetBValue(a)) - GetBValue(b)) <= 2;
+}
+
+TEST(SkToolBarLibWnd, ImagesComeFromTheListOfTheButtonsStateWhereTheLayoutPutsThem) {
+    TImageBarHost t;
+    EXPECT_PRED2(Near, t.ImageMiddle(TImageBarHost::kPlain), RGB(255, 0, 0)) << "normal";
+    const RECT plain = t.Item(TImageBarHost::kPlain);
+    ::SendMessageW(t.Bar, WM_MOUSEMOVE, 0, MAKELPARAM(plain.left + 3, plain.top + 3));
+    ASSERT_EQ(t.Adapter->HotIndex(), TImageBarHost::kPlain);
+    EXPECT_PRED2(Near, t.ImageMiddle(TImageBarHost::kPlain), RGB(0, 255, 0)) << "hot";
+    const COLORREF off = t.ImageMiddle(TImageBarHost::kOffImage);
+    EXPECT_GT(GetBValue(off), GetRValue(off)) << "disabled, from the disabled list (blended)";
+    EXPECT_GT(GetBValue(off), GetGValue(off));
+    // The caption lies wholly below the image.
+    const RECT item = t.Item(TImageBarHost::kCaptioned), image = t.Image(TImageBarHost::kCaptioned);
+    const auto shown = ad::test::ClientPixels(t.Bar);
+    EXPECT_EQ(ad::test::CountPixels(shown, {item.left, item.top, item.right, image.bottom}, kTextColor), 0);
+    EXPECT_GT(ad::test::CountPixels(shown, {item.left, image.bottom, item.right, item.bottom}, kTextColor), 0);
 }
 
 }  // namespace
