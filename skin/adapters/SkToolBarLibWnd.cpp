@@ -155,6 +155,13 @@ bool TSkToolBarLibWnd::ParentNotice(TMessage& m) {
         ::PostMessageW(wnd, kEndDropDown, 0, 0);
         return true;
     }
+    if (header->code == UINT(TBN_DELETINGBUTTON)) {
+        // The hot index must not name the button going, nor outlive the last one.
+        const int count = int(::SendMessageW(wnd, TB_BUTTONCOUNT, 0, 0));
+        const int going = int(::SendMessageW(wnd, TB_COMMANDTOINDEX, WPARAM(reinterpret_cast<NMTOOLBARW*>(m.LParam)->iItem), 0));
+        if (hot_ >= count - 1 || hot_ == going) hot_ = -1;
+        return false;
+    }
     if (header->code != UINT(NM_CUSTOMDRAW)) return false;
     auto* draw = reinterpret_cast<NMTBCUSTOMDRAW*>(m.LParam);
     TSkinCommonData& data = *SkinData();
@@ -244,6 +251,11 @@ void TSkToolBarLibWnd::SkinnedWndProc(TMessage& m) {
                 (button.fsStyle & BTNS_SEP) || !(button.fsState & TBSTATE_ENABLED))
                 index = -1;
             SetHot(index);
+            if (index >= 0) {
+                // A flat toolbar asks for the leave notice itself; a plain one does not.
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, wnd, 0};
+                ::TrackMouseEvent(&track);
+            }
             break;
         }
         case WM_MOUSELEAVE: SetHot(-1); break;

@@ -145,6 +145,41 @@ TEST(SkToolBarLibWnd, ADropDownsArrowIsPressedWhileItsMenuIsOpen) {
     EXPECT_EQ(t.ArrowPart(1), kToolNormal);
 }
 
+TEST(SkToolBarLibWnd, AGoneButtonLeavesNoHotIndex) {
+    TToolBarHost t;
+    ::SendMessageW(t.Bar, TB_SETSTATE, kOff, MAKELPARAM(TBSTATE_ENABLED, 0));
+    t.MouseAt(2);
+    ASSERT_EQ(t.Adapter->HotIndex(), 2);
+    ::SendMessageW(t.Bar, TB_DELETEBUTTON, 2, 0);
+    EXPECT_EQ(t.Adapter->HotIndex(), -1) << "the last button went";
+    t.MouseAt(0);
+    ASSERT_EQ(t.Adapter->HotIndex(), 0);
+    ::SendMessageW(t.Bar, TB_DELETEBUTTON, 0, 0);
+    EXPECT_EQ(t.Adapter->HotIndex(), -1) << "the hot button went";
+    // A button added in its place is not hot.
+    TBBUTTON added{I_IMAGENONE, kOpen, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0};
+    ::SendMessageW(t.Bar, TB_INSERTBUTTONW, 0, reinterpret_cast<LPARAM>(&added));
+    t.Redraw();
+    EXPECT_EQ(t.Face(0), kToolNormal);
+}
+
+TEST(SkToolBarLibWnd, APlainToolbarsHotButtonGoesDarkWhenTheMouseLeaves) {
+    TToolBarHost t;
+    ::SetWindowLongPtrW(t.Bar, GWL_STYLE, ::GetWindowLongPtrW(t.Bar, GWL_STYLE) & ~LONG_PTR(TBSTYLE_FLAT));
+    t.Redraw();
+    // The real mouse comes over the first button, then goes away from the window.
+    const RECT first = t.Item(0);
+    POINT over{first.left + 5, first.top + 5};
+    ::ClientToScreen(t.Bar, &over);
+    RECT host{};
+    ::GetWindowRect(t.Host.Handle(), &host);
+    ad::test::MoveMouseTo(over);
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return t.Adapter->HotIndex() == 0; }, 2000));
+    ad::test::MoveMouseTo({host.right + 40, host.bottom + 40});
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return t.Adapter->HotIndex() == -1; }, 2000));
+    EXPECT_EQ(t.Face(0), kToolNormal);
+}
+
 // A toolbar of 16 x 16 images, red normal ones, green hot ones and blue
 // disabled ones: a plain button, a disabled one and a tall one with a
 // caption, adapted in the PANEL section.
