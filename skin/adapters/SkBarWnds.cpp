@@ -202,11 +202,18 @@ void DrawToolButtonFace(const TSkMainWnd& adapter, TSkinCacheImage& piece, int i
     SelectObjectScope selected(dc.Get(), font.Get());
     ::SetBkMode(dc.Get(), TRANSPARENT);
     // A drop-down button's caption keeps left of its arrow part.
-    const int arrow = (button.fsStyle & BTNS_DROPDOWN) ? ::GetSystemMetrics(SM_CXVSCROLL) - 2 : 0;
-    RECT textRect{shift + 2, shift + 2 + (iconH > 0 ? image.Bottom : 0), view.Width - arrow + shift - 2,
-                  view.Height + shift - 2};
-    DrawSectionText(dc.Get(), caption, (button.fsState & TBSTATE_ENABLED) != 0, &skin, state, section,
-                    DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS, textRect);
+    const int arrow =
+        (button.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) ? ::GetSystemMetrics(SM_CXVSCROLL) - 2 : 0;
+    const bool list = (StyleOf(wnd) & TBSTYLE_LIST) != 0;
+    // In a list toolbar the caption is one line right of the image, else it is below the image.
+    RECT textRect = list ? RECT{(iconW > 0 ? iconW + 6 : 1) + shift, 2 + shift, view.Width - arrow - 2 + shift,
+                                view.Height - 2 + shift}
+                         : RECT{shift + 2, shift + 2 + (iconH > 0 ? image.Bottom : 0), view.Width - arrow + shift - 2,
+                                view.Height + shift - 2};
+    const UINT flags = list ? DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS
+                            : DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS;
+    DrawSectionText(dc.Get(), caption, (button.fsState & TBSTATE_ENABLED) != 0, &skin, state, section, flags,
+                    textRect);
     ::GdiFlush();
 }
 

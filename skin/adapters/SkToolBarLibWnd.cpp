@@ -105,7 +105,7 @@ void TSkToolBarLibWnd::DrawButton(HDC dc, int index, UINT drawState) {
     const TSkBgCacheRef under = MakeBgCacheRefFromBitmap(bar, at.X, at.Y);
     const TRect all(0, 0, w, h);
     if (skin->IsValidSectionIndex(section)) PaintSectionBorders(view, all, {0, 0}, under, section, state, -1, -1, *skin);
-    if (button.fsStyle & BTNS_DROPDOWN) {
+    if (button.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) {
         // The arrow part: pressed while its menu is open or the button is down, hot under the mouse.
         const int part = ::GetSystemMetrics(SM_CXVSCROLL) - 2;
         const TRect arrow(std::max(0, w - part), 0, w, h);

@@ -180,6 +180,20 @@ TEST(SkToolBarLibWnd, APlainToolbarsHotButtonGoesDarkWhenTheMouseLeaves) {
     EXPECT_EQ(t.Face(0), kToolNormal);
 }
 
+TEST(SkToolBarLibWnd, AWholeDropDownButtonIsDrawnAsADropDown) {
+    TToolBarHost t;
+    TBBUTTONINFOW info{sizeof info, TBIF_STYLE};
+    info.fsStyle = BTNS_WHOLEDROPDOWN;
+    ASSERT_TRUE(::SendMessageW(t.Bar, TB_SETBUTTONINFOW, kMenu, reinterpret_cast<LPARAM>(&info)));
+    t.Redraw();
+    // The arrow: a triangle in the section's font colour in the part at the right.
+    const RECT r = t.Item(1);
+    const int part = ::GetSystemMetrics(SM_CXVSCROLL) - 2;
+    const auto shown = ad::test::ClientPixels(t.Bar);
+    EXPECT_GT(ad::test::CountPixels(shown, {r.right - part, r.top, r.right, r.bottom}, kTextColor), 0);
+    EXPECT_EQ(t.Face(1), kToolNormal);
+}
+
 // A toolbar of 16 x 16 images, red normal ones, green hot ones and blue
 // disabled ones: a plain button, a disabled one and a tall one with a
 // caption, adapted in the PANEL section.
@@ -248,6 +262,20 @@ TEST(SkToolBarLibWnd, ImagesComeFromTheListOfTheButtonsStateWhereTheLayoutPutsTh
     const auto shown = ad::test::ClientPixels(t.Bar);
     EXPECT_EQ(ad::test::CountPixels(shown, {item.left, item.top, item.right, image.bottom}, kTextColor), 0);
     EXPECT_GT(ad::test::CountPixels(shown, {item.left, image.bottom, item.right, item.bottom}, kTextColor), 0);
+}
+
+TEST(SkToolBarLibWnd, AListToolbarsCaptionStandsRightOfTheImage) {
+    TImageBarHost t;
+    ::SetWindowLongPtrW(t.Bar, GWL_STYLE, ::GetWindowLongPtrW(t.Bar, GWL_STYLE) | TBSTYLE_LIST);
+    ::SendMessageW(t.Bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(90, 40));
+    ::RedrawWindow(t.Bar, nullptr, nullptr, kRedrawErasedNow);
+    const RECT item = t.Item(TImageBarHost::kCaptioned), image = t.Image(TImageBarHost::kCaptioned);
+    ASSERT_GT(item.right - item.left, 60);
+    const auto shown = ad::test::ClientPixels(t.Bar);
+    EXPECT_EQ(ad::test::CountPixels(shown, {item.left, item.top, image.right + 1, item.bottom}, kTextColor), 0)
+        << "nothing of the caption left of the image's end";
+    EXPECT_GT(ad::test::CountPixels(shown, {image.right + 1, image.top, item.right, image.bottom}, kTextColor), 0)
+        << "the caption beside the image, centred in height as it is";
 }
 
 }  // namespace
