@@ -14,6 +14,7 @@
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/paint/SkinSmallPaint.h"
+#include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -198,6 +199,26 @@ void TSkToolBarLibWnd::SkinCommand(TMessage& m) {
         case SKC_SKINREMOVED: GiveDrawingBack(); break;
         case SKC_SKINREFRESH: dropDown_ = -1; break;
         case SKC_CACHEVALID: m.Result = 0; return;
+        case SKC_GETPARENTBG:
+            if (auto* request = reinterpret_cast<TSkParentBgRequest*>(m.LParam); request && !Destroyed()) {
+                // Children lie in the client area; the bar's image holds the frame too.
+                const TPoint frame = ClientOffset(WindowHandle());
+                if (request->PaintIntoDC) {
+                    request->OffsetX += frame.X;
+                    request->OffsetY += frame.Y;
+                    TSkMainWnd::SkinnedWndProc(m);
+                    request->OffsetX -= frame.X;
+                    request->OffsetY -= frame.Y;
+                    return;
+                }
+                TSkMainWnd::SkinnedWndProc(m);
+                if (request->Kind == pbImage) {
+                    request->OffsetX += frame.X;
+                    request->OffsetY += frame.Y;
+                }
+                return;
+            }
+            break;
         default: break;
     }
     TSkMainWnd::SkinnedWndProc(m);
@@ -226,6 +247,22 @@ void TSkToolBarLibWnd::SkinnedWndProc(TMessage& m) {
             }
             break;
         case WM_ERASEBKGND: m.Result = 1; return;
+        case WM_NCPAINT: {
+            // The frame's strips from the bar's image.
+            const int width = (GetWindowGeometry(wnd).Size.X - ClientBounds(wnd).Right) / 2;
+            if (width <= 0) break;
+            TSkinCommonData& data = *SkinData();
+            if (!SkinAnimationRunning() && !data.Updating && PrepareCache() && !data.CacheEmpty()) {
+                WindowDC dc(wnd, WindowDC::WholeWindow{});
+                OwnedMemoryDC source(::CreateCompatibleDC(nullptr));
+                SelectObjectScope bitmap(source.Get(), data.CacheImage->Handle());
+                if (dc.Get())
+                    CopyFrameStrips(source.Get(), dc.Get(),
+                                    TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), width);
+            }
+            m.Result = 0;
+            return;
+        }
         case kEndDropDown: {
             const int open = std::exchange(dropDown_, -1);
             hot_ = -1;

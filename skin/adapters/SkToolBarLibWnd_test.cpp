@@ -194,6 +194,48 @@ TEST(SkToolBarLibWnd, AWholeDropDownButtonIsDrawnAsADropDown) {
     EXPECT_EQ(t.Face(1), kToolNormal);
 }
 
+// A toolbar with a frame (WS_EX_CLIENTEDGE and a border) paints its frame
+// from its section and tells children where its client area lies in its
+// image.
+struct TFramedBar {
+    TFramedBar(TSkinManager& manager, const char* section) {
+        Bar = Host.AddChild(TOOLBARCLASSNAMEW, WS_BORDER | CCS_NODIVIDER | CCS_NORESIZE | TBSTYLE_FLAT, 0, 0, 0, 300,
+                            40);
+        ::SetWindowLongPtrW(Bar, GWL_EXSTYLE, ::GetWindowLongPtrW(Bar, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+        ::SetWindowPos(Bar, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        Adapter = AttachAdapter<TSkToolBarLibWnd>(Bar, manager, nullptr, section);
+        ::RedrawWindow(Bar, nullptr, nullptr, kRedrawWholeNow);
+        POINT origin{0, 0};
+        ::ClientToScreen(Bar, &origin);
+        RECT window{};
+        ::GetWindowRect(Bar, &window);
+        Frame = {origin.x - window.left, origin.y - window.top};
+    }
+    THostWindow Host{400, 200};
+    HWND Bar = nullptr;
+    TSkAdapterPtr<TSkToolBarLibWnd> Adapter;
+    POINT Frame{};
+};
+
+TEST(SkToolBarLibWnd, TheFrameComesFromTheSkinAndChildrenFindTheirBackgroundInside) {
+    {
+        TAdapterSkinFixture skin{BarAdapterSkin()};
+        TFramedBar t(skin.Manager, "PANEL");
+        ASSERT_GT(t.Frame.x, 0);
+        for (int x : {0, int(t.Frame.x) - 1})
+            EXPECT_EQ(ad::test::ShownWindowPixel(t.Bar, x, 20), kPanelColor) << "frame column " << x;
+        EXPECT_EQ(ad::test::ShownWindowPixel(t.Bar, 100, 0), kPanelColor) << "top strip";
+    }
+    // A gradient section answers with its image, the client area inside the frame.
+    TAdapterSkinFixture skin{AdapterSkin()};
+    TFramedBar t(skin.Manager, "GRADPANEL");
+    TSkParentBgRequest request;
+    ::SendMessageW(t.Bar, SKM_SKINCMD, SkinCommandWParam(SKC_GETPARENTBG), reinterpret_cast<LPARAM>(&request));
+    ASSERT_EQ(request.Kind, pbImage);
+    EXPECT_EQ(request.OffsetX, t.Frame.x);
+    EXPECT_EQ(request.OffsetY, t.Frame.y);
+}
+
 // A toolbar of 16 x 16 images, red normal ones, green hot ones and blue
 // disabled ones: a plain button, a disabled one and a tall one with a
 // caption, adapted in the PANEL section.
