@@ -182,7 +182,9 @@ TEST(SkToolBarLibWnd, APlainToolbarsHotButtonGoesDarkWhenTheMouseLeaves) {
 
 TEST(SkToolBarLibWnd, AWholeDropDownButtonIsDrawnAsADropDown) {
     TToolBarHost t;
-    TBBUTTONINFOW info{sizeof info, TBIF_STYLE};
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_STYLE;
     info.fsStyle = BTNS_WHOLEDROPDOWN;
     ASSERT_TRUE(::SendMessageW(t.Bar, TB_SETBUTTONINFOW, kMenu, reinterpret_cast<LPARAM>(&info)));
     t.Redraw();
