@@ -10,6 +10,7 @@
 #include "framework/Handles.h"
 #include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterPaint.h"
+#include "skin/controls/skToolButtonGlyph.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/paint/SkinSmallPaint.h"
@@ -172,8 +173,8 @@ int ToolButtonState(BYTE tbState, bool cursorInside) {
     return cursorInside ? 1 : 0;
 }
 
-void DrawToolButtonFace(const TSkMainWnd& adapter, TSkinCacheImage& piece, const TBBUTTON& button, int state,
-                        int section) {
+void DrawToolButtonFace(const TSkMainWnd& adapter, TSkinCacheImage& piece, int index, const TBBUTTON& button,
+                        int state, int section, UINT drawState) {
     HWND wnd = adapter.WindowHandle();
     const TSkinTables& skin = *adapter.SkinData()->Skin();
     const TImageView32 view = piece.View();
@@ -188,25 +189,32 @@ void DrawToolButtonFace(const TSkMainWnd& adapter, TSkinCacheImage& piece, const
     auto images = reinterpret_cast<HIMAGELIST>(::SendMessageW(wnd, TB_GETIMAGELIST, 0, 0));
     int iconW = 0, iconH = 0;
     if (!images || button.iBitmap < 0 || !::ImageList_GetIconSize(images, &iconW, &iconH)) iconW = iconH = 0;
-    {
-        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-        SelectObjectScope bitmap(dc.Get(), piece.Handle());
-        if (iconW > 0) {
-            ::ImageList_SetBkColor(images, CLR_NONE);
-            const int y = caption.empty() ? (view.Height - iconH) / 2 + shift : shift + 4;
-            ::ImageList_Draw(images, button.iBitmap, dc.Get(), (view.Width - iconW) / 2 + shift, y, ILD_TRANSPARENT);
-        }
-        if (!caption.empty()) {
-            const TSkAdapterFont font(adapter);
-            SelectObjectScope selected(dc.Get(), font.Get());
-            ::SetBkMode(dc.Get(), TRANSPARENT);
-            RECT textRect{shift + 2, shift + 2 + (iconH > 0 ? iconH + 2 : 0), view.Width + shift - 2,
-                          view.Height + shift - 2};
-            DrawSectionText(dc.Get(), caption, (button.fsState & TBSTATE_ENABLED) != 0, &skin, state, section,
-                            DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS, textRect);
-        }
-        ::GdiFlush();
+    // The image from the list of the state (hot, disabled or normal), where the button's layout puts it.
+    TRect image;
+    if (iconW > 0) {
+        controls::DrawToolButtonImage(wnd, index, drawState, view);
+        image = controls::ToolButtonImageRect(wnd, index, iconW, iconH);
     }
+    if (caption.empty()) return;
+    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+    SelectObjectScope bitmap(dc.Get(), piece.Handle());
+    const TSkAdapterFont font(adapter);
+    SelectObjectScope selected(dc.Get(), font.Get());
+    ::SetBkMode(dc.Get(), TRANSPARENT);
+    // A drop-down button's caption keeps left of its arrow part.
+    const int arrow =
+        (button.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) ? ::GetSystemMetrics(SM_CXVSCROLL) - 2 : 0;
+    const bool list = (StyleOf(wnd) & TBSTYLE_LIST) != 0;
+    // In a list toolbar the caption is one line right of the image, else it is below the image.
+    RECT textRect = list ? RECT{(iconW > 0 ? iconW + 6 : 1) + shift, 2 + shift, view.Width - arrow - 2 + shift,
+                                view.Height - 2 + shift}
+                         : RECT{shift + 2, shift + 2 + (iconH > 0 ? image.Bottom : 0), view.Width - arrow + shift - 2,
+                                view.Height + shift - 2};
+    const UINT flags = list ? DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS
+                            : DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_END_ELLIPSIS;
+    DrawSectionText(dc.Get(), caption, (button.fsState & TBSTATE_ENABLED) != 0, &skin, state, section, flags,
+                    textRect);
+    ::GdiFlush();
 }
 
 std::string TSkToolBarWnd::DefaultSection() const {
@@ -248,7 +256,9 @@ void TSkToolBarWnd::DrawButton(const TImageView32& target, int index, TPoint ori
     if (skin.IsValidSectionIndex(section))
         PaintSectionBorders(view, all, {0, 0}, MakeBgCacheRefFromBitmap(target, r.Left, r.Top), section, state, -1, -1,
                             skin);
-    DrawToolButtonFace(*this, piece, button, state, section);
+    UINT drawState = state == 2 ? CDIS_SELECTED : state == 1 ? CDIS_HOT : 0;
+    if (!(button.fsState & TBSTATE_ENABLED)) drawState |= CDIS_DISABLED;
+    DrawToolButtonFace(*this, piece, index, button, state, section, drawState);
     if (button.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) {
         const int arrowWidth = ::GetSystemMetrics(SM_CXVSCROLL) - 2;
         const TRect arrow(view.Width - arrowWidth + shift, shift, view.Width + shift, view.Height + shift);

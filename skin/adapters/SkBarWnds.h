@@ -63,11 +63,12 @@ protected:
 // pressed, 1 under the cursor.
 int ToolButtonState(BYTE tbState, bool cursorInside);
 
-// A toolbar button's image and caption (TB_GETIMAGELIST, TB_GETBUTTONTEXTA)
-// drawn into its piece in the state (pressed ones shifted by a pixel): the
-// image centred, above the caption when there is one.
-void DrawToolButtonFace(const TSkMainWnd& adapter, TSkinCacheImage& piece, const TBBUTTON& button, int state,
-                        int section);
+// The image and caption (TB_GETBUTTONTEXTA) of the toolbar's button index
+// drawn into its piece (the whole button) in the state (pressed ones shifted
+// by a pixel): the image from the list of the custom-draw state drawState
+// (CDIS_*) where the button's layout puts it, the caption below it.
+void DrawToolButtonFace(const TSkMainWnd& adapter, TSkinCacheImage& piece, int index, const TBBUTTON& button,
+                        int state, int section, UINT drawState);
 
 // A dialog's toolbar: a band (see TSkContainerWnd) with its buttons.
 class TSkToolBarWnd : public TSkContainerWnd {

@@ -14,6 +14,7 @@
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/paint/SkinSmallPaint.h"
+#include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -70,6 +71,15 @@ int TSkToolBarLibWnd::ButtonState(int index, UINT drawState) const {
     return (state & (CDIS_SELECTED | CDIS_CHECKED)) || marked ? 2 : 1;
 }
 
+UINT TSkToolBarLibWnd::FaceDrawState(int index, const TBBUTTON& button) const {
+    UINT state = 0;
+    if (index == hot_) state |= CDIS_HOT;
+    if (button.fsState & TBSTATE_PRESSED) state |= CDIS_SELECTED;
+    if (button.fsState & TBSTATE_CHECKED) state |= CDIS_CHECKED;
+    if (!(button.fsState & TBSTATE_ENABLED)) state = CDIS_DISABLED;
+    return state;
+}
+
 void TSkToolBarLibWnd::DrawButton(HDC dc, int index, UINT drawState) {
     HWND wnd = WindowHandle();
     TSkinCommonData& data = *SkinData();
@@ -96,7 +106,7 @@ void TSkToolBarLibWnd::DrawButton(HDC dc, int index, UINT drawState) {
     const TSkBgCacheRef under = MakeBgCacheRefFromBitmap(bar, at.X, at.Y);
     const TRect all(0, 0, w, h);
     if (skin->IsValidSectionIndex(section)) PaintSectionBorders(view, all, {0, 0}, under, section, state, -1, -1, *skin);
-    if (button.fsStyle & BTNS_DROPDOWN) {
+    if (button.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) {
         // The arrow part: pressed while its menu is open or the button is down, hot under the mouse.
         const int part = ::GetSystemMetrics(SM_CXVSCROLL) - 2;
         const TRect arrow(std::max(0, w - part), 0, w, h);
@@ -113,14 +123,8 @@ void TSkToolBarLibWnd::DrawButton(HDC dc, int index, UINT drawState) {
         const TRect triangle((arrow.Left + arrow.Right) / 2 - 3 + shift, h / 2 - 1 + shift,
                              (arrow.Left + arrow.Right) / 2 + 3 + shift, h / 2 + 2 + shift);
         DrawArrowTriangle(view, colour, triangle, adDown);
-        // The face keeps to the part left of the arrow.
-        TSkinCacheImage face(std::max(1, w - part), h);
-        CopyPixels(face.View(), SubView(view, TRect(0, 0, face.Width(), h)), {0, 0});
-        DrawToolButtonFace(*this, face, button, state, section);
-        CopyPixels(view, face.View(), {0, 0});
-    } else {
-        DrawToolButtonFace(*this, piece, button, state, section);
     }
+    DrawToolButtonFace(*this, piece, index, button, state, section, FaceDrawState(index, button));
     if (!(button.fsState & TBSTATE_ENABLED) || (button.fsState & TBSTATE_INDETERMINATE))
         ApplyDisabledEffects(view, kDisabledFade, at, MakeBgCacheRefFromBitmap(bar, 0, 0), data.BackgroundColor(0, wnd));
     piece.Draw(dc, item.left, item.top, all);
@@ -151,6 +155,13 @@ bool TSkToolBarLibWnd::ParentNotice(TMessage& m) {
         m.Result = parentHook_->CallNext(m);  // the owner opens its menu
         ::PostMessageW(wnd, kEndDropDown, 0, 0);
         return true;
+    }
+    if (header->code == UINT(TBN_DELETINGBUTTON)) {
+        // The hot index must not name the button going, nor outlive the last one.
+        const int count = int(::SendMessageW(wnd, TB_BUTTONCOUNT, 0, 0));
+        const int going = int(::SendMessageW(wnd, TB_COMMANDTOINDEX, WPARAM(reinterpret_cast<NMTOOLBARW*>(m.LParam)->iItem), 0));
+        if (hot_ >= count - 1 || hot_ == going) hot_ = -1;
+        return false;
     }
     if (header->code != UINT(NM_CUSTOMDRAW)) return false;
     auto* draw = reinterpret_cast<NMTBCUSTOMDRAW*>(m.LParam);
@@ -188,6 +199,26 @@ void TSkToolBarLibWnd::SkinCommand(TMessage& m) {
         case SKC_SKINREMOVED: GiveDrawingBack(); break;
         case SKC_SKINREFRESH: dropDown_ = -1; break;
         case SKC_CACHEVALID: m.Result = 0; return;
+        case SKC_GETPARENTBG:
+            if (auto* request = reinterpret_cast<TSkParentBgRequest*>(m.LParam); request && !Destroyed()) {
+                // Children lie in the client area; the bar's image holds the frame too.
+                const TPoint frame = ClientOffset(WindowHandle());
+                if (request->PaintIntoDC) {
+                    request->OffsetX += frame.X;
+                    request->OffsetY += frame.Y;
+                    TSkMainWnd::SkinnedWndProc(m);
+                    request->OffsetX -= frame.X;
+                    request->OffsetY -= frame.Y;
+                    return;
+                }
+                TSkMainWnd::SkinnedWndProc(m);
+                if (request->Kind == pbImage) {
+                    request->OffsetX += frame.X;
+                    request->OffsetY += frame.Y;
+                }
+                return;
+            }
+            break;
         default: break;
     }
     TSkMainWnd::SkinnedWndProc(m);
@@ -216,6 +247,22 @@ void TSkToolBarLibWnd::SkinnedWndProc(TMessage& m) {
             }
             break;
         case WM_ERASEBKGND: m.Result = 1; return;
+        case WM_NCPAINT: {
+            // The frame's strips from the bar's image.
+            const int width = (GetWindowGeometry(wnd).Size.X - ClientBounds(wnd).Right) / 2;
+            if (width <= 0) break;
+            TSkinCommonData& data = *SkinData();
+            if (!SkinAnimationRunning() && !data.Updating && PrepareCache() && !data.CacheEmpty()) {
+                WindowDC dc(wnd, WindowDC::WholeWindow{});
+                OwnedMemoryDC source(::CreateCompatibleDC(nullptr));
+                SelectObjectScope bitmap(source.Get(), data.CacheImage->Handle());
+                if (dc.Get())
+                    CopyFrameStrips(source.Get(), dc.Get(),
+                                    TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), width);
+            }
+            m.Result = 0;
+            return;
+        }
         case kEndDropDown: {
             const int open = std::exchange(dropDown_, -1);
             hot_ = -1;
@@ -241,6 +288,11 @@ void TSkToolBarLibWnd::SkinnedWndProc(TMessage& m) {
                 (button.fsStyle & BTNS_SEP) || !(button.fsState & TBSTATE_ENABLED))
                 index = -1;
             SetHot(index);
+            if (index >= 0) {
+                // A flat toolbar asks for the leave notice itself; a plain one does not.
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, wnd, 0};
+                ::TrackMouseEvent(&track);
+            }
             break;
         }
         case WM_MOUSELEAVE: SetHot(-1); break;

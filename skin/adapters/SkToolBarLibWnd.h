@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <memory>
 
 #include "framework/WindowSubclass.h"
@@ -51,6 +53,9 @@ private:
     // The toolbar's notices at its parent; true when answered here.
     bool ParentNotice(TMessage& m);
     void SetHot(int index);
+    // The custom-draw state (CDIS_*) the button's image is drawn in: hot
+    // under the mouse, pressed, checked, disabled.
+    UINT FaceDrawState(int index, const TBBUTTON& button) const;
 
     int hot_ = -1;
     int dropDown_ = -1;

@@ -9,10 +9,15 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "framework/RedrawFlags.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
 #include "skin/adapters/testkit/BarAdapterTestKit.h"
+#include "skin/controls/skAlphaImageList.h"
+#include "skin/controls/skToolButtonGlyph.h"
+#include "skin/engine/testkit/PngTestWriter.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -138,6 +143,183 @@ TEST(SkToolBarLibWnd, ADropDownsArrowIsPressedWhileItsMenuIsOpen) {
     ad::test::PumpPending();
     EXPECT_EQ(t.Adapter->DropDownIndex(), -1) << "the menu closed";
     EXPECT_EQ(t.ArrowPart(1), kToolNormal);
+}
+
+TEST(SkToolBarLibWnd, AGoneButtonLeavesNoHotIndex) {
+    TToolBarHost t;
+    ::SendMessageW(t.Bar, TB_SETSTATE, kOff, MAKELPARAM(TBSTATE_ENABLED, 0));
+    t.MouseAt(2);
+    ASSERT_EQ(t.Adapter->HotIndex(), 2);
+    ::SendMessageW(t.Bar, TB_DELETEBUTTON, 2, 0);
+    EXPECT_EQ(t.Adapter->HotIndex(), -1) << "the last button went";
+    t.MouseAt(0);
+    ASSERT_EQ(t.Adapter->HotIndex(), 0);
+    ::SendMessageW(t.Bar, TB_DELETEBUTTON, 0, 0);
+    EXPECT_EQ(t.Adapter->HotIndex(), -1) << "the hot button went";
+    // A button added in its place is not hot.
+    TBBUTTON added{I_IMAGENONE, kOpen, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0};
+    ::SendMessageW(t.Bar, TB_INSERTBUTTONW, 0, reinterpret_cast<LPARAM>(&added));
+    t.Redraw();
+    EXPECT_EQ(t.Face(0), kToolNormal);
+}
+
+TEST(SkToolBarLibWnd, APlainToolbarsHotButtonGoesDarkWhenTheMouseLeaves) {
+    TToolBarHost t;
+    ::SetWindowLongPtrW(t.Bar, GWL_STYLE, ::GetWindowLongPtrW(t.Bar, GWL_STYLE) & ~LONG_PTR(TBSTYLE_FLAT));
+    t.Redraw();
+    // The real mouse comes over the first button, then goes away from the window.
+    const RECT first = t.Item(0);
+    POINT over{first.left + 5, first.top + 5};
+    ::ClientToScreen(t.Bar, &over);
+    RECT host{};
+    ::GetWindowRect(t.Host.Handle(), &host);
+    ad::test::MoveMouseTo(over);
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return t.Adapter->HotIndex() == 0; }, 2000));
+    ad::test::MoveMouseTo({host.right + 40, host.bottom + 40});
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return t.Adapter->HotIndex() == -1; }, 2000));
+    EXPECT_EQ(t.Face(0), kToolNormal);
+}
+
+TEST(SkToolBarLibWnd, AWholeDropDownButtonIsDrawnAsADropDown) {
+    TToolBarHost t;
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_STYLE;
+    info.fsStyle = BTNS_WHOLEDROPDOWN;
+    ASSERT_TRUE(::SendMessageW(t.Bar, TB_SETBUTTONINFOW, kMenu, reinterpret_cast<LPARAM>(&info)));
+    t.Redraw();
+    // The arrow: a triangle in the section's font colour in the part at the right.
+    const RECT r = t.Item(1);
+    const int part = ::GetSystemMetrics(SM_CXVSCROLL) - 2;
+    const auto shown = ad::test::ClientPixels(t.Bar);
+    EXPECT_GT(ad::test::CountPixels(shown, {r.right - part, r.top, r.right, r.bottom}, kTextColor), 0);
+    EXPECT_EQ(t.Face(1), kToolNormal);
+}
+
+// A toolbar with a frame (WS_EX_CLIENTEDGE and a border) paints its frame
+// from its section and tells children where its client area lies in its
+// image.
+struct TFramedBar {
+    TFramedBar(TSkinManager& manager, const char* section) {
+        Bar = Host.AddChild(TOOLBARCLASSNAMEW, WS_BORDER | CCS_NODIVIDER | CCS_NORESIZE | TBSTYLE_FLAT, 0, 0, 0, 300,
+                            40);
+        ::SetWindowLongPtrW(Bar, GWL_EXSTYLE, ::GetWindowLongPtrW(Bar, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+        ::SetWindowPos(Bar, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        Adapter = AttachAdapter<TSkToolBarLibWnd>(Bar, manager, nullptr, section);
+        ::RedrawWindow(Bar, nullptr, nullptr, kRedrawWholeNow);
+        POINT origin{0, 0};
+        ::ClientToScreen(Bar, &origin);
+        RECT window{};
+        ::GetWindowRect(Bar, &window);
+        Frame = {origin.x - window.left, origin.y - window.top};
+    }
+    THostWindow Host{400, 200};
+    HWND Bar = nullptr;
+    TSkAdapterPtr<TSkToolBarLibWnd> Adapter;
+    POINT Frame{};
+};
+
+TEST(SkToolBarLibWnd, TheFrameComesFromTheSkinAndChildrenFindTheirBackgroundInside) {
+    {
+        TAdapterSkinFixture skin{BarAdapterSkin()};
+        TFramedBar t(skin.Manager, "PANEL");
+        ASSERT_GT(t.Frame.x, 0);
+        for (int x : {0, int(t.Frame.x) - 1})
+            EXPECT_EQ(ad::test::ShownWindowPixel(t.Bar, x, 20), kPanelColor) << "frame column " << x;
+        EXPECT_EQ(ad::test::ShownWindowPixel(t.Bar, 100, 0), kPanelColor) << "top strip";
+    }
+    // A gradient section answers with its image, the client area inside the frame.
+    TAdapterSkinFixture skin{AdapterSkin()};
+    TFramedBar t(skin.Manager, "GRADPANEL");
+    TSkParentBgRequest request;
+    ::SendMessageW(t.Bar, SKM_SKINCMD, SkinCommandWParam(SKC_GETPARENTBG), reinterpret_cast<LPARAM>(&request));
+    ASSERT_EQ(request.Kind, pbImage);
+    EXPECT_EQ(request.OffsetX, t.Frame.x);
+    EXPECT_EQ(request.OffsetY, t.Frame.y);
+}
+
+// A toolbar of 16 x 16 images, red normal ones, green hot ones and blue
+// disabled ones: a plain button, a disabled one and a tall one with a
+// caption, adapted in the PANEL section.
+struct TImageBarHost {
+    static constexpr int kPlain = 0, kOffImage = 1, kCaptioned = 2;
+    TImageBarHost() {
+        Bar = Host.AddChild(TOOLBARCLASSNAMEW, CCS_NODIVIDER | CCS_NORESIZE | TBSTYLE_FLAT, 0, 0, 0, 300, 70);
+        ::SendMessageW(Bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+        EXPECT_TRUE(Normal.AddImageFromStream(pngtest::SolidRgba(255, 0, 0)));
+        EXPECT_TRUE(Hot.AddImageFromStream(pngtest::SolidRgba(0, 255, 0)));
+        EXPECT_TRUE(Disabled.AddImageFromStream(pngtest::SolidRgba(0, 0, 255)));
+        ::SendMessageW(Bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Normal.Handle()));
+        ::SendMessageW(Bar, TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(Hot.Handle()));
+        ::SendMessageW(Bar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(Disabled.Handle()));
+        static wchar_t caption[] = L"Open\0";
+        const INT_PTR text = ::SendMessageW(Bar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(caption));
+        TBBUTTON buttons[3] = {};
+        buttons[kPlain] = {0, kOpen, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
+        buttons[kOffImage] = {0, kOff, 0, BTNS_BUTTON, {}, 0, -1};
+        buttons[kCaptioned] = {0, kMenu, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, text};
+        ::SendMessageW(Bar, TB_ADDBUTTONSW, 3, reinterpret_cast<LPARAM>(buttons));
+        ::SendMessageW(Bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(56, 64));
+        Adapter = AttachAdapter<TSkToolBarLibWnd>(Bar, Skin.Manager, nullptr, "PANEL");
+        ::RedrawWindow(Bar, nullptr, nullptr, kRedrawErasedNow);
+    }
+    RECT Item(int index) const {
+        RECT r{};
+        ::SendMessageW(Bar, TB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+    // The button's image rectangle in the toolbar's client area.
+    RECT Image(int index) const {
+        const RECT item = Item(index);
+        const TRect r = controls::ToolButtonImageRect(Bar, index, 16, 16);
+        return {item.left + r.Left, item.top + r.Top, item.left + r.Right, item.top + r.Bottom};
+    }
+    COLORREF ImageMiddle(int index) const {
+        const RECT r = Image(index);
+        return ShownPixel(Bar, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    TAdapterSkinFixture Skin{BarAdapterSkin()};
+    THostWindow Host{400, 200};
+    HWND Bar = nullptr;
+    controls::TSkinAlphaImageList Normal{nullptr}, Hot{nullptr}, Disabled{nullptr};
+    TSkAdapterPtr<TSkToolBarLibWnd> Adapter;
+};
+
+// Colours within 2 of each other in every channel (images are blended with their alpha).
+bool Near(COLORREF a, COLORREF b) {
+    return std::abs(int(GetRValue(a)) - GetRValue(b)) <= 2 && std::abs(int(GetGValue(a)) - GetGValue(b)) <= 2 &&
+           std::abs(int(GetBValue(a)) - GetBValue(b)) <= 2;
+}
+
+TEST(SkToolBarLibWnd, ImagesComeFromTheListOfTheButtonsStateWhereTheLayoutPutsThem) {
+    TImageBarHost t;
+    EXPECT_PRED2(Near, t.ImageMiddle(TImageBarHost::kPlain), RGB(255, 0, 0)) << "normal";
+    const RECT plain = t.Item(TImageBarHost::kPlain);
+    ::SendMessageW(t.Bar, WM_MOUSEMOVE, 0, MAKELPARAM(plain.left + 3, plain.top + 3));
+    ASSERT_EQ(t.Adapter->HotIndex(), TImageBarHost::kPlain);
+    EXPECT_PRED2(Near, t.ImageMiddle(TImageBarHost::kPlain), RGB(0, 255, 0)) << "hot";
+    const COLORREF off = t.ImageMiddle(TImageBarHost::kOffImage);
+    EXPECT_GT(GetBValue(off), GetRValue(off)) << "disabled, from the disabled list (blended)";
+    EXPECT_GT(GetBValue(off), GetGValue(off));
+    // The caption lies wholly below the image.
+    const RECT item = t.Item(TImageBarHost::kCaptioned), image = t.Image(TImageBarHost::kCaptioned);
+    const auto shown = ad::test::ClientPixels(t.Bar);
+    EXPECT_EQ(ad::test::CountPixels(shown, {item.left, item.top, item.right, image.bottom}, kTextColor), 0);
+    EXPECT_GT(ad::test::CountPixels(shown, {item.left, image.bottom, item.right, item.bottom}, kTextColor), 0);
+}
+
+TEST(SkToolBarLibWnd, AListToolbarsCaptionStandsRightOfTheImage) {
+    TImageBarHost t;
+    ::SetWindowLongPtrW(t.Bar, GWL_STYLE, ::GetWindowLongPtrW(t.Bar, GWL_STYLE) | TBSTYLE_LIST);
+    ::SendMessageW(t.Bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(90, 40));
+    ::RedrawWindow(t.Bar, nullptr, nullptr, kRedrawErasedNow);
+    const RECT item = t.Item(TImageBarHost::kCaptioned), image = t.Image(TImageBarHost::kCaptioned);
+    ASSERT_GT(item.right - item.left, 60);
+    const auto shown = ad::test::ClientPixels(t.Bar);
+    EXPECT_EQ(ad::test::CountPixels(shown, {item.left, item.top, image.right + 1, item.bottom}, kTextColor), 0)
+        << "nothing of the caption left of the image's end";
+    EXPECT_GT(ad::test::CountPixels(shown, {image.right + 1, image.top, item.right, image.bottom}, kTextColor), 0)
+        << "the caption beside the image, centred in height as it is";
 }
 
 }  // namespace
