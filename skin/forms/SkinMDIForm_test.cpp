@@ -260,6 +260,43 @@ TEST(SkinMDIForm, TheClientIsAnAdapterOfItsOwnOverTheFormsImage) {
     EXPECT_FALSE(below.Saw(WM_PAINT));
 }
 
+// Printing the client gives its skinned bars with the area; tiling or
+// cascading takes the system menu off the active child and nothing else's.
+TEST(SkinMDIForm, PrintingTheClientGivesItsBarsAndArrangingTakesTheActiveChildsSystemMenu) {
+    TMdiParent p;
+    ASSERT_NE(p.provider, nullptr);
+    ASSERT_NE(p.provider->MDIParent().Support(), nullptr);
+    TSkMDIWnd* adapter = p.provider->MDIParent().Support()->Adapter();
+    ASSERT_NE(adapter, nullptr);
+    ::ShowScrollBar(p.client, SB_VERT, TRUE);
+    ASSERT_TRUE(adapter->VertBar().Visible);
+    ::RedrawWindow(p.client, nullptr, nullptr, kRedrawFrameNow);
+
+    RECT window{};
+    ::GetWindowRect(p.client, &window);
+    const TRect bar = adapter->BarRect(adapter->VertBar());
+    ASSERT_GT(bar.Height(), 0);
+    const int x = (bar.Left + bar.Right) / 2 - window.left, y = (bar.Top + bar.Bottom) / 2 - window.top;
+    const auto printed = ad::test::PrintInto(p.client, WM_PRINT, PRF_CLIENT | PRF_NONCLIENT,
+                                             window.right - window.left, window.bottom - window.top);
+    EXPECT_NE(printed.At(x, y), ad::test::kUnpainted) << "the bar left out of the print";
+    EXPECT_EQ(printed.At(x, y), ad::test::ShownWindowPixel(p.client, x, y)) << "the print's bar is the shown one";
+    EXPECT_EQ(printed.At(1, 1), COLORREF(ColorToRGB(p.provider->Painter().FormColor())));
+    ::ShowScrollBar(p.client, SB_VERT, FALSE);
+
+    for (UINT arrange : {UINT(WM_MDITILE), UINT(WM_MDICASCADE)}) {
+        for (HWND child : p.children)
+            ::SetWindowLongPtrW(child, GWL_STYLE, ::GetWindowLongPtrW(child, GWL_STYLE) | WS_SYSMENU);
+        ::SendMessageW(p.client, arrange, 0, 0);
+        const HWND active = reinterpret_cast<HWND>(::SendMessageW(p.client, WM_MDIGETACTIVE, 0, 0));
+        ASSERT_NE(active, nullptr);
+        for (HWND child : p.children)
+            EXPECT_EQ((::GetWindowLongPtrW(child, GWL_STYLE) & WS_SYSMENU) != 0, child != active)
+                << "message " << arrange << ", child " << child;
+    }
+    ad::test::PumpPending();
+}
+
 TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     TMdiParent p;
     ASSERT_NE(p.provider, nullptr);
