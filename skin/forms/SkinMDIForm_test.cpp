@@ -13,6 +13,7 @@
 #include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
+#include "skin/forms/SkMDIParent.h"
 #include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 
@@ -342,6 +343,54 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     ad::test::PumpPending();
     EXPECT_FALSE(::IsWindow(p.children[1]));
     ad::test::SaveScreenshot(p.wnd, "mdi_parent");
+}
+
+// In the form's menu loop the system would draw its own buttons of a
+// maximised child in the menu line: the "skMDIIcons" window covers them with
+// the skinned ones from the form's image until the loop ends.
+TEST(SkinMDIForm, AMenuLoopCoversAMaximisedChildsButtonsWithTheSkinnedOnes) {
+    TMdiParent p;
+    ASSERT_NE(p.provider, nullptr);
+    TSkMDIParent& parent = p.provider->MDIParent();
+    ::SendMessageW(p.wnd, WM_ENTERMENULOOP, 0, 0);
+    EXPECT_EQ(parent.Icons(), nullptr) << "no maximised child, nothing to cover";
+    ::SendMessageW(p.wnd, WM_EXITMENULOOP, 0, 0);
+
+    ::SendMessageW(p.client, WM_MDIMAXIMIZE, WPARAM(p.children[1]), 0);
+    p.provider->RefreshNonClient();
+    ad::test::PumpPending();
+    ASSERT_TRUE(parent.Support()->ChildButtonsVisible());
+    parent.Support()->LayoutButtons();
+    ::SendMessageW(p.wnd, WM_ENTERMENULOOP, 0, 0);
+    ASSERT_NE(parent.Icons(), nullptr);
+    EXPECT_TRUE(parent.Busy());
+    HWND icons = parent.Icons()->Handle();
+    EXPECT_TRUE(::IsWindowVisible(icons));
+    EXPECT_EQ(::GetForegroundWindow() == icons, false) << "shown without activation";
+    wchar_t name[32] = {};
+    ::GetWindowTextW(icons, name, 32);
+    EXPECT_STREQ(name, L"skMDIIcons");
+
+    // Right over the close button, whose pixels it shows.
+    const TRect close = p.provider->Captions().Element(ceMdiClose).Rect;
+    const TPoint origin = p.provider->Metrics().ImageOrigin();
+    RECT r{};
+    ::GetWindowRect(icons, &r);
+    EXPECT_EQ(r.right - r.left, kMDIIconsWidth);
+    EXPECT_EQ(r.bottom - r.top, ::GetSystemMetrics(SM_CYMENU) + 3);
+    const int cx = origin.X + (close.Left + close.Right) / 2, cy = origin.Y + (close.Top + close.Bottom) / 2;
+    ASSERT_TRUE(cx >= r.left && cx < r.right && cy >= r.top && cy < r.bottom);
+    ::RedrawWindow(icons, nullptr, nullptr, kRedrawErasedNow);
+    const TSkinCacheImage& image = *p.provider->SkinData->CacheImage;
+    const auto want = ad::test::PaintedImage(1, 1, [&](HDC dc) {
+        image.Draw(dc, 0, 0, {cx - origin.X, cy - origin.Y, cx - origin.X + 1, cy - origin.Y + 1});
+    });
+    EXPECT_EQ(ad::test::ShownPixel(icons, cx - r.left, cy - r.top), want.At(0, 0));
+
+    ::SendMessageW(p.wnd, WM_EXITMENULOOP, 0, 0);
+    EXPECT_EQ(parent.Icons(), nullptr);
+    EXPECT_FALSE(::IsWindow(icons));
+    EXPECT_FALSE(parent.Busy());
 }
 
 // Handles the queued messages one at a time until done() or the time is up:
