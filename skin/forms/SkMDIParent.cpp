@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "framework/Forms.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/forms/SkinFormMetrics.h"
@@ -18,6 +19,47 @@ namespace ad::skin::forms {
 TSkMDIParent::TSkMDIParent(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkMDIParent::~TSkMDIParent() = default;
+
+namespace {
+
+// The menu line's right end in the form's image.
+TRect ButtonsAreaInImage(TSkinProvider& owner) {
+    TSkFrameMetrics& metrics = owner.Metrics();
+    const int right = metrics.ImageWidth() - metrics.BorderWidthTotal();
+    const int top = metrics.TopBorderTotal() + metrics.CaptionHeight();
+    return {right - kMDIIconsWidth, top, right, top + ::GetSystemMetrics(SM_CYMENU) + 3};
+}
+
+}  // namespace
+
+void TSkMDIParent::ShowIcons() {
+    if (busy_) return;
+    TSkinMDIForm* support = owner_.IsMDIForm() ? Support() : nullptr;
+    bool maximised = false;
+    if (!support || !support->ActiveChild(&maximised) || !maximised) return;
+    busy_ = true;
+    if (!icons_) {
+        icons_ = std::make_unique<TForm>(nullptr);
+        icons_->BorderStyle = TFormBorderStyle::bsNone;
+        icons_->SetCaption("skMDIIcons");
+        icons_->OnPaint = [this](TObject*) { CopyButtonsArea(icons_->Canvas.Handle()); };
+    }
+    const TRect area = ButtonsAreaInImage(owner_);
+    const TPoint origin = owner_.Metrics().ImageOrigin();
+    ::SetWindowPos(icons_->Handle(), HWND_TOP, origin.X + area.Left, origin.Y + area.Top, area.Width(),
+                   area.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW);
+}
+
+void TSkMDIParent::FreeIcons() {
+    busy_ = false;
+    icons_.reset();
+}
+
+void TSkMDIParent::CopyButtonsArea(HDC dc) {
+    TSkinCommonData* data = owner_.SkinData.get();
+    if (!dc || !data || data->CacheEmpty()) return;
+    data->CacheImage->Draw(dc, 0, 0, ButtonsAreaInImage(owner_));
+}
 
 void TSkMDIParent::Release() { support_.reset(); }
 

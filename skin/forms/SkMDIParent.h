@@ -14,10 +14,18 @@
 #include "framework/Controls.h"
 #include "skin/forms/SkProviderPart.h"
 
+namespace ad {
+class TForm;
+}
+
 namespace ad::skin::forms {
 
 class TSkinProvider;
 class TSkinMDIForm;
+
+// The width of the strip of a maximised child's buttons that the icons
+// window covers during the form's menu loop.
+constexpr int kMDIIconsWidth = 60;
 
 class TSkMDIParent : public TSkProviderPart {
 public:
@@ -35,11 +43,23 @@ public:
     // WM_INITMENUPOPUP: true when the Window menu was filled here (not passed on).
     bool InitWindowMenu(TMessage& m);
 
+    // WM_ENTERMENULOOP of a form whose active child is maximised: the busy
+    // flag set and the "skMDIIcons" window shown over the child's buttons
+    // (the menu loop would paint the system's buttons there).
+    void ShowIcons();
+    // WM_EXITMENULOOP: the busy flag cleared, the icons window gone.
+    void FreeIcons();
+    TForm* Icons() const { return icons_.get(); }
+    // The right end of the menu line (the child's buttons), kMDIIconsWidth
+    // wide, from the form's image into dc at (0, 0).
+    void CopyButtonsArea(HDC dc);
+
     bool Busy() const { return busy_; }
     void SetBusy(bool busy) { busy_ = busy; }
 
 private:
     std::unique_ptr<TSkinMDIForm> support_;
+    std::unique_ptr<TForm> icons_;
     bool busy_ = false;
 };
 

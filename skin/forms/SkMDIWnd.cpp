@@ -11,6 +11,7 @@
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinUtilsWin.h"
 #include "skin/forms/SkinHook.h"
+#include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/SkinProvider.h"
 
 namespace ad::skin::forms {
@@ -115,6 +116,30 @@ void TSkMDIWnd::SkinnedWndProc(TMessage& m) { MDIProc(m); }
 
 void TSkMDIWnd::UnskinnedWndProc(TMessage& m) { MDIProc(m); }
 
+// Tiled or cascaded children: the active child of an MDI form loses its
+// system menu (its buttons would stand over the arrangement), and the form's
+// frame, client and system menu are drawn again.
+void TSkMDIWnd::ArrangeChildren(TMessage& m) {
+    BaseWndProc(m);
+    MDIData->BgChanged = true;
+    HWND wnd = WindowHandle();
+    if (Form && Form->FormStyle() == TFormStyle::fsMDIForm) {
+        if (HWND child = reinterpret_cast<HWND>(::SendMessageW(wnd, WM_MDIGETACTIVE, 0, 0))) {
+            const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+            if (style & WS_SYSMENU) ::SetWindowLongPtrW(child, GWL_STYLE, style & ~LONG_PTR(WS_SYSMENU));
+        }
+    }
+    if (Provider) {
+        if (TSkinMDIForm* support = Provider->MDIParent().Made()) support->UpdateProvider();
+        else Provider->RefreshNonClient();
+    }
+    ::InvalidateRect(wnd, nullptr, TRUE);
+    if (Form && Form->HandleAllocated())
+        ::RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_INVALIDATE);
+    if (Provider) Provider->SystemMenu().Make();
+    m.Result = 0;
+}
+
 void TSkMDIWnd::MDIProc(TMessage& m) {
     HWND wnd = WindowHandle();
     if (m.Msg == SKM_SKINCMD && !Destroyed()) {
@@ -196,9 +221,11 @@ void TSkMDIWnd::MDIProc(TMessage& m) {
             if (HWND child = reinterpret_cast<HWND>(m.Result)) AttachProviderToWindow(child);
             if (Provider) Provider->RefreshNonClient();
             return;
-        case WM_MDIDESTROY:
         case WM_MDITILE:
         case WM_MDICASCADE:
+            ArrangeChildren(m);
+            return;
+        case WM_MDIDESTROY:
         case WM_MDISETMENU:
         case WM_MDIMAXIMIZE:
         case WM_MDIRESTORE:
@@ -210,11 +237,13 @@ void TSkMDIWnd::MDIProc(TMessage& m) {
         case WM_PRINT:
             if (!active || !m.WParam) break;
             // The area as the form's image has it (the client's own painting would be unskinned).
+            // With a border window of its own the form's image is elsewhere.
             m.Result = 0;
-            if (!ChildMaximised()) {
+            if (!ChildMaximised() && !(Provider && Provider->BorderForm())) {
                 const HDC dc = reinterpret_cast<HDC>(m.WParam);
                 const int saved = ::SaveDC(dc);
                 PaintMDIArea(dc, true);
+                PaintScrollBars(dc);
                 ::RestoreDC(dc, saved);
             }
             return;

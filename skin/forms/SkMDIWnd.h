@@ -46,6 +46,8 @@ protected:
 
 private:
     void MDIProc(TMessage& m);
+    // WM_MDITILE, WM_MDICASCADE: passed on, then the form kept current.
+    void ArrangeChildren(TMessage& m);
     // The layers below, as the skin's state asks.
     void BaseWndProc(TMessage& m);
     // Both bars' visibility read again from the style, their state refreshed.

@@ -13,6 +13,7 @@
 #include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
+#include "skin/forms/SkMDIParent.h"
 #include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 
@@ -260,6 +261,43 @@ TEST(SkinMDIForm, TheClientIsAnAdapterOfItsOwnOverTheFormsImage) {
     EXPECT_FALSE(below.Saw(WM_PAINT));
 }
 
+// Printing the client gives its skinned bars with the area; tiling or
+// cascading takes the system menu off the active child and nothing else's.
+TEST(SkinMDIForm, PrintingTheClientGivesItsBarsAndArrangingTakesTheActiveChildsSystemMenu) {
+    TMdiParent p;
+    ASSERT_NE(p.provider, nullptr);
+    ASSERT_NE(p.provider->MDIParent().Support(), nullptr);
+    TSkMDIWnd* adapter = p.provider->MDIParent().Support()->Adapter();
+    ASSERT_NE(adapter, nullptr);
+    ::ShowScrollBar(p.client, SB_VERT, TRUE);
+    ASSERT_TRUE(adapter->VertBar().Visible);
+    ::RedrawWindow(p.client, nullptr, nullptr, kRedrawFrameNow);
+
+    RECT window{};
+    ::GetWindowRect(p.client, &window);
+    const TRect bar = adapter->BarRect(adapter->VertBar());
+    ASSERT_GT(bar.Height(), 0);
+    const int x = (bar.Left + bar.Right) / 2 - window.left, y = (bar.Top + bar.Bottom) / 2 - window.top;
+    const auto printed = ad::test::PrintInto(p.client, WM_PRINT, PRF_CLIENT | PRF_NONCLIENT,
+                                             window.right - window.left, window.bottom - window.top);
+    EXPECT_NE(printed.At(x, y), ad::test::kUnpainted) << "the bar left out of the print";
+    EXPECT_EQ(printed.At(x, y), ad::test::ShownWindowPixel(p.client, x, y)) << "the print's bar is the shown one";
+    EXPECT_EQ(printed.At(1, 1), COLORREF(ColorToRGB(p.provider->Painter().FormColor())));
+    ::ShowScrollBar(p.client, SB_VERT, FALSE);
+
+    for (UINT arrange : {UINT(WM_MDITILE), UINT(WM_MDICASCADE)}) {
+        for (HWND child : p.children)
+            ::SetWindowLongPtrW(child, GWL_STYLE, ::GetWindowLongPtrW(child, GWL_STYLE) | WS_SYSMENU);
+        ::SendMessageW(p.client, arrange, 0, 0);
+        const HWND active = reinterpret_cast<HWND>(::SendMessageW(p.client, WM_MDIGETACTIVE, 0, 0));
+        ASSERT_NE(active, nullptr);
+        for (HWND child : p.children)
+            EXPECT_EQ((::GetWindowLongPtrW(child, GWL_STYLE) & WS_SYSMENU) != 0, child != active)
+                << "message " << arrange << ", child " << child;
+    }
+    ad::test::PumpPending();
+}
+
 TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     TMdiParent p;
     ASSERT_NE(p.provider, nullptr);
@@ -305,6 +343,54 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     ad::test::PumpPending();
     EXPECT_FALSE(::IsWindow(p.children[1]));
     ad::test::SaveScreenshot(p.wnd, "mdi_parent");
+}
+
+// In the form's menu loop the system would draw its own buttons of a
+// maximised child in the menu line: the "skMDIIcons" window covers them with
+// the skinned ones from the form's image until the loop ends.
+TEST(SkinMDIForm, AMenuLoopCoversAMaximisedChildsButtonsWithTheSkinnedOnes) {
+    TMdiParent p;
+    ASSERT_NE(p.provider, nullptr);
+    TSkMDIParent& parent = p.provider->MDIParent();
+    ::SendMessageW(p.wnd, WM_ENTERMENULOOP, 0, 0);
+    EXPECT_EQ(parent.Icons(), nullptr) << "no maximised child, nothing to cover";
+    ::SendMessageW(p.wnd, WM_EXITMENULOOP, 0, 0);
+
+    ::SendMessageW(p.client, WM_MDIMAXIMIZE, WPARAM(p.children[1]), 0);
+    p.provider->RefreshNonClient();
+    ad::test::PumpPending();
+    ASSERT_TRUE(parent.Support()->ChildButtonsVisible());
+    parent.Support()->LayoutButtons();
+    ::SendMessageW(p.wnd, WM_ENTERMENULOOP, 0, 0);
+    ASSERT_NE(parent.Icons(), nullptr);
+    EXPECT_TRUE(parent.Busy());
+    HWND icons = parent.Icons()->Handle();
+    EXPECT_TRUE(::IsWindowVisible(icons));
+    EXPECT_EQ(::GetForegroundWindow() == icons, false) << "shown without activation";
+    wchar_t name[32] = {};
+    ::GetWindowTextW(icons, name, 32);
+    EXPECT_STREQ(name, L"skMDIIcons");
+
+    // Right over the close button, whose pixels it shows.
+    const TRect close = p.provider->Captions().Element(ceMdiClose).Rect;
+    const TPoint origin = p.provider->Metrics().ImageOrigin();
+    RECT r{};
+    ::GetWindowRect(icons, &r);
+    EXPECT_EQ(r.right - r.left, kMDIIconsWidth);
+    EXPECT_EQ(r.bottom - r.top, ::GetSystemMetrics(SM_CYMENU) + 3);
+    const int cx = origin.X + (close.Left + close.Right) / 2, cy = origin.Y + (close.Top + close.Bottom) / 2;
+    ASSERT_TRUE(cx >= r.left && cx < r.right && cy >= r.top && cy < r.bottom);
+    ::RedrawWindow(icons, nullptr, nullptr, kRedrawErasedNow);
+    const TSkinCacheImage& image = *p.provider->SkinData->CacheImage;
+    const auto want = ad::test::PaintedImage(1, 1, [&](HDC dc) {
+        image.Draw(dc, 0, 0, {cx - origin.X, cy - origin.Y, cx - origin.X + 1, cy - origin.Y + 1});
+    });
+    EXPECT_EQ(ad::test::ShownPixel(icons, cx - r.left, cy - r.top), want.At(0, 0));
+
+    ::SendMessageW(p.wnd, WM_EXITMENULOOP, 0, 0);
+    EXPECT_EQ(parent.Icons(), nullptr);
+    EXPECT_FALSE(::IsWindow(icons));
+    EXPECT_FALSE(parent.Busy());
 }
 
 // Handles the queued messages one at a time until done() or the time is up:

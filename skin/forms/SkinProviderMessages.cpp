@@ -294,9 +294,12 @@ void TSkinProvider::WndProc(TMessage& m) {
                         menus->SetMenuSkinned(popup, manager->SkinnedPopups());
             CallPrevious(m);
             return;
-        case WM_ENTERMENULOOP: CallPrevious(m); return;
+        case WM_ENTERMENULOOP:
+            mdiParent_.ShowIcons();
+            CallPrevious(m);
+            return;
         case WM_EXITMENULOOP:
-            mdiParent_.SetBusy(false);
+            mdiParent_.FreeIcons();
             CallPrevious(m);
             return;
         case CM_RECREATEWND: {
