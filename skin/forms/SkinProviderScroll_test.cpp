@@ -37,6 +37,16 @@ void GiveHorizontalRange(HWND wnd) {
     ::SetScrollInfo(wnd, SB_HORZ, &info, TRUE);
 }
 
+// Both ranges given to a skinned form: its adapter shows both bars.
+void ShowBothBars(const TSkinnedForm& f, TSkScrollWnd*& adapter) {
+    GiveVerticalRange(f.wnd);
+    GiveHorizontalRange(f.wnd);
+    ad::test::PumpPending();
+    adapter = f.provider->Adapters().ScrollAdapter();
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_TRUE(adapter->HorzBar().Visible && adapter->VertBar().Visible);
+}
+
 TEST(SkinProviderScroll, AShownSkinnedFormRunsItsOwnBarsThroughTheAdapter) {
     TSkinnedForm f;
     ASSERT_NE(f.provider, nullptr);
@@ -92,12 +102,8 @@ TEST(SkinProviderScroll, TheSquareBetweenAFormsTwoBarsSizesIt) {
     TSkinnedForm f;
     ASSERT_NE(f.provider, nullptr);
     ASSERT_EQ(f.provider->GripMode, gmNone);
-    GiveVerticalRange(f.wnd);
-    GiveHorizontalRange(f.wnd);
-    ad::test::PumpPending();
-    TSkScrollWnd* adapter = f.provider->Adapters().ScrollAdapter();
-    ASSERT_NE(adapter, nullptr);
-    ASSERT_TRUE(adapter->HorzBar().Visible && adapter->VertBar().Visible);
+    TSkScrollWnd* adapter = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowBothBars(f, adapter));
     const TRect corner = adapter->CornerRect();
     ASSERT_FALSE(IsEmpty(corner));
     EXPECT_EQ(::SendMessageW(f.wnd, WM_NCHITTEST, 0, MAKELPARAM(corner.Right - 1, corner.Bottom - 1)),
@@ -114,12 +120,8 @@ TEST(SkinProviderScroll, AFormsBarsAreNotCountedInTheClientOffsets) {
     TSkinnedForm f;
     ASSERT_NE(f.provider, nullptr);
     ASSERT_EQ(f.provider->BorderForm(), nullptr);
-    GiveVerticalRange(f.wnd);
-    GiveHorizontalRange(f.wnd);
-    ad::test::PumpPending();
-    TSkScrollWnd* adapter = f.provider->Adapters().ScrollAdapter();
-    ASSERT_NE(adapter, nullptr);
-    ASSERT_TRUE(adapter->HorzBar().Visible && adapter->VertBar().Visible);
+    TSkScrollWnd* adapter = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowBothBars(f, adapter));
     RECT window{};
     ::GetWindowRect(f.wnd, &window);
     POINT origin{0, 0};
