@@ -63,9 +63,9 @@ void ConfigureLauncherSkinManager(skin::TSkinManager& manager) {
 }
 
 void SetLauncherSkinEffects(skin::TSkinManager& manager) {
-    manager.Effects.AllowAnimation = false;
-    manager.Effects.AllowGlowing = false;
-    manager.Effects.AllowAeroBluring = false;
+    manager.Effects.SetAllowAnimation(false);
+    manager.Effects.SetAllowGlowing(false);
+    manager.Effects.SetAllowAeroBluring(false);
     skin::TSkAnimEffects& anim = manager.AnimEffects;
     for (skin::TSkFormAnimation* a : {&anim.FormShow, &anim.FormHide, &anim.DialogShow, &anim.DialogHide,
                                       &anim.PageChange, &anim.Minimizing, &anim.SkinChanging})

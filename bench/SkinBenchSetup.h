@@ -19,7 +19,7 @@ inline std::unique_ptr<skin::TSkinManager> StartBuiltInSkin() {
     skin::forms::AddFormSkinningLinks(links);
     skin::InstallSkinEngineLinks(links);
     auto manager = std::make_unique<skin::TSkinManager>(nullptr);
-    manager->Effects.AllowAnimation = false;
+    manager->Effects.SetAllowAnimation(false);
     skin::RegisterBuiltInSkin(*manager);
     manager->SetSkinName(skin::kBuiltInSkinName);
     if (!manager->Skin()) {

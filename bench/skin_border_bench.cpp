@@ -95,7 +95,7 @@ int main() {
     // The show and hide animations, 300 ms each, fading and zooming.
     form->Hide();
     Application->ProcessMessages();
-    manager->Effects.AllowAnimation = true;
+    manager->Effects.SetAllowAnimation(true);
     manager->AnimEffects.FormShow = {true, 300, atAero};
     manager->AnimEffects.FormHide = {true, 300, atAero};
     std::printf("\n%-44s %8s %8s %10s %10s\n", "animation (300 ms asked)", "planned", "shown", "ms taken",

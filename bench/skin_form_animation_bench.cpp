@@ -39,7 +39,7 @@ int main() {
     TApplication application;
     auto manager = ad::bench::StartBuiltInSkin();
     if (!manager) return 1;
-    manager->Effects.AllowAnimation = true;
+    manager->Effects.SetAllowAnimation(true);
     manager->AnimEffects.Minimizing.Time = 120;
     SkinCompositionEnabled = CompositionOn;
     TSkMinTimer::TaskbarSeam = BottomTaskbar;

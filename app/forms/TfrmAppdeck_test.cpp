@@ -218,9 +218,9 @@ TEST_F(MainWindowTest, TheSkinManagerLoadsTheBuiltInSkinWithTheStoredColours) {
     EXPECT_EQ(m.Brightness(), -1);
     EXPECT_TRUE(m.ExtendedBorders());
     // No animation, glow or blur effects; every animated transition inactive.
-    EXPECT_FALSE(m.Effects.AllowAnimation);
-    EXPECT_FALSE(m.Effects.AllowGlowing);
-    EXPECT_FALSE(m.Effects.AllowAeroBluring);
+    EXPECT_FALSE(m.Effects.AllowAnimation());
+    EXPECT_FALSE(m.Effects.AllowGlowing());
+    EXPECT_FALSE(m.Effects.AllowAeroBluring());
     const skin::TSkAnimEffects& anim = m.AnimEffects;
     for (const skin::TSkFormAnimation* a : {&anim.FormShow, &anim.FormHide, &anim.DialogShow, &anim.DialogHide,
                                             &anim.PageChange, &anim.Minimizing, &anim.SkinChanging})

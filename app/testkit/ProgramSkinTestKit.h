@@ -11,7 +11,7 @@ namespace ad::test {
 struct TProgramSkin {
     TProgramSkin() {
         StartUpProgram();
-        manager.Effects.AllowAnimation = false;
+        manager.Effects.SetAllowAnimation(false);
         SetLauncherClassLists(manager);
         skin::RegisterBuiltInSkin(manager);
         manager.SetSkinName(skin::kBuiltInSkinName);

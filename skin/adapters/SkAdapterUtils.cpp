@@ -84,7 +84,7 @@ bool CanShowHotState(const TSkinCommonData& data, bool checkOptions) {
         return false;
     if (checkOptions) {
         if (KindInSet(ksNoHover, data.ControlKind) && !EditHoverEnabled()) return false;
-        if (manager->Options.NoMouseHover) return false;
+        if (manager->Options.NoMouseHover()) return false;
     }
     return skin->Mask(data.BorderIndex).ImageCount > 1 || skin->Section(data.SkinIndex).States > 1;
 }

@@ -198,7 +198,7 @@ void TSkBtnWnd::SkinnedWndProc(TMessage& m) {
         TSkinCommonData& data = *SkinData();
         const int command = SkinCommandOf(m.WParam);
         if (command == SKC_MOUSEENTER && !data.MouseAbove && SkinManager()->HoverWindow() == wnd &&
-            !SkinManager()->Options.NoMouseHover) {
+            !SkinManager()->Options.NoMouseHover()) {
             if (data.IsMouseOverWindow()) AnimateHover(true);
             return;
         }

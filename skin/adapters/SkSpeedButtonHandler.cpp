@@ -125,7 +125,7 @@ bool TSkSpeedButtonHandler::Render() {
         params.Enabled = b->Enabled();
         params.Down = paintState == 2;
         // At rest the glyph is toned towards the section's colour while the effect is on.
-        params.Grayed = paintState == 0 && manager_ && manager_->Effects.DiscoloredGlyphs && data_->IsSkinActive();
+        params.Grayed = paintState == 0 && manager_ && manager_->Effects.DiscoloredGlyphs() && data_->IsSkinActive();
         params.ImgRect = place.Glyph;
         controls::DrawImageListGlyph(params);
     }

@@ -210,7 +210,7 @@ TEST(SkSpeedButtonHandler, AGlyphAtRestIsDiscolouredOnlyWhileTheEffectIsOn) {
                           {"effect off, at rest", false, 0, false}};
     for (const Case& c : cases) {
         TAdapterSkinFixture skin;
-        skin.Manager.Effects.DiscoloredGlyphs = c.effect;
+        skin.Manager.Effects.SetDiscoloredGlyphs(c.effect);
         TSpeedButtonFixture f(skin.Manager);
         f.Button->Glyph.SetSize(16, 16);
         const TImageView32 glyph = f.Button->Glyph.View();

@@ -75,7 +75,7 @@ void TSkinBitBtn::SetBlend(int value) {
 bool TSkinBitBtn::Grayed() const {
     if (grayed_) return true;
     const TSkinManager* manager = SkinData.SkinManager();
-    return SkinData.IsSkinActive() && manager && manager->Effects.DiscoloredGlyphs;
+    return SkinData.IsSkinActive() && manager && manager->Effects.DiscoloredGlyphs();
 }
 
 #define AD_SKINBTN_SETTER(Name, Type, field)       \
@@ -105,7 +105,7 @@ int TSkinBitBtn::CurrentState() {
     const bool pushed = HandleAllocated() && (SendMessageW(Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
     if (pushed || gShowPressed) {
         // A press the mouse left (held on the button, pointer outside) is not shown pressed.
-        if (SkinData.MouseAbove || !mouseClicked_ || (manager && manager->Options.NoMouseHover) || gShowPressed)
+        if (SkinData.MouseAbove || !mouseClicked_ || (manager && manager->Options.NoMouseHover()) || gShowPressed)
             return 2;
     }
     if (down_) return 2;
@@ -657,7 +657,7 @@ void TSkinBitBtn::WndProc(TMessage& m) {
             return;
         case CM_MOUSEENTER:
             if (Enabled() && !SkinData.MouseAbove && !(SkinData.SkinManager() &&
-                                                      SkinData.SkinManager()->Options.NoMouseHover)) {
+                                                      SkinData.SkinManager()->Options.NoMouseHover())) {
                 if (OnMouseEnter) OnMouseEnter(this);
                 SkinData.MouseAbove = true;
                 SkinData.BgChanged = false;

@@ -112,7 +112,7 @@ protected:
 // children in it: they stay on the face while it fades.
 TEST(SkinBitBtn, AFadeBlendsTowardsAFaceThatHoldsItsGraphicChildren) {
     TControlsFormFixture f;
-    f.Manager->Effects.AllowAnimation = true;
+    f.Manager->Effects.SetAllowAnimation(true);
     auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run");
     auto* spot = new TLimeSpot(&f.Form);
     spot->SetParent(b);
@@ -309,6 +309,36 @@ TEST(SkinBitBtn, GlyphColourToneTonesEvenWhenHot) {
     EXPECT_GT(std::abs(int(GetGValue(toned)) - int(GetGValue(plain))) +
                   std::abs(int(GetBValue(toned)) - int(GetBValue(plain))),
               60);
+}
+
+// The discoloured-glyphs effect switched on the manager reaches the shown
+// buttons of the program's forms at once: the glyph at rest is painted toned
+// on screen, and back.
+TEST(SkinBitBtn, TheDiscolouredGlyphsEffectRepaintsTheShownButtons) {
+    TControlsSkinFixture skin;
+    TForm form(Application);
+    form.SetBounds(40, 40, 200, 100);
+    form.Show();
+    auto* b = new TSkinBitBtn(&form);
+    b->SetParent(&form);
+    b->SetBounds(10, 10, 120, 40);
+    b->SetCaption("Run");
+    b->SetGlyph(Strip(1, 16, {0xFF0000FFu}));  // opaque blue
+    ad::test::PumpPending();
+    const TRect g = b->GlyphRect();  // placed by the paint
+    ASSERT_GT(g.Width(), 0);
+    auto blueOnScreen = [&] {
+        const COLORREF c = ad::test::ShownControlPixels(b).At((g.Left + g.Right) / 2, (g.Top + g.Bottom) / 2);
+        return GetBValue(c) > 0xF0 && GetRValue(c) < 0x10 && GetGValue(c) < 0x10;
+    };
+    ASSERT_TRUE(blueOnScreen());
+    skin.Manager->Effects.SetDiscoloredGlyphs(true);
+    ad::test::PumpPending();
+    EXPECT_FALSE(blueOnScreen());
+    skin.Manager->Effects.SetDiscoloredGlyphs(false);
+    ad::test::PumpPending();
+    EXPECT_TRUE(blueOnScreen());
+    form.Hide();
 }
 
 TEST(SkinBitBtn, AnImageListGlyphOnlyForAnIndexInsideTheList) {

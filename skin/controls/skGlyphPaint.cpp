@@ -110,7 +110,7 @@ void DrawPlainListImage(const TSkGlyphDrawParams& p, int blend) {
 void DrawImageListGlyph(TSkGlyphDrawParams p) {
     if (!p.Grayed) p.ToneColor = skNoColor;
     const TSkinManager* manager = DefaultManager();
-    const bool stdOrder = manager && manager->Options.StdGlyphsOrder;
+    const bool stdOrder = manager && manager->Options.StdGlyphsOrder();
     const bool fromList = p.Images && p.ImageIndex >= 0 && p.ImageIndex < ImageCountOf(p.Images);
     const bool fromGlyph = !fromList && p.Glyph && p.Glyph->Width() > 0 && p.Glyph->Height() > 0;
     if (!fromList && !fromGlyph) return;
@@ -196,7 +196,7 @@ void DrawBtnGlyph(TSkinBitBtn& button, HDC canvas) {
     const bool disabledGrey = !p.Enabled && (button.DisabledKind() & dkGrayed);
     const TSkinManager* manager = button.SkinData.SkinManager();
     if (p.State != 0) p.Grayed = false;
-    else if (manager) p.Grayed = button.Grayed() || manager->Effects.DiscoloredGlyphs || disabledGrey;
+    else if (manager) p.Grayed = button.Grayed() || manager->Effects.DiscoloredGlyphs() || disabledGrey;
     else p.Grayed = button.Grayed() || disabledGrey;
     if (!p.Enabled && (p.DisabledGlyphKind & dgGrayed)) p.Grayed = true;
     FillGlyphBackground(button.SkinData, p);

@@ -88,7 +88,7 @@ void DrawToolButtonImage(HWND toolbar, int index, UINT drawState, const TImageVi
     p.State = (drawState & CDIS_SELECTED) ? 2 : (drawState & CDIS_HOT) ? 1 : (drawState & CDIS_CHECKED) ? 2 : 0;
     if (auto* data = reinterpret_cast<TSkinCommonData*>(SendSkinCommand(toolbar, SKC_GETSKINDATA))) {
         p.SkinManager = data->SkinManager();
-        p.Grayed = p.State == 0 && p.SkinManager && p.SkinManager->Effects.DiscoloredGlyphs;
+        p.Grayed = p.State == 0 && p.SkinManager && p.SkinManager->Effects.DiscoloredGlyphs();
         p.SkinIndex = data->SkinIndex;
         const TSkinTables* skin = data->Skin();
         TWinControl* control = data->OwnerControl;

@@ -397,7 +397,7 @@ void TSkBorderForm::UpdateBlur() {
     if (!wnd) return;
     TSkinManager* manager = owner_.Manager();
     const TSkinTables* skin = Skin();
-    if (manager && skin && manager->Effects.AllowAeroBluring && skin->GlobalInfo.AeroBlur) {
+    if (manager && skin && manager->Effects.AllowAeroBluring() && skin->GlobalInfo.AeroBlur) {
         OwnedRegion region = BlurRegion();
         EnableBlurBehind(wnd, true, region.Release());
     } else {

@@ -831,7 +831,7 @@ TEST(SkBorderForm, BlurBehindFollowsTheSkinAndTheManagerAndSparesTheBlackCorners
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        f.skin.Manager->Effects.AllowAeroBluring = c.allow;
+        f.skin.Manager->Effects.SetAllowAeroBluring(c.allow);
         skin->GlobalInfo.AeroBlur = c.skinAsks;
         g_blurs.clear();
         f.provider->SkinData->BgChanged = true;
@@ -862,7 +862,7 @@ TEST(SkBorderForm, BlurBehindFollowsTheSkinAndTheManagerAndSparesTheBlackCorners
         EXPECT_GT(cut, 0);  // the frame's cut corner
     }
     MutableDwmTable().EnableBlurBehindWindow = saved;
-    f.skin.Manager->Effects.AllowAeroBluring = true;
+    f.skin.Manager->Effects.SetAllowAeroBluring(true);
     skin->GlobalInfo.AeroBlur = false;
 }
 

@@ -323,8 +323,8 @@ bool TSkCaptionButtons::CaptionElementOf(int id, TRect& rect, int& glyphKind, in
 bool TSkCaptionButtons::CaptionFadeAllowed(int id) {
     if (id >= kHitMdiClose && id <= kHitMdiMinimize) return false;
     TSkinManager* manager = owner_.SkinData ? owner_.SkinData->SkinManager() : nullptr;
-    if (!manager || !manager->Effects.AllowAnimation || ProviderNoAnimation()) return false;
-    return (manager->Effects.AllowGlowing || owner_.BorderForm()) && owner_.FormState() == 0 &&
+    if (!manager || !manager->Effects.AllowAnimation() || ProviderNoAnimation()) return false;
+    return (manager->Effects.AllowGlowing() || owner_.BorderForm()) && owner_.FormState() == 0 &&
            !owner_.OwnerForm()->Parent();
 }
 
@@ -417,7 +417,7 @@ void TSkCaptionButtons::UpdateCaptionGlow(int id, const TRect& rect, int glyphKi
     if (!e || (id != HTCLOSE && id != HTMAXBUTTON && id != HTMINBUTTON)) return;
     const TSkinTables* skin = owner_.SkinData->Skin();
     TSkinManager* manager = owner_.SkinData->SkinManager();
-    const bool glows = state == ssHot && skin && manager && manager->Effects.AllowGlowing &&
+    const bool glows = state == ssHot && skin && manager && manager->Effects.AllowGlowing() &&
                        !owner_.OwnerForm()->Parent() && glyphKind >= 0 && glyphKind < 5 &&
                        !skin->CommonMasks.TitleGlows[size_t(glyphKind)].Masks.empty();
     if (!glows) {

@@ -127,7 +127,7 @@ TEST(SkinnedDialogAnimation, TheImageHoldsFrameAndPrintedChildrenOpaqueButWhereT
 
 TEST(SkinnedDialogAnimation, ShowingDrawsTheFirstFrameAtOnceAndTheDialogIsItselfAfterTheLast) {
     test::TFormSkinFixture skin;
-    skin.Manager->Effects.AllowAnimation = true;
+    skin.Manager->Effects.SetAllowAnimation(true);
     // Long enough that a loaded machine cannot finish it before the checks: the
     // test runs it to its end itself.
     skin.Manager->AnimEffects.DialogShow = {true, 1000, atAero};
@@ -147,12 +147,12 @@ TEST(SkinnedDialogAnimation, ShowingDrawsTheFirstFrameAtOnceAndTheDialogIsItself
     EXPECT_FALSE(::IsWindowVisible(run.Window->Handle()));
     ad::test::PumpPending();
     EXPECT_FALSE(dialog.adapter->Animation) << "freed once its timer has returned";
-    skin.Manager->Effects.AllowAnimation = false;
+    skin.Manager->Effects.SetAllowAnimation(false);
 }
 
 TEST(SkinnedDialogAnimation, ACancelledDialogFadesFromItsImageAndKeepsItsAdapterUntilTheFadeEnds) {
     test::TFormSkinFixture skin;
-    skin.Manager->Effects.AllowAnimation = true;
+    skin.Manager->Effects.SetAllowAnimation(true);
     skin.Manager->AnimEffects.DialogHide = {true, 1000, atFading};
     const long gdi = LiveGdiObjects();
     {
@@ -177,7 +177,7 @@ TEST(SkinnedDialogAnimation, ACancelledDialogFadesFromItsImageAndKeepsItsAdapter
     }
     ad::test::PumpPending();
     EXPECT_EQ(LiveGdiObjects(), gdi);
-    skin.Manager->Effects.AllowAnimation = false;
+    skin.Manager->Effects.SetAllowAnimation(false);
 }
 
 }  // namespace

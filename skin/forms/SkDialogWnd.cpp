@@ -360,7 +360,7 @@ void TSkDialogWnd::PaintFrame() {
 void TSkDialogWnd::StartShowAnimation() {
     TSkinManager* manager = SkinManager();
     const TSkFormAnimation& show = manager->AnimEffects.DialogShow;
-    if (!show.Active || show.Time <= 0 || !manager->Effects.AllowAnimation) return;
+    if (!show.Active || show.Time <= 0 || !manager->Effects.AllowAnimation()) return;
     AnimateDialogShow(*this, show.Time, 255, int(show.Mode));
 }
 
@@ -368,7 +368,7 @@ void TSkDialogWnd::GrabHideImage(WPARAM command) {
     TSkinManager* manager = SkinManager();
     const TSkFormAnimation& hide = manager->AnimEffects.DialogHide;
     if (command != IDCANCEL && command != IDYES) return;
-    if (!hide.Active || hide.Time <= 0 || !manager->Effects.AllowAnimation) return;
+    if (!hide.Active || hide.Time <= 0 || !manager->Effects.AllowAnimation()) return;
     HideImage = GrabDialogImage(*this);
 }
 

@@ -139,7 +139,7 @@ bool TSkFormAnimations::StartMinimize() {
     // The form hands its own image to the taskbar whether it animates or not.
     SetWindowIconicMode(wnd, true);
     if (!manager || !AnimationPossible()) return false;
-    if (!manager->AnimEffects.Minimizing.Active || !manager->Effects.AllowAnimation) return false;
+    if (!manager->AnimEffects.Minimizing.Active || !manager->Effects.AllowAnimation()) return false;
     owner_.StopButtonAnimations();
     if (owner_.FormState() & kFsMinimizing) return true;
     owner_.SetFormState(owner_.FormState() | kFsMinimizing);
@@ -170,7 +170,7 @@ bool TSkFormAnimations::StartRestore() {
     if (HWND wnd = owner_.Wnd()) SetWindowIconicMode(wnd, false);
     auto* timer = dynamic_cast<TSkMinTimer*>(Timer());
     TSkinManager* manager = owner_.Manager();
-    if (!timer || !manager || !manager->AnimEffects.Minimizing.Active || !manager->Effects.AllowAnimation ||
+    if (!timer || !manager || !manager->AnimEffects.Minimizing.Active || !manager->Effects.AllowAnimation() ||
         (owner_.FormState() & kFsRestoring))
         return true;
     owner_.SetFormState((owner_.FormState() & ~kFsMinimizing) | kFsRestoring);
@@ -190,14 +190,14 @@ bool TSkFormAnimations::StartRestore() {
 bool TSkFormAnimations::ShowWanted() {
     TSkinManager* manager = owner_.Manager();
     return manager && owner_.AllowAnimation && owner_.OwnerForm() && !owner_.OwnerForm()->Parent() &&
-           manager->Effects.AllowAnimation && manager->AnimEffects.FormShow.Active && LayeredWindowsAvailable() &&
+           manager->Effects.AllowAnimation() && manager->AnimEffects.FormShow.Active && LayeredWindowsAvailable() &&
            owner_.Wnd() != SkinEditorLinkWindow();
 }
 
 bool TSkFormAnimations::HideWanted() {
     TSkinManager* manager = owner_.Manager();
     return manager && owner_.AllowAnimation && owner_.OwnerForm() && !owner_.OwnerForm()->Parent() &&
-           owner_.DrawNonClientArea() && manager->Effects.AllowAnimation && manager->AnimEffects.FormHide.Active &&
+           owner_.DrawNonClientArea() && manager->Effects.AllowAnimation() && manager->AnimEffects.FormHide.Active &&
            manager->AnimEffects.FormHide.Time >= 10 && LayeredWindowsAvailable() &&
            !(owner_.FormState() & kFsHideImage);
 }

@@ -21,7 +21,7 @@ bool TSkFormBorder::BorderFormWanted() {
         return false;
     const bool framed = form->BorderStyle != TFormBorderStyle::bsNone || (owner_.Style() & WS_CHILD);
     return framed && !form->Parent() && form->FormStyle() != TFormStyle::fsMDIChild && owner_.AllowExtBorders() &&
-           LayeredWindowsAvailable() && (!owner_.Metrics().IsZoomed() || !manager->Options.NativeBordersMaximized);
+           LayeredWindowsAvailable() && (!owner_.Metrics().IsZoomed() || !manager->Options.NativeBordersMaximized());
 }
 
 bool TSkFormBorder::BorderFormComing() {

@@ -224,7 +224,7 @@ bool TSkFormPainter::PrepareCache() {
         ::GdiFlush();
     }
     // 6. The children's outer effects.
-    if (TSkinManager* manager = owner_.SkinData->SkinManager(); manager && manager->Effects.AllowOuterEffects)
+    if (TSkinManager* manager = owner_.SkinData->SkinManager(); manager && manager->Effects.AllowOuterEffects())
         owner_.SkinData->PaintChildShadows(Form(), {owner_.Metrics().ClientOffsetX(), owner_.Metrics().ClientOffsetY()});
     imageReady_ = true;
     owner_.SkinData->Updating = false;

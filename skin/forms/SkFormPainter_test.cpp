@@ -509,7 +509,7 @@ TEST_F(SkinProviderPaint, AHotButtonRepaintsOnlyItsRectangle) {
 }
 
 TEST_F(SkinProviderPaint, AHoverFadesOnTheTimerWhenAnimationIsAllowed) {
-    Skin.Manager->Effects.AllowAnimation = true;
+    Skin.Manager->Effects.SetAllowAnimation(true);
     auto form = ShownForm();
     TSkinProvider* p = ProviderOf(*form);
     ASSERT_NE(p, nullptr);

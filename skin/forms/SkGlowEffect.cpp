@@ -119,7 +119,7 @@ void HideGlow(int& index, bool fade) {
     TSkGlowEffect& glow = *list[size_t(index)];
     TSkinCommonData* data = glow.OwnerData;
     const bool terminating = Application && Application->Terminated();
-    if (fade && data && data->OwnerControl && glow.Manager && glow.Manager->Effects.AllowAnimation && !terminating &&
+    if (fade && data && data->OwnerControl && glow.Manager && glow.Manager->Effects.AllowAnimation() && !terminating &&
         &data->GlowIndex == &index && (!data->FadeTimer || !data->FadeTimer->Enabled())) {
         // Faded out on the owner's timer; its last step removes the glow.
         EnsureFadeTimer(data, kFadeOut);

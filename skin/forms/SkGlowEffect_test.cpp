@@ -144,7 +144,7 @@ TEST(SkGlowEffect, HideRemovesTheGlowAndStaleIndexesDoNothing) {
 
 TEST(SkGlowEffect, FadeOutStepsOnTheOwnersTimerThenRemovesTheGlow) {
     TGlowFixture f;
-    f.manager->Effects.AllowAnimation = true;
+    f.manager->Effects.SetAllowAnimation(true);
     f.data->GlowIndex = CreateGlow(f.ButtonScreenRect(), "BUTTON", "GLOW", f.data.get(), f.form->Handle(), 255, 3);
     ASSERT_GE(f.data->GlowIndex, 0);
     HideGlow(f.data->GlowIndex, true);

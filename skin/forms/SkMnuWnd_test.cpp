@@ -355,7 +355,7 @@ TEST(SkinnedPopupMenus, ScreenshotOfTheBuiltInSkin) {
     InstallSkinEngineLinks(links);
     {
         TSkinManager manager(nullptr);
-        manager.Effects.AllowAnimation = false;
+        manager.Effects.SetAllowAnimation(false);
         manager.SetSkinDirectory(skins);
         manager.SetSkinName("Appdeck");
         ASSERT_NE(manager.Skin(), nullptr);

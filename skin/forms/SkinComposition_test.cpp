@@ -118,7 +118,7 @@ TEST(SkinComposition, TheMinimiseAnimationNeedsCompositionAndASecondOneIsTakenAs
     ASSERT_NE(f.provider, nullptr);
     TFakeDwm dwm;
     MutableDwmTable().IsCompositionEnabled = TFakeDwm::Composition;
-    f.skin.Manager->Effects.AllowAnimation = true;
+    f.skin.Manager->Effects.SetAllowAnimation(true);
     f.skin.Manager->AnimEffects.Minimizing.Active = true;
     EXPECT_TRUE(f.provider->Animations().StartMinimize());
     EXPECT_TRUE(f.provider->FormState() & kFsMinimizing);

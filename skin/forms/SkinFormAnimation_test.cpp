@@ -20,14 +20,14 @@ struct TAnimatedForms {
     explicit TAnimatedForms(bool borders) {
         TSkBorderForm::AlphaShowsSeam = +[] { return true; };
         skin.Manager->SetExtendedBorders(borders);
-        skin.Manager->Effects.AllowAnimation = true;
+        skin.Manager->Effects.SetAllowAnimation(true);
         skin.Manager->AnimEffects.FormShow = {true, 60, atAero};
         skin.Manager->AnimEffects.FormHide = {true, 60, atFading};
         form.SetBounds(150, 120, 300, 200);
         form.SetCaption("Animated");
     }
     ~TAnimatedForms() {
-        skin.Manager->Effects.AllowAnimation = false;
+        skin.Manager->Effects.SetAllowAnimation(false);
         form.Hide();
         ad::test::PumpPending();
         TSkBorderForm::AlphaShowsSeam = nullptr;

@@ -227,7 +227,7 @@ TEST(SkinMinTimer, TheTargetIsTheButtonElseThePointOnTheTaskbarsInnerEdge) {
 
 struct TAnimatedForm {
     TAnimatedForm() {
-        skinned.skin.Manager->Effects.AllowAnimation = true;
+        skinned.skin.Manager->Effects.SetAllowAnimation(true);
         SkinCompositionEnabled = [] { return true; };
         TSkMinTimer::TaskbarSeam = [](HWND) {
             TSkTaskbarInfo info;
@@ -528,7 +528,7 @@ TEST(SkinBlendOnMoving, ACaptionDragFadesTheFormAndDropsItWhereTheDragEnded) {
             ad::test::PumpPending();
             ASSERT_TRUE(provider->BorderForm() && provider->BorderForm()->Handle());
         }
-        manager.Effects.AllowAnimation = true;
+        manager.Effects.SetAllowAnimation(true);
         manager.AnimEffects.BlendOnMoving = {true, 115, 40};  // 4 steps of 35
         BOOL fullDrag = FALSE;
         ::SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
@@ -591,7 +591,7 @@ TEST(SkinBlendOnMoving, ACaptionDragFadesTheFormAndDropsItWhereTheDragEnded) {
         TSkBorderForm::MoveLoopSeam = nullptr;
         TSkBorderForm::AlphaShowsSeam = nullptr;
         ::SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, fullDrag, nullptr, 0);
-        manager.Effects.AllowAnimation = false;
+        manager.Effects.SetAllowAnimation(false);
     }
 }
 
@@ -771,7 +771,7 @@ int ThreadWindowsOfClass(const wchar_t* name) {
 
 TEST(SkinFormStatesLeaks, TitleBarsAnimationsAndCoversComeAndGoWithoutLeaks) {
     TFormSkinFixture skin;
-    skin.Manager->Effects.AllowAnimation = true;
+    skin.Manager->Effects.SetAllowAnimation(true);
     skin.Manager->AnimEffects.Minimizing.Time = 20;
     bool (*saved)() = SkinCompositionEnabled;
     SkinCompositionEnabled = [] { return true; };

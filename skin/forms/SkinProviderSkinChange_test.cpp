@@ -56,14 +56,14 @@ struct TChangingForm {
         ad::test::PumpPending();
         wnd = form.Handle();
         provider = ProviderOf(form);
-        skin.Manager->Effects.AllowAnimation = true;
+        skin.Manager->Effects.SetAllowAnimation(true);
         skin.Manager->AnimEffects.SkinChanging = {true, 50, atFading};
         g_calls.clear();
     }
     ~TChangingForm() {
         if (provider && provider->Animations().Run() && provider->Animations().Run()->Animation)
             provider->Animations().Run()->Animation->RunToEnd();
-        skin.Manager->Effects.AllowAnimation = false;
+        skin.Manager->Effects.SetAllowAnimation(false);
         form.Hide();
         ad::test::PumpPending();
         MutableSkinBoundFunctions().UpdateLayeredWindow = saved;
@@ -199,7 +199,7 @@ TEST(SkinProviderSkinChange, WithoutAnyOfItsConditionsTheSkinChangesAtOnce) {
     const TCase cases[] = {
         {"extended borders off", [](TSkinManager& m) { m.SetExtendedBorders(false); }, false},
         {"skin-change animation off", [](TSkinManager& m) { m.AnimEffects.SkinChanging.Active = false; }, false},
-        {"animations not allowed", [](TSkinManager& m) { m.Effects.AllowAnimation = false; }, false},
+        {"animations not allowed", [](TSkinManager& m) { m.Effects.SetAllowAnimation(false); }, false},
         {"inside a batch", [](TSkinManager&) {}, true},
         {"the application minimised", [](TSkinManager&) {}, false, true},
     };

@@ -20,7 +20,7 @@ using namespace test;
 // taskbar on the left) and whose desktop-manager attribute calls are counted.
 struct TCommandedForm {
     TCommandedForm() : savedDwm(MutableDwmTable()) {
-        skinned.skin.Manager->Effects.AllowAnimation = true;
+        skinned.skin.Manager->Effects.SetAllowAnimation(true);
         skinned.skin.Manager->AnimEffects.Minimizing.Time = 0;  // one step
         SkinCompositionEnabled = [] { return true; };
         TSkMinTimer::TaskbarSeam = [](HWND) {

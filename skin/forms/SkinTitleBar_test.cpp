@@ -474,14 +474,14 @@ TEST(SkinTitleBarOnForm, ADoubleClickOnAnItemIsItsSecondPressOnTheFormAndThrough
 // The title items fade on hover, stepped by hand, with the cursor put in.
 struct TFadingBar {
     TFadingBar() {
-        f.skinned.skin.Manager->Effects.AllowAnimation = true;
+        f.skinned.skin.Manager->Effects.SetAllowAnimation(true);
         TSkItemAnimation::CursorSeam = [this] { return cursor; };
         f.skinned.PaintFrame();
         ad::test::PumpPending();
     }
     ~TFadingBar() {
         TSkItemAnimation::CursorSeam = nullptr;
-        f.skinned.skin.Manager->Effects.AllowAnimation = false;
+        f.skinned.skin.Manager->Effects.SetAllowAnimation(false);
     }
     TPoint ScreenCentre(const TSkTitleBarItem& item) const {
         const LPARAM at = f.Centre(item);

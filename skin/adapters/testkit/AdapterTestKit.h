@@ -107,7 +107,7 @@ public:
     explicit TAdapterSkinFixture(const std::vector<uint8_t>& skin = AdapterSkin()) {
         std::ofstream(dir_.Path() + "Adapters.asz", std::ios::binary)
             .write(reinterpret_cast<const char*>(skin.data()), std::streamsize(skin.size()));
-        Manager.Effects.AllowAnimation = false;
+        Manager.Effects.SetAllowAnimation(false);
         Manager.SetSkinDirectory(dir_.Path().substr(0, dir_.Path().size() - 1));
         Manager.SetSkinName("Adapters");
     }

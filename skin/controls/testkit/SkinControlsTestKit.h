@@ -91,7 +91,7 @@ public:
         previousPainter_ = SetParentBackgroundPainter(skin::forms::PaintSkinnedParentBackground);
         AddSkin("Controls", ControlsSkin(formColor));
         Manager = std::make_unique<TSkinManager>(nullptr);
-        Manager->Effects.AllowAnimation = false;
+        Manager->Effects.SetAllowAnimation(false);
         Manager->SetSkinDirectory(dir_.Path().substr(0, dir_.Path().size() - 1));
         Manager->SetSkinName("Controls");
     }

@@ -1,19 +1,12 @@
-// The skin manager's effect, animation and option settings that skinned
-// controls read: glowing, state animations, outer effects, hover, the
-// memory-or-speed choice and the button events that animate. Portable.
+// The skin manager's plain settings that skinned controls read: the form and
+// state animations, the button events that animate, the skinning rules, the
+// buttons' and labels' support and the memory-or-speed choice (the effects and
+// options whose setters act live with the manager). Portable.
 #pragma once
 
 #include "skin/engine/image/SkinFadeMath.h"
 
 namespace ad::skin {
-
-struct TSkSkinEffects {
-    bool AllowGlowing = true;
-    bool AllowAnimation = true;
-    bool AllowAeroBluring = true;
-    bool AllowOuterEffects = false;
-    bool DiscoloredGlyphs = false;
-};
 
 enum TSkAnimType : int { atFading, atAero, atDropDown };
 
@@ -56,15 +49,6 @@ struct TSkButtonsSupport {
 
 struct TSkLabelsSupport {
     bool TransparentAlways = true;
-};
-
-struct TSkOptions {
-    bool CheckEmptyAlpha = false;
-    bool NoMouseHover = false;
-    bool NativeBordersMaximized = false;
-    bool StdGlyphsOrder = false;
-    bool ChangeSysColors = false;
-    TSkOptimizingPriority OptimizingPriority = opSpeed;
 };
 
 }  // namespace ad::skin

@@ -64,7 +64,7 @@ public:
             .write(reinterpret_cast<const char*>(skin_.data()), std::streamsize(skin_.size()));
         Manager.SetSkinDirectory(dir_.Path().substr(0, dir_.Path().size() - 1));
         Manager.SetSkinName("Test");
-        Manager.Effects.AllowAnimation = false;
+        Manager.Effects.SetAllowAnimation(false);
     }
     TSkinManager Manager{nullptr};
 

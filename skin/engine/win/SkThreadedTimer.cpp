@@ -257,7 +257,7 @@ void AnimateStateChange(TSkinCommonData* data, int kind, TSkFadeStepCallback cal
     if (!data || !data->IsSkinActive()) return;
     TSkinManager* manager = data->SkinManager();
     const bool fade = allow && !SkinLoading() && !ProviderNoAnimation() && data->CacheImage && !data->BgChanged &&
-                      manager && manager->Effects.AllowAnimation;
+                      manager && manager->Effects.AllowAnimation();
     if (fade) {
         if (withGlow && kind < 100 && data->GlowIndex < 0) ShowHoverGlow(data, false, nullptr, -1, false, 0);
         data->BgChanged = true;

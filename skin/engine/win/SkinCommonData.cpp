@@ -351,7 +351,7 @@ void TSkinCommonData::UpdateSeeThrough(bool recurse) {
 bool TSkinCommonData::OuterEffectsOn() const {
     const bool windowed = Provider || OwnerControl || OwnerWindow;
     TSkinManager* manager = SkinManager();
-    return windowed && manager && manager->Effects.AllowOuterEffects;
+    return windowed && manager && manager->Effects.AllowOuterEffects();
 }
 
 bool TSkinCommonData::IsHighlighted() const {
@@ -360,7 +360,7 @@ bool TSkinCommonData::IsHighlighted() const {
     if (OwnerControl->HandleAllocated() && HasFocus(OwnerControl->Handle()))
         return !dynamic_cast<const TPanel*>(OwnerControl.Get());
     TSkinManager* manager = SkinManager();
-    if (!MouseAbove || (manager && manager->Options.NoMouseHover)) return false;
+    if (!MouseAbove || (manager && manager->Options.NoMouseHover())) return false;
     if (KindInSet(ksNoHover, ControlKind)) return false;
     if (KindInSet(ksEdit, ControlKind)) return EditHoverEnabled();
     return true;

@@ -402,7 +402,7 @@ TEST(SkinFadeTimer, AnIntervalOfZeroNeverTicks) {
 
 TEST(SkinFadeTimer, AFadeRunsOnTheTimerAndPaintsTheBlendIntoTheWindow) {
     TFormFixture f;
-    f.Manager.Effects.AllowAnimation = true;
+    f.Manager.Effects.SetAllowAnimation(true);
     auto* panel = f.Add(&f.Form, 20, 20, 100, 80, "PANEL");
     HWND wnd = panel->Handle();
     UpdateWindow(wnd);
@@ -457,7 +457,7 @@ TEST(SkinFadeTimer, AnExceptionInAStepStaysInsideTheTimer) {
 
 TEST(SkinCommonData, PaintingAThousandTimesLeavesNoGdiObjectBehind) {
     TFormFixture f;
-    f.Manager.Effects.AllowAnimation = true;
+    f.Manager.Effects.SetAllowAnimation(true);
     auto* outer = f.Add(&f.Form, 10, 10, 200, 150, "GRADPANEL");
     auto* framed = f.Add(outer, 20, 20, 120, 90, "FRAMED");
     UpdateWindow(f.Form.Handle());

@@ -289,7 +289,7 @@ bool AnswerSectionQuery(TMessage& m, TSkinCommonData* data) {
 
 void TSkinCommonData::PaintChildShadows(TWinControl* container, TPoint offset) {
     TSkinManager* manager = SkinManager();
-    if (!container || !IsSkinActive() || !manager || !manager->Effects.AllowOuterEffects || !CacheImage) return;
+    if (!container || !IsSkinActive() || !manager || !manager->Effects.AllowOuterEffects() || !CacheImage) return;
     for (int i = 0; i < container->ControlCount(); ++i) {
         TWinControl* child = container->Controls(i);
         if (!child->Visible() || !child->HandleAllocated() || child->Destroying()) continue;
@@ -357,12 +357,12 @@ void ShowHoverGlow(TSkinCommonData* data, bool hideIfShown, HWND window, int sec
     TSkinManager* manager = data->SkinManager();
     const TSkinTables* skin = data->Skin();
     const int index = sectionIndex < 0 ? data->SkinIndex : sectionIndex;
-    if (!manager || !skin || !manager->Effects.AllowGlowing || !skin->IsValidSectionIndex(index) ||
-        manager->Options.NoMouseHover || skin->Section(index).Glow < 1)
+    if (!manager || !skin || !manager->Effects.AllowGlowing() || !skin->IsValidSectionIndex(index) ||
+        manager->Options.NoMouseHover() || skin->Section(index).Glow < 1)
         return;
     const TSkinGeneralData& section = skin->Section(index);
     if (!data->MouseAbove) {
-        HideGlow(data->GlowIndex, animate && manager->Effects.AllowAnimation);
+        HideGlow(data->GlowIndex, animate && manager->Effects.AllowAnimation());
         return;
     }
     if (hideIfShown && data->GlowIndex >= 0) {
@@ -371,7 +371,7 @@ void ShowHoverGlow(TSkinCommonData* data, bool hideIfShown, HWND window, int sec
     }
     HWND wnd = window ? window : data->OwnerWindowHandle();
     if (!wnd) return;
-    if (!manager->Effects.AllowAnimation) animate = false;
+    if (!manager->Effects.AllowAnimation()) animate = false;
     if (animate) alpha = 0;
     if (data->GlowIndex < 0) {
         RECT r{};
@@ -615,7 +615,7 @@ void FocusChanged(TSkinCommonData* data, bool focused) {
 
 void MouseEntered(TMessage& m, TSkinCommonData* data) {
     TSkinManager* manager = data->SkinManager();
-    if (!data->IsSkinActive() || data->MouseAbove || !manager || manager->Options.NoMouseHover) return;
+    if (!data->IsSkinActive() || data->MouseAbove || !manager || manager->Options.NoMouseHover()) return;
     const TSkinTables& skin = *data->Skin();
     if (BothStatesTransparent(skin, data->SkinIndex)) return;
     TWinControl* control = data->OwnerControl;
@@ -632,7 +632,7 @@ void MouseEntered(TMessage& m, TSkinCommonData* data) {
     }
     if (!KindInSet(ksNoHover, data->ControlKind)) data->MouseAbove = true;
     if (!KindInSet(ksNoGlow, data->ControlKind))
-        ShowHoverGlow(data, false, nullptr, -1, true, manager->Effects.AllowAnimation ? 0 : 255);
+        ShowHoverGlow(data, false, nullptr, -1, true, manager->Effects.AllowAnimation() ? 0 : 255);
     const bool colours = KindInSet(ksFocusColor, data->ControlKind) &&
                          (!KindInSet(ksEdit, data->ControlKind) || EditHoverEnabled());
     if (colours && skin.Section(data->SkinIndex).States >= 2)
@@ -641,10 +641,10 @@ void MouseEntered(TMessage& m, TSkinCommonData* data) {
 
 void MouseLeft(TSkinCommonData* data) {
     TSkinManager* manager = data->SkinManager();
-    if (!data->IsSkinActive() || !manager || manager->Options.NoMouseHover) return;
+    if (!data->IsSkinActive() || !manager || manager->Options.NoMouseHover()) return;
     if (data->IsMouseOverWindow()) return;
     if (!KindInSet(ksNoHover, data->ControlKind)) data->MouseAbove = false;
-    if (!KindInSet(ksNoGlow, data->ControlKind)) HideGlow(data->GlowIndex, manager->Effects.AllowAnimation);
+    if (!KindInSet(ksNoGlow, data->ControlKind)) HideGlow(data->GlowIndex, manager->Effects.AllowAnimation());
     if (!KindInSet(ksFocusColor, data->ControlKind)) return;
     const TSkinTables& skin = *data->Skin();
     bool changed = false;
@@ -730,7 +730,7 @@ bool HandleCommonWindowMessage(TMessage& m, TSkinCommonData* data) {
         case CM_VISIBLECHANGED: {
             if (data->GlowIndex >= 0 && m.WParam == 0) HideGlow(data->GlowIndex, false);
             TSkinManager* manager = data->SkinManager();
-            if (manager && manager->Options.OptimizingPriority == opMemory && !data->OwnerDestroying() &&
+            if (manager && manager->Options.OptimizingPriority() == opMemory && !data->OwnerDestroying() &&
                 data->CacheImage) {
                 if (m.WParam) {
                     data->Updating = false;

@@ -144,7 +144,7 @@ void BroadcastToSkinnedForms(TMessage& m) {
 
 bool SkinChangeAnimated(const TSkinManager& manager) {
     return manager.ExtendedBorders() && manager.Skin() && LayeredWindowsAvailable() &&
-           manager.AnimEffects.SkinChanging.Active && manager.Effects.AllowAnimation && !manager.InBatch() &&
+           manager.AnimEffects.SkinChanging.Active && manager.Effects.AllowAnimation() && !manager.InBatch() &&
            !ApplicationMinimized();
 }
 

@@ -334,8 +334,8 @@ void TSkinManager::SetIsDefault(bool value) {
 // Hue, saturation and brightness take effect by a reload from the decoded
 // images. The forms are frozen meanwhile: the broadcasts only renew each
 // window's state, and every form then draws once with its children.
-void TSkinManager::ReloadSkin() {
-    if (!active_ || gSkinLoading || !skin_) return;
+bool TSkinManager::ReloadSkin() {
+    if (!active_ || gSkinLoading || !skin_) return true;
     FreezeFormsForColorChange(*this);
     {
         TLoadingScope loading;
@@ -344,7 +344,7 @@ void TSkinManager::ReloadSkin() {
         } catch (const Exception& e) {
             FinishSkinChangeAnimation(*this, false);  // the old skin stays; the forms draw again
             ShowError(e.what());
-            return;
+            return false;
         } catch (...) {
             FinishSkinChangeAnimation(*this, false);  // no form stays frozen
             throw;
@@ -354,26 +354,30 @@ void TSkinManager::ReloadSkin() {
     // SKINREFRESH) and the forms drawn: one pass of each.
     ApplySkinToAll(true);
     if (!batch_ && OnAfterChange) OnAfterChange(this);
+    return true;
 }
 
-void TSkinManager::SetHueOffset(int value) {
-    if (value == hueOffset_) return;
-    hueOffset_ = value;
-    ReloadSkin();
+// The skin on screen is made with the hue, saturation and brightness the
+// manager reports: a reload that fails (the old skin stays) or raises gives
+// the old value back.
+void TSkinManager::ReloadWith(int& setting, int value) {
+    if (value == setting) return;
+    const int old = std::exchange(setting, value);
+    bool reloaded = false;
+    try {
+        reloaded = ReloadSkin();
+    } catch (...) {
+        setting = old;
+        throw;
+    }
+    if (!reloaded) setting = old;
 }
 
-void TSkinManager::SetSaturation(int value) {
-    if (value == saturation_) return;
-    saturation_ = value;
-    ReloadSkin();
-}
+void TSkinManager::SetHueOffset(int value) { ReloadWith(hueOffset_, value); }
 
-void TSkinManager::SetBrightness(int value) {
-    value = std::clamp(value, -100, 100);
-    if (value == brightness_) return;
-    brightness_ = value;
-    ReloadSkin();
-}
+void TSkinManager::SetSaturation(int value) { ReloadWith(saturation_, value); }
+
+void TSkinManager::SetBrightness(int value) { ReloadWith(brightness_, std::clamp(value, -100, 100)); }
 
 void TSkinManager::SetExtendedBorders(bool value) {
     if (value == extendedBorders_) return;
@@ -382,21 +386,21 @@ void TSkinManager::SetExtendedBorders(bool value) {
     RefreshAll(true);
 }
 
-void TSkinManager::SetAllowOuterEffects(bool value) {
-    if (value == Effects.AllowOuterEffects) return;
-    Effects.AllowOuterEffects = value;
-    if (!SkinLoading() && !batch_) RefreshAll(false);
+void TSkSkinEffects::SetAllowOuterEffects(bool value) {
+    if (value == allowOuterEffects_) return;
+    allowOuterEffects_ = value;
+    if (!SkinLoading() && !manager_.InBatch()) manager_.RefreshAll(false);
 }
 
-void TSkinManager::SetDiscoloredGlyphs(bool value) {
-    if (value == Effects.DiscoloredGlyphs) return;
-    Effects.DiscoloredGlyphs = value;
-    if (!SkinLoading() && !batch_) RefreshAll(true);
+void TSkSkinEffects::SetDiscoloredGlyphs(bool value) {
+    if (value == discoloredGlyphs_) return;
+    discoloredGlyphs_ = value;
+    if (!SkinLoading() && !manager_.InBatch()) manager_.RefreshAll(true);
 }
 
-void TSkinManager::SetChangeSysColors(bool value) {
-    Options.ChangeSysColors = value;
-    if (!IsDefault()) return;
+void TSkOptions::SetChangeSysColors(bool value) {
+    changeSysColors_ = value;
+    if (!manager_.IsDefault()) return;
     if (value) InstallColorSubstitution();
     else RemoveColorSubstitution();
 }
@@ -511,7 +515,8 @@ void TSkinManager::ScaleControl(TWinControl* control, int oldPercent) {
     if (current == wanted || current <= 0) return;
     const int width = ::MulDiv(control->Width(), wanted, current);
     const int height = ::MulDiv(control->Height(), wanted, current);
-    const bool animation = std::exchange(Effects.AllowAnimation, false);
+    const bool animation = Effects.AllowAnimation();
+    Effects.SetAllowAnimation(false);
     const HWND wnd = control->HandleAllocated() ? control->Handle() : nullptr;
     const bool shown = wnd && ::IsWindowVisible(wnd);
     constexpr UINT kQuiet = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
@@ -523,12 +528,12 @@ void TSkinManager::ScaleControl(TWinControl* control, int oldPercent) {
     } catch (...) {
         control->EnableAlign();
         if (shown) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kQuiet | SWP_SHOWWINDOW);
-        Effects.AllowAnimation = animation;
+        Effects.SetAllowAnimation(animation);
         throw;
     }
     control->EnableAlign();
     if (shown) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kQuiet | SWP_SHOWWINDOW);
-    Effects.AllowAnimation = animation;
+    Effects.SetAllowAnimation(animation);
 }
 
 void TSkinManager::RescaleAll() {
@@ -588,7 +593,7 @@ void TSkinManager::InstallHooks() {
     if (!hook_) hook_.Reset(SetWindowsHookExW(WH_CBT, CreationHookProc, nullptr, GetCurrentThreadId()));
     if (!appHook_ && Application && Application->Handle())
         appHook_ = std::make_unique<TSkAppWindowHook>(*this, Application->Handle());
-    if (Options.ChangeSysColors) InstallColorSubstitution();
+    if (Options.ChangeSysColors()) InstallColorSubstitution();
 }
 
 void TSkinManager::UninstallHooks() {

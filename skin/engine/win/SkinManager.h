@@ -50,6 +50,62 @@ private:
     int buttonsSize_ = -1;
 };
 
+// The effects that skinned controls read. Glowing, animations and aero blurring
+// are read where they are used; the outer effects (without animation) and the
+// discoloured glyphs (with animation) refresh the skinned windows when they
+// change, unless a skin loads or a batch runs (the batch's end applies them).
+class TSkSkinEffects {
+public:
+    explicit TSkSkinEffects(TSkinManager& manager) : manager_(manager) {}
+    bool AllowGlowing() const { return allowGlowing_; }
+    void SetAllowGlowing(bool value) { allowGlowing_ = value; }
+    bool AllowAnimation() const { return allowAnimation_; }
+    void SetAllowAnimation(bool value) { allowAnimation_ = value; }
+    bool AllowAeroBluring() const { return allowAeroBluring_; }
+    void SetAllowAeroBluring(bool value) { allowAeroBluring_ = value; }
+    bool AllowOuterEffects() const { return allowOuterEffects_; }
+    void SetAllowOuterEffects(bool value);  // RefreshAll(false)
+    bool DiscoloredGlyphs() const { return discoloredGlyphs_; }
+    void SetDiscoloredGlyphs(bool value);   // RefreshAll(true)
+
+private:
+    TSkinManager& manager_;
+    bool allowGlowing_ = true;
+    bool allowAnimation_ = true;
+    bool allowAeroBluring_ = true;
+    bool allowOuterEffects_ = false;
+    bool discoloredGlyphs_ = false;
+};
+
+// The manager's options that skinned controls read where they are used. On
+// the default manager the system colours follow the skin (ChangeSysColors on)
+// or stop doing so (off) at once.
+class TSkOptions {
+public:
+    explicit TSkOptions(TSkinManager& manager) : manager_(manager) {}
+    bool CheckEmptyAlpha() const { return checkEmptyAlpha_; }
+    void SetCheckEmptyAlpha(bool value) { checkEmptyAlpha_ = value; }
+    bool NoMouseHover() const { return noMouseHover_; }
+    void SetNoMouseHover(bool value) { noMouseHover_ = value; }
+    bool NativeBordersMaximized() const { return nativeBordersMaximized_; }
+    void SetNativeBordersMaximized(bool value) { nativeBordersMaximized_ = value; }
+    bool StdGlyphsOrder() const { return stdGlyphsOrder_; }
+    void SetStdGlyphsOrder(bool value) { stdGlyphsOrder_ = value; }
+    bool ChangeSysColors() const { return changeSysColors_; }
+    void SetChangeSysColors(bool value);
+    TSkOptimizingPriority OptimizingPriority() const { return optimizingPriority_; }
+    void SetOptimizingPriority(TSkOptimizingPriority value) { optimizingPriority_ = value; }
+
+private:
+    TSkinManager& manager_;
+    bool checkEmptyAlpha_ = false;
+    bool noMouseHover_ = false;
+    bool nativeBordersMaximized_ = false;
+    bool stdGlyphsOrder_ = false;
+    bool changeSysColors_ = false;
+    TSkOptimizingPriority optimizingPriority_ = opSpeed;
+};
+
 // The built-in shadows of extended borders and the blur image of generated
 // outer effects, read once from the program's resources "skSHDA", "skSHDI"
 // (PNG) and "BLUR5" (bitmap); null when the program has none.
@@ -140,7 +196,9 @@ public:
     void ApplySkinToAll(bool animate);
     void UnskinAll();
     void RefreshAll(bool animate);
-    void ReloadSkin();
+    // Loads the current skin again and applies it; false when the load failed
+    // (an error box told why) and the old skin stays.
+    bool ReloadSkin();
     void InstallHooks();
     void UninstallHooks();
     bool HooksInstalled() const { return bool(hook_); }
@@ -157,15 +215,9 @@ public:
     int ScaleInt(int value, int index = 0) const { return ScaleIntFor(scaleMode_, ScaleLevel(), value, index); }
 
     // ---- Effects, animations and options that skinned controls read ----
-    TSkSkinEffects Effects;
+    TSkSkinEffects Effects{*this};
     TSkAnimEffects AnimEffects;
-    TSkOptions Options;
-    // Switches that take effect at once: the outer effects and the discoloured
-    // glyphs repaint the skinned windows (unless a skin loads or a batch runs);
-    // on the default manager the system colours follow the skin or stop doing so.
-    void SetAllowOuterEffects(bool value);
-    void SetDiscoloredGlyphs(bool value);
-    void SetChangeSysColors(bool value);
+    TSkOptions Options{*this};
     TSkScrollBarsSupport ScrollsOptions{*this};
     TSkButtonsSupport ButtonsOptions;
     TSkLabelsSupport LabelsOptions;
@@ -216,6 +268,7 @@ private:
     bool LoadInto(bool keepCache);  // builds the skin aside and swaps it in; false when none exists
     void WarnOfSkinVersion();  // the warning box for a skin newer than the engine
     void FreeSkin();
+    void ReloadWith(int& setting, int value);  // hue, saturation, brightness
     void SendToForms(int command);
 
     bool active_ = true;

@@ -298,7 +298,8 @@ TEST(SkinManager, TheWarningOfANewerSkinShowsWithoutTheStandardDialogsRule) {
 
 // An error raised by OnSkinLoading, the engine's own or any other, leaves the
 // skin as it was, tables and name, as if the load had not been tried; the
-// same for a reload by brightness. The forms hear of the skin they keep.
+// same for a reload by hue, saturation or brightness, which keeps the value
+// the kept skin was made with. The forms hear of the skin they keep.
 TEST(SkinManager, AnErrorFromOnSkinLoadingLeavesTheOldSkinWhole) {
     test::TempDir dir;
     WriteWide(dir.File("Blue.asz"), PackedSkin("10", 0xC0C0C0));
@@ -311,14 +312,19 @@ TEST(SkinManager, AnErrorFromOnSkinLoadingLeavesTheOldSkinWhole) {
     m.SetSkinName("Blue");
     const TSkinTables* before = m.Skin();
     ASSERT_TRUE(before);
+    using TReload = void (*)(TSkinManager&);
+    const TReload newName = nullptr;
+    const TReload brightness = [](TSkinManager& s) { s.SetBrightness(s.Brightness() + 10); };
+    const TReload hue = [](TSkinManager& s) { s.SetHueOffset(s.HueOffset() + 30); };
+    const TReload saturation = [](TSkinManager& s) { s.SetSaturation(s.Saturation() - 20); };
     struct Case {
         const char* name;
         bool engineError;
-        bool reload;
-    } cases[] = {{"engine error, new name", true, false},
-                 {"other error, new name", false, false},
-                 {"engine error, reload", true, true},
-                 {"other error, reload", false, true}};
+        TReload reload;
+    } cases[] = {{"engine error, new name", true, newName},       {"other error, new name", false, newName},
+                 {"engine error, brightness", true, brightness}, {"other error, brightness", false, brightness},
+                 {"engine error, hue", true, hue},               {"other error, hue", false, hue},
+                 {"engine error, saturation", true, saturation}, {"other error, saturation", false, saturation}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m.OnSkinLoading = [&](TSkinManager*) {
@@ -327,7 +333,7 @@ TEST(SkinManager, AnErrorFromOnSkinLoadingLeavesTheOldSkinWhole) {
         };
         form.Commands.clear();
         auto act = [&] {
-            if (c.reload) m.SetBrightness(m.Brightness() + 10);
+            if (c.reload) c.reload(m);
             else m.SetSkinName("Red");
         };
         if (c.engineError) act();
@@ -337,12 +343,22 @@ TEST(SkinManager, AnErrorFromOnSkinLoadingLeavesTheOldSkinWhole) {
         EXPECT_EQ(m.Skin(), before);
         EXPECT_EQ(m.FormColor(), 0xC0C0C0);
         EXPECT_EQ(m.SkinInfo(), "10");
+        EXPECT_EQ(m.Brightness(), 0);
+        EXPECT_EQ(m.HueOffset(), 0);
+        EXPECT_EQ(m.Saturation(), 0);
         if (c.engineError && !c.reload) {
             ASSERT_FALSE(Heard(form).empty());
             EXPECT_EQ(Heard(form).front(), SKC_SKINLOADED);
         }
     }
-    // Loads go on as before.
+    // Loads go on as before, and a value kept by a failed reload can be set again.
+    int reloads = 0;
+    m.OnAfterChange = [&](TSkinManager*) { ++reloads; };
+    m.SetBrightness(10);
+    EXPECT_EQ(m.Brightness(), 10);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_NE(m.Skin(), before);
+    m.OnAfterChange = nullptr;
     m.SetBrightness(0);
     m.SetSkinName("Red");
     EXPECT_EQ(m.SkinName(), "Red");
@@ -585,29 +601,52 @@ TEST(SkinManager, SwitchesTakeEffectWhenTheyAreSet) {
     ASSERT_TRUE(m.IsDefault());
     ASSERT_TRUE(m.Skin());
     const std::vector<int> refresh{SKC_STOPANIMATION, SKC_SKINREFRESH};
-    for (auto set : {&TSkinManager::SetAllowOuterEffects, &TSkinManager::SetDiscoloredGlyphs}) {
+    for (auto set : {&TSkSkinEffects::SetAllowOuterEffects, &TSkSkinEffects::SetDiscoloredGlyphs}) {
         form.Commands.clear();
-        (m.*set)(true);
+        (m.Effects.*set)(true);
         EXPECT_EQ(Heard(form), refresh);
-        (m.*set)(true);  // unchanged: nothing more
+        (m.Effects.*set)(true);  // unchanged: nothing more
         EXPECT_EQ(Heard(form), refresh);
         m.BeginBatch();
-        (m.*set)(false);
+        (m.Effects.*set)(false);
         EXPECT_EQ(Heard(form), refresh);  // the batch's end applies it
         m.EndBatch(false);
     }
-    EXPECT_FALSE(m.Effects.AllowOuterEffects);
-    EXPECT_FALSE(m.Effects.DiscoloredGlyphs);
+    EXPECT_FALSE(m.Effects.AllowOuterEffects());
+    EXPECT_FALSE(m.Effects.DiscoloredGlyphs());
 
     ASSERT_TRUE(m.HooksInstalled());
-    m.SetChangeSysColors(true);
+    m.Options.SetChangeSysColors(true);
     EXPECT_TRUE(ColorSubstitutionInstalled());
-    other.SetChangeSysColors(false);  // not the default manager: its switch is its own
+    other.Options.SetChangeSysColors(false);  // not the default manager: its switch is its own
     EXPECT_TRUE(ColorSubstitutionInstalled());
-    EXPECT_FALSE(other.Options.ChangeSysColors);
-    m.SetChangeSysColors(false);
+    EXPECT_FALSE(other.Options.ChangeSysColors());
+    m.Options.SetChangeSysColors(false);
     EXPECT_FALSE(ColorSubstitutionInstalled());
     EXPECT_TRUE(m.HooksInstalled());
+}
+
+// Every effect and option changes through its setter only: no write to the
+// manager's settings can skip what the change does.
+TEST(SkinManager, EffectsAndOptionsChangeOnlyThroughTheirSetters) {
+    TSkinManager m(nullptr);
+    const struct {
+        const char* name;
+        bool writable;
+    } fields[] = {
+        {"AllowGlowing", [](auto& x) { return requires { x.AllowGlowing = {}; }; }(m.Effects)},
+        {"AllowAnimation", [](auto& x) { return requires { x.AllowAnimation = {}; }; }(m.Effects)},
+        {"AllowAeroBluring", [](auto& x) { return requires { x.AllowAeroBluring = {}; }; }(m.Effects)},
+        {"AllowOuterEffects", [](auto& x) { return requires { x.AllowOuterEffects = {}; }; }(m.Effects)},
+        {"DiscoloredGlyphs", [](auto& x) { return requires { x.DiscoloredGlyphs = {}; }; }(m.Effects)},
+        {"CheckEmptyAlpha", [](auto& x) { return requires { x.CheckEmptyAlpha = {}; }; }(m.Options)},
+        {"NoMouseHover", [](auto& x) { return requires { x.NoMouseHover = {}; }; }(m.Options)},
+        {"NativeBordersMaximized", [](auto& x) { return requires { x.NativeBordersMaximized = {}; }; }(m.Options)},
+        {"StdGlyphsOrder", [](auto& x) { return requires { x.StdGlyphsOrder = {}; }; }(m.Options)},
+        {"ChangeSysColors", [](auto& x) { return requires { x.ChangeSysColors = {}; }; }(m.Options)},
+        {"OptimizingPriority", [](auto& x) { return requires { x.OptimizingPriority = {}; }; }(m.Options)},
+    };
+    for (const auto& f : fields) EXPECT_FALSE(f.writable) << f.name;
 }
 
 // The skin's scroll-bar arrows follow the default manager's scale.
@@ -663,7 +702,7 @@ TEST(SkinManager, ScaleControlBringsAControlFromItsScaleToTheManagers) {
     EXPECT_EQ(form.Height(), 125);
     EXPECT_EQ(form.SetTo, 125);
     EXPECT_FALSE(form.AlignDisabled());
-    EXPECT_TRUE(m.Effects.AllowAnimation);  // given back
+    EXPECT_TRUE(m.Effects.AllowAnimation());  // given back
 
     form.Percent = 125;  // already there
     form.SetTo = 0;

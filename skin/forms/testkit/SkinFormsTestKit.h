@@ -161,7 +161,7 @@ public:
         Write("Glows", FormSkin(true, kFormColor, false, "", true));
         Write("Gradient", FormSkin(true, kFormColor, false, kFormGradientKeys));
         Manager = std::make_unique<TSkinManager>(nullptr);
-        Manager->Effects.AllowAnimation = false;
+        Manager->Effects.SetAllowAnimation(false);
         Manager->SetSkinDirectory(dir_.Path().substr(0, dir_.Path().size() - 1));
         Manager->SetSkinName(withMasks ? "Forms" : "Plain");
     }

@@ -83,7 +83,7 @@ public:
         std::ofstream(dir_.Path() + "Menus.asz", std::ios::binary)
             .write(reinterpret_cast<const char*>(skin.data()), std::streamsize(skin.size()));
         Manager = std::make_unique<TSkinManager>(nullptr);
-        Manager->Effects.AllowAnimation = false;
+        Manager->Effects.SetAllowAnimation(false);
         Manager->SetSkinDirectory(dir_.Path().substr(0, dir_.Path().size() - 1));
         Manager->SetSkinName("Menus");
     }
