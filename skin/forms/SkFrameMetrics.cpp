@@ -180,7 +180,8 @@ int TSkFrameMetrics::TitleAreaHeight() {
     if (owner_.BorderForm()) return CaptionHeight();
     RECT client{};
     ::GetClientRect(wnd, &client);
-    int h = WindowRectOf(wnd).Height() - client.bottom;
+    // The form's own horizontal bar lies below the client area, no part of the frame.
+    int h = WindowRectOf(wnd).Height() - client.bottom - ShownBarThickness(SB_HORZ);
     if (CaptionHeight() > 0 || (owner_.Style() & WS_BORDER)) h -= TopBorderTotal();
     h = std::max(h, 0);
     if (IsIconic()) h += TopBorderTotal();
