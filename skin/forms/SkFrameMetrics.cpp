@@ -94,7 +94,9 @@ int TSkFrameMetrics::TopBorderTotal(bool useSkin) { return FormTopBorder(owner_.
 
 bool TSkFrameMetrics::ExtBordersAllowed() {
     TSkinManager* manager = owner_.Manager();
-    return manager && manager->ExtendedBorders() && owner_.AllowExtBorders() && !IsZoomed();
+    // A maximised form keeps its extended border unless the system's is asked for then.
+    return manager && manager->ExtendedBorders() && owner_.AllowExtBorders() &&
+           (!manager->Options.NativeBordersMaximized || !IsZoomed());
 }
 
 TMargins TSkFrameMetrics::ShadowMargins() {
@@ -178,7 +180,8 @@ int TSkFrameMetrics::TitleAreaHeight() {
     if (owner_.BorderForm()) return CaptionHeight();
     RECT client{};
     ::GetClientRect(wnd, &client);
-    int h = WindowRectOf(wnd).Height() - client.bottom;
+    // The form's own horizontal bar lies below the client area, no part of the frame.
+    int h = WindowRectOf(wnd).Height() - client.bottom - ShownBarThickness(SB_HORZ);
     if (CaptionHeight() > 0 || (owner_.Style() & WS_BORDER)) h -= TopBorderTotal();
     h = std::max(h, 0);
     if (IsIconic()) h += TopBorderTotal();
@@ -258,8 +261,14 @@ void TSkFrameMetrics::GetMinMaxInfo(MINMAXINFO& info) {
     if (!::GetMonitorInfoW(::MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST), &monitor)) return;
     const int a = FormBorderWidth(wnd, nullptr, false);
     int h = 0;
-    if (owner_.BorderForm() && !(IsZoomed() && !ExtBordersAllowed()) && (owner_.Style() & WS_CAPTION) == WS_CAPTION) {
-        extendedTitle_ = (owner_.FormState() & kFsMaximizing) && TitleHeightOfSkin(true) > SysCaptionHeight(form) + 4;
+    TSkinManager* manager = owner_.Manager();
+    const bool maximizing = owner_.FormState() & kFsMaximizing;
+    // A form maximising with the system's border (NativeBordersMaximized)
+    // has no taller title to make room for.
+    const bool nativeMaximizing = maximizing && manager && manager->Options.NativeBordersMaximized;
+    if (owner_.BorderForm() && !(IsZoomed() && !ExtBordersAllowed()) && !nativeMaximizing &&
+        (owner_.Style() & WS_CAPTION) == WS_CAPTION) {
+        extendedTitle_ = maximizing && TitleHeightOfSkin(true) > SysCaptionHeight(form) + 4;
         h = ExtraCaptionHeight(true);
     }
     const RECT& work = monitor.rcWork;

@@ -37,7 +37,7 @@ void TSkMDIParent::ShowIcons() {
     TSkinMDIForm* support = owner_.IsMDIForm() ? Support() : nullptr;
     bool maximised = false;
     if (!support || !support->ActiveChild(&maximised) || !maximised) return;
-    busy_ = true;
+    SetBusy(true);
     if (!icons_) {
         icons_ = std::make_unique<TForm>(nullptr);
         icons_->BorderStyle = TFormBorderStyle::bsNone;
@@ -51,8 +51,13 @@ void TSkMDIParent::ShowIcons() {
 }
 
 void TSkMDIParent::FreeIcons() {
-    busy_ = false;
+    SetBusy(false);
     icons_.reset();
+}
+
+void TSkMDIParent::SetBusy(bool busy) {
+    busy_ = busy;
+    owner_.Region().SetFrozen(busy);
 }
 
 void TSkMDIParent::CopyButtonsArea(HDC dc) {

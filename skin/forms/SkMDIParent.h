@@ -2,8 +2,9 @@
 // makes the support (TSkinMDIForm, SkinMDIForm.h) on first use and makes it
 // again when the MDI client window was made anew, hands it the menu line's
 // hit test (a maximised child's buttons) and the popup-menu notice of the
-// Window menu, and keeps the MDI busy flag (while it is set, the skin's
-// removal leaves the window region alone). The provider owns one.
+// Window menu, and keeps the MDI busy flag (while it is set, the form's
+// window region is frozen and the skin's removal leaves it alone). The
+// provider owns one.
 #pragma once
 
 #include <windows.h>
@@ -55,7 +56,9 @@ public:
     void CopyButtonsArea(HDC dc);
 
     bool Busy() const { return busy_; }
-    void SetBusy(bool busy) { busy_ = busy; }
+    // The form's region is frozen while busy: the menu loop over a maximised
+    // child keeps the shape the form has.
+    void SetBusy(bool busy);
 
 private:
     std::unique_ptr<TSkinMDIForm> support_;

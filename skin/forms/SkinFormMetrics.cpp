@@ -2,6 +2,7 @@
 // and (with an extended-border window) the skin.
 #include "skin/forms/SkinFormMetrics.h"
 
+#include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/skConst.h"
 #include "skin/forms/SkBorderForm.h"
 
@@ -20,13 +21,22 @@ int FormBorderWidth(HWND wnd, const TSkBorderForm* border, bool useSkin) {
     const TSkinTables* skin = BorderSkin(border);
     if (useSkin && skin && skin->GlobalInfo.BorderWidth != 0) return skin->GlobalInfo.BorderWidth;
     const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
+    int system = 0;
     if (style & WS_THICKFRAME) {
         // Windows after 7 add the padded border to a sizeable window's frame.
-        if (!border || !skin || OSVersionCode() <= 7) return SystemFrame().CxFrame;
-        return SystemFrame().CxFrame + SystemFrame().CxPaddedBorder;
+        system = SystemFrame().CxFrame + (border && OSVersionCode() > 7 ? SystemFrame().CxPaddedBorder : 0);
+        if (!border || !skin) return system;
+    } else if (style & WS_BORDER) {
+        system = SystemFrame().CxDlgFrame;
+        // Soft borders (BORDERMODE 1) are the border window's alone.
+        if (!border || !skin || skin->GlobalInfo.BorderMode == 1) return system;
+    } else {
+        return 0;
     }
-    if (style & WS_BORDER) return SystemFrame().CxDlgFrame;
-    return 0;
+    // Under a border window the window knows its frame best (its scroll
+    // bars not counted); one that does not answer has the system's.
+    const LRESULT answer = ::SendMessageW(wnd, SKM_SKINCMD, SkinCommandWParam(SKC_GETBORDERWIDTH), system);
+    return answer > 0 ? int(answer) : system;
 }
 
 int FormTopBorder(HWND wnd, const TSkBorderForm* border, bool useSkin) {

@@ -1,7 +1,8 @@
 // The frame sizes of a skinned window, over the window and its extended-border
 // window (null without one), so that forms and dialogs share them: border
 // widths, caption heights and what the skin adds to them. Without a border
-// window the skin's BORDERWIDTH does not count: the system frame does.
+// window the skin's BORDERWIDTH does not count: the system frame does; under
+// one, the window itself is asked for its frame (SKC_GETBORDERWIDTH).
 #pragma once
 
 #include <windows.h>

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/Handles.h"
 #include "framework/RedrawFlags.h"
 #include "framework/WindowSubclass.h"
 #include "framework/testkit/PrintTestKit.h"
@@ -391,6 +392,39 @@ TEST(SkinMDIForm, AMenuLoopCoversAMaximisedChildsButtonsWithTheSkinnedOnes) {
     EXPECT_EQ(parent.Icons(), nullptr);
     EXPECT_FALSE(::IsWindow(icons));
     EXPECT_FALSE(parent.Busy());
+}
+
+// The box of the window's region (empty without one).
+RECT RegionBox(HWND wnd) {
+    OwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
+    RECT box{};
+    if (::GetWindowRgn(wnd, region.Get()) != ERROR) ::GetRgnBox(region.Get(), &box);
+    return box;
+}
+
+// Through the menu loop over a maximised child the form keeps its shape: a
+// size change meanwhile is shaped after the loop.
+TEST(SkinMDIForm, AMenuLoopOverAMaximisedChildFreezesTheFormsRegion) {
+    TMdiParent p;
+    ASSERT_NE(p.provider, nullptr);
+    ::SendMessageW(p.client, WM_MDIMAXIMIZE, WPARAM(p.children[1]), 0);
+    p.provider->RefreshNonClient();
+    ad::test::PumpPending();
+    ::RedrawWindow(p.wnd, nullptr, nullptr, kRedrawFrameNow);
+    RECT wr{};
+    ::GetWindowRect(p.wnd, &wr);
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    ASSERT_EQ(RegionBox(p.wnd).right, w);
+    ::SendMessageW(p.wnd, WM_ENTERMENULOOP, 0, 0);
+    ASSERT_TRUE(p.provider->MDIParent().Busy());
+    EXPECT_TRUE(p.provider->Region().Frozen());
+    ::SetWindowPos(p.wnd, nullptr, 0, 0, w + 40, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::RedrawWindow(p.wnd, nullptr, nullptr, kRedrawFrameNow);
+    EXPECT_EQ(RegionBox(p.wnd).right, w) << "no new shape during the loop";
+    ::SendMessageW(p.wnd, WM_EXITMENULOOP, 0, 0);
+    EXPECT_FALSE(p.provider->Region().Frozen());
+    ::RedrawWindow(p.wnd, nullptr, nullptr, kRedrawFrameNow);
+    EXPECT_EQ(RegionBox(p.wnd).right, w + 40) << "shaped for the new size after it";
 }
 
 // Handles the queued messages one at a time until done() or the time is up:

@@ -147,6 +147,19 @@ TSkinProvider* TSkinProvider::OfControl(TComponent* component) {
     return nullptr;
 }
 
+TWinControl* TSkinProvider::FindControlById(int id, TComponent* component) {
+    if (!component) return nullptr;
+    for (int i = 0; i < component->ComponentCount(); ++i) {
+        TComponent* c = component->Components(i);
+        // Only a control that has its window has an id: none is made here.
+        if (auto* control = dynamic_cast<TWinControl*>(c);
+            control && control->HandleAllocated() && ::GetDlgCtrlID(control->Handle()) == id)
+            return control;
+        if (TWinControl* found = FindControlById(id, c)) return found;
+    }
+    return nullptr;
+}
+
 int TSkinProvider::LiveCount() { return int(LiveProviders().size()); }
 
 void TSkinProvider::Hook() {

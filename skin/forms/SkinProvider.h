@@ -132,6 +132,9 @@ public:
     static TSkinProvider* OfWindow(HWND wnd);
     // The provider of the form that owns component (walking the owners).
     static TSkinProvider* OfControl(TComponent* component);
+    // The first windowed control among component's components, searched
+    // depth first, whose window has the dialog control id; null when none.
+    static TWinControl* FindControlById(int id, TComponent* component);
     // Live providers of the process (leak checks).
     static int LiveCount();
     // The form's working provider (not an inert second one), or null.

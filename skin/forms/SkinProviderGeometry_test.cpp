@@ -4,6 +4,10 @@
 
 #include "framework/Menus.h"
 #include "framework/RedrawFlags.h"
+#include "framework/WindowSubclass.h"
+#include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/engine/win/skConst.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/AllocationMeter.h"
@@ -120,6 +124,119 @@ TEST(SkinProviderGeometry, TheMaximisedFormCoversTheWorkAreaWithItsFrameOutside)
     EXPECT_EQ(info.ptMaxPosition.y, -a);
     EXPECT_EQ(info.ptMaxSize.x, monitor.rcWork.right - monitor.rcWork.left + 2 * a);
     EXPECT_EQ(info.ptMaxSize.y, monitor.rcWork.bottom - monitor.rcWork.top + 2 * a);
+}
+
+// A hidden window of the given frame style that answers SKC_GETBORDERWIDTH
+// with answer (0: as one that does not know), keeping the default it was
+// asked with (-1: not asked).
+struct TAskedWindow {
+    TAskedWindow(DWORD style, LRESULT answer)
+        : wnd(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | style, 0, 0, 200, 150, nullptr, nullptr, nullptr,
+                                nullptr)),
+          spy(wnd, [this, answer](TMessage& m) {
+              if (m.Msg != SKM_SKINCMD || SkinCommandOf(m.WParam) != SKC_GETBORDERWIDTH) return false;
+              asked = m.LParam;
+              m.Result = answer;
+              return true;
+          }) {}
+    ~TAskedWindow() { ::DestroyWindow(wnd); }
+    HWND wnd;
+    LPARAM asked = -1;
+    TWindowSubclass spy;
+};
+
+// Under a border window the skin's BORDERWIDTH counts when asked for; without
+// it the window is asked for its frame (with the system's as the default),
+// except a thin frame of a skin whose soft borders are the border window's.
+TEST(SkinProviderGeometry, UnderABorderWindowTheWindowIsAskedForItsFrame) {
+    TFormSkinFixture skin;
+    skin.Manager->SetExtendedBorders(true);
+    auto form = ShownForm();
+    TSkinProvider* provider = ProviderOf(*form);
+    ASSERT_NE(provider, nullptr);
+    const TSkBorderForm* border = provider->BorderForm();
+    ASSERT_NE(border, nullptr);
+    const int frame = ::GetSystemMetrics(SM_CXFRAME) + (OSVersionCode() > 7 ? ::GetSystemMetrics(SM_CXPADDEDBORDER) : 0);
+    const int thin = ::GetSystemMetrics(SM_CXDLGFRAME);
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool withBorder, useSkin;
+        LRESULT answer;
+        int width;
+        LPARAM askedWith;  // -1: not asked
+    };
+    auto check = [&](const Case& c) {
+        TAskedWindow w(c.style, c.answer);
+        EXPECT_EQ(FormBorderWidth(w.wnd, c.withBorder ? border : nullptr, c.useSkin), c.width) << c.what;
+        EXPECT_EQ(w.asked, c.askedWith) << c.what;
+    };
+    const Case hard[] = {
+        {"sizeable, no border window", WS_THICKFRAME, false, false, 9, ::GetSystemMetrics(SM_CXFRAME), -1},
+        {"sizeable, the skin's width", WS_THICKFRAME, true, true, 9, 6, -1},
+        {"sizeable, asked", WS_THICKFRAME, true, false, 9, 9, frame},
+        {"sizeable, no answer", WS_THICKFRAME, true, false, 0, frame, frame},
+        {"thin, no border window", WS_BORDER, false, false, 9, thin, -1},
+        {"thin, asked", WS_BORDER, true, false, 9, 9, thin},
+        {"frameless", 0, true, false, 9, 0, -1},
+    };
+    for (const Case& c : hard) check(c);
+
+    // Soft borders (BORDERMODE 1): a thin frame is the system's.
+    skin.Manager->SetSkinName("Soft");
+    ad::test::PumpPending();
+    border = provider->BorderForm();
+    ASSERT_NE(border, nullptr);
+    const Case soft[] = {
+        {"thin, soft borders", WS_BORDER, true, false, 9, thin, -1},
+        {"sizeable, soft borders, asked", WS_THICKFRAME, true, false, 9, 9, frame},
+    };
+    for (const Case& c : soft) check(c);
+    form->Hide();
+}
+
+// With its border window the maximised form keeps room for the taller
+// skinned title at every WM_GETMINMAXINFO, the ones while it is zoomed too;
+// a form maximising with the system's border (NativeBordersMaximized) has none.
+TEST(SkinProviderGeometry, AZoomedFormKeepsTheRoomForItsTallerTitle) {
+    TFormSkinFixture skin;
+    skin.Manager->SetExtendedBorders(true);
+    auto form = ShownForm();
+    HWND wnd = form->Handle();
+    TSkinProvider* provider = ProviderOf(*form);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_NE(provider->BorderForm(), nullptr);
+    const int extra = provider->Metrics().ExtraCaptionHeight(true);
+    ASSERT_GT(extra, 0) << "the skin's title is taller than the system's";
+    const int a = ::GetSystemMetrics(SM_CXFRAME);
+    auto maxTop = [&] {
+        MINMAXINFO info{};
+        ::SendMessageW(wnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        return int(info.ptMaxPosition.y);
+    };
+    EXPECT_EQ(maxTop(), extra - a);
+    ::ShowWindow(wnd, SW_MAXIMIZE);
+    ad::test::PumpPending();
+    ASSERT_TRUE(::IsZoomed(wnd));
+    ASSERT_NE(provider->BorderForm(), nullptr) << "a maximised form keeps its border window";
+    EXPECT_TRUE(provider->Metrics().ExtBordersAllowed());
+    EXPECT_EQ(maxTop(), extra - a) << "asked again while zoomed";
+    skin.Manager->Options.NativeBordersMaximized = true;
+    EXPECT_FALSE(provider->Metrics().ExtBordersAllowed()) << "zoomed with the system's border asked for";
+    ::ShowWindow(wnd, SW_RESTORE);
+    ad::test::PumpPending();
+    ASSERT_FALSE(::IsZoomed(wnd));
+    ASSERT_NE(provider->BorderForm(), nullptr);
+    EXPECT_TRUE(provider->Metrics().ExtBordersAllowed());
+
+    // A maximise command under way (state 0x80000) with the system's border.
+    provider->SetFormState(provider->FormState() | kFsMaximizing);
+    EXPECT_EQ(maxTop(), -a);
+    EXPECT_FALSE(provider->Metrics().ExtendedTitle());
+    provider->SetFormState(provider->FormState() & ~kFsMaximizing);
+    EXPECT_EQ(maxTop(), extra - a);
+    skin.Manager->Options.NativeBordersMaximized = false;
+    form->Hide();
 }
 
 TEST(SkinProviderGeometry, SizesFollowTheSystemFrameAndTheSkinWhereItCounts) {

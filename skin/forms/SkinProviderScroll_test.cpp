@@ -115,11 +115,13 @@ TEST(SkinProviderScroll, TheSquareBetweenAFormsTwoBarsSizesIt) {
 }
 
 // The client offsets place the client area in the form's image: the bars lie
-// right of and below it and are no part of the frame before it.
+// right of and below it and are no part of the frame before it, nor of the
+// title area.
 TEST(SkinProviderScroll, AFormsBarsAreNotCountedInTheClientOffsets) {
     TSkinnedForm f;
     ASSERT_NE(f.provider, nullptr);
     ASSERT_EQ(f.provider->BorderForm(), nullptr);
+    const int titleArea = f.provider->Metrics().TitleAreaHeight();
     TSkScrollWnd* adapter = nullptr;
     ASSERT_NO_FATAL_FAILURE(ShowBothBars(f, adapter));
     RECT window{};
@@ -131,6 +133,7 @@ TEST(SkinProviderScroll, AFormsBarsAreNotCountedInTheClientOffsets) {
     const LRESULT both = ::SendMessageW(f.wnd, SKM_SKINCMD, SkinCommandWParam(SKC_GETCLIENTOFFSET), 0);
     EXPECT_EQ(int(LOWORD(both)), origin.x - window.left);
     EXPECT_EQ(int(HIWORD(both)), origin.y - window.top);
+    EXPECT_EQ(f.provider->Metrics().TitleAreaHeight(), titleArea);
 }
 
 // A form's own horizontal bar is not taken for more rows of its menu bar.

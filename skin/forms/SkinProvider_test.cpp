@@ -359,5 +359,40 @@ TEST(SkinProvider, TheNativeSystemMenuIsPreparedWithTheWindowShownAgainAfterward
     EXPECT_FALSE(::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
 }
 
+// Controls are found by their window's id among the components, depth first:
+// through a panel that owns its own button before the form's later ones.
+TEST(SkinProvider, FindControlByIdSearchesTheComponentsDepthFirst) {
+    auto form = UnhookedForm();
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    auto* inner = new TButton(panel);  // owned by the panel, not the form
+    inner->SetParent(panel);
+    auto* outer = new TButton(form.get());
+    outer->SetParent(form.get());
+    auto* windowless = new TButton(form.get());  // never given a window
+    const int innerId = ::GetDlgCtrlID(inner->Handle()), outerId = ::GetDlgCtrlID(outer->Handle());
+    const int panelId = ::GetDlgCtrlID(panel->Handle());
+    ASSERT_NE(innerId, outerId);
+    struct Case {
+        const char* what;
+        int id;
+        TComponent* in;
+        TWinControl* found;
+    } cases[] = {
+        {"a control its panel owns", innerId, form.get(), inner},
+        {"a control the form owns", outerId, form.get(), outer},
+        {"the panel", panelId, form.get(), panel},
+        {"among the panel's components only", outerId, panel, nullptr},
+        {"an id no window has", 0x7FFF, form.get(), nullptr},
+        {"no component", innerId, nullptr, nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TSkinProvider::FindControlById(c.id, c.in), c.found) << c.what;
+    EXPECT_FALSE(windowless->HandleAllocated()) << "the search makes no window";
+
+    // Two windows with one id: the one reached first depth first.
+    ::SetWindowLongPtrW(outer->Handle(), GWLP_ID, innerId);
+    EXPECT_EQ(TSkinProvider::FindControlById(innerId, form.get()), inner);
+}
+
 }  // namespace
 }  // namespace ad::skin::forms
