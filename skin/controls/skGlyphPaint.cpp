@@ -19,10 +19,10 @@ namespace ad::skin::controls {
 int GlyphCellIndex(int state, int numGlyphs, bool enabled, bool stdOrder) {
     numGlyphs = std::max(1, numGlyphs);
     if (stdOrder) {
-        // Cells up, disabled, down, exclusive: a hot button shows the up cell.
+        // The standard order is up, disabled, pressed: hot shows the up image.
         if (state == ssHot) state = ssNormal;
         if (state != ssNormal && numGlyphs < 3) state = ssNormal;
-        if (state == ssNormal && !enabled) state = 1;  // the disabled cell
+        if (state == ssNormal && !enabled) state = 1;  // the disabled image
     }
     return std::clamp(state, 0, numGlyphs - 1);
 }
