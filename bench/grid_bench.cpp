@@ -18,7 +18,7 @@
 #include "bench/GridBenchData.h"
 #include "grid/CellStore.h"
 #include "grid/DelimitedText.h"
-#include "grid/GridTestFixture.h"
+#include "grid/testkit/GridTestFixture.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>

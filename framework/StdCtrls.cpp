@@ -133,18 +133,10 @@ int LineInkRight(HDC dc, HFONT font, const std::wstring& line, const std::vector
     ::GetTextMetricsW(mem.Get(), &tm);
     int width = tm.tmMaxCharWidth + tm.tmOverhang + 2;
     for (INT a : advances) width += std::max(0, static_cast<int>(a));
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;  // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    OwnedBitmap dib(::CreateDIBSection(mem.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!dib || !bits) return -1;
+    DibSection32 dib(width, height);
+    if (!dib) return -1;
     SelectObjectScope selectBitmap(mem.Get(), dib.Get());
-    auto* pixels = static_cast<uint32_t*>(bits);
-    std::fill(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height), 0x00FFFFFFu);  // white
+    std::fill(dib.Bits(), dib.Bits() + dib.PixelCount(), 0x00FFFFFFu);  // white
     ::SetTextColor(mem.Get(), RGB(0, 0, 0));
     ::SetBkMode(mem.Get(), TRANSPARENT);
     ::ExtTextOutW(mem.Get(), 0, 0, 0, nullptr, line.c_str(), static_cast<UINT>(line.size()), advances.data());
@@ -152,8 +144,7 @@ int LineInkRight(HDC dc, HFONT font, const std::wstring& line, const std::vector
     // Letters smoothed at their edges end where their full colour ends.
     for (int x = width - 1; x >= 0; --x)
         for (int y = 0; y < height; ++y)
-            if ((pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] & 0x00FFFFFFu) == 0)
-                return x;
+            if ((dib.Row(y)[x] & 0x00FFFFFFu) == 0) return x;
     return -1;
 }
 

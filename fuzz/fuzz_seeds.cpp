@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "gif/GIFTestSupport.h"
+#include "gif/testkit/GIFTestSupport.h"
 #include "skin/engine/testkit/AszTestWriter.h"
 #include "skin/engine/testkit/JpegTestWriter.h"
 #include "skin/engine/testkit/PngTestWriter.h"

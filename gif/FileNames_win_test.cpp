@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "gif/GIFTestSupport.h"
+#include "gif/testkit/GIFTestSupport.h"
 #include "testsupport/TempFolder.h"
 
 namespace ad::gif {

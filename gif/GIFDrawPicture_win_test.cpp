@@ -14,7 +14,7 @@
 #include "framework/Forms.h"
 #include "framework/WindowSubclass.h"
 #include "framework/testkit/PrintTestKit.h"
-#include "gif/GIFWinTestSupport.h"
+#include "gif/testkit/GIFWinTestSupport.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::gif {

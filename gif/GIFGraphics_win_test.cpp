@@ -13,8 +13,8 @@
 
 #include "gif/GIFImport.h"
 #include "gif/GIFRender.h"
-#include "gif/GIFTestSupport.h"
-#include "gif/GIFWinTestSupport.h"
+#include "gif/testkit/GIFTestSupport.h"
+#include "gif/testkit/GIFWinTestSupport.h"
 #include "testsupport/TempFolder.h"
 
 namespace ad::gif {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gif/GIFTestSupport.h"
+#include "gif/testkit/GIFTestSupport.h"
 
 namespace ad::gif {
 namespace {

@@ -5,8 +5,8 @@
 #include <random>
 
 #include "gif/GIFRender.h"
-#include "gif/GIFTestSupport.h"
 #include "gif/GifCodec.h"
+#include "gif/testkit/GIFTestSupport.h"
 
 namespace ad::gif {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gif/GIFTestSupport.h"
+#include "gif/testkit/GIFTestSupport.h"
 
 namespace ad::gif {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "gif/GIFTestSupport.h"
 #include "gif/GifCodec.h"
+#include "gif/testkit/GIFTestSupport.h"
 
 namespace ad::gif {
 namespace {

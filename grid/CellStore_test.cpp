@@ -10,7 +10,7 @@
 #include <typeinfo>
 
 #include "base/TextFileEncoding.h"
-#include "grid/GridTestSupport.h"
+#include "grid/testkit/GridTestSupport.h"
 #include "testsupport/AllocationMeter.h"
 
 AD_DEFINE_ALLOCATION_METER()

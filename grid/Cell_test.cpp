@@ -10,7 +10,7 @@
 
 #include "base/TextFileEncoding.h"
 #include "grid/CellStore.h"
-#include "grid/GridTestSupport.h"
+#include "grid/testkit/GridTestSupport.h"
 
 namespace ad::grid {
 namespace {

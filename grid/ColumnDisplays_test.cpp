@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "grid/DrawRoutines.h"
-#include "grid/GridTestSupport.h"
 #include "grid/RecordingCanvas.h"
+#include "grid/testkit/GridTestSupport.h"
 
 namespace ad::grid {
 namespace {

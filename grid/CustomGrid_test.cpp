@@ -6,8 +6,8 @@
 
 #include "base/TextFileEncoding.h"
 #include "grid/DrawRoutines.h"
-#include "grid/GridTestFixture.h"
 #include "grid/RecordingCanvas.h"
+#include "grid/testkit/GridTestFixture.h"
 
 namespace ad::grid {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/CellStore.h"
-#include "grid/GridTestSupport.h"
+#include "grid/testkit/GridTestSupport.h"
 
 namespace ad::grid {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "framework/Handles.h"
 #include "grid/DrawRoutines.h"
-#include "grid/GridTestSupport.h"
+#include "grid/testkit/GridTestSupport.h"
 
 namespace ad::grid {
 namespace {

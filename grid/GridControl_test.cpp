@@ -7,8 +7,8 @@
 #include <map>
 
 #include "grid/DrawRoutines.h"
-#include "grid/GridTestFixture.h"
 #include "grid/RecordingCanvas.h"
+#include "grid/testkit/GridTestFixture.h"
 
 namespace ad::grid {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "grid/GridTestFixture.h"
+#include "grid/testkit/GridTestFixture.h"
 
 namespace ad::grid {
 namespace {

@@ -1,7 +1,7 @@
 // Current cell, row selection and navigation.
 #include <gtest/gtest.h>
 
-#include "grid/GridTestFixture.h"
+#include "grid/testkit/GridTestFixture.h"
 
 namespace ad::grid {
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "base/Exception.h"
-#include "grid/GridTestFixture.h"
+#include "grid/testkit/GridTestFixture.h"
 #include "testsupport/TempFolder.h"
 
 namespace ad::grid {

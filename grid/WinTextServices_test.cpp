@@ -15,7 +15,7 @@
 #include "grid/CellStore.h"
 #include "grid/Columns.h"
 #include "grid/DrawRoutines.h"
-#include "grid/GridTestSupport.h"
+#include "grid/testkit/GridTestSupport.h"
 
 namespace ad::grid {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "unicode/UniTestCodec.h"
+#include "unicode/testkit/UniTestCodec.h"
 
 namespace ad::uni {
 namespace {

@@ -16,11 +16,11 @@
 #include "base/WinText.h"
 #include "framework/Forms.h"
 #include "grid/DelimitedText.h"
-#include "unicode/UniTestRows.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"
 #include "unicode/UniControls.h"
 #include "unicode/UniSysUtils.h"
+#include "unicode/testkit/UniTestRows.h"
 
 namespace ad::uni {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "base/Streams.h"
 #include "grid/DelimitedText.h"
-#include "unicode/UniTestRows.h"
-#include "unicode/UniTestCodec.h"
+#include "unicode/testkit/UniTestCodec.h"
+#include "unicode/testkit/UniTestRows.h"
 
 namespace ad::uni {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "app/Catalogue.h"
 #include "app/Launch.h"
-#include "app/forms/TfrmAppdeck.h"
 #include "app/forms/TfrmAppdeckText.h"
 #include "app/forms/ViewEntries.h"
 #include "base/WinText.h"
+#include "framework/ShellIcon.h"
 
 namespace ad {
 
@@ -193,7 +193,7 @@ void TfrmADS::ShowSelectedRow() {
     // A location without a drive is the program folder's: the shell finds its icon there.
     ::SetCurrentDirectoryW(Widen(BaseDir).c_str());
     std::string loc = Utf16ToAnsi(g.GetCellText(colLoc, row));
-    if (OwnedIcon icon = TfrmAppdeck::GetLargeIcon(ResolveLocation(loc, BaseDir))) pic1->Picture().SetIcon(std::move(icon));
+    if (OwnedIcon icon = ShellIcon(ResolveLocation(loc, BaseDir), TShellIconSize::Large)) pic1->Picture().SetIcon(std::move(icon));
     else pic1->Picture().SetIcon(FallbackIcon());
     app1->SetCaption(mainwindow::DoubleAmpersands(Utf16ToAnsi(g.GetCellText(colName, row))));
     des1->SetCaption(mainwindow::DoubleAmpersands(Utf16ToAnsi(g.GetCellText(colDesc, row))));

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "gif/GIFTestSupport.h"
 #include "gif/giflib/GiflibMemory.h"
+#include "gif/testkit/GIFTestSupport.h"
 
 namespace ad::gif {
 namespace {

@@ -178,7 +178,7 @@ void DrawToolButtonFace(const TSkMainWnd& adapter, TSkinCacheImage& piece, int i
     HWND wnd = adapter.WindowHandle();
     const TSkinTables& skin = *adapter.SkinData()->Skin();
     const TImageView32 view = piece.View();
-    const int shift = state == 2 ? 1 : 0;
+    const int shift = state == ssPressed ? 1 : 0;
     // The caption's length first, then the caption into a buffer of that size.
     std::string caption;
     if (const LRESULT length = ::SendMessageW(wnd, TB_GETBUTTONTEXTA, WPARAM(button.idCommand), 0); length > 0) {
@@ -247,7 +247,7 @@ void TSkToolBarWnd::DrawButton(const TImageView32& target, int index, TPoint ori
     }
     const int section = skin.CommonIndexes[csToolButton];
     const int state = ToolButtonState(button.fsState, CursorIn(wnd, client));
-    const int shift = state == 2 ? 1 : 0;
+    const int shift = state == ssPressed ? 1 : 0;
     TSkinCacheImage piece(r.Width(), r.Height());
     const TImageView32 view = piece.View();
     if (view.Empty()) return;
@@ -256,7 +256,7 @@ void TSkToolBarWnd::DrawButton(const TImageView32& target, int index, TPoint ori
     if (skin.IsValidSectionIndex(section))
         PaintSectionBorders(view, all, {0, 0}, MakeBgCacheRefFromBitmap(target, r.Left, r.Top), section, state, -1, -1,
                             skin);
-    UINT drawState = state == 2 ? CDIS_SELECTED : state == 1 ? CDIS_HOT : 0;
+    UINT drawState = state == ssPressed ? CDIS_SELECTED : state == ssHot ? CDIS_HOT : 0;
     if (!(button.fsState & TBSTATE_ENABLED)) drawState |= CDIS_DISABLED;
     DrawToolButtonFace(*this, piece, index, button, state, section, drawState);
     if (button.fsStyle & (BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN)) {

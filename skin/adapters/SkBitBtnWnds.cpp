@@ -117,15 +117,13 @@ void TSkBitBtnWnd::DrawGlyph(int state) {
         params.Glyph = &button->Glyph();
         params.NumGlyphs = button->NumGlyphs();
         params.Enabled = ::IsWindowEnabled(WindowHandle());
-        params.Down = state == 2;
+        params.Down = state == ssPressed;
         params.ImgRect = rect;
         controls::DrawImageListGlyph(params);
         return;
     }
     // A foreign button's image is copied as it is.
-    OwnedMemoryDC target(::CreateCompatibleDC(nullptr)), source(::CreateCompatibleDC(nullptr));
-    SelectObjectScope cache(target.Get(), data.CacheImage->Handle());
-    SelectObjectScope image(source.Get(), ForeignImage());
+    BitmapDC target(data.CacheImage->Handle()), source(ForeignImage());
     ::BitBlt(target.Get(), rect.Left, rect.Top, rect.Width(), rect.Height(), source.Get(), 0, 0, SRCCOPY);
     ::GdiFlush();
 }

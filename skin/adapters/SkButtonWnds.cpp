@@ -42,7 +42,7 @@ LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
 }  // namespace
 
 int ButtonSectionState(int paintState, int sectionStates) {
-    if (paintState == 3 && sectionStates < 4) return 1;
+    if (paintState == ssDefault && sectionStates < 4) return 1;
     return std::clamp(paintState, 0, std::max(0, sectionStates - 1));
 }
 
@@ -100,7 +100,7 @@ int TSkBtnWnd::SharedState() {
 
 int TSkBtnWnd::CurrentState() {
     if (const int state = SharedState(); state >= 0) return state;
-    if ((StyleOf(WindowHandle()) & 0xF) == BS_DEFPUSHBUTTON) return Control() ? 1 : 3;
+    if ((StyleOf(WindowHandle()) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return Control() ? 1 : 3;
     return 0;
 }
 
@@ -265,7 +265,7 @@ void TSkBtnWnd::AnimateHover(bool entering) {
 // ---- Check box and radio button ----
 
 void TSkCheckBoxWnd::InitAdapter() {
-    ownerDraw_ = (StyleOf(WindowHandle()) & 0xB) == BS_OWNERDRAW;
+    ownerDraw_ = (StyleOf(WindowHandle()) & BS_OWNERDRAW) == BS_OWNERDRAW;
     SkinData()->ControlKind = ckCheckBox;
     TSkMainWnd::InitAdapter();
 }
@@ -277,7 +277,7 @@ int TSkCheckBoxWnd::CheckState() {
 }
 
 bool TSkCheckBoxWnd::IsRadio() const {
-    const LONG_PTR type = StyleOf(WindowHandle()) & 0xF;
+    const LONG_PTR type = StyleOf(WindowHandle()) & BS_TYPEMASK;
     return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
 

@@ -230,8 +230,7 @@ void TSkComboBoxWnd::PaintComboText() {
             text.resize(size_t(::SendMessageW(wnd, WM_GETTEXT, WPARAM(length + 1), reinterpret_cast<LPARAM>(text.data()))));
         }
     }
-    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-    SelectObjectScope bitmap(dc.Get(), data.CacheImage->Handle());
+    BitmapDC dc(data.CacheImage->Handle());
     HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageW(wnd, WM_GETFONT, 0, 0));
     SelectObjectScope selectFont(dc.Get(), font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
     ::SetBkMode(dc.Get(), TRANSPARENT);
@@ -329,8 +328,7 @@ void TSkComboBoxWnd::PrintInto(HDC dc) {
         const TRect bounds = WindowBounds(WindowHandle());
         const TRect button = ButtonRect();
         const RECT face{3, 3, button.Width() > 0 ? button.Left : bounds.Right - 3, bounds.Bottom - 3};
-        OwnedMemoryDC cache(::CreateCompatibleDC(dc));
-        SelectObjectScope select(cache.Get(), data.CacheImage->Handle());
+        BitmapDC cache(data.CacheImage->Handle());
         PaintComboItem(selected, face, cache.Get(), ODS_COMBOBOXEDIT);
         ::GdiFlush();
     } else {

@@ -109,7 +109,7 @@ void PaintColumn(HWND header, HDC target, int column, const TRect& rect, const T
         ::SendMessageW(header, HDM_GETITEMW, WPARAM(column), reinterpret_cast<LPARAM>(&item));
         SelectObjectScope selectFont(dc.Get(), look.Font ? look.Font : ::GetStockObject(DEFAULT_GUI_FONT));
         const TColor ink = skin.Section(section).Props[size_t(clamped)].FontColor;
-        const bool pressed = state == 2;
+        const bool pressed = state == ssPressed;
         const int shift = pressed && look.ShiftPressedContent ? 1 : 0;
         TRect textRect = Inflate(all, -4, -1);
 

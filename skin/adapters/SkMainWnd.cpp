@@ -179,8 +179,7 @@ void TSkMainWnd::PaintDisabledEditText() {
         text.assign(text.size(), password);
     if (text.empty()) return;
     const TSkAdapterFont font(*this);
-    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-    SelectObjectScope bitmap(dc.Get(), skinData_->CacheImage->Handle());
+    BitmapDC dc(skinData_->CacheImage->Handle());
     SelectObjectScope selected(dc.Get(), font.Get());
     ::SetBkMode(dc.Get(), TRANSPARENT);
     ::SetTextColor(dc.Get(), ColorToRGB(control_ ? control_->Font().Color() : clGrayText));

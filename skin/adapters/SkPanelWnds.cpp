@@ -27,8 +27,7 @@ void CopyBorder(TSkinCommonData& data, HWND wnd, HDC given, int width) {
     if (width <= 0 || data.CacheEmpty()) return;
     const GivenOrWindowDC own(given, wnd, WindowDC::WholeWindow{});
     given = own.Get();
-    OwnedMemoryDC source(::CreateCompatibleDC(nullptr));
-    SelectObjectScope bitmap(source.Get(), data.CacheImage->Handle());
+    BitmapDC source(data.CacheImage->Handle());
     CopyFrameStrips(source.Get(), given, TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), width);
 }
 

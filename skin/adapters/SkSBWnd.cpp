@@ -69,9 +69,9 @@ int TSkSBWnd::Highlight() const { return mouseOver_ || SkinData()->IsHighlighted
 // over the bar makes both hot): the arrow the mouse came from is cleared.
 // A part made normal changes alone.
 void TSkSBWnd::SetPartState(int part, int state) {
-    if (part == spNone || (state == 0 && states_[Slot(part)] == 0)) return;
+    if (part == spNone || (state == ssNormal && states_[Slot(part)] == 0)) return;
     states_[Slot(part)] = state;
-    if (state == 0) return;
+    if (state == ssNormal) return;
     auto set = [&](int other, int value) { states_[Slot(other)] = value; };
     if (part == spTrackBefore || part == spTrackAfter) {
         set(spFirstArrow, 0), set(spSecondArrow, 0), set(spThumb, 0);

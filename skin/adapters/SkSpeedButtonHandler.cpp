@@ -108,8 +108,7 @@ bool TSkSpeedButtonHandler::Render() {
     const TSkSpeedButtonPlacement place = Placement();
     const std::string caption = b->Caption();
     if (!caption.empty()) {
-        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-        SelectObjectScope cache(dc.Get(), data_->CacheImage->Handle());
+        BitmapDC dc(data_->CacheImage->Handle());
         SelectObjectScope font(dc.Get(), b->EffectiveFont().Handle());
         UINT format = DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS;
         if (b->UseRightToLeftReading()) format |= DT_RTLREADING;
@@ -123,9 +122,9 @@ bool TSkSpeedButtonHandler::Render() {
         params.Glyph = &b->Glyph;
         params.NumGlyphs = std::max(1, b->NumGlyphs);
         params.Enabled = b->Enabled();
-        params.Down = paintState == 2;
+        params.Down = paintState == ssPressed;
         // At rest the glyph is toned towards the section's colour while the effect is on.
-        params.Grayed = paintState == 0 && manager_ && manager_->Effects.DiscoloredGlyphs() && data_->IsSkinActive();
+        params.Grayed = paintState == ssNormal && manager_ && manager_->Effects.DiscoloredGlyphs() && data_->IsSkinActive();
         params.ImgRect = place.Glyph;
         controls::DrawImageListGlyph(params);
     }

@@ -92,7 +92,7 @@ void TSkSpinWnd::PrepareCache(int first, int second) {
                             MakeBgCacheRefFromBitmap(image, half.rect.Left, half.rect.Top), record.SectionIndex,
                             half.state, record.HotTextureIndex, record.TextureIndex, *skin);
         TRect arrow(0, 0, view.Width, view.Height);
-        if (half.state == 2 && shift) arrow = Offset(arrow, 1, 1);
+        if (half.state == ssPressed && shift) arrow = Offset(arrow, 1, 1);
         if (skin->IsValidMaskIndex(record.GlyphIndex)) {
             const TSkinMaskData& mask = skin->Mask(record.GlyphIndex);
             const TPoint frame = MaskFrameSize(mask);

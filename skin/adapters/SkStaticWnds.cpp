@@ -165,8 +165,7 @@ void TSkEdgeWnd::PaintTo(HDC given) {
     DrawCaption();
     TSkinCommonData& data = *SkinData();
     // The skin draws the frame; the content stays the control's.
-    OwnedMemoryDC source(::CreateCompatibleDC(nullptr));
-    SelectObjectScope bitmap(source.Get(), data.CacheImage->Handle());
+    BitmapDC source(data.CacheImage->Handle());
     CopyFrameStrips(source.Get(), given, TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), 2);
 }
 
@@ -194,8 +193,7 @@ bool TSkIconWnd::DrawCaption() {
     TSkinCommonData& data = *SkinData();
     HWND wnd = WindowHandle();
     const TImageView32 cache = data.CacheImage->View();
-    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-    SelectObjectScope cacheBitmap(dc.Get(), data.CacheImage->Handle());
+    BitmapDC dc(data.CacheImage->Handle());
     if (!showsBitmap_) {
         auto icon = reinterpret_cast<HICON>(::SendMessageW(wnd, STM_GETICON, 0, 0));
         if (!icon) return false;
@@ -381,8 +379,7 @@ void TSkStaticTextWnd::PaintBorder(HDC given) {
     }
     const GivenOrWindowDC own(given, wnd, WindowDC::WholeWindow{});
     given = own.Get();
-    OwnedMemoryDC source(::CreateCompatibleDC(nullptr));
-    SelectObjectScope bitmap(source.Get(), data.CacheImage->Handle());
+    BitmapDC source(data.CacheImage->Handle());
     CopyFrameStrips(source.Get(), given, TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), border);
 }
 

@@ -267,7 +267,7 @@ bool TSkTabControlWnd::PaintTabPiece(const TImageView32& target, int index, int 
     if (!skin) return false;
     const int selected = int(::SendMessageW(WindowHandle(), TCM_GETCURSEL, 0, 0));
     const TRect r = TabRect(index, index == selected);
-    if (IsEmpty(r) || (state == 1 && r.Left < 0)) return false;
+    if (IsEmpty(r) || (state == ssHot && r.Left < 0)) return false;
     // The tab's section and frame: the skin's tab masks by side, or the button sections.
     int section = -1, border = -1, texture = -1;
     const int style = TabStyle();

@@ -119,7 +119,7 @@ void TSkToolBarLibWnd::DrawButton(HDC dc, int index, UINT drawState) {
             const TSkinGeneralData& s = skin->Section(section);
             colour = s.Props[size_t(std::clamp(arrowState, 0, s.States - 1))].FontColor;
         }
-        const int shift = arrowState == 2 ? 1 : 0;
+        const int shift = arrowState == ssPressed ? 1 : 0;
         const TRect triangle((arrow.Left + arrow.Right) / 2 - 3 + shift, h / 2 - 1 + shift,
                              (arrow.Left + arrow.Right) / 2 + 3 + shift, h / 2 + 2 + shift);
         DrawArrowTriangle(view, colour, triangle, adDown);
@@ -254,8 +254,7 @@ void TSkToolBarLibWnd::SkinnedWndProc(TMessage& m) {
             TSkinCommonData& data = *SkinData();
             if (!SkinAnimationRunning() && !data.Updating && PrepareCache() && !data.CacheEmpty()) {
                 WindowDC dc(wnd, WindowDC::WholeWindow{});
-                OwnedMemoryDC source(::CreateCompatibleDC(nullptr));
-                SelectObjectScope bitmap(source.Get(), data.CacheImage->Handle());
+                BitmapDC source(data.CacheImage->Handle());
                 if (dc.Get())
                     CopyFrameStrips(source.Get(), dc.Get(),
                                     TRect(0, 0, data.CacheImage->Width(), data.CacheImage->Height()), width);

@@ -15,9 +15,8 @@
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
 #include "skin/adapters/testkit/BarAdapterTestKit.h"
-#include "skin/controls/skAlphaImageList.h"
 #include "skin/controls/skToolButtonGlyph.h"
-#include "skin/engine/testkit/PngTestWriter.h"
+#include "skin/controls/testkit/ToolBarImagesTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -246,14 +245,7 @@ struct TImageBarHost {
     TImageBarHost() {
         Bar = Host.AddChild(TOOLBARCLASSNAMEW, CCS_NODIVIDER | CCS_NORESIZE | TBSTYLE_FLAT, 0, 0, 0, 300, 70);
         ::SendMessageW(Bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-        EXPECT_TRUE(Normal.AddImageFromStream(pngtest::SolidRgba(255, 0, 0)));
-        EXPECT_TRUE(Hot.AddImageFromStream(pngtest::SolidRgba(0, 255, 0)));
-        EXPECT_TRUE(Disabled.AddImageFromStream(pngtest::SolidRgba(0, 0, 255)));
-        ::SendMessageW(Bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Normal.Handle()));
-        ::SendMessageW(Bar, TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(Hot.Handle()));
-        ::SendMessageW(Bar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(Disabled.Handle()));
-        static wchar_t caption[] = L"Open\0";
-        const INT_PTR text = ::SendMessageW(Bar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(caption));
+        const INT_PTR text = Images.GiveTo(Bar);
         TBBUTTON buttons[3] = {};
         buttons[kPlain] = {0, kOpen, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
         buttons[kOffImage] = {0, kOff, 0, BTNS_BUTTON, {}, 0, -1};
@@ -281,7 +273,7 @@ struct TImageBarHost {
     TAdapterSkinFixture Skin{BarAdapterSkin()};
     THostWindow Host{400, 200};
     HWND Bar = nullptr;
-    controls::TSkinAlphaImageList Normal{nullptr}, Hot{nullptr}, Disabled{nullptr};
+    controls::test::TToolBarImages Images;
     TSkAdapterPtr<TSkToolBarLibWnd> Adapter;
 };
 

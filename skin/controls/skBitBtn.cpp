@@ -34,6 +34,10 @@ bool gShowPressed = false;
 // Set while a button runs the focus change it started itself.
 bool gInFocusHandling = false;
 
+// The style bit owner-drawn buttons have (BS_OWNERDRAW is 0xB): a default
+// button does not look default while such a window has the focus.
+constexpr LONG kOwnerDrawStyleBit = 0x8;
+
 }  // namespace
 
 TSkinBitBtn::TSkinBitBtn(TComponent* AOwner) : TBitBtn(AOwner) {
@@ -112,7 +116,7 @@ int TSkinBitBtn::CurrentState() {
     if (SkinData.IsHighlighted()) return 1;
     if (!Default) return 0;
     if (HWND focus = ::GetFocus()) {
-        if (focus != handle_ && (::GetWindowLongW(focus, GWL_STYLE) & 0x8)) return 0;
+        if (focus != handle_ && (::GetWindowLongW(focus, GWL_STYLE) & kOwnerDrawStyleBit)) return 0;
     }
     return 3;
 }
@@ -122,7 +126,7 @@ int TSkinBitBtn::PaintState() {
     const TSkinTables* skin = SkinData.Skin();
     if (!skin || !skin->IsValidSectionIndex(SkinData.SkinIndex)) return std::min(state, 2);
     const int states = std::max(1, skin->Section(SkinData.SkinIndex).States);
-    if (state == 3 && states < 4) return std::min(1, states - 1);
+    if (state == ssDefault && states < 4) return std::min(1, states - 1);
     return std::min(state, states - 1);
 }
 
@@ -256,7 +260,7 @@ bool TSkinBitBtn::PrepareCache() {
 
     const TSkinMaskData* mask = skin->IsValidMaskIndex(SkinData.BorderIndex) ? &skin->Mask(SkinData.BorderIndex)
                                                                                : nullptr;
-    const bool maskShows = mask && (state != 0 || !(mask->DrawFlags & kMaskNoNormalImage));
+    const bool maskShows = mask && (state != ssNormal || !(mask->DrawFlags & kMaskNoNormalImage));
     // A mask with key-coloured corners shapes the window.
     const bool regionMode = mask && regionChanged_ && mask->CornerType == ctFuchsiaCorner;
     if (regionMode) {
@@ -281,8 +285,8 @@ bool TSkinBitBtn::PrepareCache() {
     }
     SkinData.BgChanged = false;
     // What the button holds moves with its face while it is pressed.
-    if (state == 2 && !childrenShifted_) ShiftChildren(1);
-    else if (state != 2 && childrenShifted_) ShiftChildren(-1);
+    if (state == ssPressed && !childrenShifted_) ShiftChildren(1);
+    else if (state != ssPressed && childrenShifted_) ShiftChildren(-1);
     return true;
 }
 
@@ -295,7 +299,7 @@ const TSkinMaskData* TSkinBitBtn::ShapingMask() const {
 
 OwnedRegion TSkinBitBtn::MakeRegion(const TSkinMaskData& mask, int width, int height, int state) const {
     OwnedRegion region(::CreateRectRgn(0, 0, width, height));
-    const bool maskShows = state != 0 || !(mask.DrawFlags & kMaskNoNormalImage);
+    const bool maskShows = state != ssNormal || !(mask.DrawFlags & kMaskNoNormalImage);
     if (!region || !drawOverBorder_ || !maskShows) return region;
     const TSkinTables& skin = *SkinData.Skin();
     std::vector<TRect> runs;

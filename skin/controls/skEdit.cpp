@@ -48,8 +48,7 @@ bool TSkinEdit::PrepareCache() {
     const TRect all{0, 0, view.Width, view.Height};
     PaintStateCorners(SkinData, bg, true, SkinData.HotPatternIndex, SkinData.PatternIndex, view, {0, 0}, all, state);
     {
-        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-        SelectObjectScope bitmap(dc.Get(), SkinData.CacheImage->Handle());
+        BitmapDC dc(SkinData.CacheImage->Handle());
         PaintText(dc.Get(), state);
         ::GdiFlush();
     }

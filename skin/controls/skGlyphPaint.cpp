@@ -19,9 +19,10 @@ namespace ad::skin::controls {
 int GlyphCellIndex(int state, int numGlyphs, bool enabled, bool stdOrder) {
     numGlyphs = std::max(1, numGlyphs);
     if (stdOrder) {
-        if (state == 1) state = 0;
-        if (state != 0 && numGlyphs < 3) state = 0;
-        if (state == 0 && !enabled) state = 1;
+        // The standard order is up, disabled, pressed: hot shows the up image.
+        if (state == ssHot) state = ssNormal;
+        if (state != ssNormal && numGlyphs < 3) state = ssNormal;
+        if (state == ssNormal && !enabled) state = 1;  // the disabled image
     }
     return std::clamp(state, 0, numGlyphs - 1);
 }
@@ -32,7 +33,7 @@ void FillGlyphBackground(TSkinCommonData& data, TSkGlyphDrawParams& params) {
     params.SkinIndex = data.SkinIndex;
     const TSkinTables* skin = data.Skin();
     TWinControl* control = data.OwnerControl;
-    if (params.State == 0 && skin && control && control->Parent() && skin->IsValidSectionIndex(data.SkinIndex) &&
+    if (params.State == ssNormal && skin && control && control->Parent() && skin->IsValidSectionIndex(data.SkinIndex) &&
         skin->Section(data.SkinIndex).Props[0].Transparency == 100)
         params.SkinIndex = ParentSectionForState(control, data.SkinIndex, params.SkinManager, 0);
     if (data.CustomColor() && control) params.ToneColor = TColor(ColorToRGB(control->Color()));
@@ -60,7 +61,7 @@ void DrawKeyedCell(const TSkGlyphDrawParams& p, TBitmap32& strip, int cell, int 
     const uint32_t key = GetPixel32(view, 0, view.Height - 1);
     const bool blendDisabled = !p.Enabled && (p.DisabledGlyphKind & dgBlended);
     if (p.Grayed || (!p.Enabled && (p.DisabledGlyphKind & dgGrayed))) GrayscaleBitmapKeyed(view, key);
-    const int blend = blendDisabled ? std::max(50, p.Blend) : p.State == 0 ? p.Blend : 0;
+    const int blend = blendDisabled ? std::max(50, p.Blend) : p.State == ssNormal ? p.Blend : 0;
     if (blend > 0) {
         BlendRectKeyed(p.DstBmp, p.ImgRect.Left, p.ImgRect.Top, key, uint8_t(std::min(100, blend) * 255 / 100),
                        {0, 0, view.Width, view.Height}, view);
@@ -94,7 +95,7 @@ void DrawPlainListImage(const TSkGlyphDrawParams& p, int blend) {
         for (int x = 0; x < w; ++x) view.Pixel(x, y)[3] = 0;
     const TRect all{0, 0, w, h};
     if (p.Enabled) {
-        if (p.State == 0 && p.Grayed) GrayscaleBitmapKeyed(view, GetPixel32(view, 0, 0));
+        if (p.State == ssNormal && p.Grayed) GrayscaleBitmapKeyed(view, GetPixel32(view, 0, 0));
         if (p.State != 0 || blend < 1) CopyBitmapKeyed(p.DstBmp, view, p.ImgRect.Left, TColor(kFuchsiaPixel), p.ImgRect.Top);
         else BlendRectKeyed(p.DstBmp, p.ImgRect.Left, p.ImgRect.Top, kFuchsiaPixel,
                             uint8_t(std::min(100, blend) * 255 / 100), all, view);
@@ -124,7 +125,7 @@ void DrawImageListGlyph(TSkGlyphDrawParams p) {
             return;
         }
         if (alphaList) {
-            int blend = p.State == 0 ? p.Blend : 0;
+            int blend = p.State == ssNormal ? p.Blend : 0;
             if (!p.Enabled && (p.DisabledGlyphKind & dgBlended)) blend = std::max(50, blend);
             DrawListImage(*alphaList, p.Canvas, p.ImgRect.Left, p.ImgRect.Top, p.Reflected, p.NumGlyphs,
                           GlyphCellIndex(p.State, p.NumGlyphs, p.Enabled, stdOrder), uint32_t(p.ToneColor), blend,
@@ -147,7 +148,7 @@ void DrawImageListGlyph(TSkGlyphDrawParams p) {
         return;
     }
     if (fromList) {
-        int blend = p.State == 0 ? p.Blend : 0;
+        int blend = p.State == ssNormal ? p.Blend : 0;
         if (!p.Enabled && (p.DisabledGlyphKind & dgBlended)) blend = std::max(50, blend);
         if (!alphaList) {
             DrawPlainListImage(p, p.Blend);
@@ -167,7 +168,7 @@ void DrawImageListGlyph(TSkGlyphDrawParams p) {
         DrawKeyedCell(p, strip, cell, width);
         return;
     }
-    int blend = p.State == 0 ? p.Blend : 0;
+    int blend = p.State == ssNormal ? p.Blend : 0;
     if (!p.Enabled && (p.DisabledGlyphKind & dgBlended)) blend = std::max(50, blend);
     TColor tone = p.ToneColor;
     if (!p.Enabled && (p.DisabledGlyphKind & dgGrayed) && tone == skNoColor) tone = 0x808080;
@@ -195,7 +196,7 @@ void DrawBtnGlyph(TSkinBitBtn& button, HDC canvas) {
     p.DisabledGlyphKind = button.DisabledGlyphKind();
     const bool disabledGrey = !p.Enabled && (button.DisabledKind() & dkGrayed);
     const TSkinManager* manager = button.SkinData.SkinManager();
-    if (p.State != 0) p.Grayed = false;
+    if (p.State != ssNormal) p.Grayed = false;
     else if (manager) p.Grayed = button.Grayed() || manager->Effects.DiscoloredGlyphs() || disabledGrey;
     else p.Grayed = button.Grayed() || disabledGrey;
     if (!p.Enabled && (p.DisabledGlyphKind & dgGrayed)) p.Grayed = true;

@@ -46,8 +46,7 @@ bool TSkinPanel::PrepareCache() {
     }
     SkinData.PaintChildShadows(this, {0, 0});
     if (!Caption().empty() || OnPaint) {
-        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-        SelectObjectScope bitmap(dc.Get(), SkinData.CacheImage->Handle());
+        BitmapDC dc(SkinData.CacheImage->Handle());
         DrawCaption(dc.Get(), InnerRect());
         if (OnPaint) OnPaint(this, dc.Get());
         ::GdiFlush();

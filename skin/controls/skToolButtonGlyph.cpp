@@ -88,17 +88,17 @@ void DrawToolButtonImage(HWND toolbar, int index, UINT drawState, const TImageVi
     p.State = (drawState & CDIS_SELECTED) ? 2 : (drawState & CDIS_HOT) ? 1 : (drawState & CDIS_CHECKED) ? 2 : 0;
     if (auto* data = reinterpret_cast<TSkinCommonData*>(SendSkinCommand(toolbar, SKC_GETSKINDATA))) {
         p.SkinManager = data->SkinManager();
-        p.Grayed = p.State == 0 && p.SkinManager && p.SkinManager->Effects.DiscoloredGlyphs();
+        p.Grayed = p.State == ssNormal && p.SkinManager && p.SkinManager->Effects.DiscoloredGlyphs();
         p.SkinIndex = data->SkinIndex;
         const TSkinTables* skin = data->Skin();
         TWinControl* control = data->OwnerControl;
-        if (p.State == 0 && skin && control && control->Parent() && skin->IsValidSectionIndex(data->SkinIndex) &&
+        if (p.State == ssNormal && skin && control && control->Parent() && skin->IsValidSectionIndex(data->SkinIndex) &&
             skin->Section(data->SkinIndex).Props[0].Transparency == 100)
             p.SkinIndex = ParentSectionForState(control, data->SkinIndex, p.SkinManager, 0);
     }
     HIMAGELIST handle = nullptr;
     if (drawState & CDIS_DISABLED) handle = ListOf(toolbar, TB_GETDISABLEDIMAGELIST);
-    if (!handle && p.State == 1) handle = ListOf(toolbar, TB_GETHOTIMAGELIST);
+    if (!handle && p.State == ssHot) handle = ListOf(toolbar, TB_GETHOTIMAGELIST);
     if (!handle) handle = ListOf(toolbar, TB_GETIMAGELIST);
     const TListOfHandle images(handle);
     if (!images.Get()) return;
@@ -106,10 +106,10 @@ void DrawToolButtonImage(HWND toolbar, int index, UINT drawState, const TImageVi
     p.ImageIndex = button.iBitmap;
     p.NumGlyphs = 1;
     p.Enabled = ::IsWindowEnabled(toolbar) != FALSE;
-    p.Down = p.State == 2;
+    p.Down = p.State == ssPressed;
     p.DstBmp = target;
     p.ImgRect = ToolButtonImageRect(toolbar, index, ListImageWidth(p.Images), ListImageHeight(p.Images));
-    if (p.State == 2 && !(p.SkinManager && !p.SkinManager->ButtonsOptions.ShiftContentOnClick))
+    if (p.State == ssPressed && !(p.SkinManager && !p.SkinManager->ButtonsOptions.ShiftContentOnClick))
         p.ImgRect = TRect(p.ImgRect.Left + 1, p.ImgRect.Top + 1, p.ImgRect.Right + 1, p.ImgRect.Bottom + 1);
     DrawImageListGlyph(p);
 }

@@ -8,9 +8,8 @@
 #include <commctrl.h>
 
 #include "framework/Handles.h"
-#include "skin/controls/skAlphaImageList.h"
+#include "skin/controls/testkit/ToolBarImagesTestKit.h"
 #include "skin/engine/image/SkinBitmaps.h"
-#include "skin/engine/testkit/PngTestWriter.h"
 
 namespace ad::skin::controls {
 namespace {
@@ -29,14 +28,7 @@ struct TToolbar {
         Bar = ::CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NODIVIDER, 0, 0,
                                 300, 48, Host, nullptr, ::GetModuleHandleW(nullptr), nullptr);
         ::SendMessageW(Bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-        EXPECT_TRUE(Normal.AddImageFromStream(pngtest::SolidRgba(255, 0, 0)));
-        EXPECT_TRUE(Hot.AddImageFromStream(pngtest::SolidRgba(0, 255, 0)));
-        EXPECT_TRUE(Disabled.AddImageFromStream(pngtest::SolidRgba(0, 0, 255)));
-        ::SendMessageW(Bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(Normal.Handle()));
-        ::SendMessageW(Bar, TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(Hot.Handle()));
-        ::SendMessageW(Bar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(Disabled.Handle()));
-        static wchar_t open[] = L"Open\0";
-        const INT_PTR text = ::SendMessageW(Bar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(open));
+        const INT_PTR text = Images.GiveTo(Bar);
         TBBUTTON buttons[3] = {};
         buttons[kPlain] = {0, 301, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1};
         buttons[kDropDown] = {0, 302, TBSTATE_ENABLED, BTNS_DROPDOWN, {}, 0, -1};
@@ -59,7 +51,7 @@ struct TToolbar {
         ::GetTextExtentPoint32W(dc.Get(), L"A", 1, &a);
         return a.cy + 3;
     }
-    TSkinAlphaImageList Normal{nullptr}, Hot{nullptr}, Disabled{nullptr};
+    test::TToolBarImages Images;
     HWND Host = nullptr, Bar = nullptr;
 };
 

@@ -15,7 +15,6 @@ namespace ad::skin::forms {
 
 namespace {
 
-// Redrawn whole: invalidate, erase, all children, now, frame (0x585).
 // A glow form over the dialog's window rectangle that the frames go to.
 std::unique_ptr<TSkGlowForm> AnimationWindowOver(HWND dialog) {
     RECT bounds{};

@@ -248,8 +248,7 @@ void TSkDialogWnd::PaintCaption(const TImageView32& image, int titleSection, int
     if (!icon) icon = reinterpret_cast<HICON>(::SendMessageW(wnd, WM_GETICON, ICON_BIG, 0));
     if (icon && (style_ & WS_SYSMENU)) {
         const int cx = SmallIconSize().cx, cy = SmallIconSize().cy;
-        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-        SelectObjectScope bitmap(dc.Get(), SkinData()->CacheImage->Handle());
+        BitmapDC dc(SkinData()->CacheImage->Handle());
         ::DrawIconEx(dc.Get(), border, (border + top - cy) / 2, icon, cx, cy, 0, nullptr, DI_NORMAL);
         ::GdiFlush();
         left += cx;

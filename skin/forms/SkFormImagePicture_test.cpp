@@ -8,7 +8,7 @@
 
 #include "framework/ExtCtrls.h"
 #include "gif/GIFGraphics.h"
-#include "gif/GIFWinTestSupport.h"
+#include "gif/testkit/GIFWinTestSupport.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 
 namespace ad::skin::forms {

@@ -294,7 +294,7 @@ void TSkFormPainter::PaintCaptionText(const TImageView32& image, int state) {
             const auto& props = skin->Section(titleSection).Props;
             if (color == TColor(0x1FFFFFFF) || color == clWindowText)
                 color = props[size_t(state)].FontColor;
-            else if (state == 0)
+            else if (state == ssNormal)
                 color = TColor(BlendTwoColors(uint32_t(color), uint32_t(props[0].Color), 127));
         }
         WriteTextToBitmap(image, owner_.AddedTitle.Text, true, false, color, flags,
@@ -475,11 +475,11 @@ std::unique_ptr<TSkinCacheImage> TSkFormPainter::CopyFormImage(bool freeCache) {
     if (owner_.SkinData->CacheEmpty()) return nullptr;
     auto image = std::make_unique<TSkinCacheImage>();
     image->Assign(*owner_.SkinData->CacheImage);
-    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-    HGDIOBJ old = ::SelectObject(dc.Get(), image->Handle());
-    ::SetWindowOrgEx(dc.Get(), -owner_.Metrics().ClientOffsetX(), -owner_.Metrics().ClientOffsetY(), nullptr);
-    PrintChildWindows(wnd, dc.Get());
-    ::SelectObject(dc.Get(), old);
+    {
+        BitmapDC dc(image->Handle());
+        ::SetWindowOrgEx(dc.Get(), -owner_.Metrics().ClientOffsetX(), -owner_.Metrics().ClientOffsetY(), nullptr);
+        PrintChildWindows(wnd, dc.Get());
+    }
     if (!owner_.BorderForm()) {
         const TImageView32 view = image->View();
         for (int y = 0; y < view.Height; ++y)

@@ -59,8 +59,7 @@ void TSkFormSnap::UpdateGluedForms() {
         }
 }
 
-void TSkFormSnap::MoveGluedForms(bool useBorderWindow) {
-    (void)useBorderWindow;  // the border window sits where the outer offsets say
+void TSkFormSnap::MoveGluedForms() {
     TForm* form = owner_.OwnerForm();
     if (!form || !form->HandleAllocated() || (owner_.FormState() & kFsGluedMove) || owner_.GluedForms.empty()) return;
     const TMargins outer = owner_.Metrics().OuterOffsets();

@@ -25,8 +25,9 @@ public:
     void SnapToEdges(int& x, int& y);
     // Records which forms named in GluedForms touch this form.
     void UpdateGluedForms();
-    // Moves the forms glued to this form after it moved.
-    void MoveGluedForms(bool useBorderWindow);
+    // Moves the forms glued to this form after it moved; the border windows,
+    // the form's and theirs, are taken in by the outer offsets.
+    void MoveGluedForms();
     bool IsGluedChild(TForm* form) const;
 };
 

@@ -96,7 +96,7 @@ bool TSkFrameMetrics::ExtBordersAllowed() {
     TSkinManager* manager = owner_.Manager();
     // A maximised form keeps its extended border unless the system's is asked for then.
     return manager && manager->ExtendedBorders() && owner_.AllowExtBorders() &&
-           (!manager->Options.NativeBordersMaximized || !IsZoomed());
+           (!manager->Options.NativeBordersMaximized() || !IsZoomed());
 }
 
 TMargins TSkFrameMetrics::ShadowMargins() {
@@ -265,7 +265,7 @@ void TSkFrameMetrics::GetMinMaxInfo(MINMAXINFO& info) {
     const bool maximizing = owner_.FormState() & kFsMaximizing;
     // A form maximising with the system's border (NativeBordersMaximized)
     // has no taller title to make room for.
-    const bool nativeMaximizing = maximizing && manager && manager->Options.NativeBordersMaximized;
+    const bool nativeMaximizing = maximizing && manager && manager->Options.NativeBordersMaximized();
     if (owner_.BorderForm() && !(IsZoomed() && !ExtBordersAllowed()) && !nativeMaximizing &&
         (owner_.Style() & WS_CAPTION) == WS_CAPTION) {
         extendedTitle_ = maximizing && TitleHeightOfSkin(true) > SysCaptionHeight(form) + 4;

@@ -70,10 +70,10 @@ std::unique_ptr<TSkGlowForm> CreateSnapshotForm(HWND wnd) {
             std::memcpy(to.Pixel(0, y), from.Pixel(0, y), size_t(std::min(from.Width, to.Width)) * 4);
     } else {
         // No provider: the window prints itself, opaque.
-        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-        HGDIOBJ old = ::SelectObject(dc.Get(), image.Handle());
-        ::PrintWindow(wnd, dc.Get(), 0);
-        ::SelectObject(dc.Get(), old);
+        {
+            BitmapDC dc(image.Handle());
+            ::PrintWindow(wnd, dc.Get(), 0);
+        }
         const TImageView32 to = image.View();
         for (int y = 0; y < to.Height; ++y)
             for (int x = 0; x < to.Width; ++x) to.Pixel(x, y)[3] = 255;

@@ -16,6 +16,9 @@ namespace {
 constexpr int kMaxButtons = 512;
 constexpr UINT kAnswerTimeoutMs = 200;
 constexpr size_t kRemoteBlock = 4096;
+// Style bits of taskbar buttons that stand for no application: separators,
+// group buttons and drop-downs.
+constexpr BYTE kNotApplicationStyles = BTNS_SEP | BTNS_GROUP | BTNS_DROPDOWN;
 
 bool Ask(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD_PTR& answer) {
     return ::SendMessageTimeoutW(wnd, msg, wParam, lParam, SMTO_ABORTIFHUNG | SMTO_BLOCK, kAnswerTimeoutMs, &answer) != 0;
@@ -46,7 +49,7 @@ bool ParseToolbarButton(const uint8_t* record, size_t size, bool process32, TSkT
 }
 
 bool IsApplicationButton(const TSkToolbarButton& button) {
-    return !(button.Style & 0xD) && !(button.State & TBSTATE_HIDDEN) && button.Data != 0;
+    return !(button.Style & kNotApplicationStyles) && !(button.State & TBSTATE_HIDDEN) && button.Data != 0;
 }
 
 std::optional<TRect> FindTaskbarButtonRect(HWND appWnd) {

@@ -138,8 +138,7 @@ void TSkTitleBarItems::PaintItem(TSkTitleBarItem& item, const TImageView32& imag
     if (images && imageIndex >= 0 && imageIndex < images->Count()) {
         // Image lists draw through GDI, into the cache image's bitmap.
         if (owner_.SkinData->CacheImage && owner_.SkinData->CacheImage->Handle()) {
-            OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-            SelectObjectScope select(dc.Get(), owner_.SkinData->CacheImage->Handle());
+            BitmapDC dc(owner_.SkinData->CacheImage->Handle());
             images->Draw(dc.Get(), imageIndex, x, rect.Top + (rect.Height() - images->Height()) / 2);
             ::GdiFlush();
         }

@@ -17,7 +17,6 @@ namespace ad::skin::forms {
 
 namespace {
 
-// Redrawn whole: invalidate, erase, all children, now, frame (0x585).
 constexpr UINT kUnderFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 
 void MakeAnimationWindow(HWND window, bool topmost, const RECT& bounds) {

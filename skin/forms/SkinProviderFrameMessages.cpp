@@ -336,6 +336,11 @@ void TSkinProvider::CMControlListChange(TMessage& m) {
 
 namespace {
 
+// The system command of a WM_SYSCOMMAND's wParam, and the low four bits the system keeps for itself.
+constexpr WPARAM kSysCommandMask = 0xFFF0, kSysCommandOwnBits = 0x000F;
+// SC_MOVE with these own bits is the move a drag on the caption starts (SC_DRAGMOVE).
+constexpr WPARAM kDragMoveBits = 2;
+
 // The system's minimise and restore animation switched off while the form
 // runs its own, and put back as it was.
 class TSystemAnimationOff {
@@ -357,14 +362,12 @@ private:
 
 void TSkinProvider::WMSysCommand(TMessage& m) {
     HWND wnd = Wnd();
-    const UINT command = UINT(m.WParam & 0xFFF0);
+    const UINT command = UINT(m.WParam & kSysCommandMask);
     if (!wnd) {
         CallPrevious(m);
         return;
     }
-    if (command == 0xF010 && (m.WParam & 0xF) == 2) {  // SC_DRAGMOVE
-        painter_.RepaintFrame();
-    }
+    if (command == SC_MOVE && (m.WParam & kSysCommandOwnBits) == kDragMoveBits) painter_.RepaintFrame();
     // Any command leaves the caption elements alone.
     if (HotElement() > 0) SetHotElement(0, true);
     captions_.SetPressed(false);

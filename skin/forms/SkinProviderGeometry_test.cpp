@@ -221,7 +221,7 @@ TEST(SkinProviderGeometry, AZoomedFormKeepsTheRoomForItsTallerTitle) {
     ASSERT_NE(provider->BorderForm(), nullptr) << "a maximised form keeps its border window";
     EXPECT_TRUE(provider->Metrics().ExtBordersAllowed());
     EXPECT_EQ(maxTop(), extra - a) << "asked again while zoomed";
-    skin.Manager->Options.NativeBordersMaximized = true;
+    skin.Manager->Options.SetNativeBordersMaximized(true);
     EXPECT_FALSE(provider->Metrics().ExtBordersAllowed()) << "zoomed with the system's border asked for";
     ::ShowWindow(wnd, SW_RESTORE);
     ad::test::PumpPending();
@@ -235,7 +235,7 @@ TEST(SkinProviderGeometry, AZoomedFormKeepsTheRoomForItsTallerTitle) {
     EXPECT_FALSE(provider->Metrics().ExtendedTitle());
     provider->SetFormState(provider->FormState() & ~kFsMaximizing);
     EXPECT_EQ(maxTop(), extra - a);
-    skin.Manager->Options.NativeBordersMaximized = false;
+    skin.Manager->Options.SetNativeBordersMaximized(false);
     form->Hide();
 }
 

@@ -143,7 +143,7 @@ void TSkinProvider::WndProc(TMessage& m) {
                 if (TSkinManager* manager = Manager(); manager && manager->ExtendedBorders() && border_.BorderFormWanted())
                     border_.UpdateBorderForm(true);
             CallPrevious(m);
-            snap_.MoveGluedForms(false);
+            snap_.MoveGluedForms();
             return;
         case WM_EXITSIZEMOVE:
             CallPrevious(m);

@@ -285,7 +285,7 @@ namespace {
 void DrawNineGrid(const TImageView32& target, const TRect& rect, const TSkBgCacheRef& background,
                   bool fillFromBackground, int state, const TSkinMaskData& mask, const TSkinTables& skin,
                   bool keepAlpha, const TRect* limits = nullptr, int opacity = -1) {
-    if (state == 0 && (mask.DrawFlags & kMaskNoNormalImage)) return;
+    if (state == ssNormal && (mask.DrawFlags & kMaskNoNormalImage)) return;
     const int w = rect.Width(), h = rect.Height();
     if (w < 2 || h < 2 || target.Empty()) return;
     const TImageView32 source = ImageOf(mask, skin);

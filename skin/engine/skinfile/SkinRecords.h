@@ -16,8 +16,9 @@
 
 namespace ad::skin {
 
-// Visual states of a section.
-enum TSkinStateIndex : int { ssNormal = 0, ssHot = 1, ssPressed = 2 };
+// Visual states of a section; a default button's state, in sections of four
+// states, has an image but no properties of its own.
+enum TSkinStateIndex : int { ssNormal = 0, ssHot = 1, ssPressed = 2, ssDefault = 3 };
 constexpr int kSkinStateCount = 3;
 
 // One visual state of a section.
@@ -89,7 +90,7 @@ struct TSkinMaskData {
     int16_t ImageCount = 1;    // state images side by side
     int16_t MaskType = 0;      // 0 plain, 1 lower half is alpha, n: height in n + 1 parts
     int16_t BorderWidth = 0;   // uniform border
-    uint16_t DrawFlags = 0;    // kMaskStretch, kMaskNoNormalImage
+    uint16_t DrawFlags = 0;    // kMaskStretch, kMaskNoNormalImage, kMaskPaintCentre
     uint8_t DrawMode = dmNinePart;
     int16_t WL = 0, WT = 0, WR = 0, WB = 0;  // border widths left, top, right, bottom
     uint8_t CornerType = ctOpaque;

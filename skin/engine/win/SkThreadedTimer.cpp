@@ -161,9 +161,8 @@ void PaintButtonChildrenIntoCache(TSkinCommonData& data) {
     TWinControl* control = data.OwnerControl;
     if (!control || control->ControlCount() == 0 || !data.CacheImage || !data.CacheImage->Handle()) return;
     if (!dynamic_cast<TButton*>(control) && !dynamic_cast<TButtonControl*>(control)) return;
-    OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-    if (!dc) return;
-    SelectObjectScope selected(dc.Get(), data.CacheImage->Handle());
+    BitmapDC dc(data.CacheImage->Handle());
+    if (!dc.Get()) return;
     PaintChildrenToDC(dc.Get(), control, false, nullptr, {0, 0});
     ::GdiFlush();
 }

@@ -252,7 +252,7 @@ int ParentSectionForState(TWinControl* control, int sectionIndex, TSkinManager* 
     TSkinManager* m = manager ? manager : DefaultManager();
     const TSkinTables* skin = m ? m->Skin() : nullptr;
     if (!control) return sectionIndex;
-    if (state != 0 && skin && skin->IsValidSectionIndex(sectionIndex) && state < skin->Section(sectionIndex).States &&
+    if (state != ssNormal && skin && skin->IsValidSectionIndex(sectionIndex) && state < skin->Section(sectionIndex).States &&
         state < kSkinStateCount && skin->Section(sectionIndex).Props[size_t(state)].Transparency < 40)
         return sectionIndex;
     TSkSectionQuery query;
