@@ -25,6 +25,7 @@
 #include <cwchar>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@
 
 #include "app/Catalogue.h"
 #include "app/StartUp.h"
+#include "bench/MessageCensus.h"
 #include "bench/PaintCensus.h"
 #include "bench/StartCensus.h"
 #include "bench/StartTiming.h"
@@ -50,6 +52,7 @@
 
 using namespace ad;
 using ad::bench::Median;
+using ad::bench::TMessageCensus;
 using ad::bench::PrintStartRow;
 using ad::bench::StartToFirstPaint;
 
@@ -154,7 +157,10 @@ struct TDispatch {
     double worst = 0;
     UINT worstMsg = 0;
     std::string worstWindow;
-    void Reset() { worst = 0, worstMsg = 0, worstWindow.clear(); }
+    // While set, what the thread's windows were sent during the longest message.
+    TMessageCensus* census = nullptr;
+    std::map<UINT, std::pair<double, std::string>> worstOf;  // the longest of each message, and its counts
+    void Reset() { worst = 0, worstMsg = 0, worstWindow.clear(), worstOf.clear(); }
     std::string Worst() const { return Format("%.1f ms (message 0x%04x, %s)", worst, worstMsg, worstWindow.c_str()); }
 };
 TDispatch& LastDispatch() {
@@ -176,9 +182,12 @@ bool PumpUntil(TApplication&, F&& done) {
             continue;
         }
         ::TranslateMessage(&msg);
+        if (LastDispatch().census) LastDispatch().census->Reset();
         LastDispatch().start = Clock::now();
         ::DispatchMessageW(&msg);
         LastDispatch().ms = Ms(Clock::now() - LastDispatch().start);
+        if (TDispatch& d = LastDispatch(); d.census && d.ms > d.worstOf[msg.message].first)
+            d.worstOf[msg.message] = {d.ms, d.census->Listing()};
         if (TDispatch& d = LastDispatch(); d.ms > d.worst) {
             d.worst = d.ms;
             d.worstMsg = msg.message;
@@ -320,7 +329,9 @@ void ResolveSection(const std::string& base, const std::string& exe) {
 // Views 3 (report view, small icons) and 2 (large icons): the click itself,
 // until the rows show, until the scan has ended, the GUI thread's longest
 // stall meanwhile (a full repaint of the list after the scan included), and
-// that repaint alone.
+// that repaint alone. Then one run more with the messages counted: for each
+// kind of message the GUI thread took, its longest handling, with what the
+// windows were sent meanwhile and the time each kind took.
 void ScanSection(TApplication& app, const std::string& base) {
     std::vector<std::string> programs = SystemPrograms();
     std::printf("\nViews 3 and 2: choosing a category of N programs (%zu different programs cycled; median of 3, ms)\n",
@@ -364,6 +375,24 @@ void ScanSection(TApplication& app, const std::string& base) {
             std::printf("%-6d %-10d %10.1f %12.1f %12.1f %18.1f %12.1f\n", view, n, Median(click), Median(first),
                         Median(ended), Median(stall), Median(paint));
             std::printf("%-6s %-10s the longest message of the last run: %s\n", "", "", worstMessage.c_str());
+            // Once more, counted: what the windows were sent during the longest message.
+            Select(*form, "Scan1");
+            PumpUntil(app, [&] { return !form->Worker->IsWorking() && form->lv2->ItemCount() == 1; });
+            PumpFor(app, 50);
+            {
+                TMessageCensus census;
+                LastDispatch().Reset();
+                LastDispatch().census = &census;
+                Select(*form, Format("Scan%d", n));
+                PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
+                PumpFor(app, 50);
+                LastDispatch().census = nullptr;
+            }
+            std::printf("%-6s %-10s counted run, its longest message %s\n", "", "", LastDispatch().Worst().c_str());
+            for (const auto& [message, worst] : LastDispatch().worstOf)
+                if (worst.first >= 5)
+                    std::printf("%-6s %-10s message 0x%04x at its longest, %.1f ms, sent meanwhile:\n%s", "", "",
+                                message, worst.first, worst.second.c_str());
         }
         form.reset();
     }

@@ -168,7 +168,17 @@ void TListView::SetSelectedIndex(int index) {
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     item.state = 0;
-    ::SendMessageW(handle_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    // Only the rows that hold the selection or the focus lose them: a state
+    // set on every row at once (index -1) visits each row of the list, and in
+    // Wine's report view each visit costs a message to the column header.
+    for (UINT flag : {LVNI_SELECTED, LVNI_FOCUSED}) {
+        int row = static_cast<int>(::SendMessageW(handle_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), flag));
+        while (row >= 0) {
+            ::SendMessageW(handle_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+            const int next = static_cast<int>(::SendMessageW(handle_, LVM_GETNEXTITEM, static_cast<WPARAM>(row), flag));
+            row = next > row ? next : -1;
+        }
+    }
     if (index >= 0 && index < itemCount_) {
         item.state = LVIS_SELECTED | LVIS_FOCUSED;
         ::SendMessageW(handle_, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));

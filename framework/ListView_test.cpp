@@ -121,6 +121,64 @@ TEST(ListView, TheReportViewLeavesNothingOfTheIconsUnderItsHeader) {
     }
 }
 
+// The messages the calling thread's windows are sent while it lives.
+class TSentCount {
+public:
+    TSentCount() : hook_(::SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, ::GetCurrentThreadId())) { count_ = 0; }
+    ~TSentCount() { ::UnhookWindowsHookEx(hook_); }
+    TSentCount(const TSentCount&) = delete;
+    TSentCount& operator=(const TSentCount&) = delete;
+    int Count() const { return count_; }
+
+private:
+    static LRESULT CALLBACK Sent(int code, WPARAM w, LPARAM l) {
+        if (code == HC_ACTION) ++count_;
+        return ::CallNextHookEx(nullptr, code, w, l);
+    }
+    static inline int count_ = 0;
+    HHOOK hook_;
+};
+
+// Choosing a row of a long report list (the end of a scan chooses one) moves
+// the selection and the focus from the row that held them, without a visit
+// to every row of the list: the messages it costs do not grow with the rows.
+TEST(ListView, ChoosingARowOfALongListTouchesOnlyTheRowsThatChange) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    auto* list = new TListView(&form);
+    list->SetParent(&form);
+    list->SetBounds(0, 0, 380, 280);
+    list->AddColumn("Name", 150);
+    list->AddColumn("Location", 150);
+    list->OnData = [](TObject*, int index, TListItemData& item) { item.Caption = "Program " + std::to_string(index); };
+    list->SetViewStyle(TViewStyle::vsReport);
+    constexpr int kRows = 5000;
+    list->SetItemCount(kRows);
+    form.Show();
+    HWND wnd = list->Handle();
+    ::UpdateWindow(wnd);
+    struct TStep {
+        int row;         // chosen
+        int selected;    // then selected and focused (-1: none selected)
+    };
+    const TStep steps[] = {{0, 0}, {4000, 4000}, {4000, 4000}, {17, 17}, {-1, -1}, {kRows - 1, kRows - 1}};
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(testing::Message() << "row " << step.row);
+        int sent = 0;
+        {
+            TSentCount count;
+            list->SetSelectedIndex(step.row);
+            sent = count.Count();
+        }
+        EXPECT_LT(sent, 200);
+        EXPECT_EQ(list->SelectedIndex(), step.selected);
+        EXPECT_EQ(::SendMessageW(wnd, LVM_GETSELECTEDCOUNT, 0, 0), step.selected >= 0 ? 1 : 0);
+        const int focused = int(::SendMessageW(wnd, LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED));
+        if (step.selected >= 0) EXPECT_EQ(focused, step.selected);
+        else EXPECT_EQ(focused, -1);
+    }
+}
+
 TEST(ImageList, EveryRegisteredUserHearsEachChangeUntilItLeaves) {
     TImageList list(nullptr, 16, 16);
     int first = 0, second = 0, plain = 0;
