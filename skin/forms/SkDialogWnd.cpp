@@ -396,7 +396,7 @@ void TSkDialogWnd::DialogProc(TMessage& m) {
     TakeBorderHit(m);
     switch (m.Msg) {
         case WM_NCPAINT: WMNCPaint(m); return;
-        case WM_NCACTIVATE: WMNCActivate(m); return;
+        case WM_NCACTIVATE:
         case WM_SETTEXT:
         case WM_ENABLE: WMTitleChange(m); return;
         case WM_SHOWWINDOW: WMShowWindow(m); return;
@@ -430,26 +430,16 @@ void TSkDialogWnd::WMNCPaint(TMessage& m) {
     m.Result = 0;
 }
 
-void TSkDialogWnd::WMNCActivate(TMessage& m) {
-    if (!::IsWindowVisible(WindowHandle())) {
-        ScrollWndProc(m);
-        return;
-    }
-    CallOldProcSilently(m);
-    isActive_ = m.WParam != 0;
-    cacheValid_ = false;
-    PaintFrame();
-    m.Result = 1;
-}
-
 void TSkDialogWnd::WMTitleChange(TMessage& m) {
     if (!::IsWindowVisible(WindowHandle())) {
         ScrollWndProc(m);
         return;
     }
     CallOldProcSilently(m);
+    if (m.Msg == WM_NCACTIVATE) isActive_ = m.WParam != 0;
     cacheValid_ = false;
     PaintFrame();
+    if (m.Msg == WM_NCACTIVATE) m.Result = 1;
 }
 
 void TSkDialogWnd::WMShowWindow(TMessage& m) {

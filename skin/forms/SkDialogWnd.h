@@ -146,8 +146,8 @@ private:
     void DialogProc(TMessage& m);
     // ---- The message handlers (frame and client in SkDialogWnd.cpp) ----
     void WMNCPaint(TMessage& m);
-    void WMNCActivate(TMessage& m);
-    // WM_SETTEXT and WM_ENABLE of a shown dialog: the title rendered anew.
+    // WM_NCACTIVATE, WM_SETTEXT and WM_ENABLE of a shown dialog: the
+    // dialog's own procedure silenced, the title rendered anew.
     void WMTitleChange(TMessage& m);
     void WMShowWindow(TMessage& m);
     void WMWindowPosChanged(TMessage& m);

@@ -9,7 +9,7 @@
 //
 // The provider itself coordinates: its members live in SkinProvider.cpp
 // (life, setters, the paint hold), SkinProviderGeometry.cpp (window, style,
-// frame layout), SkinProviderMessages.cpp (the window procedure),
+// frame layout), SkinProviderMessages.cpp (the window procedure: a message map),
 // SkinProviderFrameMessages.cpp (activation, position, size, show, child and
 // system-command handlers) and SkinProviderSkinChange.cpp (a skin change as
 // the form plays it). Everything else is a part it owns (TSkProviderPart,
