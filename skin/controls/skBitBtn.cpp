@@ -590,18 +590,7 @@ bool TSkinBitBtn::HandleOwnSkinCommand(TMessage& m) {
 void TSkinBitBtn::WndProc(TMessage& m) {
     if (m.Msg == SKM_SKINCMD && HandleOwnSkinCommand(m)) return;
     if (!SkinData.IsSkinActive() || !HandleAllocated()) {
-        switch (m.Msg) {
-            case WM_PRINT: m.Msg = WM_PAINT; break;
-            case CM_MOUSEENTER:
-                SkinData.MouseAbove = true;
-                if (Enabled() && OnMouseEnter) OnMouseEnter(this);
-                break;
-            case CM_MOUSELEAVE:
-                SkinData.MouseAbove = false;
-                if (Enabled() && OnMouseLeave) OnMouseLeave(this);
-                break;
-        }
-        TBitBtn::WndProc(m);
+        WndProcUnskinned(m);
         return;
     }
     switch (m.Msg) {
@@ -633,19 +622,11 @@ void TSkinBitBtn::WndProc(TMessage& m) {
         case WM_PAINT: PaintOnMessage(m, handle_, [this](HDC dc) { PaintWindow(dc); }); return;
         case WM_ERASEBKGND: m.Result = 1; return;
         case WM_SETFOCUS:
-        case WM_KILLFOCUS: {
+        case WM_KILLFOCUS:
             if (m.Msg == WM_KILLFOCUS && Destroying()) return;
             if (gInFocusHandling || !Enabled()) break;
-            if (m.Msg == WM_KILLFOCUS) SkinData.StopFade();
-            gInFocusHandling = true;
-            SetWindowRedraw(handle_, false);
-            TBitBtn::WndProc(m);
-            SetWindowRedraw(handle_, true);
-            gInFocusHandling = false;
-            if (m.Msg == WM_KILLFOCUS) SkinData.Focused = false;
-            Changed();
+            WMFocusChange(m);
             return;
-        }
         case WM_SETTEXT:
             SkinData.StopFade();
             SetWindowRedraw(handle_, false);
@@ -659,32 +640,14 @@ void TSkinBitBtn::WndProc(TMessage& m) {
                 Changed();
             }
             return;
-        case CM_MOUSEENTER:
-            if (Enabled() && !SkinData.MouseAbove && !(SkinData.SkinManager() &&
-                                                      SkinData.SkinManager()->Options.NoMouseHover())) {
-                if (OnMouseEnter) OnMouseEnter(this);
-                SkinData.MouseAbove = true;
-                SkinData.BgChanged = false;
-                AnimateTo(aeMouseEnter);
-            }
-            return;
-        case CM_MOUSELEAVE:
-            if (Enabled()) {
-                if (OnMouseLeave) OnMouseLeave(this);
-                SkinData.MouseAbove = false;
-                SkinData.BgChanged = false;
-                AnimateTo(aeMouseLeave);
-            }
-            return;
+        case CM_MOUSEENTER: CMMouseEnter(m); return;
+        case CM_MOUSELEAVE: CMMouseLeave(m); return;
         case CN_DRAWITEM: m.Result = 1; return;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_LBUTTONDBLCLK: MouseDown(m); break;
         case WM_LBUTTONUP:
-        case WM_RBUTTONUP: {
-            MouseUp(m);
-            break;
-        }
+        case WM_RBUTTONUP: MouseUp(m); break;
         case WM_KEYUP:
             TBitBtn::WndProc(m);
             if (m.WParam == VK_SPACE) {
@@ -701,6 +664,53 @@ void TSkinBitBtn::WndProc(TMessage& m) {
     }
     if (HandleCommonWindowMessage(m, &SkinData)) return;
     TBitBtn::WndProc(m);
+    AfterBaseMessage(m);
+}
+
+void TSkinBitBtn::WndProcUnskinned(TMessage& m) {
+    switch (m.Msg) {
+        case WM_PRINT: m.Msg = WM_PAINT; break;
+        case CM_MOUSEENTER:
+            SkinData.MouseAbove = true;
+            if (Enabled() && OnMouseEnter) OnMouseEnter(this);
+            break;
+        case CM_MOUSELEAVE:
+            SkinData.MouseAbove = false;
+            if (Enabled() && OnMouseLeave) OnMouseLeave(this);
+            break;
+    }
+    TBitBtn::WndProc(m);
+}
+
+void TSkinBitBtn::WMFocusChange(TMessage& m) {
+    if (m.Msg == WM_KILLFOCUS) SkinData.StopFade();
+    gInFocusHandling = true;
+    SetWindowRedraw(handle_, false);
+    TBitBtn::WndProc(m);
+    SetWindowRedraw(handle_, true);
+    gInFocusHandling = false;
+    if (m.Msg == WM_KILLFOCUS) SkinData.Focused = false;
+    Changed();
+}
+
+void TSkinBitBtn::CMMouseEnter(TMessage&) {
+    if (!Enabled() || SkinData.MouseAbove || (SkinData.SkinManager() && SkinData.SkinManager()->Options.NoMouseHover()))
+        return;
+    if (OnMouseEnter) OnMouseEnter(this);
+    SkinData.MouseAbove = true;
+    SkinData.BgChanged = false;
+    AnimateTo(aeMouseEnter);
+}
+
+void TSkinBitBtn::CMMouseLeave(TMessage&) {
+    if (!Enabled()) return;
+    if (OnMouseLeave) OnMouseLeave(this);
+    SkinData.MouseAbove = false;
+    SkinData.BgChanged = false;
+    AnimateTo(aeMouseLeave);
+}
+
+void TSkinBitBtn::AfterBaseMessage(TMessage& m) {
     switch (m.Msg) {
         case WM_WINDOWPOSCHANGED: {
             // A new size reshapes a button that is not on screen; a move does not.

@@ -135,6 +135,15 @@ private:
     void MouseDown(TMessage& m);
     void MouseUp(TMessage& m);
     bool HandleOwnSkinCommand(TMessage& m);
+    // The window procedure's parts: a button without the skin (the mouse
+    // flags and events kept), the focus arriving or leaving (painted once,
+    // after the system's button), the mouse coming and going (the hover fade),
+    // and the look following what the system's button did with a message.
+    void WndProcUnskinned(TMessage& m);
+    void WMFocusChange(TMessage& m);
+    void CMMouseEnter(TMessage& m);
+    void CMMouseLeave(TMessage& m);
+    void AfterBaseMessage(TMessage& m);
     void Changed(bool now = false);
     void AnimateTo(int event);
 

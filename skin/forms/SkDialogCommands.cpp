@@ -139,4 +139,19 @@ bool TSkDialogWnd::AnswerSkinCommand(TMessage& m) {
     }
 }
 
+void TSkDialogWnd::HandleSkinCommand(TMessage& m) {
+    if (AnswerSkinCommand(m)) return;
+    const int command = SkinCommandOf(m.WParam);
+    if (command == SKC_SKINLOADED) {
+        cacheValid_ = false;
+        captionFont_.Reset();
+    }
+    ScrollWndProc(m);
+    if (command != SKC_SKINLOADED && command != SKC_SKINREFRESH) return;
+    if (!Destroyed()) FallBackToFormSection();
+    if (!Destroyed()) KeepClientHeight();
+    // The border on or off by the manager's extended borders.
+    if (!Destroyed()) UpdateBorderForm(true);
+}
+
 }  // namespace ad::skin::forms

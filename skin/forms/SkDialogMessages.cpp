@@ -1,11 +1,14 @@
 // The standard dialog's answers to the window messages that change its title
 // state: double clicks on the caption and the icon, system commands that
 // leave a caption button hot, focus, owner-drawn static items, and the
-// private messages after which the title is rendered anew.
+// private messages after which the title is rendered anew; and the caption's
+// mouse: the hit test, the caption buttons pressed and released, the system
+// menu on the icon and on a right click.
 #include "skin/forms/SkDialogWnd.h"
 
 #include "framework/Messages.h"
 #include "framework/RedrawFlags.h"
+#include "skin/forms/SkBorderForm.h"
 
 namespace ad::skin::forms {
 
@@ -78,6 +81,96 @@ bool TSkDialogWnd::AnswerWindowMessage(TMessage& m) {
         }
         default: return false;
     }
+}
+
+// ---- The caption's mouse ----
+
+void TSkDialogWnd::TakeBorderHit(TMessage& m) {
+    // A click the border window hands on (wParam -1): the border knows what lies under it.
+    if (m.WParam != WPARAM(-1) || !borderForm_ ||
+        (m.Msg != WM_NCLBUTTONDOWN && m.Msg != WM_NCLBUTTONUP && m.Msg != WM_NCLBUTTONDBLCLK &&
+         m.Msg != WM_NCRBUTTONDOWN && m.Msg != WM_NCRBUTTONUP))
+        return;
+    const int code = borderForm_->HitTest({short(LOWORD(m.LParam)), short(HIWORD(m.LParam))});
+    m.WParam = code < 0 ? HTNOWHERE : WPARAM(code);
+}
+
+void TSkDialogWnd::WMNCHitTest(TMessage& m) {
+    RECT wr{};
+    ::GetWindowRect(WindowHandle(), &wr);
+    const LRESULT hit = HitTest({short(LOWORD(m.LParam)) - wr.left, short(HIWORD(m.LParam)) - wr.top});
+    if (hit == 0 || hit == HTCAPTION) {
+        SetHotButton(0);
+        CallOldProc(m);
+        return;
+    }
+    m.Result = hit;
+}
+
+void TSkDialogWnd::WMNCLButtonDown(TMessage& m) {
+    HWND wnd = WindowHandle();
+    if (m.WParam == HTSYSMENU && HasSysMenu()) {
+        // Under the icon.
+        RECT wr{};
+        ::GetWindowRect(wnd, &wr);
+        ShowSystemMenu(wr.left + BorderWidth(), wr.top + TopOffset() + SmallIconSize().cy);
+        m.Result = 0;
+        return;
+    }
+    if (m.WParam == HTCAPTION && !::IsZoomed(wnd) && BlendOnMovingWanted()) {
+        if (!BlendMoving()) BlendedMove();
+        m.Result = 0;
+        return;
+    }
+    if (m.WParam == HTCLOSE || m.WParam == HTMAXBUTTON || m.WParam == HTMINBUTTON || m.WParam == HTHELP) {
+        pressed_ = true;
+        hotButton_ = int(m.WParam);
+        cacheValid_ = false;
+        PaintFrame();
+        m.Result = 0;
+        return;
+    }
+    ScrollWndProc(m);
+}
+
+void TSkDialogWnd::WMNCLButtonUp(TMessage& m) {
+    if (!pressed_) {
+        ScrollWndProc(m);
+        return;
+    }
+    HWND wnd = WindowHandle();
+    pressed_ = false;
+    const int code = int(m.WParam);
+    cacheValid_ = false;
+    PaintFrame();
+    WPARAM command = 0;
+    if (code == HTCLOSE && hotButton_ == HTCLOSE) command = SC_CLOSE;
+    else if (code == HTMAXBUTTON && hotButton_ == HTMAXBUTTON) command = ::IsZoomed(wnd) ? SC_RESTORE : SC_MAXIMIZE;
+    else if (code == HTMINBUTTON && hotButton_ == HTMINBUTTON) command = ::IsIconic(wnd) ? SC_RESTORE : SC_MINIMIZE;
+    else if (code == HTHELP && hotButton_ == HTHELP) command = SC_CONTEXTHELP;
+    if (command) ::PostMessageW(wnd, WM_SYSCOMMAND, command, 0);
+    m.Result = 0;
+}
+
+void TSkDialogWnd::WMNCRButtonDown(TMessage& m) {
+    if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) m.Result = 0;
+    else ScrollWndProc(m);
+}
+
+void TSkDialogWnd::WMNCRButtonUp(TMessage& m) {
+    if (m.WParam != HTCAPTION && m.WParam != HTSYSMENU) {
+        ScrollWndProc(m);
+        return;
+    }
+    SetHotButton(0);
+    ShowSystemMenu(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
+    m.Result = 0;
+}
+
+void TSkDialogWnd::WMMouseLeave(TMessage& m) {
+    pressed_ = false;
+    SetHotButton(0);
+    ScrollWndProc(m);
 }
 
 }  // namespace ad::skin::forms

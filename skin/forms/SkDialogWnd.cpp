@@ -375,8 +375,11 @@ void TSkDialogWnd::SkinnedWndProc(TMessage& m) { DialogProc(m); }
 
 void TSkDialogWnd::UnskinnedWndProc(TMessage& m) { DialogProc(m); }
 
+// The dialog's message map: each row hands its message to the handler of
+// the state it changes (the frame and client here, the caption's mouse in
+// SkDialogMessages.cpp, the skin's commands in SkDialogCommands.cpp); what
+// no row takes goes to the scroll adapter's procedure.
 void TSkDialogWnd::DialogProc(TMessage& m) {
-    HWND wnd = WindowHandle();
     // A finished animation goes now, outside its own timer.
     if (m.Msg == FormAnimationDoneMessage()) {
         if (Animation && !AnimationRunning()) Animation.reset();
@@ -389,195 +392,120 @@ void TSkDialogWnd::DialogProc(TMessage& m) {
         return;
     }
     if (AnswerWindowMessage(m)) return;
-    // A click the border window hands on (wParam -1): the border knows what lies under it.
-    if (m.WParam == WPARAM(-1) && borderForm_ &&
-        (m.Msg == WM_NCLBUTTONDOWN || m.Msg == WM_NCLBUTTONUP || m.Msg == WM_NCLBUTTONDBLCLK ||
-         m.Msg == WM_NCRBUTTONDOWN || m.Msg == WM_NCRBUTTONUP)) {
-        const int code = borderForm_->HitTest({short(LOWORD(m.LParam)), short(HIWORD(m.LParam))});
-        m.WParam = code < 0 ? HTNOWHERE : WPARAM(code);
-    }
+    TakeBorderHit(m);
     switch (m.Msg) {
-        case WM_NCPAINT:
-            if (::IsWindowVisible(wnd)) PaintFrame();
-            m.Result = 0;
-            return;
+        case WM_NCPAINT: WMNCPaint(m); return;
         case WM_NCACTIVATE:
-            if (::IsWindowVisible(wnd)) {
-                CallOldProcSilently(m);
-                isActive_ = m.WParam != 0;
-                cacheValid_ = false;
-                PaintFrame();
-                m.Result = 1;
-                return;
-            }
-            break;
         case WM_SETTEXT:
-        case WM_ENABLE:
-            if (::IsWindowVisible(wnd)) {
-                CallOldProcSilently(m);
-                cacheValid_ = false;
-                PaintFrame();
-                return;
-            }
-            break;
-        case WM_SHOWWINDOW:
-            // The dialog's children exist once it shows (after WM_INITDIALOG).
-            if (m.WParam && Provider) Provider->AdaptChildrenOnce();
-            if (!m.WParam) break;
-            ScrollWndProc(m);
-            if (!Destroyed()) StartShowAnimation();
-            return;
-        case WM_COMMAND:
-            GrabHideImage(LOWORD(m.WParam));
-            break;
-        case WM_WINDOWPOSCHANGED: {
-            const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
-            ScrollWndProc(m);
-            if (Destroyed()) return;
-            if (pos && (pos->flags & SWP_HIDEWINDOW) && HideImage) AnimateDialogHide(*this);
-            // The border follows: shown, moved, sized and hidden with the dialog.
-            if (borderForm_ || BorderFormWanted()) UpdateBorderForm(false);
-            return;
-        }
+        case WM_ENABLE: WMTitleChange(m); return;
+        case WM_SHOWWINDOW: WMShowWindow(m); return;
+        case WM_COMMAND: GrabHideImage(LOWORD(m.WParam)); break;
+        case WM_WINDOWPOSCHANGED: WMWindowPosChanged(m); return;
         case WM_DESTROY: FreeBorderForm(); break;
-        case WM_NCCALCSIZE: {
-            ScrollWndProc(m);
-            // The title band is the skin's height: the client starts below it.
-            RECT* rect = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0]
-                                  : reinterpret_cast<RECT*>(m.LParam);
-            if (rect && !::IsIconic(wnd) && !restoring_)
-                rect->top = std::min(rect->bottom, rect->top + CaptionHeight(true) - CaptionHeight(false));
-            return;
-        }
-        case WM_NCCREATE:
-            titleDelta_ = 0;  // the maker gives the window its size now
-            break;
-        case WM_CREATE:
-            CallOldProc(m);
-            if (m.Result != -1 && !Destroyed()) KeepClientHeight();
-            return;
-        case WM_SIZE:
-            cacheValid_ = false;
-            CallOldProc(m);
-            if (::IsWindowVisible(wnd)) PaintFrame();
-            return;
-        case WM_PAINT:
-            if (SkipClientPaint) {
-                PaintDC paint(wnd);
-                m.Result = 0;
-                return;
-            }
-            break;
-        case WM_ERASEBKGND: {
-            HDC dc = reinterpret_cast<HDC>(m.WParam);
-            if (dc && PrepareCache()) {
-                RECT cr{};
-                ::GetClientRect(wnd, &cr);
-                const int border = BorderWidth(), top = TopOffset();
-                SkinData()->CacheImage->Draw(dc, 0, 0, {border, top, border + cr.right, top + cr.bottom});
-                m.Result = 1;
-                return;
-            }
-            break;
-        }
-        case WM_CTLCOLORDLG: {
-            const TColor color = SkinManager()->FormColor();
-            if (!brush_ || color != brushColor_) {
-                brush_.Reset(::CreateSolidBrush(ColorToRGB(color)));
-                brushColor_ = color;
-                ++brushesMade_;
-            }
-            m.Result = reinterpret_cast<LRESULT>(brush_.Get());
-            return;
-        }
-        case WM_NCHITTEST: {
-            RECT wr{};
-            ::GetWindowRect(wnd, &wr);
-            const LRESULT hit = HitTest({short(LOWORD(m.LParam)) - wr.left, short(HIWORD(m.LParam)) - wr.top});
-            if (hit == 0 || hit == HTCAPTION) {
-                SetHotButton(0);
-                CallOldProc(m);
-                return;
-            }
-            m.Result = hit;
-            return;
-        }
-        case WM_NCLBUTTONDOWN:
-            if (m.WParam == HTSYSMENU && HasSysMenu()) {
-                // Under the icon.
-                RECT wr{};
-                ::GetWindowRect(wnd, &wr);
-                ShowSystemMenu(wr.left + BorderWidth(), wr.top + TopOffset() + SmallIconSize().cy);
-                m.Result = 0;
-                return;
-            }
-            if (m.WParam == HTCAPTION && !::IsZoomed(wnd) && BlendOnMovingWanted()) {
-                if (!BlendMoving()) BlendedMove();
-                m.Result = 0;
-                return;
-            }
-            if (m.WParam == HTCLOSE || m.WParam == HTMAXBUTTON || m.WParam == HTMINBUTTON || m.WParam == HTHELP) {
-                pressed_ = true;
-                hotButton_ = int(m.WParam);
-                cacheValid_ = false;
-                PaintFrame();
-                m.Result = 0;
-                return;
-            }
-            break;
-        case WM_NCLBUTTONUP:
-            if (pressed_) {
-                pressed_ = false;
-                const int code = int(m.WParam);
-                cacheValid_ = false;
-                PaintFrame();
-                WPARAM command = 0;
-                if (code == HTCLOSE && hotButton_ == HTCLOSE) command = SC_CLOSE;
-                else if (code == HTMAXBUTTON && hotButton_ == HTMAXBUTTON) command = ::IsZoomed(wnd) ? SC_RESTORE : SC_MAXIMIZE;
-                else if (code == HTMINBUTTON && hotButton_ == HTMINBUTTON) command = ::IsIconic(wnd) ? SC_RESTORE : SC_MINIMIZE;
-                else if (code == HTHELP && hotButton_ == HTHELP) command = SC_CONTEXTHELP;
-                if (command) ::PostMessageW(wnd, WM_SYSCOMMAND, command, 0);
-                m.Result = 0;
-                return;
-            }
-            break;
-        case WM_NCRBUTTONDOWN:
-            if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) {
-                m.Result = 0;
-                return;
-            }
-            break;
-        case WM_NCRBUTTONUP:
-            if (m.WParam == HTCAPTION || m.WParam == HTSYSMENU) {
-                SetHotButton(0);
-                ShowSystemMenu(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
-                m.Result = 0;
-                return;
-            }
-            break;
+        case WM_NCCALCSIZE: WMNCCalcSize(m); return;
+        case WM_NCCREATE: titleDelta_ = 0; break;  // the maker gives the window its size now
+        case WM_CREATE: WMCreate(m); return;
+        case WM_SIZE: WMSize(m); return;
+        case WM_PAINT: WMPaint(m); return;
+        case WM_ERASEBKGND: WMEraseBkgnd(m); return;
+        case WM_CTLCOLORDLG: WMCtlColorDlg(m); return;
+        case WM_NCHITTEST: WMNCHitTest(m); return;
+        case WM_NCLBUTTONDOWN: WMNCLButtonDown(m); return;
+        case WM_NCLBUTTONUP: WMNCLButtonUp(m); return;
+        case WM_NCRBUTTONDOWN: WMNCRButtonDown(m); return;
+        case WM_NCRBUTTONUP: WMNCRButtonUp(m); return;
         case WM_NCMOUSELEAVE:
-        case WM_MOUSELEAVE:
-            pressed_ = false;
-            SetHotButton(0);
-            break;
-        case SKM_SKINCMD:
-            if (AnswerSkinCommand(m)) return;
-            if (SkinCommandOf(m.WParam) == SKC_SKINLOADED) {
-                cacheValid_ = false;
-                captionFont_.Reset();
-            }
-            if (SkinCommandOf(m.WParam) == SKC_SKINLOADED || SkinCommandOf(m.WParam) == SKC_SKINREFRESH) {
-                ScrollWndProc(m);
-                if (!Destroyed()) FallBackToFormSection();
-                if (!Destroyed()) KeepClientHeight();
-                // The border on or off by the manager's extended borders.
-                if (!Destroyed()) UpdateBorderForm(true);
-                return;
-            }
-            break;
+        case WM_MOUSELEAVE: WMMouseLeave(m); return;
+        case SKM_SKINCMD: HandleSkinCommand(m); return;
         default: break;
     }
     ScrollWndProc(m);
+}
+
+// ---- Frame and client ----
+
+void TSkDialogWnd::WMNCPaint(TMessage& m) {
+    if (::IsWindowVisible(WindowHandle())) PaintFrame();
+    m.Result = 0;
+}
+
+void TSkDialogWnd::WMTitleChange(TMessage& m) {
+    if (!::IsWindowVisible(WindowHandle())) {
+        ScrollWndProc(m);
+        return;
+    }
+    CallOldProcSilently(m);
+    if (m.Msg == WM_NCACTIVATE) isActive_ = m.WParam != 0;
+    cacheValid_ = false;
+    PaintFrame();
+    if (m.Msg == WM_NCACTIVATE) m.Result = 1;
+}
+
+void TSkDialogWnd::WMShowWindow(TMessage& m) {
+    // The dialog's children exist once it shows (after WM_INITDIALOG).
+    if (m.WParam && Provider) Provider->AdaptChildrenOnce();
+    ScrollWndProc(m);
+    if (m.WParam && !Destroyed()) StartShowAnimation();
+}
+
+void TSkDialogWnd::WMWindowPosChanged(TMessage& m) {
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+    ScrollWndProc(m);
+    if (Destroyed()) return;
+    if (pos && (pos->flags & SWP_HIDEWINDOW) && HideImage) AnimateDialogHide(*this);
+    // The border follows: shown, moved, sized and hidden with the dialog.
+    if (borderForm_ || BorderFormWanted()) UpdateBorderForm(false);
+}
+
+void TSkDialogWnd::WMNCCalcSize(TMessage& m) {
+    ScrollWndProc(m);
+    // The title band is the skin's height: the client starts below it.
+    RECT* rect = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);
+    if (rect && !::IsIconic(WindowHandle()) && !restoring_)
+        rect->top = std::min(rect->bottom, rect->top + CaptionHeight(true) - CaptionHeight(false));
+}
+
+void TSkDialogWnd::WMCreate(TMessage& m) {
+    CallOldProc(m);
+    if (m.Result != -1 && !Destroyed()) KeepClientHeight();
+}
+
+void TSkDialogWnd::WMSize(TMessage& m) {
+    cacheValid_ = false;
+    CallOldProc(m);
+    if (::IsWindowVisible(WindowHandle())) PaintFrame();
+}
+
+void TSkDialogWnd::WMPaint(TMessage& m) {
+    if (!SkipClientPaint) {
+        ScrollWndProc(m);
+        return;
+    }
+    PaintDC paint(WindowHandle());
+    m.Result = 0;
+}
+
+void TSkDialogWnd::WMEraseBkgnd(TMessage& m) {
+    HDC dc = reinterpret_cast<HDC>(m.WParam);
+    if (!dc || !PrepareCache()) {
+        ScrollWndProc(m);
+        return;
+    }
+    RECT cr{};
+    ::GetClientRect(WindowHandle(), &cr);
+    const int border = BorderWidth(), top = TopOffset();
+    SkinData()->CacheImage->Draw(dc, 0, 0, {border, top, border + cr.right, top + cr.bottom});
+    m.Result = 1;
+}
+
+void TSkDialogWnd::WMCtlColorDlg(TMessage& m) {
+    const TColor color = SkinManager()->FormColor();
+    if (!brush_ || color != brushColor_) {
+        brush_.Reset(::CreateSolidBrush(ColorToRGB(color)));
+        brushColor_ = color;
+        ++brushesMade_;
+    }
+    m.Result = reinterpret_cast<LRESULT>(brush_.Get());
 }
 
 }  // namespace ad::skin::forms

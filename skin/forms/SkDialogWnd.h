@@ -144,6 +144,31 @@ protected:
 
 private:
     void DialogProc(TMessage& m);
+    // ---- The message handlers (frame and client in SkDialogWnd.cpp) ----
+    void WMNCPaint(TMessage& m);
+    // WM_NCACTIVATE, WM_SETTEXT and WM_ENABLE of a shown dialog: the
+    // dialog's own procedure silenced, the title rendered anew.
+    void WMTitleChange(TMessage& m);
+    void WMShowWindow(TMessage& m);
+    void WMWindowPosChanged(TMessage& m);
+    void WMNCCalcSize(TMessage& m);
+    void WMCreate(TMessage& m);
+    void WMSize(TMessage& m);
+    void WMPaint(TMessage& m);
+    void WMEraseBkgnd(TMessage& m);
+    void WMCtlColorDlg(TMessage& m);
+    // The caption's mouse (SkDialogMessages.cpp). A click the border window
+    // hands on (wParam -1) takes the border's hit code first.
+    void TakeBorderHit(TMessage& m);
+    void WMNCHitTest(TMessage& m);
+    void WMNCLButtonDown(TMessage& m);
+    void WMNCLButtonUp(TMessage& m);
+    void WMNCRButtonDown(TMessage& m);
+    void WMNCRButtonUp(TMessage& m);
+    void WMMouseLeave(TMessage& m);
+    // SKM_SKINCMD (SkDialogCommands.cpp): the own answers, then a loaded or
+    // refreshed skin's section, client height and border.
+    void HandleSkinCommand(TMessage& m);
     void PaintFrame();
     // The window image alone (PrepareCache adds the border's round it).
     bool PrepareWindowImage();

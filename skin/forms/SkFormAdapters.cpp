@@ -187,4 +187,12 @@ void TSkFormAdapters::Free() {
     ctrlAdapter_.reset();
 }
 
+void TSkFormAdapters::WMContextMenu(TMessage& m) {
+    if (TPopupMenu* popup = owner_.OwnerForm()->PopupMenu())
+        if (TSkinManager* manager = owner_.Manager())
+            if (auto* menus = dynamic_cast<TSkinableMenus*>(manager->SkinableMenus()))
+                menus->SetMenuSkinned(popup, manager->SkinnedPopups());
+    owner_.CallPrevious(m);
+}
+
 }  // namespace ad::skin::forms

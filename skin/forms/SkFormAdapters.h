@@ -60,6 +60,8 @@ public:
 
     // ---- Menus ----
     void SkinMenus(bool skinned);
+    // The form's popup menu skinned as the manager's SkinnedPopups says, then passed on.
+    void WMContextMenu(TMessage& m);
 
     // The scroll adapter and the controls' adapters gone (the provider is
     // freed): windows that outlive it get their procedures back.

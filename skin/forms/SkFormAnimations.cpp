@@ -209,4 +209,9 @@ void TSkFormAnimations::HoldFormAlign(bool hold) {
     else owner_.OwnerForm()->EnableAlign();
 }
 
+void TSkFormAnimations::SettingChanged(WPARAM what) {
+    if (what != SPI_SETWORKAREA) return;
+    if (auto* timer = dynamic_cast<TSkMinTimer*>(Timer())) timer->Retarget();
+}
+
 }  // namespace ad::skin::forms

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <windows.h>
+
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/forms/SkProviderPart.h"
@@ -33,6 +35,9 @@ public:
     // shrinking towards the taskbar (or growing back from it).
     bool StartMinimize();
     bool StartRestore();
+    // The system's settings changed (WM_SETTINGCHANGE's wParam): when the
+    // taskbar moved, a running minimise or restore heads for its new place.
+    void SettingChanged(WPARAM what);
     // The form's alignment held while a minimise or restore animation runs.
     void HoldFormAlign(bool hold);
 

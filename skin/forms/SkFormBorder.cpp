@@ -4,6 +4,8 @@
 
 #include "framework/RedrawFlags.h"
 #include "skin/engine/win/SkinGdiPaint.h"
+#include "skin/engine/win/SkinMessaging.h"
+#include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinProvider.h"
 
@@ -56,5 +58,17 @@ void TSkFormBorder::MakeBorderForm() {
 }
 
 void TSkFormBorder::Free() { borderForm_.reset(); }
+
+void TSkFormBorder::WMExitSizeMove(TMessage& m) {
+    owner_.CallPrevious(m);
+    // A move or size of a form with a border window ended: the shown glow windows are told to repaint.
+    if (Form())
+        for (HWND glowWnd : glow::GlowWindows()) SendSkinCommand(glowWnd, SKC_REPAINT);
+}
+
+void TSkFormBorder::WMSizing(TMessage& m) {
+    owner_.CallPrevious(m);
+    if (Form()) Form()->UpdateBorderWindow(false);
+}
 
 }  // namespace ad::skin::forms

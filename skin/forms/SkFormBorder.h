@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "framework/Controls.h"
+
 #include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
@@ -32,6 +34,10 @@ public:
     void MakeBorderForm();
     // The border object and its window gone, nothing else touched.
     void Free();
+    // A move or size ended: the shown glow windows repaint. Passed on first.
+    void WMExitSizeMove(TMessage& m);
+    // The form is being sized: the border window follows without a repaint. Passed on first.
+    void WMSizing(TMessage& m);
 
 private:
     std::unique_ptr<TSkBorderForm> borderForm_;

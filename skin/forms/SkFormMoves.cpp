@@ -294,4 +294,22 @@ void TSkFormMoves::EndBlendOnMoving(std::unique_ptr<TSkGlowForm> snapshot) {
     }
 }
 
+bool TSkFormMoves::OutlineMouseMove(const TMessage& m) {
+    if (!OutlineSizingActive()) return false;
+    DrawOutline(owner_.NCMouse().ScreenPointOf(m));
+    return true;
+}
+
+bool TSkFormMoves::OutlineButtonUp(TMessage& m) {
+    if (!OutlineSizingActive()) return false;
+    EndOutlineSizing(owner_.NCMouse().ScreenPointOf(m));
+    m.Result = 0;
+    return true;
+}
+
+void TSkFormMoves::WMCaptureChanged(TMessage& m) {
+    if (OutlineSizingActive() && reinterpret_cast<HWND>(m.LParam) != owner_.Wnd()) EndOutlineSizing({}, true);
+    owner_.CallPrevious(m);
+}
+
 }  // namespace ad::skin::forms

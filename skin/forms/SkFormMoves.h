@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/Geometry.h"
+#include "framework/Controls.h"
 #include "skin/forms/SkBorderOwner.h"
 #include "skin/forms/SkProviderPart.h"
 
@@ -43,6 +44,13 @@ public:
     bool OutlineSizingActive() const;
     // The outline as it stands (screen coordinates).
     TRect OutlineRect() const;
+    // A mouse move or release while the outline runs draws it or puts the
+    // form there (Result 0); false when no outline runs.
+    bool OutlineMouseMove(const TMessage& m);
+    bool OutlineButtonUp(TMessage& m);
+    // The capture taken away (Escape, another window): the outline goes,
+    // nothing moves; the message is passed on.
+    void WMCaptureChanged(TMessage& m);
 
     // ---- Stretched by a border double-click ----
     // Set by a border double-click, given back by the next one or a drag.

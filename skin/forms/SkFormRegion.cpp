@@ -6,6 +6,7 @@
 
 #include "framework/RedrawFlags.h"
 #include "skin/engine/paint/SkinSmallPaint.h"
+#include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/forms/SkinFormMetrics.h"
@@ -15,10 +16,6 @@
 namespace ad::skin::forms {
 
 namespace {
-// A window asks not to be shaped while its image is not ready by answering
-// this query with its wParam.
-constexpr UINT kRegionQuery = 0xBC4D;
-constexpr WPARAM kRegionOptOut = 16802;
 // SetWindowRgn fails only transiently (the handle is checked first): a few
 // tries, then the region waits for the next frame paint.
 constexpr int kRegionTries = 3;
@@ -119,7 +116,9 @@ OwnedRegion TSkFormRegion::UncoveredByRegion(HRGN region) {
 bool TSkFormRegion::UpdateFormRegion(bool redraw, bool direct) {
     if (!WearsRegion()) return true;
     HWND wnd = owner_.Wnd();
-    if (!owner_.Painter().ImageReady() && ::SendMessageW(wnd, kRegionQuery, kRegionOptOut, 0) == LRESULT(kRegionOptOut))
+    // A window that asks not to be shaped keeps its shape while its image is not ready.
+    if (!owner_.Painter().ImageReady() &&
+        ::SendMessageW(wnd, SKM_REGIONQUERY, SKM_REGIONOPTOUT, 0) == LRESULT(SKM_REGIONOPTOUT))
         return true;
     busy_ = true;
     RECT window{};

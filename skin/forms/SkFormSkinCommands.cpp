@@ -355,4 +355,13 @@ void TSkFormSkinCommands::HandleCopyData(TMessage& m) {
     gEditorGuard = false;
 }
 
+void TSkFormSkinCommands::HandleEditorCommand(TMessage& m) {
+    switch (m.WParam) {
+        case 1: owner_.OwnerForm()->Close(); return;  // the last thing done: the form may be gone afterwards
+        case 3: m.WParam = 0; owner_.CallPrevious(m); return;
+        case 4: m.Result = 1; return;
+        default: owner_.CallPrevious(m); return;
+    }
+}
+
 }  // namespace ad::skin::forms

@@ -29,6 +29,8 @@ public:
     void HandleSkinCommandSkinned(TMessage& m);
     // WM_COPYDATA: a skin editor's record for the form it talks to.
     void HandleCopyData(TMessage& m);
+    // SKM_EDITORCMD: the skin editor's commands to the form it talks to.
+    void HandleEditorCommand(TMessage& m);
 
 private:
     // The command came from the form's own manager.

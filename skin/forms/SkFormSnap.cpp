@@ -86,4 +86,15 @@ bool TSkFormSnap::IsGluedChild(TForm* form) const {
     return false;
 }
 
+void TSkFormSnap::SnapWindowPos(WINDOWPOS& pos) {
+    TForm* form = owner_.OwnerForm();
+    if (!owner_.ScreenSnap || (pos.flags & SWP_NOMOVE) || !form || !form->Showing() || owner_.Metrics().IsZoomed() ||
+        owner_.Metrics().IsIconic())
+        return;
+    int x = pos.x, y = pos.y;
+    SnapToEdges(x, y);
+    pos.x = x;
+    pos.y = y;
+}
+
 }  // namespace ad::skin::forms

@@ -6,6 +6,8 @@
 // SkinGluedForms.h's. The provider owns one.
 #pragma once
 
+#include <windows.h>
+
 #include "skin/forms/SkProviderPart.h"
 
 namespace ad {
@@ -23,6 +25,9 @@ public:
 
     // Snaps a proposed window position to other forms and the work area.
     void SnapToEdges(int& x, int& y);
+    // A move of the shown form (WM_WINDOWPOSCHANGING) snaps when ScreenSnap is
+    // set and the form is neither maximised nor minimised.
+    void SnapWindowPos(WINDOWPOS& pos);
     // Records which forms named in GluedForms touch this form.
     void UpdateGluedForms();
     // Moves the forms glued to this form after it moved; the border windows,

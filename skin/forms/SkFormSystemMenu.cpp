@@ -115,4 +115,8 @@ void TSkFormSystemMenu::ShowSystemMenuAt(int x, int y) {
     ShowSystemMenu(x, y);
 }
 
+void TSkFormSystemMenu::WMTaskbarSysMenu(TMessage& m) {
+    ShowSystemMenuAt(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
+}
+
 }  // namespace ad::skin::forms

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "base/Geometry.h"
+#include "framework/Controls.h"
 #include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin {
@@ -43,6 +44,8 @@ public:
     void PrepareNativeSystemMenu(HMENU menu);
     // The system menu at a screen point (through SystemMenuSeam when set).
     void ShowSystemMenuAt(int x, int y);
+    // The taskbar asks for the system menu (SKM_TASKBARSYSMENU): shown at the point in lParam.
+    void WMTaskbarSysMenu(TMessage& m);
 
     // Tests see where the system menu would open instead of its modal loop.
     static inline std::function<void(TSkinProvider*, TPoint)> SystemMenuSeam;

@@ -285,4 +285,9 @@ MINMAXINFO TSkFrameMetrics::SizeLimits() {
     return info;
 }
 
+void TSkFrameMetrics::WMGetMinMaxInfo(TMessage& m) {
+    if (m.LParam) GetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(m.LParam));
+    owner_.CallPrevious(m);
+}
+
 }  // namespace ad::skin::forms

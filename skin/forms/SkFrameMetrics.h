@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "base/Geometry.h"
+#include "framework/Controls.h"
 #include "skin/forms/SkProviderPart.h"
 
 namespace ad::skin::forms {
@@ -69,6 +70,7 @@ public:
     // ---- Limits ----
     // WM_GETMINMAXINFO's limits (the message still goes on).
     void GetMinMaxInfo(MINMAXINFO& info);
+    void WMGetMinMaxInfo(TMessage& m);
     // The window's size limits as WM_GETMINMAXINFO gives them.
     MINMAXINFO SizeLimits();
 

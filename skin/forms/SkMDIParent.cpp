@@ -104,4 +104,26 @@ bool TSkMDIParent::InitWindowMenu(TMessage& m) {
     return true;
 }
 
+void TSkMDIParent::WMInitMenuPopup(TMessage& m) {
+    if (!InitWindowMenu(m)) owner_.CallPrevious(m);
+}
+
+void TSkMDIParent::WMCommand(TMessage& m) {
+    if (Made() && Made()->HandleCommand(m.WParam)) {
+        m.Result = 0;
+        return;
+    }
+    owner_.CallPrevious(m);
+}
+
+void TSkMDIParent::WMEnterMenuLoop(TMessage& m) {
+    ShowIcons();
+    owner_.CallPrevious(m);
+}
+
+void TSkMDIParent::WMExitMenuLoop(TMessage& m) {
+    FreeIcons();
+    owner_.CallPrevious(m);
+}
+
 }  // namespace ad::skin::forms

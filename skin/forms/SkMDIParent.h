@@ -43,6 +43,13 @@ public:
     int MenuLineHit(TPoint point);
     // WM_INITMENUPOPUP: true when the Window menu was filled here (not passed on).
     bool InitWindowMenu(TMessage& m);
+    // WM_INITMENUPOPUP of a skinned form: the Window menu filled, else passed on.
+    void WMInitMenuPopup(TMessage& m);
+    // WM_COMMAND: the MDI support's commands (tile, cascade, a child's), else passed on.
+    void WMCommand(TMessage& m);
+    // The menu loop's start and end: the icons window shown and freed, the message passed on.
+    void WMEnterMenuLoop(TMessage& m);
+    void WMExitMenuLoop(TMessage& m);
 
     // WM_ENTERMENULOOP of a form whose active child is maximised: the busy
     // flag set and the "skMDIIcons" window shown over the child's buttons

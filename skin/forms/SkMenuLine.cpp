@@ -164,4 +164,24 @@ void TSkMenuLine::PaintItems(const TImageView32& image, int lineSection) {
     }
 }
 
+void TSkMenuLine::SettingChanged(WPARAM what) {
+    if (what == SPI_SETNONCLIENTMETRICS) ForgetFont();  // the caption and menu fonts changed
+}
+
+void TSkMenuLine::WMSysColorChange(TMessage& m) {
+    owner_.CallPrevious(m);
+    if (Skinned()) Rebuild();
+}
+
+void TSkMenuLine::CMMenuChanged(TMessage& m) {
+    TForm* form = owner_.OwnerForm();
+    TSkinCommonData& data = *owner_.SkinData;
+    if (!(form->ControlState() & csCreating) && form->Showing() && !owner_.Animations().ShowRunning() &&
+        data.PaintLockCount == 0 && !(data.StateFlags & kPaintLocked)) {
+        Forget();
+        data.BgChanged = true;
+    }
+    owner_.CallPrevious(m);
+}
+
 }  // namespace ad::skin::forms

@@ -12,6 +12,7 @@
 
 #include "base/Geometry.h"
 #include "framework/Handles.h"
+#include "framework/Controls.h"
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/skinfile/SkinTables.h"
 #include "skin/engine/win/SkinCacheImage.h"
@@ -56,6 +57,15 @@ public:
     void PaintItems(const TImageView32& image, int lineSection);
     // The items' font is made again (the system's menu font changed).
     void ForgetFont() { font_.Reset(); }
+    // The system's settings changed (WM_SETTINGCHANGE's wParam): a new menu font is made.
+    void SettingChanged(WPARAM what);
+
+    // ---- Messages ----
+    // The bar is made again: the system forgets owner-drawn bar items' sizes
+    // with its colours. Passed on first.
+    void WMSysColorChange(TMessage& m);
+    // A new or changed menu bar: measured, skinned and painted again. Passed on.
+    void CMMenuChanged(TMessage& m);
     // The line's own bitmap made (a provider that skins its form has one).
     void MakeImage() { image_ = std::make_unique<TSkinCacheImage>(); }
 

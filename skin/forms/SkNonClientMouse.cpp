@@ -355,4 +355,27 @@ void TSkNonClientMouse::WMMouseLeave(TMessage& m) {
     owner_.CallPrevious(m);
 }
 
+void TSkNonClientMouse::WMLButtonUp(TMessage& m) {
+    if (!owner_.Moves().OutlineButtonUp(m)) WMNCLButtonUp(m);
+}
+
+void TSkNonClientMouse::WMMouseMove(TMessage& m) {
+    if (owner_.Moves().OutlineMouseMove(m)) {
+        m.Result = 0;
+        return;
+    }
+    owner_.CallPrevious(m);
+    if (owner_.HotElement() > 0) owner_.SetHotElement(0, true);
+    if (TSkinManager* manager = owner_.Manager(); manager && manager->HoverWindow() == owner_.Wnd())
+        manager->SetHoverWindow(nullptr);
+}
+
+void TSkNonClientMouse::CMMouseEnter(TMessage& m) {
+    if (owner_.BorderForm()) owner_.SetHotElement(-1, true);
+    owner_.Captions().SetPressed(false);
+    owner_.CallPrevious(m);
+    if (TSkinManager* manager = owner_.Manager(); manager && manager->HoverWindow() != owner_.Wnd())
+        manager->SetHoverWindow(owner_.Wnd());
+}
+
 }  // namespace ad::skin::forms

@@ -43,6 +43,14 @@ public:
     void WMNCRButtonDown(TMessage& m);
     void WMNCRButtonUp(TMessage& m);
     void WMMouseLeave(TMessage& m);
+    // A release ends a running outline move or size (SkFormMoves.h), else
+    // it is the non-client release.
+    void WMLButtonUp(TMessage& m);
+    // A client mouse move draws a running outline; otherwise it is passed on
+    // and the caption elements and the manager's hover window let go.
+    void WMMouseMove(TMessage& m);
+    // The mouse came over the form: pressed flag off, the form the manager's hover window.
+    void CMMouseEnter(TMessage& m);
 };
 
 }  // namespace ad::skin::forms

@@ -97,4 +97,8 @@ HFONT TSkTitleLayout::CaptionFont() {
     return captionFont_.Get();
 }
 
+void TSkTitleLayout::SettingChanged(WPARAM what) {
+    if (what == SPI_SETNONCLIENTMETRICS) ForgetCaptionFont();  // the caption and menu fonts changed
+}
+
 }  // namespace ad::skin::forms

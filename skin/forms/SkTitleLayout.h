@@ -46,6 +46,8 @@ public:
     HFONT CaptionFont();
     // The caption font is made again at its next use (the system's font changed).
     void ForgetCaptionFont() { captionFont_.Reset(); }
+    // The system's settings changed (WM_SETTINGCHANGE's wParam): a new caption font is made.
+    void SettingChanged(WPARAM what);
 
 private:
     TRect iconRect_;

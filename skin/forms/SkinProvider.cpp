@@ -205,6 +205,19 @@ void TSkinProvider::FollowNewWindow() {
     if (hadScrollAdapter && Skinned()) adapters_.UpdateScrollAdapter();
 }
 
+void TSkinProvider::CMRecreateWnd(TMessage& m) {
+    // The old window goes with this provider's hook on it: the provider
+    // follows the form to its new one. The skin editor talks to the new
+    // window as it did to the old one.
+    const bool linked = SkinEditorLinkWindow() && SkinEditorLinkWindow() == Wnd();
+    TForm* form = form_;
+    const std::weak_ptr<int> alive = aliveToken_;
+    CallPrevious(m);
+    if (alive.expired() || !form->HandleAllocated()) return;
+    FollowNewWindow();
+    if (linked) SetSkinEditorLinkWindow(form->Handle());
+}
+
 // ---- Start of skinning ----------------------------------------------------------------
 
 void TSkinProvider::AfterCreate() {

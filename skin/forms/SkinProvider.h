@@ -9,7 +9,7 @@
 //
 // The provider itself coordinates: its members live in SkinProvider.cpp
 // (life, setters, the paint hold), SkinProviderGeometry.cpp (window, style,
-// frame layout), SkinProviderMessages.cpp (the window procedure),
+// frame layout), SkinProviderMessages.cpp (the window procedure: a message map),
 // SkinProviderFrameMessages.cpp (activation, position, size, show, child and
 // system-command handlers) and SkinProviderSkinChange.cpp (a skin change as
 // the form plays it). Everything else is a part it owns (TSkProviderPart,
@@ -307,19 +307,37 @@ public:
     void WndProc(TMessage& m);
     // Passes the message to the form's previous window procedure.
     void CallPrevious(TMessage& m);
+    // The messages answered in every state; true when the message is done.
+    bool HandleInEveryState(TMessage& m);
+    // The window procedure of a form without the skin (yet).
+    void WndProcUnskinned(TMessage& m);
     void WMStyleChanged(TMessage& m);
     void WMActivateApp(TMessage& m);
+    // The caption and menu fonts, the background and a running minimise
+    // follow the system's new settings.
+    void WMSettingChange(TMessage& m);
+    void WMSetIcon(TMessage& m);
+    void WMDwmSendIconicThumbnail(TMessage& m);
+    void WMDwmSendIconicLivePreviewBitmap(TMessage& m);
+    // The session ends once the running form animations have.
+    void WMQueryEndSession(TMessage& m);
+    // The form's window is made again: the provider follows it (SkinProvider.cpp).
+    void CMRecreateWnd(TMessage& m);
     // Frame handlers (SkinProviderFrameMessages.cpp).
+    void WMActivate(TMessage& m);
     void WMNCActivate(TMessage& m);
     // An activation (WM_ACTIVATE) of a form whose title still looks inactive.
     void TakeActivation();
     void WMWindowPosChanging(TMessage& m);
     void WMWindowPosChanged(TMessage& m);
     void WMSize(TMessage& m);
+    // The caption buttons, glows, border window and glued forms follow a move.
+    void WMMove(TMessage& m);
     void WMShowWindow(TMessage& m);
     void CMShowingChanged(TMessage& m);
     void CMControlListChange(TMessage& m);
     void CMVisibleChanged(TMessage& m);
+    void CMEnabledChanged(TMessage& m);
     void WMParentNotify(TMessage& m);
     void WMSysCommand(TMessage& m);
 

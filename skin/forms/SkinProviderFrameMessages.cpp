@@ -74,6 +74,28 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
     m.Result = 1;
 }
 
+void TSkinProvider::WMActivate(TMessage& m) {
+    CallPrevious(m);
+    if (LOWORD(m.WParam) != WA_INACTIVE) TakeActivation();
+    snap_.UpdateGluedForms();
+    if (!form_->Showing()) return;
+    if (!adapters_.ScrollAdapter()) adapters_.UpdateScrollAdapter();
+    menuLine_.ForgetCount();
+    if (LOWORD(m.WParam) == WA_ACTIVE) {
+        // Menus the form made since the skin came are the skin's from now on.
+        if (Skinned()) adapters_.SkinMenus(true);
+        if (systemMenu_.Menu()) systemMenu_.Menu()->UpdateItems(false);
+        if (!drawNonClientArea_) SkinData->Updating = false;
+    }
+    if (LOWORD(m.WParam) != WA_INACTIVE && form_->BorderStyle == TFormBorderStyle::bsNone)
+        RepaintChildControls(form_);
+    // A header band with a look of its own for the active form.
+    if (const TSkinTables* skin = Skin(); skin && FormHeader.AdditionalHeight > 0 &&
+        skin->IsValidSectionIndex(painter_.HeaderSectionIndex()) &&
+        skin->Section(painter_.HeaderSectionIndex()).States > 1)
+        RepaintChildControls(form_);
+}
+
 // The system tells the title's state with WM_NCACTIVATE, as "inactive"
 // when it activates the window while another program's window is the
 // foreground one: a form activated while still hidden (its OnShow focuses a
@@ -95,6 +117,7 @@ void TSkinProvider::WMWindowPosChanging(TMessage& m) {
         CallPrevious(m);
         return;
     }
+    snap_.SnapWindowPos(*pos);
     if (formState_ & kFsShowing) SetFormState(formState_ & ~kFsHideImage);
     HWND wnd = form_->HandleAllocated() ? form_->Handle() : nullptr;
     if ((pos->flags & SWP_HIDEWINDOW) && wnd && ::IsWindowVisible(wnd) && !::IsIconic(wnd) &&
@@ -157,6 +180,16 @@ void TSkinProvider::WMWindowPosChanged(TMessage& m) {
     if (movedOrSized || shown || !BorderForm()->Handle()) BorderForm()->UpdateBorderWindow(shown);
     // Raised alone (an activation): the border comes along.
     else if (!(pos->flags & SWP_NOZORDER) && BorderForm()->ZOrderAfter() == wnd) BorderForm()->KeepAboveOwner();
+}
+
+void TSkinProvider::WMMove(TMessage& m) {
+    StopButtonAnimations();
+    ClearAllGlows(false);
+    if (!BorderForm() && !(formState_ & (kFsMinimizing | kFsRestoring)) && ::IsWindowVisible(Wnd()))
+        if (TSkinManager* manager = Manager(); manager && manager->ExtendedBorders() && border_.BorderFormWanted())
+            border_.UpdateBorderForm(true);
+    CallPrevious(m);
+    snap_.MoveGluedForms();
 }
 
 void TSkinProvider::WMSize(TMessage& m) {
@@ -295,6 +328,12 @@ void TSkinProvider::CMShowingChanged(TMessage& m) {
     RECT client{};
     ::GetClientRect(wnd, &client);
     lastClientRect_ = TRect{0, 0, client.right, client.bottom};
+}
+
+void TSkinProvider::CMEnabledChanged(TMessage& m) {
+    CallPrevious(m);
+    if (drawNonClientArea_) RefreshNonClient();
+    if (DisabledBlendValue != 255 || covers_.DisabledCover()) covers_.UpdateDisabledBlend();
 }
 
 // ---- Child notices ----

@@ -1,8 +1,11 @@
-// The provider's window procedure: the skin commands it answers in every
-// state, the unskinned path, and the message table of a skinned form (the
-// skin commands and the skin editor's data go to SkFormSkinCommands.h, the
-// non-client mouse to SkNonClientMouse.h).
-// Whatever it leaves goes to the form's previous window procedure.
+// The provider's window procedure as a message map: each row hands its
+// message to the part whose state the message changes (SkinProvider.h lists
+// the parts), or to a provider handler that sequences several parts (the
+// frame's in SkinProviderFrameMessages.cpp; the settings, icon, previews and
+// the session's end here). A new message is one row here, its code beside
+// the state it changes. Also here: the skin commands answered in every
+// state and the unskinned path. Whatever is left goes to the form's previous
+// window procedure.
 #include <algorithm>
 
 #include "framework/Menus.h"
@@ -21,8 +24,6 @@
 #include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkMinTimer.h"
-
-#include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
 
 namespace ad::skin::forms {
 
@@ -47,14 +48,91 @@ void TSkinProvider::CallPrevious(TMessage& m) {
 
 // ---- The window procedure ----
 
+// Each message goes to the part whose state it changes, or to a provider
+// handler that sequences several parts; what no row names goes on to the
+// form's previous window procedure.
 void TSkinProvider::WndProc(TMessage& m) {
-    if (m.Msg == SKM_SKINCMD && skinCommands_.HandleSkinCommandFirst(m)) return;
+    if (HandleInEveryState(m)) return;
+    if (!form_ || form_->Destroying() || !SkinData || !SkinData->IsSkinActive() || deferredStart_) {
+        WndProcUnskinned(m);
+        return;
+    }
+    switch (m.Msg) {
+        case SKM_SKINCMD: skinCommands_.HandleSkinCommandSkinned(m); return;
+        case WM_NCHITTEST: ncMouse_.WMNCHitTest(m); return;
+        case WM_INITMENUPOPUP: mdiParent_.WMInitMenuPopup(m); return;
+        case WM_COMMAND: mdiParent_.WMCommand(m); return;
+        case WM_NCPAINT: painter_.WMNCPaint(m); return;
+        case WM_NCACTIVATE: WMNCActivate(m); return;
+        case WM_NCMOUSEMOVE: ncMouse_.WMNCMouseMove(m); return;
+        case WM_NCLBUTTONDOWN: ncMouse_.WMNCLButtonDown(m); return;
+        case WM_NCLBUTTONUP:
+        case WM_LBUTTONUP: ncMouse_.WMLButtonUp(m); return;
+        case WM_CAPTURECHANGED: moves_.WMCaptureChanged(m); return;
+        case WM_NCLBUTTONDBLCLK: ncMouse_.WMNCLButtonDblClk(m); return;
+        case WM_NCRBUTTONDOWN: ncMouse_.WMNCRButtonDown(m); return;
+        case WM_NCRBUTTONUP: ncMouse_.WMNCRButtonUp(m); return;
+        case WM_MOUSELEAVE:
+        case WM_NCMOUSELEAVE:
+        case CM_MOUSELEAVE: ncMouse_.WMMouseLeave(m); return;
+        case WM_MOUSEMOVE: ncMouse_.WMMouseMove(m); return;
+        case WM_MOVE: WMMove(m); return;
+        case WM_EXITSIZEMOVE: border_.WMExitSizeMove(m); return;
+        case WM_SIZING: border_.WMSizing(m); return;
+        case WM_SIZE: WMSize(m); return;
+        case WM_ACTIVATE: WMActivate(m); return;
+        case WM_SETREDRAW: CallPrevious(m); return;
+        case WM_SETTEXT: WMSetText(m); return;
+        case WM_PAINT: painter_.WMPaint(m); return;
+        case WM_ERASEBKGND: painter_.WMEraseBkgnd(m); return;
+        case WM_SHOWWINDOW: WMShowWindow(m); return;
+        case WM_SETTINGCHANGE: WMSettingChange(m); return;
+        case WM_GETMINMAXINFO: metrics_.WMGetMinMaxInfo(m); return;
+        case WM_WINDOWPOSCHANGING: WMWindowPosChanging(m); return;
+        case WM_WINDOWPOSCHANGED: WMWindowPosChanged(m); return;
+        case WM_COPYDATA: skinCommands_.HandleCopyData(m); return;
+        case WM_STYLECHANGED: WMStyleChanged(m); return;
+        case WM_SETICON: WMSetIcon(m); return;
+        case WM_ENTERIDLE: m.Result = 0; return;
+        case WM_PARENTNOTIFY: WMParentNotify(m); return;
+        case WM_SYSCOMMAND: WMSysCommand(m); return;
+        case WM_DWMSENDICONICTHUMBNAIL: WMDwmSendIconicThumbnail(m); return;
+        case WM_DWMSENDICONICLIVEPREVIEWBITMAP: WMDwmSendIconicLivePreviewBitmap(m); return;
+        case SKM_TASKBARSYSMENU: systemMenu_.WMTaskbarSysMenu(m); return;
+        case WM_PRINT: painter_.WMPrint(m); return;
+        case WM_PRINTCLIENT:
+        case CM_COLORCHANGED: return;
+        case CM_SHOWINGCHANGED: CMShowingChanged(m); return;
+        case CM_CONTROLLISTCHANGE: CMControlListChange(m); return;
+        case CM_VISIBLECHANGED: CMVisibleChanged(m); return;
+        case CM_ENABLEDCHANGED: CMEnabledChanged(m); return;
+        case CM_MOUSEENTER: ncMouse_.CMMouseEnter(m); return;
+        case SKM_EDITORCMD: skinCommands_.HandleEditorCommand(m); return;
+        case WM_ACTIVATEAPP: WMActivateApp(m); return;
+        case WM_QUERYENDSESSION: WMQueryEndSession(m); return;
+        case WM_SYSCOLORCHANGE: menuLine_.WMSysColorChange(m); return;
+        case WM_CONTEXTMENU: adapters_.WMContextMenu(m); return;
+        case WM_ENTERMENULOOP: mdiParent_.WMEnterMenuLoop(m); return;
+        case WM_EXITMENULOOP: mdiParent_.WMExitMenuLoop(m); return;
+        case CM_RECREATEWND: CMRecreateWnd(m); return;
+        case CM_MENUCHANGED: menuLine_.CMMenuChanged(m); return;
+        case SKM_FORMQUERY:
+        case SKM_REGIONQUERY: m.Result = 0; return;
+        default: CallPrevious(m); return;
+    }
+}
+
+// What the provider answers whatever the form's state: the skin commands of
+// the first stage, owner-drawn menu items, a finished animation; the first
+// paint or show starts a deferred skinning. True when the message is done.
+bool TSkinProvider::HandleInEveryState(TMessage& m) {
+    if (m.Msg == SKM_SKINCMD && skinCommands_.HandleSkinCommandFirst(m)) return true;
     // Owner-drawn menu items are answered here as the form answers them: a
     // popup's many measure and draw messages then cross one link less of the
     // window's subclass chain (each link costs property look-ups).
     if ((m.Msg == WM_MEASUREITEM || m.Msg == WM_DRAWITEM) && TMenuItem::HandleOwnerDrawMessage(m.Msg, m.LParam)) {
         m.Result = TRUE;
-        return;
+        return true;
     }
     // Items added since the form's menus were switched on get the skin's handlers too.
     if (m.Msg == WM_INITMENUPOPUP)
@@ -64,7 +142,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         // A finished animation goes now, outside its own timer.
         if (animations_.Run() && (!animations_.Run()->Animation || !animations_.Run()->Animation->Running()))
             animations_.FreeRun();
-        return;
+        return true;
     }
     // The first paint starts skinning too: painted unskinned, the window would
     // be painted again as soon as its frame is skinned. So does the show that
@@ -73,261 +151,70 @@ void TSkinProvider::WndProc(TMessage& m) {
                            (m.Msg == WM_SHOWWINDOW && m.WParam) ||
                            (m.Msg == CM_SHOWINGCHANGED && form_ && form_->Showing())))
         RunDeferredStart();
-    if (!form_ || form_->Destroying() || !SkinData || !SkinData->IsSkinActive() || deferredStart_) {
-        if (m.Msg == SKM_SKINCMD && skinCommands_.HandleSkinCommandUnskinned(m)) return;
-        if (m.Msg == WM_PRINT && m.WParam && form_) {
-            HDC dc = reinterpret_cast<HDC>(m.WParam);
-            TCanvas(dc).FillRect(TRect{0, 0, form_->Width(), form_->Height()}, form_->Color());
-            form_->Perform(WM_PAINT, m.WParam, m.LParam);
-            return;
-        }
-        // A form shown without the skin still takes the manager's scale.
-        if (m.Msg == CM_VISIBLECHANGED && m.WParam && form_ && !form_->Destroying())
-            if (TSkinManager* manager = Manager()) manager->ScaleControl(form_, 100);
+    return false;
+}
+
+// A form without the skin (not started, switched off, being destroyed):
+// the skin commands of that state, a print, the manager's scale.
+void TSkinProvider::WndProcUnskinned(TMessage& m) {
+    if (m.Msg == SKM_SKINCMD && skinCommands_.HandleSkinCommandUnskinned(m)) return;
+    if (m.Msg == WM_PRINT && m.WParam && form_) {
+        HDC dc = reinterpret_cast<HDC>(m.WParam);
+        TCanvas(dc).FillRect(TRect{0, 0, form_->Width(), form_->Height()}, form_->Color());
+        form_->Perform(WM_PAINT, m.WParam, m.LParam);
+        return;
+    }
+    // A form shown without the skin still takes the manager's scale.
+    if (m.Msg == CM_VISIBLECHANGED && m.WParam && form_ && !form_->Destroying())
+        if (TSkinManager* manager = Manager()) manager->ScaleControl(form_, 100);
+    CallPrevious(m);
+}
+
+void TSkinProvider::WMSettingChange(TMessage& m) {
+    SkinData->BgChanged = true;
+    titleLayout_.SettingChanged(m.WParam);
+    menuLine_.SettingChanged(m.WParam);
+    animations_.SettingChanged(m.WParam);
+    CallPrevious(m);
+}
+
+void TSkinProvider::WMSetIcon(TMessage& m) {
+    CallPrevious(m);
+    if (m.LParam && form_->Showing() && !SkinAnimationRunning()) RefreshNonClient();
+}
+
+void TSkinProvider::WMDwmSendIconicThumbnail(TMessage& m) {
+    if (!DwmTable().SetIconicThumbnail) {
         CallPrevious(m);
         return;
     }
-    switch (m.Msg) {
-        case SKM_SKINCMD: skinCommands_.HandleSkinCommandSkinned(m); return;
-        case WM_NCHITTEST: ncMouse_.WMNCHitTest(m); return;
-        case WM_INITMENUPOPUP:
-            if (!mdiParent_.InitWindowMenu(m)) CallPrevious(m);
-            return;
-        case WM_COMMAND:
-            if (mdiParent_.Made() && mdiParent_.Made()->HandleCommand(m.WParam)) {
-                m.Result = 0;
-                return;
-            }
-            CallPrevious(m);
-            return;
-        case WM_NCPAINT: painter_.WMNCPaint(m); return;
-        case WM_NCACTIVATE: WMNCActivate(m); return;
-        case WM_NCMOUSEMOVE: ncMouse_.WMNCMouseMove(m); return;
-        case WM_NCLBUTTONDOWN: ncMouse_.WMNCLButtonDown(m); return;
-        case WM_NCLBUTTONUP:
-        case WM_LBUTTONUP:
-            if (moves_.OutlineSizingActive()) {
-                moves_.EndOutlineSizing(ncMouse_.ScreenPointOf(m));
-                m.Result = 0;
-                return;
-            }
-            ncMouse_.WMNCLButtonUp(m);
-            return;
-        case WM_CAPTURECHANGED:
-            // Capture taken away (Escape, another window): the outline goes, nothing moves.
-            if (moves_.OutlineSizingActive() && reinterpret_cast<HWND>(m.LParam) != Wnd())
-                moves_.EndOutlineSizing({}, true);
-            CallPrevious(m);
-            return;
-        case WM_NCLBUTTONDBLCLK: ncMouse_.WMNCLButtonDblClk(m); return;
-        case WM_NCRBUTTONDOWN: ncMouse_.WMNCRButtonDown(m); return;
-        case WM_NCRBUTTONUP: ncMouse_.WMNCRButtonUp(m); return;
-        case WM_MOUSELEAVE:
-        case WM_NCMOUSELEAVE:
-        case CM_MOUSELEAVE: ncMouse_.WMMouseLeave(m); return;
-        case WM_MOUSEMOVE:
-            if (moves_.OutlineSizingActive()) {
-                moves_.DrawOutline(ncMouse_.ScreenPointOf(m));
-                m.Result = 0;
-                return;
-            }
-            CallPrevious(m);
-            if (HotElement() > 0) SetHotElement(0, true);
-            if (TSkinManager* manager = Manager(); manager && manager->HoverWindow() == Wnd())
-                manager->SetHoverWindow(nullptr);
-            return;
-        case WM_MOVE:
-            StopButtonAnimations();
-            ClearAllGlows(false);
-            if (!BorderForm() && !(formState_ & (kFsMinimizing | kFsRestoring)) && ::IsWindowVisible(Wnd()))
-                if (TSkinManager* manager = Manager(); manager && manager->ExtendedBorders() && border_.BorderFormWanted())
-                    border_.UpdateBorderForm(true);
-            CallPrevious(m);
-            snap_.MoveGluedForms();
-            return;
-        case WM_EXITSIZEMOVE:
-            CallPrevious(m);
-            // A move or size of a form with a border window ended: the shown glow windows are told to repaint.
-            if (BorderForm())
-                for (HWND glowWnd : glow::GlowWindows()) SendSkinCommand(glowWnd, SKC_REPAINT);
-            return;
-        case WM_SIZING:
-            CallPrevious(m);
-            if (BorderForm()) BorderForm()->UpdateBorderWindow(false);
-            return;
-        case WM_SIZE: WMSize(m); return;
-        case WM_ACTIVATE:
-            CallPrevious(m);
-            if (LOWORD(m.WParam) != WA_INACTIVE) TakeActivation();
-            snap_.UpdateGluedForms();
-            if (form_->Showing()) {
-                if (!adapters_.ScrollAdapter()) adapters_.UpdateScrollAdapter();
-                menuLine_.ForgetCount();
-                if (LOWORD(m.WParam) == WA_ACTIVE) {
-                    // Menus the form made since the skin came are the skin's from now on.
-                    if (Skinned()) adapters_.SkinMenus(true);
-                    if (systemMenu_.Menu()) systemMenu_.Menu()->UpdateItems(false);
-                    if (!drawNonClientArea_) SkinData->Updating = false;
-                }
-                if (LOWORD(m.WParam) != WA_INACTIVE && form_->BorderStyle == TFormBorderStyle::bsNone)
-                    RepaintChildControls(form_);
-                // A header band with a look of its own for the active form.
-                if (const TSkinTables* skin = Skin(); skin && FormHeader.AdditionalHeight > 0 &&
-                    skin->IsValidSectionIndex(painter_.HeaderSectionIndex()) &&
-                    skin->Section(painter_.HeaderSectionIndex()).States > 1)
-                    RepaintChildControls(form_);
-            }
-            return;
-        case WM_SETREDRAW:
-            CallPrevious(m);
-            return;
-        case WM_SETTEXT: WMSetText(m); return;
-        case WM_PAINT: painter_.WMPaint(m); return;
-        case WM_ERASEBKGND: painter_.WMEraseBkgnd(m); return;
-        case WM_SHOWWINDOW: WMShowWindow(m); return;
-        case WM_SETTINGCHANGE:
-            SkinData->BgChanged = true;
-            if (m.WParam == SPI_SETNONCLIENTMETRICS) {  // the caption and menu fonts changed
-                titleLayout_.ForgetCaptionFont();
-                menuLine_.ForgetFont();
-            }
-            // The taskbar moved: a running minimise or restore heads for its new place.
-            if (m.WParam == SPI_SETWORKAREA)
-                if (auto* timer = dynamic_cast<TSkMinTimer*>(animations_.Timer())) timer->Retarget();
-            CallPrevious(m);
-            return;
-        case WM_GETMINMAXINFO:
-            if (m.LParam) metrics_.GetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(m.LParam));
-            CallPrevious(m);
-            return;
-        case WM_WINDOWPOSCHANGING:
-            if (auto* pos = reinterpret_cast<WINDOWPOS*>(m.LParam);
-                pos && ScreenSnap && !(pos->flags & SWP_NOMOVE) && form_->Showing() && !metrics_.IsZoomed() &&
-                !metrics_.IsIconic()) {
-                int x = pos->x, y = pos->y;
-                snap_.SnapToEdges(x, y);
-                pos->x = x;
-                pos->y = y;
-            }
-            WMWindowPosChanging(m);
-            return;
-        case WM_WINDOWPOSCHANGED: WMWindowPosChanged(m); return;
-        case WM_COPYDATA: skinCommands_.HandleCopyData(m); return;
-        case WM_STYLECHANGED: WMStyleChanged(m); return;
-        case WM_SETICON:
-            CallPrevious(m);
-            if (m.LParam && form_->Showing() && !SkinAnimationRunning()) RefreshNonClient();
-            return;
-        case WM_ENTERIDLE: m.Result = 0; return;
-        case WM_PARENTNOTIFY: WMParentNotify(m); return;
-        case WM_SYSCOMMAND: WMSysCommand(m); return;
-        case WM_DWMSENDICONICTHUMBNAIL:
-            if (!DwmTable().SetIconicThumbnail) {
-                CallPrevious(m);
-                return;
-            }
-            m.Result = SetIconicThumbnail(Wnd(), *this, HIWORD(m.LParam), LOWORD(m.LParam)) ? 0 : 1;
-            return;
-        case WM_DWMSENDICONICLIVEPREVIEWBITMAP:
-            if (!DwmTable().SetIconicLivePreviewBitmap) {
-                CallPrevious(m);
-                return;
-            }
-            m.Result = SetLivePreviewBitmap(Wnd(), *this) ? 0 : 1;
-            return;
-        case 0x313:  // the taskbar asks for the system menu
-            systemMenu_.ShowSystemMenuAt(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
-            return;
-        case WM_PRINT: painter_.WMPrint(m); return;
-        case WM_PRINTCLIENT:
-        case CM_COLORCHANGED: return;
-        case CM_SHOWINGCHANGED: CMShowingChanged(m); return;
-        case CM_CONTROLLISTCHANGE: CMControlListChange(m); return;
-        case CM_VISIBLECHANGED: CMVisibleChanged(m); return;
-        case CM_ENABLEDCHANGED:
-            CallPrevious(m);
-            if (drawNonClientArea_) RefreshNonClient();
-            if (DisabledBlendValue != 255 || covers_.DisabledCover()) covers_.UpdateDisabledBlend();
-            return;
-        case CM_MOUSEENTER:
-            if (BorderForm()) SetHotElement(-1, true);
-            captions_.SetPressed(false);
-            CallPrevious(m);
-            if (TSkinManager* manager = Manager(); manager && manager->HoverWindow() != Wnd())
-                manager->SetHoverWindow(Wnd());
-            return;
-        case SKM_EDITORCMD:
-            switch (m.WParam) {
-                case 1: form_->Close(); return;  // the last thing done: the form may be gone afterwards
-                case 3: m.WParam = 0; CallPrevious(m); return;
-                case 4: m.Result = 1; return;
-                default: CallPrevious(m); return;
-            }
-        case WM_ACTIVATEAPP: WMActivateApp(m); return;
-        case WM_QUERYENDSESSION: {
-            gSessionEnding = true;
-            // Running form animations end before the session does. The wait
-            // handles messages: a form freed meanwhile took this provider
-            // with it, and its window, which holds the session no more.
-            const std::weak_ptr<int> alive = aliveToken_;
-            if (Application && !Application->Terminated()) {
-                const ULONGLONG until = ::GetTickCount64() + kEndSessionWaitMs;
-                while (SkinAnimationRunning() && ::GetTickCount64() < until && !alive.expired())
-                    Application->ProcessMessages();
-            }
-            if (alive.expired()) {
-                m.Result = TRUE;
-                return;
-            }
-            CallPrevious(m);
-            return;
-        }
-        case WM_SYSCOLORCHANGE:
-            CallPrevious(m);
-            // The bar is made again: the system forgets owner-drawn bar items' sizes with its colours.
-            if (menuLine_.Skinned()) menuLine_.Rebuild();
-            return;
-        case WM_CONTEXTMENU:
-            if (TPopupMenu* popup = form_->PopupMenu())
-                if (TSkinManager* manager = Manager())
-                    if (auto* menus = dynamic_cast<TSkinableMenus*>(manager->SkinableMenus()))
-                        menus->SetMenuSkinned(popup, manager->SkinnedPopups());
-            CallPrevious(m);
-            return;
-        case WM_ENTERMENULOOP:
-            mdiParent_.ShowIcons();
-            CallPrevious(m);
-            return;
-        case WM_EXITMENULOOP:
-            mdiParent_.FreeIcons();
-            CallPrevious(m);
-            return;
-        case CM_RECREATEWND: {
-            // The old window goes with this provider's hook on it: the provider
-            // follows the form to its new one. The skin editor talks to the new
-            // window as it did to the old one.
-            const bool linked = gEditorLink && gEditorLink == Wnd();
-            TForm* form = form_;
-            const std::weak_ptr<int> alive = aliveToken_;
-            CallPrevious(m);
-            if (alive.expired() || !form->HandleAllocated()) return;
-            FollowNewWindow();
-            if (linked) gEditorLink = form->Handle();
-            return;
-        }
-        case CM_MENUCHANGED:
-            // A new or changed menu bar: measured, skinned and painted again.
-            if (!(form_->ControlState() & csCreating) && form_->Showing() && !animations_.ShowRunning() &&
-                SkinData->PaintLockCount == 0 && !(SkinData->StateFlags & kPaintLocked)) {
-                menuLine_.Forget();
-                SkinData->BgChanged = true;
-            }
-            CallPrevious(m);
-            return;
-        case 0xB04C:
-        case 0xBC4D: m.Result = 0; return;
-        default: CallPrevious(m); return;
+    m.Result = SetIconicThumbnail(Wnd(), *this, HIWORD(m.LParam), LOWORD(m.LParam)) ? 0 : 1;
+}
+
+void TSkinProvider::WMDwmSendIconicLivePreviewBitmap(TMessage& m) {
+    if (!DwmTable().SetIconicLivePreviewBitmap) {
+        CallPrevious(m);
+        return;
     }
+    m.Result = SetLivePreviewBitmap(Wnd(), *this) ? 0 : 1;
+}
+
+void TSkinProvider::WMQueryEndSession(TMessage& m) {
+    gSessionEnding = true;
+    // Running form animations end before the session does. The wait
+    // handles messages: a form freed meanwhile took this provider
+    // with it, and its window, which holds the session no more.
+    const std::weak_ptr<int> alive = aliveToken_;
+    if (Application && !Application->Terminated()) {
+        const ULONGLONG until = ::GetTickCount64() + kEndSessionWaitMs;
+        while (SkinAnimationRunning() && ::GetTickCount64() < until && !alive.expired())
+            Application->ProcessMessages();
+    }
+    if (alive.expired()) {
+        m.Result = TRUE;
+        return;
+    }
+    CallPrevious(m);
 }
 
 void TSkinProvider::WMStyleChanged(TMessage& m) {

@@ -185,7 +185,7 @@ TEST(SkinProviderRegion, AWindowAskingNotToBeShapedKeepsItsShapeUntilItsImageIsR
     provider->RunDeferredStart();
     // A layer above the provider answers the query.
     TWindowSubclass optOut(wnd, [](TMessage& m) {
-        if (m.Msg != 0xBC4D) return false;
+        if (m.Msg != SKM_REGIONQUERY) return false;
         m.Result = LRESULT(m.WParam);
         return true;
     });

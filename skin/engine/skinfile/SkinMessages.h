@@ -15,6 +15,18 @@ namespace ad::skin {
 
 constexpr unsigned SKM_SKINCMD = 0xA100;
 
+// Messages from outside the skin that a skinned form answers itself:
+// The taskbar asks for a window's system menu at the screen point in lParam
+// (x in the low word, y in the high word); the system headers give it no name.
+constexpr unsigned SKM_TASKBARSYSMENU = 0x0313;
+// A window answers this query with its wParam, SKM_REGIONOPTOUT, to keep its
+// own shape while its skinned image is not ready; a skinned form answers 0.
+constexpr unsigned SKM_REGIONQUERY = 0xBC4D;
+constexpr uintptr_t SKM_REGIONOPTOUT = 16802;
+// A query in the class library's notice range that a skinned form answers
+// with 0 and passes no further.
+constexpr unsigned SKM_FORMQUERY = 0xB04C;
+
 enum TSkinCommand : int {
     SKC_SKINLOADED = 1,
     SKC_SKINREMOVED = 2,

@@ -328,157 +328,172 @@ TCanvas Master() {
     return c;
 }
 
-std::string Options() {
-    std::string s;
-    auto section = [&s](const std::string& name) { s += "[" + name + "]\r\n"; };
-    auto key = [&s](const std::string& k, const std::string& v) { s += k + "=" + v + "\r\n"; };
-    section("GLOBALINFO");
-    key("VERSION", "11.0");
-    key("AUTHOR", "Appdeck");
-    key("DESCRIPTION", "Appdeck's own light skin");
-    key("MASTERBITMAP", "MASTER.BMP");
-    key("COLOR", C(kFace));
-    key("FONTCOLOR", C(kText));
-    key("BORDERCOLOR", C(kBorder));
-    key("BORDERWIDTH", "4");
-    // The shadow that shadowed labels draw under their text: dark, one pixel down and right, three blur passes.
-    key("SHADOW1COLOR", C(0x202020));
-    key("SHADOW1OFFSET", "1");
-    key("SHADOW1BLUR", "3");
-    key("SHADOW1TRANSPARENCY", "0");
-    key("TITLEHEIGHT", "28");
-    key("MAXTITLEHEIGHT", "26");
-    key("BOXUNCHECKED", Short(0, 16, 39, 29, 3));
-    key("BOXCHECKED", Short(0, 29, 39, 42, 3));
-    key("BOXGRAYED", Short(0, 42, 39, 55, 3));
-    key("RADIOUNCHECKED", Short(39, 16, 78, 29, 3));
-    key("RADIOCHECKED", Short(39, 29, 78, 42, 3));
-    key("BICONCLOSE", Short(80, 16, 128, 32, 3));
-    key("BICONMAX", Short(80, 32, 128, 48, 3));
-    key("BICONMIN", Short(80, 48, 128, 64, 3));
-    key("BICONNORM", Short(80, 64, 128, 80, 3));
-    key("BICLOSEALONE", Short(80, 80, 128, 96, 3));
-    key("BICONHELP", Short(128, 48, 176, 64, 3));
-    key("SICONCLOSE", Short(128, 64, 164, 76, 3));
-    key("SICONMAX", Short(164, 64, 200, 76, 3));
-    key("SICONMIN", Short(200, 64, 236, 76, 3));
-    key("SICONNORM", Short(128, 76, 164, 88, 3));
-    key("SICONHELP", Short(164, 76, 200, 88, 3));
-    key("GRIPIMAGE", Short(224, 16, 236, 28, 1));
-
-    auto states = [&](int n, uint32_t normal, uint32_t hot, uint32_t pressed, uint32_t font, uint32_t hotFont) {
-        key("STATES", std::to_string(n));
-        key("COLOR", C(normal));
-        key("FONTCOLOR", C(font));
-        if (n > 1) key("HOTCOLOR", C(hot)), key("HOTFONTCOLOR", C(hotFont));
-        if (n > 2) key("USESTATE2", "1"), key("COLOR2", C(pressed)), key("FONTCOLOR2", C(hotFont));
-    };
-    // A section with its states and a border mask.
-    auto framed = [&](const char* name, int n, uint32_t normal, uint32_t hot, uint32_t pressed, uint32_t font,
-                      uint32_t hotFont, const std::string& mask) {
-        section(name);
-        states(n, normal, hot, pressed, font, hotFont);
-        key("BORDERSMASK", mask);
-    };
-    section("FORM");
-    states(1, kFace, kFace, kFace, kText, kText);
-    key("BORDERSMASK", Long(128, 16, 160, 32, 4, 2));
-    key("TITLEBAR", LongSides(192, 16, 224, 48, 4, 2, 2, 2, 2, 1, 4));
-    section("FORMTITLE");
-    states(2, kFace, kFace, kFace, kText, 0x6A7480);
-    key("BORDERSMASK", LongSides(160, 16, 192, 32, 2, 2, 2, 1, 2, 0, 0));
-    key("GRADIENTPERCENT", "100");
-    key("GRADIENTDATA", Gradient(0xF7F9FB, 0xE3E8EE));
-    key("HOTGRADIENTPERCENT", "100");
-    key("HOTGRADIENTDATA", Gradient(0xF0F2F5, 0xE8ECF0));
-    section("CAPTION");
-    key("PARENTCLASS", "FORMTITLE");
-    section("BUTTON");
-    states(3, kFace, kHot, kShade, kText, kText);
-    key("GRADIENTPERCENT", "100");
-    key("GRADIENTDATA", Gradient(0xFBFCFD, 0xE4E9EF));
-    key("HOTGRADIENTPERCENT", "100");
-    key("HOTGRADIENTDATA", Gradient(0xF2F7FE, 0xD3E2F7));
-    key("BORDERSMASK", Long(0, 0, 48, 16, 2, 3));
-    for (const char* name : {"SPEEDBUTTON", "SPEEDBUTTON_SMALL", "TOOLBUTTON", "BUTTON_HUGE", "MENUBTN", "UPDOWNBTN"}) {
-        section(name);
-        key("PARENTCLASS", "BUTTON");
+// The options text being written: sections and their keys.
+struct TOptionsText {
+    std::string S;
+    void Section(const std::string& name) { S += "[" + name + "]\r\n"; }
+    void Key(const std::string& k, const std::string& v) { S += k + "=" + v + "\r\n"; }
+    // A section's states: normal, hot and pressed colours and the font colours.
+    void States(int n, uint32_t normal, uint32_t hot, uint32_t pressed, uint32_t font, uint32_t hotFont) {
+        Key("STATES", std::to_string(n));
+        Key("COLOR", C(normal));
+        Key("FONTCOLOR", C(font));
+        if (n > 1) Key("HOTCOLOR", C(hot)), Key("HOTFONTCOLOR", C(hotFont));
+        if (n > 2) Key("USESTATE2", "1"), Key("COLOR2", C(pressed)), Key("FONTCOLOR2", C(hotFont));
     }
-    framed("EDIT", 2, kLight, kLight, kLight, kText, kText, Long(48, 0, 64, 8, 1, 2));
-    section("COMBOBOX");
-    key("PARENTCLASS", "EDIT");
-    key("GLYPHMASK", Short(72, 64, 96, 72, 3));
-    section("COMBOBTN");
-    states(3, kLight, kHot, kShade, kText, kText);
-    key("GLYPHMASK", Short(72, 64, 96, 72, 3));
-    section("LISTVIEW");
-    key("PARENTCLASS", "EDIT");
-    framed("COLHEADER", 3, kFace, kHot, kShade, kText, kText, Long(80, 0, 104, 8, 1, 3));
-    framed("PANEL", 1, kFace, kFace, kFace, kText, kText, Long(64, 0, 70, 6, 1, 1));
-    section("PANEL_LOW");
-    key("PARENTCLASS", "PANEL");
-    section("TOOLBAR");
-    states(1, kFace, kFace, kFace, kText, kText);
-    framed("GROUPBOX", 1, kFace, kFace, kFace, kAccentDark, kAccentDark, Long(72, 0, 80, 8, 2, 1));
-    section("CHECKBOX");
-    states(2, kFace, kFace, kFace, kText, kAccentDark);
-    key("TRANSPARENCY", "100");
-    key("HOTTRANSPARENCY", "100");
-    section("TRANSPARENT");
-    key("TRANSPARENCY", "100");
-    section("SELECTION");
-    states(2, 0xD5E3F8, kAccent, kAccent, kText, kLight);
-    section("MENUITEM");
-    states(2, kLight, 0xD5E3F8, 0xD5E3F8, kText, kText);
+    // A section with its states and a border mask.
+    void Framed(const char* name, int n, uint32_t normal, uint32_t hot, uint32_t pressed, uint32_t font,
+                uint32_t hotFont, const std::string& mask) {
+        Section(name);
+        States(n, normal, hot, pressed, font, hotFont);
+        Key("BORDERSMASK", mask);
+    }
+};
+
+// The skin's global keys: names, colours, title heights and the small masks.
+void GlobalInfo(TOptionsText& o) {
+    o.Section("GLOBALINFO");
+    o.Key("VERSION", "11.0");
+    o.Key("AUTHOR", "Appdeck");
+    o.Key("DESCRIPTION", "Appdeck's own light skin");
+    o.Key("MASTERBITMAP", "MASTER.BMP");
+    o.Key("COLOR", C(kFace));
+    o.Key("FONTCOLOR", C(kText));
+    o.Key("BORDERCOLOR", C(kBorder));
+    o.Key("BORDERWIDTH", "4");
+    // The shadow that shadowed labels draw under their text: dark, one pixel down and right, three blur passes.
+    o.Key("SHADOW1COLOR", C(0x202020));
+    o.Key("SHADOW1OFFSET", "1");
+    o.Key("SHADOW1BLUR", "3");
+    o.Key("SHADOW1TRANSPARENCY", "0");
+    o.Key("TITLEHEIGHT", "28");
+    o.Key("MAXTITLEHEIGHT", "26");
+    o.Key("BOXUNCHECKED", Short(0, 16, 39, 29, 3));
+    o.Key("BOXCHECKED", Short(0, 29, 39, 42, 3));
+    o.Key("BOXGRAYED", Short(0, 42, 39, 55, 3));
+    o.Key("RADIOUNCHECKED", Short(39, 16, 78, 29, 3));
+    o.Key("RADIOCHECKED", Short(39, 29, 78, 42, 3));
+    o.Key("BICONCLOSE", Short(80, 16, 128, 32, 3));
+    o.Key("BICONMAX", Short(80, 32, 128, 48, 3));
+    o.Key("BICONMIN", Short(80, 48, 128, 64, 3));
+    o.Key("BICONNORM", Short(80, 64, 128, 80, 3));
+    o.Key("BICLOSEALONE", Short(80, 80, 128, 96, 3));
+    o.Key("BICONHELP", Short(128, 48, 176, 64, 3));
+    o.Key("SICONCLOSE", Short(128, 64, 164, 76, 3));
+    o.Key("SICONMAX", Short(164, 64, 200, 76, 3));
+    o.Key("SICONMIN", Short(200, 64, 236, 76, 3));
+    o.Key("SICONNORM", Short(128, 76, 164, 88, 3));
+    o.Key("SICONHELP", Short(164, 76, 200, 88, 3));
+    o.Key("GRIPIMAGE", Short(224, 16, 236, 28, 1));
+}
+
+// The sections of forms and controls.
+void Sections(TOptionsText& o) {
+    o.Section("FORM");
+    o.States(1, kFace, kFace, kFace, kText, kText);
+    o.Key("BORDERSMASK", Long(128, 16, 160, 32, 4, 2));
+    o.Key("TITLEBAR", LongSides(192, 16, 224, 48, 4, 2, 2, 2, 2, 1, 4));
+    o.Section("FORMTITLE");
+    o.States(2, kFace, kFace, kFace, kText, 0x6A7480);
+    o.Key("BORDERSMASK", LongSides(160, 16, 192, 32, 2, 2, 2, 1, 2, 0, 0));
+    o.Key("GRADIENTPERCENT", "100");
+    o.Key("GRADIENTDATA", Gradient(0xF7F9FB, 0xE3E8EE));
+    o.Key("HOTGRADIENTPERCENT", "100");
+    o.Key("HOTGRADIENTDATA", Gradient(0xF0F2F5, 0xE8ECF0));
+    o.Section("CAPTION");
+    o.Key("PARENTCLASS", "FORMTITLE");
+    o.Section("BUTTON");
+    o.States(3, kFace, kHot, kShade, kText, kText);
+    o.Key("GRADIENTPERCENT", "100");
+    o.Key("GRADIENTDATA", Gradient(0xFBFCFD, 0xE4E9EF));
+    o.Key("HOTGRADIENTPERCENT", "100");
+    o.Key("HOTGRADIENTDATA", Gradient(0xF2F7FE, 0xD3E2F7));
+    o.Key("BORDERSMASK", Long(0, 0, 48, 16, 2, 3));
+    for (const char* name : {"SPEEDBUTTON", "SPEEDBUTTON_SMALL", "TOOLBUTTON", "BUTTON_HUGE", "MENUBTN", "UPDOWNBTN"}) {
+        o.Section(name);
+        o.Key("PARENTCLASS", "BUTTON");
+    }
+    o.Framed("EDIT", 2, kLight, kLight, kLight, kText, kText, Long(48, 0, 64, 8, 1, 2));
+    o.Section("COMBOBOX");
+    o.Key("PARENTCLASS", "EDIT");
+    o.Key("GLYPHMASK", Short(72, 64, 96, 72, 3));
+    o.Section("COMBOBTN");
+    o.States(3, kLight, kHot, kShade, kText, kText);
+    o.Key("GLYPHMASK", Short(72, 64, 96, 72, 3));
+    o.Section("LISTVIEW");
+    o.Key("PARENTCLASS", "EDIT");
+    o.Framed("COLHEADER", 3, kFace, kHot, kShade, kText, kText, Long(80, 0, 104, 8, 1, 3));
+    o.Framed("PANEL", 1, kFace, kFace, kFace, kText, kText, Long(64, 0, 70, 6, 1, 1));
+    o.Section("PANEL_LOW");
+    o.Key("PARENTCLASS", "PANEL");
+    o.Section("TOOLBAR");
+    o.States(1, kFace, kFace, kFace, kText, kText);
+    o.Framed("GROUPBOX", 1, kFace, kFace, kFace, kAccentDark, kAccentDark, Long(72, 0, 80, 8, 2, 1));
+    o.Section("CHECKBOX");
+    o.States(2, kFace, kFace, kFace, kText, kAccentDark);
+    o.Key("TRANSPARENCY", "100");
+    o.Key("HOTTRANSPARENCY", "100");
+    o.Section("TRANSPARENT");
+    o.Key("TRANSPARENCY", "100");
+    o.Section("SELECTION");
+    o.States(2, 0xD5E3F8, kAccent, kAccent, kText, kLight);
+    o.Section("MENUITEM");
+    o.States(2, kLight, 0xD5E3F8, 0xD5E3F8, kText, kText);
     // An item at rest lets the menu's frame through, icon column included.
-    key("TRANSPARENCY", "100");
-    key("CHECK", Short(200, 0, 220, 10, 2));
-    section("MAINMENU");
-    states(2, kLight, 0xD5E3F8, 0xD5E3F8, kText, kText);
-    key("BORDERSMASK", Long(188, 0, 200, 12, 3, 1));
-    section("ICOLINE");
-    states(1, 0xF1F4F8, 0xF1F4F8, 0xF1F4F8, kText, kText);
-    section("DIVIDER");
-    states(1, kShade, kShade, kShade, kText, kText);
-    section("MENULINE");
-    states(1, kShade, kShade, kShade, kText, kText);
-    section("MENUCAPTION");
-    states(1, kShade, kShade, kShade, kText, kText);
-    section("STATUSBAR");
-    states(1, kFace, kFace, kFace, 0x4A5462, 0x4A5462);
-    key("GRADIENTPERCENT", "100");
-    key("GRADIENTDATA", Gradient(0xE6EAF0, 0xF4F6F9));
-    key("STATUSPANELMASK", Long(8, 96, 14, 102, 1, 1));
+    o.Key("TRANSPARENCY", "100");
+    o.Key("CHECK", Short(200, 0, 220, 10, 2));
+    o.Section("MAINMENU");
+    o.States(2, kLight, 0xD5E3F8, 0xD5E3F8, kText, kText);
+    o.Key("BORDERSMASK", Long(188, 0, 200, 12, 3, 1));
+    o.Section("ICOLINE");
+    o.States(1, 0xF1F4F8, 0xF1F4F8, 0xF1F4F8, kText, kText);
+    o.Section("DIVIDER");
+    o.States(1, kShade, kShade, kShade, kText, kText);
+    o.Section("MENULINE");
+    o.States(1, kShade, kShade, kShade, kText, kText);
+    o.Section("MENUCAPTION");
+    o.States(1, kShade, kShade, kShade, kText, kText);
+    o.Section("STATUSBAR");
+    o.States(1, kFace, kFace, kFace, 0x4A5462, 0x4A5462);
+    o.Key("GRADIENTPERCENT", "100");
+    o.Key("GRADIENTDATA", Gradient(0xE6EAF0, 0xF4F6F9));
+    o.Key("STATUSPANELMASK", Long(8, 96, 14, 102, 1, 1));
     for (const char* name : {"TABTOP", "TABBOTTOM", "TABLEFT", "TABRIGHT"})
-        framed(name, 3, kFace, kHot, kLight, kText, kText, Long(128, 0, 164, 12, 2, 3));
+        o.Framed(name, 3, kFace, kHot, kLight, kText, kText, Long(128, 0, 164, 12, 2, 3));
     // Tab controls: their page frame on every tab side.
     for (const char* name : {"PAGECONTROL", "PAGECONTROLBOTTOM", "PAGECONTROLLEFT", "PAGECONTROLRIGHT"})
-        framed(name, 1, kLight, kLight, kLight, kText, kText, Long(0, 96, 8, 104, 1, 1));
-    section("TRACKBAR");
-    states(2, kFace, kFace, kFace, kText, kText);
-    key("TRANSPARENCY", "100");
-    key("HOTTRANSPARENCY", "100");
-    key("SLIDERCHANNEL", Long(16, 96, 28, 102, 2, 2, 4));
-    key("SLIDERMASK", Long(32, 96, 56, 116, 3, 2, 4));
-    framed("TABSHEET", 1, kLight, kLight, kLight, kText, kText, Long(164, 0, 172, 8, 1, 1));
-    framed("HINT", 1, 0xFFFFF0, 0xFFFFF0, 0xFFFFF0, kText, kText, Long(180, 0, 188, 8, 1, 1));
+        o.Framed(name, 1, kLight, kLight, kLight, kText, kText, Long(0, 96, 8, 104, 1, 1));
+    o.Section("TRACKBAR");
+    o.States(2, kFace, kFace, kFace, kText, kText);
+    o.Key("TRANSPARENCY", "100");
+    o.Key("HOTTRANSPARENCY", "100");
+    o.Key("SLIDERCHANNEL", Long(16, 96, 28, 102, 2, 2, 4));
+    o.Key("SLIDERMASK", Long(32, 96, 56, 116, 3, 2, 4));
+    o.Framed("TABSHEET", 1, kLight, kLight, kLight, kText, kText, Long(164, 0, 172, 8, 1, 1));
+    o.Framed("HINT", 1, 0xFFFFF0, 0xFFFFF0, 0xFFFFF0, kText, kText, Long(180, 0, 188, 8, 1, 1));
     for (const char* name : {"SCROLLBAR1H", "SCROLLBAR1V", "SCROLLBAR2H", "SCROLLBAR2V"}) {
-        section(name);
-        states(2, kFace, kFace, kFace, kText, kText);
-        key("BORDERSMASK", Long(172, 0, 180, 8, 1, 1));
+        o.Section(name);
+        o.States(2, kFace, kFace, kFace, kText, kText);
+        o.Key("BORDERSMASK", Long(172, 0, 180, 8, 1, 1));
     }
     for (const char* name : {"SCROLLSLIDERH", "SCROLLSLIDERV"}) {
-        section(name);
-        states(3, kShade, kHot, kAccent, kText, kText);
-        key("BORDERSMASK", Long(104, 0, 128, 8, 2, 3, 4));
+        o.Section(name);
+        o.States(3, kShade, kHot, kAccent, kText, kText);
+        o.Key("BORDERSMASK", Long(104, 0, 128, 8, 2, 3, 4));
     }
     const char* buttons[4] = {"SCROLLBTNLEFT", "SCROLLBTNTOP", "SCROLLBTNRIGHT", "SCROLLBTNBOTTOM"};
     for (int d = 0; d < 4; ++d) {
-        section(buttons[d]);
-        states(3, kFace, kHot, kShade, kText, kText);
-        key("GLYPHMASK", Short(24 * d, 64, 24 * d + 24, 72, 3));
+        o.Section(buttons[d]);
+        o.States(3, kFace, kHot, kShade, kText, kText);
+        o.Key("GLYPHMASK", Short(24 * d, 64, 24 * d + 24, 72, 3));
     }
-    return s;
+}
+
+std::string Options() {
+    TOptionsText o;
+    GlobalInfo(o);
+    Sections(o);
+    return o.S;
 }
 
 // Shadow of extended borders: black, fading out over 9 pixels from a 32 x 32 square's inner edge.
