@@ -130,6 +130,10 @@ public:
     void StopButtonAnimations() override {}
     std::vector<TRect> FrameMaskRuns(int width, int height) const override;
     TSkStretchSaved* SavedStretch() override { return nullptr; }
+    // A dialog neither snaps nor has glued forms, and hides without animation there.
+    void SnapDraggedBorder(int&, int&) override {}
+    void FollowDraggedBorder() override {}
+    bool HideOnBorder() override { return false; }
 
     TSkDialogWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
                  const adapters::TSkSkinParams& params);

@@ -23,11 +23,22 @@ public:
 
     // Snaps a proposed window position to other forms and the work area.
     void SnapToEdges(int& x, int& y);
+    // The same for the form's position a blended move's border window
+    // proposes (with ScreenSnap, for a form neither maximised nor minimised).
+    void SnapDraggedBorder(int& x, int& y);
     // Records which forms named in GluedForms touch this form.
     void UpdateGluedForms();
-    // Moves the forms glued to this form after it moved.
+    // Moves the forms glued to this form after it moved (useBorderWindow:
+    // after its border window moved, where a blended move shows the form).
     void MoveGluedForms(bool useBorderWindow);
     bool IsGluedChild(TForm* form) const;
+
+private:
+    // Snaps (x, y) for the form's window rectangle at window.
+    void Snap(int& x, int& y, const TRect& window);
+    // The form's window rectangle where it shows: where its border window
+    // carries it during a blended move, else its own.
+    TRect ShownRect(bool useBorderWindow);
 };
 
 }  // namespace ad::skin::forms

@@ -89,6 +89,45 @@ TEST(SkinFormAnimation, HideFadesTheLastImageAndFreesTheBorderWindow) {
     EXPECT_FALSE(p->FormState() & kFsHideImage);
 }
 
+// Windows hides a window's owned windows as it goes to the taskbar
+// (WM_SHOWWINDOW with SW_PARENTCLOSING), before the window itself; Wine sends
+// nothing then, so the message is sent here as Windows sends it. The main
+// form's border window keeps the form's look and fades it away; any other
+// form's border hides as any window does.
+TEST(SkinFormAnimation, TheMainFormsBorderHiddenWithItFadesTheFormAway) {
+    for (const bool main : {true, false}) {
+        SCOPED_TRACE(main ? "main form" : "other form");
+        TAnimatedForms f(true);
+        f.form.Show();
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
+        ad::test::PumpPending();
+        TSkinProvider* p = f.Provider();
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->BorderForm() && p->BorderForm()->Handle());
+        HWND border = p->BorderForm()->Handle();
+        TForm* const savedMain = Application->MainForm;
+        if (main) Application->MainForm = &f.form;
+        ::SendMessageW(border, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+        Application->MainForm = savedMain;
+        if (!main) {
+            EXPECT_FALSE(p->Animations().Run());
+            EXPECT_FALSE(p->FormState() & kFsHideImage);
+            continue;
+        }
+        ASSERT_TRUE(p->Animations().Run());
+        EXPECT_TRUE(p->Animations().Run()->Hiding);
+        EXPECT_TRUE(p->Animations().Run()->OnBorder);
+        EXPECT_TRUE(p->FormState() & kFsHideImage);
+        EXPECT_TRUE(::IsWindowVisible(border));  // kept for the fade
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
+        ad::test::PumpPending();
+        EXPECT_FALSE(p->Animations().Run());
+        ASSERT_NE(p->BorderForm(), nullptr);
+        EXPECT_EQ(p->BorderForm()->Handle(), nullptr);
+        EXPECT_FALSE(p->FormState() & kFsHideImage);
+    }
+}
+
 TEST(SkinFormAnimation, WithoutBordersAGlowFormCarriesTheFrames) {
     TAnimatedForms f(false);
     f.skin.Manager->AnimEffects.FormShow.Time = 5;  // under 10 ms: one frame, no steps
