@@ -10,7 +10,9 @@
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinFormsList.h"
+#include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinText.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkDialogAnimation.h"
@@ -25,6 +27,10 @@ namespace {
 
 constexpr UINT kCaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr int kDefaultButtonSize = 21;
+constexpr DWORD kDwmTransitionsOff = 3;  // DWMWA_TRANSITIONS_FORCEDISABLED
+// Asked of the dialog (wParam the key): a dialog that answers the key keeps its own shape.
+constexpr UINT kKeepOwnRegion = 0xBC4D;
+constexpr WPARAM kKeepOwnRegionKey = 0x41A2;
 
 struct TCaptionButton {
     int Code;       // hit-test code
@@ -51,6 +57,11 @@ void TSkDialogWnd::InitAdapter() {
     cacheValid_ = false;
     systemMenu_ = std::make_unique<TSkSystemMenu>(nullptr);
     systemMenu_->Dialog = this;
+    // The system keeps no copy of what the dialog covers: the skin paints it
+    // anew (a saved copy would bring back the unskinned look).
+    HWND wnd = WindowHandle();
+    if (const ULONG_PTR classStyle = ::GetClassLongPtrW(wnd, GCL_STYLE); classStyle & CS_SAVEBITS)
+        ::SetClassLongPtrW(wnd, GCL_STYLE, LONG_PTR(classStyle & ~ULONG_PTR(CS_SAVEBITS)));
     // The manager's broadcasts reach the dialog from now on.
     AddSkinnedDialog(WindowHandle());
 }
@@ -330,6 +341,8 @@ void TSkDialogWnd::UpdateRegion() {
     const TImageView32 image = SkinData()->CacheImage->View();
     const int w = image.Width, h = image.Height;
     if (w == regionSize_.X && h == regionSize_.Y) return;
+    regionSize_ = {w, h};
+    if (::SendMessageW(WindowHandle(), kKeepOwnRegion, kKeepOwnRegionKey, 0) == LRESULT(kKeepOwnRegionKey)) return;
     OwnedRegion region(::CreateRectRgn(0, 0, w, h));
     bool cut = false;
     ForEachCutCornerPixel(image, [&](int x, int y) {
@@ -337,7 +350,6 @@ void TSkDialogWnd::UpdateRegion() {
         ::CombineRgn(region.Get(), region.Get(), pixel.Get(), RGN_DIFF);
         cut = true;
     });
-    regionSize_ = {w, h};
     if (!cut && !regionSet_) return;
     regionSet_ = cut;
     ::SetWindowRgn(WindowHandle(), cut ? region.Release() : nullptr, ::IsWindowVisible(WindowHandle()));
@@ -362,6 +374,27 @@ void TSkDialogWnd::StartShowAnimation() {
     const TSkFormAnimation& show = manager->AnimEffects.DialogShow;
     if (!show.Active || show.Time <= 0 || !manager->Effects.AllowAnimation) return;
     AnimateDialogShow(*this, show.Time, 255, int(show.Mode));
+}
+
+void TSkDialogWnd::WMShowWindow(TMessage& m) {
+    HWND wnd = WindowHandle();
+    // The dialog's children exist once it shows (after WM_INITDIALOG).
+    if (m.WParam && Provider) Provider->AdaptChildrenOnce();
+    // Under composition the system's own show or hide of the unskinned window
+    // stays unseen: the window is layered (and shows nothing) meanwhile.
+    const bool composition = SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled();
+    const bool wasLayered = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    if (composition && !wasLayered)
+        ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+    ScrollWndProc(m);
+    if (Destroyed() || !::IsWindow(wnd)) return;
+    if (composition) {
+        if (!wasLayered)
+            ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
+        const BOOL off = TRUE;
+        SetDwmWindowAttribute(wnd, kDwmTransitionsOff, &off, sizeof off);
+    }
+    if (m.WParam) StartShowAnimation();
 }
 
 void TSkDialogWnd::GrabHideImage(WPARAM command) {
@@ -421,13 +454,7 @@ void TSkDialogWnd::DialogProc(TMessage& m) {
                 return;
             }
             break;
-        case WM_SHOWWINDOW:
-            // The dialog's children exist once it shows (after WM_INITDIALOG).
-            if (m.WParam && Provider) Provider->AdaptChildrenOnce();
-            if (!m.WParam) break;
-            ScrollWndProc(m);
-            if (!Destroyed()) StartShowAnimation();
-            return;
+        case WM_SHOWWINDOW: WMShowWindow(m); return;
         case WM_COMMAND:
             GrabHideImage(LOWORD(m.WParam));
             break;

@@ -168,6 +168,8 @@ private:
     void FallBackToFormSection();
     // The show animation when the manager asks for one; the hide image on a closing command.
     void StartShowAnimation();
+    // Shown or hidden: the children adapted, the system's transition unseen, the show animated.
+    void WMShowWindow(TMessage& m);
     void GrabHideImage(WPARAM command);
     void PaintCaption(const TImageView32& image, int titleSection, int state);
     void UpdateRegion();
