@@ -33,6 +33,13 @@ struct TAnimatedForms {
         TSkBorderForm::AlphaShowsSeam = nullptr;
     }
     TSkinProvider* Provider() { return test::ProviderOf(form); }
+    // Shown, its show animation run to its end; its provider (null when the animation did not end).
+    TSkinProvider* ShowSettled() {
+        form.Show();
+        if (!ad::test::PumpUntil([&] { return Finished(); })) return nullptr;
+        ad::test::PumpPending();
+        return Provider();
+    }
     bool Finished() {
         TSkinProvider* p = Provider();
         return !p || !p->Animations().Run() || !p->Animations().Run()->Animation ||
@@ -71,10 +78,7 @@ TEST(SkinFormAnimation, ShowRunsOnTheBorderWindowAndLeavesTheFormItselfAgain) {
 
 TEST(SkinFormAnimation, HideFadesTheLastImageAndFreesTheBorderWindow) {
     TAnimatedForms f(true);
-    f.form.Show();
-    ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
-    ad::test::PumpPending();
-    TSkinProvider* p = f.Provider();
+    TSkinProvider* p = f.ShowSettled();
     ASSERT_NE(p, nullptr);
     f.form.Hide();
     ASSERT_TRUE(p->Animations().Run());
@@ -98,10 +102,7 @@ TEST(SkinFormAnimation, TheMainFormsBorderHiddenWithItFadesTheFormAway) {
     for (const bool main : {true, false}) {
         SCOPED_TRACE(main ? "main form" : "other form");
         TAnimatedForms f(true);
-        f.form.Show();
-        ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
-        ad::test::PumpPending();
-        TSkinProvider* p = f.Provider();
+        TSkinProvider* p = f.ShowSettled();
         ASSERT_NE(p, nullptr);
         ASSERT_TRUE(p->BorderForm() && p->BorderForm()->Handle());
         HWND border = p->BorderForm()->Handle();
