@@ -45,6 +45,18 @@ struct TAnimatedForms {
         return !p || !p->Animations().Run() || !p->Animations().Run()->Animation ||
                !p->Animations().Run()->Animation->Running();
     }
+    // A running hide is run to its end: the run freed, the border window with
+    // it (its object kept), the hide image forgotten.
+    void ExpectHideEndedFreeingTheBorder() {
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return Finished(); }));
+        ad::test::PumpPending();
+        TSkinProvider* p = Provider();
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->Animations().Run());
+        ASSERT_NE(p->BorderForm(), nullptr);
+        EXPECT_EQ(p->BorderForm()->Handle(), nullptr);
+        EXPECT_FALSE(p->FormState() & kFsHideImage);
+    }
     test::TFormSkinFixture skin;
     TForm form{nullptr};
 };
@@ -85,12 +97,7 @@ TEST(SkinFormAnimation, HideFadesTheLastImageAndFreesTheBorderWindow) {
     EXPECT_TRUE(p->Animations().Run()->Hiding);
     EXPECT_EQ(p->Animations().Run()->Planned, HideAnimationFrames(60, 255, amFade, {1, 1}).size());
     EXPECT_FALSE(::IsWindowVisible(f.form.Handle()));
-    ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
-    ad::test::PumpPending();
-    EXPECT_FALSE(p->Animations().Run());
-    ASSERT_NE(p->BorderForm(), nullptr);
-    EXPECT_EQ(p->BorderForm()->Handle(), nullptr);
-    EXPECT_FALSE(p->FormState() & kFsHideImage);
+    f.ExpectHideEndedFreeingTheBorder();
 }
 
 // Windows hides a window's owned windows as it goes to the taskbar
@@ -120,12 +127,7 @@ TEST(SkinFormAnimation, TheMainFormsBorderHiddenWithItFadesTheFormAway) {
         EXPECT_TRUE(p->Animations().Run()->OnBorder);
         EXPECT_TRUE(p->FormState() & kFsHideImage);
         EXPECT_TRUE(::IsWindowVisible(border));  // kept for the fade
-        ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
-        ad::test::PumpPending();
-        EXPECT_FALSE(p->Animations().Run());
-        ASSERT_NE(p->BorderForm(), nullptr);
-        EXPECT_EQ(p->BorderForm()->Handle(), nullptr);
-        EXPECT_FALSE(p->FormState() & kFsHideImage);
+        f.ExpectHideEndedFreeingTheBorder();
     }
 }
 
