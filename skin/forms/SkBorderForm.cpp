@@ -423,7 +423,8 @@ OwnedRegion TSkBorderForm::UpdateRegion(int width, int height) {
     OwnedRegion region(::CreateRectRgn(0, 0, w, h));
     if (state & (kFsBlendMoving | kFsMinimizing | kFsHideImage)) {
         const TRect work = GetWindowWorkArea(ownerWnd);
-        if (r.top < work.Top) {
+        cut_ = r.top < work.Top;
+        if (cut_) {
             OwnedRegion band(::CreateRectRgn(0, 0, w, work.Top - r.top));
             ::CombineRgn(region.Get(), region.Get(), band.Get(), RGN_DIFF);
         }
@@ -751,6 +752,34 @@ void TSkBorderForm::RestoreMaximisedUnderCursor(TPoint cursor) {
     else ::PostMessageW(ownerWnd, WM_SYSCOMMAND, 0xF012, 0);  // SC_DRAGMOVE
 }
 
+void TSkBorderForm::SnapDragged(WINDOWPOS& pos) {
+    if (pos.flags & SWP_NOMOVE) return;
+    // Snapped where the owner's window would be, and back.
+    const int dx = LeftOffset(), dy = TopOffset();
+    int x = pos.x + dx, y = pos.y + dy;
+    owner_.SnapDraggedBorder(x, y);
+    pos.x = x - dx;
+    pos.y = y - dy;
+}
+
+void TSkBorderForm::FollowDragged() {
+    HWND wnd = Handle(), ownerWnd = OwnerWnd();
+    if (!wnd || !ownerWnd) return;
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    if (cut_ || r.top < GetWindowWorkArea(ownerWnd).Top) ApplyRegion();
+    owner_.FollowDraggedBorder();
+}
+
+bool TSkBorderForm::KeptForHide(const TMessage& m) {
+    // Hidden by ShowWindow, or with its owner as the owner goes to the taskbar.
+    if (m.LParam != 0 && m.LParam != SW_PARENTCLOSING) return false;
+    if (!::IsWindowVisible(Handle())) return false;
+    if (!owner_.HideOnBorder()) return false;
+    Hidden = true;
+    return true;
+}
+
 bool TSkBorderForm::HandleMessage(TMessage& m) {
     HWND wnd = Handle(), ownerWnd = OwnerWnd();
     if (!wnd || !ownerWnd) return false;
@@ -769,10 +798,17 @@ bool TSkBorderForm::HandleMessage(TMessage& m) {
             return true;
         case WM_SHOWWINDOW:
             // An animation drawing here keeps the window when its owner is minimised.
-            if (!m.WParam && Animating) {
+            if (!m.WParam && (Animating || KeptForHide(m))) {
                 m.Result = 0;
                 return true;
             }
+            return false;
+        case WM_MOVE:
+            if (owner_.FormState() & kFsBlendMoving) FollowDragged();
+            return false;
+        case WM_WINDOWPOSCHANGING:
+            if (auto* pos = reinterpret_cast<WINDOWPOS*>(m.LParam); pos && (owner_.FormState() & kFsBlendMoving))
+                SnapDragged(*pos);
             return false;
         case WM_ERASEBKGND: m.Result = 1; return true;
         case WM_NCPAINT: m.Result = 0; return true;

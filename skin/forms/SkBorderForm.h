@@ -116,6 +116,13 @@ public:
 
 private:
     bool HandleMessage(TMessage& m);
+    // A blended move drags the window in place of its owner: its proposed
+    // place snaps as the owner's would, and when it moved its region is cut
+    // anew at the work area's top and what moves with the owner follows.
+    void SnapDragged(WINDOWPOS& pos);
+    void FollowDragged();
+    // The system hides the window with its owner; true when the owner keeps it (see TSkBorderOwner::HideOnBorder).
+    bool KeptForHide(const TMessage& m);
     // The form section's corner masks, else the corners of its border mask
     // (at most 8 pixels square), keyed onto the frame's four corners in inner
     // (the title band painted over the frame's top ones).
@@ -139,6 +146,7 @@ private:
     std::unique_ptr<TWindowSubclass> subclass_;
     LONG_PTR previousParent_ = 0;
     bool armed_ = false;  // a maximised form's caption press that may become a drag
+    bool cut_ = false;    // the region leaves out the band above the work area
     TPoint pressPoint_;
     TPoint holePoint_{-9999, -9999};
     size_t imageUpdates_ = 0;

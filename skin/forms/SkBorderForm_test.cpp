@@ -793,6 +793,27 @@ TEST(SkBorderForm, SwitchedOffTheFormWearsItsOwnFrameAgain) {
     EXPECT_EQ(f.provider->Metrics().ImageWidth(), f.form->Width());
 }
 
+// The frame drawn by the skin again: the border window comes back at once,
+// framing the form where it stands, not at the form's next move or show.
+TEST(SkBorderForm, TheFrameDrawnAgainBringsTheBorderBackAtOnce) {
+    TBorderedForm f;
+    ASSERT_NE(f.bwnd, nullptr);
+    const RECT framed = f.BorderRect();
+    f.provider->SetDrawNonClientArea(false);
+    ad::test::PumpPending();
+    ASSERT_EQ(f.provider->BorderForm(), nullptr);
+    f.provider->SetDrawNonClientArea(true);
+    ad::test::PumpPending();
+    TSkBorderForm* border = f.provider->BorderForm();
+    ASSERT_NE(border, nullptr);
+    ASSERT_NE(border->Handle(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(border->Handle()));
+    RECT r{};
+    ::GetWindowRect(border->Handle(), &r);
+    EXPECT_TRUE(::EqualRect(&r, &framed)) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+    EXPECT_EQ(::GetWindow(border->Handle(), GW_HWNDNEXT), f.wnd);
+}
+
 // What the stand-in for DwmEnableBlurBehindWindow was asked (the region copied:
 // the caller deletes its own afterwards).
 struct TBlurCall {

@@ -90,6 +90,16 @@ public:
     virtual std::vector<TRect> FrameMaskRuns(int width, int height) const = 0;
     // Where a border double-click keeps the place it stretched the window from (null: no stretching).
     virtual TSkStretchSaved* SavedStretch() = 0;
+    // A blended move drags the border window in place of the owner: the
+    // owner's window position it proposes (screen) is snapped as the owner's
+    // own moves are, and what moves with the owner follows the border.
+    virtual void SnapDraggedBorder(int& x, int& y) = 0;
+    virtual void FollowDraggedBorder() = 0;
+    // The system hides the border window with its owner (the owner goes to
+    // the taskbar): true when the owner's look fades away on the border
+    // window, which then stays until the fade ends; false when the border
+    // hides as any window does.
+    virtual bool HideOnBorder() = 0;
 
 protected:
     ~TSkBorderOwner() = default;

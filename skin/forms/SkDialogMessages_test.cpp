@@ -4,10 +4,15 @@
 // and the messages after which the title is rendered anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "framework/Messages.h"
+#include "framework/Handles.h"
 #include "framework/RedrawFlags.h"
+#include "skin/engine/win/SkinDwm.h"
+#include "skin/engine/win/SkinManager.h"
 #include "skin/forms/testkit/SkDialogTestKit.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 
@@ -112,6 +117,85 @@ TEST(SkinnedDialogMessages, PrivateRepaintMessagesAndHidingRenderTheTitleAnew) {
         ::SendMessageW(dialog.wnd, c.msg, 0, 0);
         dialog.RepaintFrame();
         EXPECT_EQ(dialog.adapter->CacheBuilds(), before + c.renders) << c.name;
+    }
+}
+
+// ---- What the system is asked around the dialog's show ----
+
+struct TShowSeen {
+    bool layeredAtShow = false;
+    std::vector<std::pair<HWND, DWORD>> attributes;  // transitions switched off, by window
+};
+TShowSeen* g_showSeen = nullptr;
+
+INT_PTR CALLBACK ShowRecordingProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_SHOWWINDOW && wParam && g_showSeen)
+        g_showSeen->layeredAtShow = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    return msg == WM_INITDIALOG;
+}
+
+HRESULT WINAPI RecordingAttribute(HWND wnd, DWORD attribute, LPCVOID value, DWORD size) {
+    if (g_showSeen && attribute == 3 && size == sizeof(BOOL) && *static_cast<const BOOL*>(value))
+        g_showSeen->attributes.push_back({wnd, attribute});
+    return E_NOTIMPL;
+}
+
+// Under desktop composition (off under Wine: put in here) the dialog is
+// layered while its own procedure shows it, so that the system's transition
+// of the unskinned window stays unseen, and its transitions are switched off
+// again; without composition nothing of it happens.
+TEST(SkinnedDialogMessages, UnderCompositionTheShowIsLayeredAndTheTransitionsStayOff) {
+    TFormSkinFixture skin;
+    bool (*savedComposition)() = SkinCompositionEnabled;
+    const auto savedAttribute = MutableDwmTable().SetWindowAttribute;
+    MutableDwmTable().SetWindowAttribute = &RecordingAttribute;
+    for (const bool composition : {false, true}) {
+        SCOPED_TRACE(composition ? "composition" : "no composition");
+        SkinCompositionEnabled = composition ? +[] { return true; } : +[] { return false; };
+        TShowSeen seen;
+        g_showSeen = &seen;
+        TShownDialog dialog(kModal, &ShowRecordingProc);
+        g_showSeen = nullptr;
+        ASSERT_NE(dialog.adapter, nullptr);
+        EXPECT_EQ(seen.layeredAtShow, composition);
+        EXPECT_FALSE(::GetWindowLongPtrW(dialog.wnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+        const bool switchedOff =
+            std::find(seen.attributes.begin(), seen.attributes.end(), std::pair<HWND, DWORD>{dialog.wnd, 3}) !=
+            seen.attributes.end();
+        EXPECT_EQ(switchedOff, composition);
+    }
+    SkinCompositionEnabled = savedComposition;
+    MutableDwmTable().SetWindowAttribute = savedAttribute;
+}
+
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+INT_PTR CALLBACK OwnShapeProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == 0xBC4D && wParam == 0x41A2) {
+        ::SetWindowLongPtrW(wnd, DWLP_MSGRESULT, 0x41A2);
+        return TRUE;
+    }
+    return msg == WM_INITDIALOG;
+}
+
+// The skin cuts the frame's corners out of a dialog's window, unless the
+// dialog says it keeps its own shape; and the dialog class keeps no copy of
+// what a skinned dialog covers.
+TEST(SkinnedDialogMessages, TheCornersAreCutUnlessTheDialogKeepsItsShapeAndTheClassSavesNoBits) {
+    TFormSkinFixture skin;
+    struct Case {
+        const char* name;
+        DLGPROC proc;
+        bool shaped;
+    } cases[] = {{"plain dialog", &PlainDialogProc, true}, {"keeps its shape", &OwnShapeProc, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TShownDialog dialog(kModal, c.proc);
+        ASSERT_NE(dialog.adapter, nullptr);
+        dialog.RepaintFrame();
+        OwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
+        EXPECT_EQ(::GetWindowRgn(dialog.wnd, region.Get()) != ERROR, c.shaped);
+        EXPECT_FALSE(::GetClassLongPtrW(dialog.wnd, GCL_STYLE) & CS_SAVEBITS);
     }
 }
 

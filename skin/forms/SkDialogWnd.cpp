@@ -10,7 +10,9 @@
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinFormsList.h"
+#include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinText.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkDialogAnimation.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr UINT kCaptionFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr int kDefaultButtonSize = 21;
+constexpr DWORD kDwmTransitionsOff = 3;  // DWMWA_TRANSITIONS_FORCEDISABLED
 
 struct TCaptionButton {
     int Code;       // hit-test code
@@ -51,6 +54,11 @@ void TSkDialogWnd::InitAdapter() {
     cacheValid_ = false;
     systemMenu_ = std::make_unique<TSkSystemMenu>(nullptr);
     systemMenu_->Dialog = this;
+    // The system keeps no copy of what the dialog covers: the skin paints it
+    // anew (a saved copy would bring back the unskinned look).
+    HWND wnd = WindowHandle();
+    if (const ULONG_PTR classStyle = ::GetClassLongPtrW(wnd, GCL_STYLE); classStyle & CS_SAVEBITS)
+        ::SetClassLongPtrW(wnd, GCL_STYLE, LONG_PTR(classStyle & ~ULONG_PTR(CS_SAVEBITS)));
     // The manager's broadcasts reach the dialog from now on.
     AddSkinnedDialog(WindowHandle());
 }
@@ -329,6 +337,8 @@ void TSkDialogWnd::UpdateRegion() {
     const TImageView32 image = SkinData()->CacheImage->View();
     const int w = image.Width, h = image.Height;
     if (w == regionSize_.X && h == regionSize_.Y) return;
+    regionSize_ = {w, h};
+    if (::SendMessageW(WindowHandle(), SKM_REGIONQUERY, SKM_REGIONOPTOUT, 0) == LRESULT(SKM_REGIONOPTOUT)) return;
     OwnedRegion region(::CreateRectRgn(0, 0, w, h));
     bool cut = false;
     ForEachCutCornerPixel(image, [&](int x, int y) {
@@ -336,7 +346,6 @@ void TSkDialogWnd::UpdateRegion() {
         ::CombineRgn(region.Get(), region.Get(), pixel.Get(), RGN_DIFF);
         cut = true;
     });
-    regionSize_ = {w, h};
     if (!cut && !regionSet_) return;
     regionSet_ = cut;
     ::SetWindowRgn(WindowHandle(), cut ? region.Release() : nullptr, ::IsWindowVisible(WindowHandle()));
@@ -361,6 +370,27 @@ void TSkDialogWnd::StartShowAnimation() {
     const TSkFormAnimation& show = manager->AnimEffects.DialogShow;
     if (!show.Active || show.Time <= 0 || !manager->Effects.AllowAnimation()) return;
     AnimateDialogShow(*this, show.Time, 255, int(show.Mode));
+}
+
+void TSkDialogWnd::WMShowWindow(TMessage& m) {
+    HWND wnd = WindowHandle();
+    // The dialog's children exist once it shows (after WM_INITDIALOG).
+    if (m.WParam && Provider) Provider->AdaptChildrenOnce();
+    // Under composition the system's own show or hide of the unskinned window
+    // stays unseen: the window is layered (and shows nothing) meanwhile.
+    const bool composition = SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled();
+    const bool wasLayered = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    if (composition && !wasLayered)
+        ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+    ScrollWndProc(m);
+    if (Destroyed() || !::IsWindow(wnd)) return;
+    if (composition) {
+        if (!wasLayered)
+            ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
+        const BOOL off = TRUE;
+        SetDwmWindowAttribute(wnd, kDwmTransitionsOff, &off, sizeof off);
+    }
+    if (m.WParam) StartShowAnimation();
 }
 
 void TSkDialogWnd::GrabHideImage(WPARAM command) {
@@ -439,13 +469,6 @@ void TSkDialogWnd::WMTitleChange(TMessage& m) {
     cacheValid_ = false;
     PaintFrame();
     if (m.Msg == WM_NCACTIVATE) m.Result = 1;
-}
-
-void TSkDialogWnd::WMShowWindow(TMessage& m) {
-    // The dialog's children exist once it shows (after WM_INITDIALOG).
-    if (m.WParam && Provider) Provider->AdaptChildrenOnce();
-    ScrollWndProc(m);
-    if (m.WParam && !Destroyed()) StartShowAnimation();
 }
 
 void TSkDialogWnd::WMWindowPosChanged(TMessage& m) {

@@ -130,6 +130,10 @@ public:
     void StopButtonAnimations() override {}
     std::vector<TRect> FrameMaskRuns(int width, int height) const override;
     TSkStretchSaved* SavedStretch() override { return nullptr; }
+    // A dialog neither snaps nor has glued forms, and hides without animation there.
+    void SnapDraggedBorder(int&, int&) override {}
+    void FollowDraggedBorder() override {}
+    bool HideOnBorder() override { return false; }
 
     TSkDialogWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
                  const adapters::TSkSkinParams& params);
@@ -149,7 +153,6 @@ private:
     // WM_NCACTIVATE, WM_SETTEXT and WM_ENABLE of a shown dialog: the
     // dialog's own procedure silenced, the title rendered anew.
     void WMTitleChange(TMessage& m);
-    void WMShowWindow(TMessage& m);
     void WMWindowPosChanged(TMessage& m);
     void WMNCCalcSize(TMessage& m);
     void WMCreate(TMessage& m);
@@ -189,6 +192,8 @@ private:
     void FallBackToFormSection();
     // The show animation when the manager asks for one; the hide image on a closing command.
     void StartShowAnimation();
+    // Shown or hidden: the children adapted, the system's transition unseen, the show animated.
+    void WMShowWindow(TMessage& m);
     void GrabHideImage(WPARAM command);
     void PaintCaption(const TImageView32& image, int titleSection, int state);
     void UpdateRegion();

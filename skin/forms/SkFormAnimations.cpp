@@ -61,6 +61,19 @@ void TSkFormAnimations::PlayHide() {
     hideImage_.reset();
 }
 
+bool TSkFormAnimations::HideOnBorder() {
+    if (!owner_.Metrics().IsMainForm() || !LayeredWindowsAvailable() || SkinAnimationRunning() ||
+        !owner_.DrawNonClientArea())
+        return false;
+    // A minimise draws on the border window; a hide already has its look.
+    if (owner_.FormState() & (kFsMinimizing | kFsHideImage)) return true;
+    if (!HideWanted() || !owner_.Painter().CacheUsable()) return false;
+    KeepHideImage();
+    PlayHide();
+    // Still set while the fade runs (cleared when it could not start).
+    return (owner_.FormState() & kFsHideImage) != 0;
+}
+
 // ---- Skin change ----
 
 void TSkFormAnimations::SnapshotForSkinChange() {

@@ -57,6 +57,10 @@ public:
     void KeepHideImage();
     // The form hid: the kept look animates away (or the form forgets it).
     void PlayHide();
+    // The system hides the main form's border window with it: its look
+    // fades away on the border window, which stays meanwhile (true), or the
+    // border hides with it (false). A running minimise keeps the border too.
+    bool HideOnBorder();
 
     // ---- Skin change ----
     void SnapshotForSkinChange();

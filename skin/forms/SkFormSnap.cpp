@@ -8,6 +8,7 @@
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinGluedForms.h"
 #include "skin/forms/SkinProvider.h"
@@ -34,16 +35,40 @@ TSkFormSnap::~TSkFormSnap() = default;
 
 void TSkFormSnap::SnapToEdges(int& x, int& y) {
     TForm* form = owner_.OwnerForm();
-    if (!form || !form->HandleAllocated() || (owner_.FormState() & kFsGluedMove)) return;
+    if (!form || !form->HandleAllocated()) return;
+    Snap(x, y, WindowRectOfForm(form));
+}
+
+void TSkFormSnap::SnapDraggedBorder(int& x, int& y) {
+    TForm* form = owner_.OwnerForm();
+    if (!owner_.ScreenSnap || !form || !form->HandleAllocated() || owner_.Metrics().IsZoomed() ||
+        owner_.Metrics().IsIconic())
+        return;
+    Snap(x, y, ShownRect(true));
+}
+
+void TSkFormSnap::Snap(int& x, int& y, const TRect& window) {
+    TForm* form = owner_.OwnerForm();
+    if (owner_.FormState() & kFsGluedMove) return;
     // A form the user moves itself is no longer glued.
     UnglueForm(form);
     std::vector<TRect> others;
     for (TForm* other : OtherShownForms(form))
         if (!IsGluedChild(other)) others.push_back(WindowRectOfForm(other));
-    const TPoint snapped = SnapPosition(x, y, WindowRectOfForm(form), GetWindowWorkArea(form->Handle()), others,
+    const TPoint snapped = SnapPosition(x, y, window, GetWindowWorkArea(form->Handle()), others,
                                         owner_.Metrics().OuterOffsets(), owner_.SnapBuffer);
     x = snapped.X;
     y = snapped.Y;
+}
+
+TRect TSkFormSnap::ShownRect(bool useBorderWindow) {
+    const TRect own = WindowRectOfForm(owner_.OwnerForm());
+    TSkBorderForm* border = owner_.BorderForm();
+    if (!useBorderWindow || !border || !border->Handle()) return own;
+    RECT b{};
+    ::GetWindowRect(border->Handle(), &b);
+    const int left = b.left + border->LeftOffset(), top = b.top + border->TopOffset();
+    return {left, top, left + own.Width(), top + own.Height()};
 }
 
 void TSkFormSnap::UpdateGluedForms() {
@@ -59,11 +84,11 @@ void TSkFormSnap::UpdateGluedForms() {
         }
 }
 
-void TSkFormSnap::MoveGluedForms() {
+void TSkFormSnap::MoveGluedForms(bool useBorderWindow) {
     TForm* form = owner_.OwnerForm();
     if (!form || !form->HandleAllocated() || (owner_.FormState() & kFsGluedMove) || owner_.GluedForms.empty()) return;
     const TMargins outer = owner_.Metrics().OuterOffsets();
-    const TRect self = Grow(WindowRectOfForm(form), outer);
+    const TRect self = Grow(ShownRect(useBorderWindow), outer);
     // The pairs are copied: a moved form's handlers may change the list.
     const std::vector<TSkGluedPair> pairs = GluedPairs();
     for (const std::string& name : owner_.GluedForms)

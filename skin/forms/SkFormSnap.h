@@ -28,12 +28,23 @@ public:
     // A move of the shown form (WM_WINDOWPOSCHANGING) snaps when ScreenSnap is
     // set and the form is neither maximised nor minimised.
     void SnapWindowPos(WINDOWPOS& pos);
+    // The same for the form's position a blended move's border window
+    // proposes (with ScreenSnap, for a form neither maximised nor minimised).
+    void SnapDraggedBorder(int& x, int& y);
     // Records which forms named in GluedForms touch this form.
     void UpdateGluedForms();
-    // Moves the forms glued to this form after it moved; the border windows,
-    // the form's and theirs, are taken in by the outer offsets.
-    void MoveGluedForms();
+    // Moves the forms glued to this form after it moved (useBorderWindow:
+    // after its border window moved, where a blended move shows the form);
+    // the border windows, the form's and theirs, are taken in by the outer offsets.
+    void MoveGluedForms(bool useBorderWindow);
     bool IsGluedChild(TForm* form) const;
+
+private:
+    // Snaps (x, y) for the form's window rectangle at window.
+    void Snap(int& x, int& y, const TRect& window);
+    // The form's window rectangle where it shows: where its border window
+    // carries it during a blended move, else its own.
+    TRect ShownRect(bool useBorderWindow);
 };
 
 }  // namespace ad::skin::forms

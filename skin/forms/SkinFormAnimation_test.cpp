@@ -33,10 +33,29 @@ struct TAnimatedForms {
         TSkBorderForm::AlphaShowsSeam = nullptr;
     }
     TSkinProvider* Provider() { return test::ProviderOf(form); }
+    // Shown, its show animation run to its end; its provider (null when the animation did not end).
+    TSkinProvider* ShowSettled() {
+        form.Show();
+        if (!ad::test::PumpUntil([&] { return Finished(); })) return nullptr;
+        ad::test::PumpPending();
+        return Provider();
+    }
     bool Finished() {
         TSkinProvider* p = Provider();
         return !p || !p->Animations().Run() || !p->Animations().Run()->Animation ||
                !p->Animations().Run()->Animation->Running();
+    }
+    // A running hide is run to its end: the run freed, the border window with
+    // it (its object kept), the hide image forgotten.
+    void ExpectHideEndedFreeingTheBorder() {
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return Finished(); }));
+        ad::test::PumpPending();
+        TSkinProvider* p = Provider();
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->Animations().Run());
+        ASSERT_NE(p->BorderForm(), nullptr);
+        EXPECT_EQ(p->BorderForm()->Handle(), nullptr);
+        EXPECT_FALSE(p->FormState() & kFsHideImage);
     }
     test::TFormSkinFixture skin;
     TForm form{nullptr};
@@ -71,22 +90,45 @@ TEST(SkinFormAnimation, ShowRunsOnTheBorderWindowAndLeavesTheFormItselfAgain) {
 
 TEST(SkinFormAnimation, HideFadesTheLastImageAndFreesTheBorderWindow) {
     TAnimatedForms f(true);
-    f.form.Show();
-    ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
-    ad::test::PumpPending();
-    TSkinProvider* p = f.Provider();
+    TSkinProvider* p = f.ShowSettled();
     ASSERT_NE(p, nullptr);
     f.form.Hide();
     ASSERT_TRUE(p->Animations().Run());
     EXPECT_TRUE(p->Animations().Run()->Hiding);
     EXPECT_EQ(p->Animations().Run()->Planned, HideAnimationFrames(60, 255, amFade, {1, 1}).size());
     EXPECT_FALSE(::IsWindowVisible(f.form.Handle()));
-    ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
-    ad::test::PumpPending();
-    EXPECT_FALSE(p->Animations().Run());
-    ASSERT_NE(p->BorderForm(), nullptr);
-    EXPECT_EQ(p->BorderForm()->Handle(), nullptr);
-    EXPECT_FALSE(p->FormState() & kFsHideImage);
+    f.ExpectHideEndedFreeingTheBorder();
+}
+
+// Windows hides a window's owned windows as it goes to the taskbar
+// (WM_SHOWWINDOW with SW_PARENTCLOSING), before the window itself; Wine sends
+// nothing then, so the message is sent here as Windows sends it. The main
+// form's border window keeps the form's look and fades it away; any other
+// form's border hides as any window does.
+TEST(SkinFormAnimation, TheMainFormsBorderHiddenWithItFadesTheFormAway) {
+    for (const bool main : {true, false}) {
+        SCOPED_TRACE(main ? "main form" : "other form");
+        TAnimatedForms f(true);
+        TSkinProvider* p = f.ShowSettled();
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(p->BorderForm() && p->BorderForm()->Handle());
+        HWND border = p->BorderForm()->Handle();
+        TForm* const savedMain = Application->MainForm;
+        if (main) Application->MainForm = &f.form;
+        ::SendMessageW(border, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+        Application->MainForm = savedMain;
+        if (!main) {
+            EXPECT_FALSE(p->Animations().Run());
+            EXPECT_FALSE(p->FormState() & kFsHideImage);
+            continue;
+        }
+        ASSERT_TRUE(p->Animations().Run());
+        EXPECT_TRUE(p->Animations().Run()->Hiding);
+        EXPECT_TRUE(p->Animations().Run()->OnBorder);
+        EXPECT_TRUE(p->FormState() & kFsHideImage);
+        EXPECT_TRUE(::IsWindowVisible(border));  // kept for the fade
+        f.ExpectHideEndedFreeingTheBorder();
+    }
 }
 
 TEST(SkinFormAnimation, WithoutBordersAGlowFormCarriesTheFrames) {

@@ -595,6 +595,83 @@ TEST(SkinBlendOnMoving, ACaptionDragFadesTheFormAndDropsItWhereTheDragEnded) {
     }
 }
 
+// A blended move drags the border window, not the form: the place the drag
+// proposes snaps as the form's own moves do, and a glued form follows the
+// border at once, not only when the form is dropped.
+TEST(SkinBlendOnMoving, TheDraggedBorderSnapsAndTheGluedFormsFollowIt) {
+    TSkinnedForm f;
+    TSkinProvider* provider = f.provider;
+    ASSERT_NE(provider, nullptr);
+    TSkinManager& manager = *f.skin.Manager;
+    TSkBorderForm::AlphaShowsSeam = +[] { return true; };
+    manager.SetExtendedBorders(true);
+    ad::test::PumpPending();
+    TSkBorderForm* border = provider->BorderForm();
+    ASSERT_TRUE(border && border->Handle());
+    HWND bwnd = border->Handle();
+    manager.Effects.AllowAnimation = true;
+    manager.AnimEffects.BlendOnMoving = {true, 115, 40};
+    provider->ScreenSnap = true;
+    BOOL fullDrag = FALSE;
+    ::SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
+    ::SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
+    f.form->SetBounds(300, 200, 320, 220);
+    // A palette glued to the form's right edge (where the extended borders meet).
+    const TMargins outer = provider->Metrics().OuterOffsets();
+    auto palette = ShownForm(TFormBorderStyle::bsSizeable, 150, 180);
+    palette->Name = "Palette";
+    provider->GluedForms = {"Palette"};
+    auto placePalette = [&](const RECT& master) {
+        return TPoint{master.right + outer.Right + outer.Left, master.top + 10};
+    };
+    RECT m{};
+    ::GetWindowRect(f.wnd, &m);
+    palette->SetBounds(placePalette(m).X, placePalette(m).Y, 150, 180);
+    ad::test::PumpPending();
+
+    const TRect work = GetWindowWorkArea(f.wnd);
+    struct {
+        RECT shown{}, palette{};
+        bool ran = false;
+    } seen;
+    TSkBorderForm::MoveLoopSeam = [&](HWND window) {
+        ASSERT_EQ(window, bwnd);
+        seen.ran = true;
+        // Dragged to 6 pixels right of where the form meets the work area's left edge.
+        const int formLeft = work.Left + outer.Left + 6;
+        ::SetWindowPos(window, nullptr, formLeft - border->LeftOffset(), 250 - border->TopOffset(), 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT b{};
+        ::GetWindowRect(window, &b);
+        const int left = b.left + border->LeftOffset(), top = b.top + border->TopOffset();
+        seen.shown = {left, top, left + f.form->Width(), top + f.form->Height()};
+        ::GetWindowRect(palette->Handle(), &seen.palette);
+    };
+    const LPARAM press = ScreenPoint(f.wnd, f.form->Width() / 2, 8);
+    ::SetCursorPos(short(LOWORD(press)), short(HIWORD(press)));
+    ::SendMessageW(f.wnd, WM_NCLBUTTONDOWN, HTCAPTION, press);
+    ASSERT_TRUE(seen.ran);
+    // Snapped to the work area's edge while dragged, the palette beside it.
+    EXPECT_EQ(seen.shown.left, work.Left + outer.Left);
+    EXPECT_EQ(seen.shown.top, 250);
+    EXPECT_EQ(seen.palette.left, placePalette(seen.shown).X);
+    EXPECT_EQ(seen.palette.top, placePalette(seen.shown).Y);
+    // Dropped there, the palette still beside it.
+    RECT after{}, p{};
+    ::GetWindowRect(f.wnd, &after);
+    ::GetWindowRect(palette->Handle(), &p);
+    EXPECT_EQ(after.left, work.Left + outer.Left);
+    EXPECT_EQ(after.top, 250);
+    EXPECT_EQ(p.left, placePalette(after).X);
+    EXPECT_EQ(p.top, placePalette(after).Y);
+
+    TSkBorderForm::MoveLoopSeam = nullptr;
+    TSkBorderForm::AlphaShowsSeam = nullptr;
+    ::SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, fullDrag, nullptr, 0);
+    manager.Effects.AllowAnimation = false;
+    palette->Hide();
+}
+
 // The first point of the window (row by row) that answers the hit code; x -1 when none.
 POINT PointAnswering(HWND wnd, int code) {
     RECT w{};

@@ -317,6 +317,8 @@ void TSkinProvider::SetDrawNonClientArea(bool value) {
             SkinData->BgChanged = true;
             region_.SetPending();
             menuLine_.Init();
+            // The border window comes back now, not at the form's next move or show.
+            border_.UpdateBorderForm(Manager()->ExtendedBorders());
             ::RedrawWindow(form_->Handle(), nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_NOERASE | RDW_INVALIDATE);
             adapters_.UpdateScrollAdapter();
         }

@@ -359,6 +359,9 @@ public:
     int ElementHitTest(TPoint imagePoint) override { return ncMouse_.ElementHitTest(imagePoint); }
     bool InSizeGrip(TPoint imagePoint) override { return ncMouse_.InSizeGrip(imagePoint); }
     TSkStretchSaved* SavedStretch() override { return &moves_.SavedStretch(); }
+    void SnapDraggedBorder(int& x, int& y) override { snap_.SnapDraggedBorder(x, y); }
+    void FollowDraggedBorder() override { snap_.MoveGluedForms(true); }
+    bool HideOnBorder() override { return animations_.HideOnBorder(); }
 
     // ---- Companions ----
     TSkBorderForm* BorderForm() const { return border_.Form(); }

@@ -189,7 +189,7 @@ void TSkinProvider::WMMove(TMessage& m) {
         if (TSkinManager* manager = Manager(); manager && manager->ExtendedBorders() && border_.BorderFormWanted())
             border_.UpdateBorderForm(true);
     CallPrevious(m);
-    snap_.MoveGluedForms();
+    snap_.MoveGluedForms(false);
 }
 
 void TSkinProvider::WMSize(TMessage& m) {
