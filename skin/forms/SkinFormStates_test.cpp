@@ -609,7 +609,7 @@ TEST(SkinBlendOnMoving, TheDraggedBorderSnapsAndTheGluedFormsFollowIt) {
     TSkBorderForm* border = provider->BorderForm();
     ASSERT_TRUE(border && border->Handle());
     HWND bwnd = border->Handle();
-    manager.Effects.AllowAnimation = true;
+    manager.Effects.SetAllowAnimation(true);
     manager.AnimEffects.BlendOnMoving = {true, 115, 40};
     provider->ScreenSnap = true;
     BOOL fullDrag = FALSE;
@@ -668,7 +668,7 @@ TEST(SkinBlendOnMoving, TheDraggedBorderSnapsAndTheGluedFormsFollowIt) {
     TSkBorderForm::MoveLoopSeam = nullptr;
     TSkBorderForm::AlphaShowsSeam = nullptr;
     ::SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, fullDrag, nullptr, 0);
-    manager.Effects.AllowAnimation = false;
+    manager.Effects.SetAllowAnimation(false);
     palette->Hide();
 }
 
