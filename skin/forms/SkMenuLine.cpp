@@ -112,9 +112,27 @@ int TSkMenuLine::Count() {
     return count_;
 }
 
+bool TSkMenuLine::PaintedBySkin() {
+    TSkinManager* manager = owner_.Manager();
+    return manager && manager->SkinnedPopups();
+}
+
+void TSkMenuLine::PaintSystemBar() {
+    HWND wnd = owner_.Wnd();
+    if (PaintedBySkin() || !HasLine() || !wnd || !::GetMenu(wnd) || !owner_.DrawNonClientArea()) return;
+    MENUBARINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetMenuBarInfo(wnd, OBJID_MENU, 0, &info) || ::IsRectEmpty(&info.rcBar)) return;
+    // The system's frame painting clipped to the bar (the region is the screen's).
+    OwnedRegion bar(::CreateRectRgnIndirect(&info.rcBar));
+    if (!bar) return;
+    TMessage m{WM_NCPAINT, reinterpret_cast<WPARAM>(bar.Get()), 0, 0};
+    owner_.CallPrevious(m);
+}
+
 void TSkMenuLine::Paint(const TImageView32& image, const TSkinTables& skin, const TRect& inner, int titleBottom,
                         const TSkBgCacheRef& background) {
-    if (!HasLine() || !Visible() || Height() <= 0 || !owner_.DrawNonClientArea()) return;
+    if (!HasLine() || !Visible() || Height() <= 0 || !owner_.DrawNonClientArea() || !PaintedBySkin()) return;
     int lineSection = skin.SectionIndexOf(skinSection_.empty() ? "MENULINE" : skinSection_);
     if (lineSection < 0) lineSection = skin.CommonIndexes[csMenuLine];
     const int lines = std::max(0, Count());

@@ -47,6 +47,13 @@ public:
     // The rows are counted again at the next use.
     void ForgetCount() { count_ = -1; }
 
+    // The skin paints the line (with skinned popups); without them the
+    // items are the system's and so is the bar.
+    bool PaintedBySkin();
+    // The system's own bar drawn into the window over the skinned frame, when
+    // the skin does not paint the line.
+    void PaintSystemBar();
+
     // ---- Painting into the window image ----
     // The line's section below the title (from titleBottom, within inner) and
     // its items' captions, when the form shows a menu line.

@@ -99,6 +99,38 @@ TEST_F(SkinProviderMessages, AMenuBarGivenToASkinnedFormIsPaintedAndDrawnByTheSk
     EXPECT_EQ(OwnerDrawnBarItems(wnd), 0);
 }
 
+// Without skinned popups the menu items are the system's: the skin paints no
+// menu line into the form's image, and the system draws its bar over the
+// skinned frame.
+TEST_F(SkinProviderMessages, WithoutSkinnedPopupsTheSystemDrawsTheMenuBar) {
+    Skin.Manager->SetSkinnedPopups(false);
+    TMainMenu* menu = nullptr;
+    auto form = ShownFormWithMenu(menu);
+    HWND wnd = form->Handle();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
+    ad::test::PumpPending();
+    RECT window{}, last{};
+    ::GetWindowRect(wnd, &window);
+    HMENU bar = ::GetMenu(wnd);
+    ASSERT_TRUE(::GetMenuItemRect(wnd, bar, UINT(::GetMenuItemCount(bar) - 1), &last));
+    const int x = last.right - window.left + 4, y = (last.top + last.bottom) / 2 - window.top;
+    ASSERT_TRUE(p->SkinData->CacheImage);
+    EXPECT_NE(CachePixel(*p, x, y), uint32_t(kMenuLineColor)) << "no menu line in the image";
+    HDC dc = ::GetWindowDC(wnd);
+    const COLORREF shown = ::GetPixel(dc, x, y);
+    ::ReleaseDC(wnd, dc);
+    EXPECT_TRUE(shown == ::GetSysColor(COLOR_MENU) || shown == ::GetSysColor(COLOR_MENUBAR))
+        << std::hex << shown << ": the system's bar";
+    ad::test::SaveScreenshot(wnd, "skinned_fixture_system_menu_bar");
+    // With skinned popups the skin paints the line again.
+    Skin.Manager->SetSkinnedPopups(true);
+    p->RefreshNonClient();
+    ad::test::PumpPending();
+    EXPECT_EQ(CachePixel(*p, x, y), uint32_t(kMenuLineColor));
+}
+
 TEST_F(SkinProviderMessages, AChangedBarIsSkinnedAgainButTheRebuildsOwnNoticeIsNot) {
     TMainMenu* menu = nullptr;
     auto form = ShownFormWithMenu(menu);
