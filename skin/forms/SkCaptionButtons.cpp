@@ -451,6 +451,7 @@ void TSkCaptionButtons::RepaintElement(int id) {
 
 void TSkCaptionButtons::SetHotElement(int id, bool repaint) {
     if (id == hotElement_ || !owner_.DrawNonClientArea()) return;
+    owner_.MenuLine().RestoreHotItem();
     const int previous = hotElement_;
     if (previous > 0) {
         if (TSkCaptionElement* e = ElementByCode(previous)) {

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "base/Geometry.h"
+#include "framework/Controls.h"
+#include "framework/Menus.h"
 #include "framework/Handles.h"
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/skinfile/SkinTables.h"
@@ -54,6 +56,19 @@ public:
     // the skin does not paint the line.
     void PaintSystemBar();
 
+    // ---- An item drawn hot by the system ----
+    // A menu item was drawn (WM_DRAWITEM): a bar item of the form's main menu
+    // drawn hot or selected is remembered (the system does not draw it normal
+    // again when a caption element takes the hover), one drawn normal is forgotten.
+    void NoteDrawnItem(const DRAWITEMSTRUCT& dis);
+    // The item of the form's main menu drawn by its own draw handler in the
+    // state into the window image at rect (window coordinates), and that
+    // rectangle copied to the window. Nothing while the skin paints no line
+    // or for an item of another menu.
+    void RedrawMenuItem(const TMenuItem* item, const TRect& rect, TOwnerDrawState state);
+    // The item drawn hot, if any, drawn normal again.
+    void RestoreHotItem();
+
     // ---- Painting into the window image ----
     // The line's section below the title (from titleBottom, within inner) and
     // its items' captions, when the form shows a menu line.
@@ -72,6 +87,8 @@ private:
     int count_ = -1;
     std::unique_ptr<TSkinCacheImage> image_;
     OwnedFont font_;
+    const TMenuItem* hotItem_ = nullptr;  // compared only: found again among the bar's items
+    TRect hotRect_;
 };
 
 }  // namespace ad::skin::forms
