@@ -54,6 +54,14 @@ public:
     // wide, from the form's image into dc at (0, 0).
     void CopyButtonsArea(HDC dc);
 
+    // The form's frame made again and shown with its client and children
+    // (the children or their states changed): painting held while the
+    // frame, its caption glows and its menu-line rows are forgotten, then the
+    // client redrawn (at once with frameToo) and the frame invalidated; with
+    // frameToo a border window is updated too. Without the skinned frame the
+    // system's frame is redrawn.
+    void RepaintMDIParent(bool frameToo);
+
     bool Busy() const { return busy_; }
     void SetBusy(bool busy) { busy_ = busy; }
 
