@@ -50,12 +50,28 @@ int OwnerDrawnBarItems(HWND wnd) {
     return count;
 }
 
+// What the window shows at window point (x, y), frame included.
+COLORREF WindowPixel(HWND wnd, int x, int y) {
+    HDC dc = ::GetWindowDC(wnd);
+    const COLORREF c = ::GetPixel(dc, x, y);
+    ::ReleaseDC(wnd, dc);
+    return c;
+}
+
 class SkinProviderMessages : public ::testing::Test {
 protected:
     SkinProviderMessages() {
         Skin.Write("MenuLine", FormSkin(true, kFormColor, false,
                                         "[MENULINE]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kMenuLineColor) + "\r\n"));
         Skin.Manager->SetSkinName("MenuLine");
+    }
+    // A shown form with a menu bar (File, Help), its frame painted.
+    static std::unique_ptr<TForm> PaintedFormWithMenu() {
+        TMainMenu* menu = nullptr;
+        auto form = ShownFormWithMenu(menu);
+        ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawFrameNow);
+        ad::test::PumpPending();
+        return form;
     }
     // A shown form in a skin whose frame is drawn on a border window.
     std::unique_ptr<TForm> BorderedForm() {
@@ -104,13 +120,10 @@ TEST_F(SkinProviderMessages, AMenuBarGivenToASkinnedFormIsPaintedAndDrawnByTheSk
 // skinned frame.
 TEST_F(SkinProviderMessages, WithoutSkinnedPopupsTheSystemDrawsTheMenuBar) {
     Skin.Manager->SetSkinnedPopups(false);
-    TMainMenu* menu = nullptr;
-    auto form = ShownFormWithMenu(menu);
+    auto form = PaintedFormWithMenu();
     HWND wnd = form->Handle();
     TSkinProvider* p = ProviderOf(*form);
     ASSERT_NE(p, nullptr);
-    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
-    ad::test::PumpPending();
     RECT window{}, last{};
     ::GetWindowRect(wnd, &window);
     HMENU bar = ::GetMenu(wnd);
@@ -118,9 +131,7 @@ TEST_F(SkinProviderMessages, WithoutSkinnedPopupsTheSystemDrawsTheMenuBar) {
     const int x = last.right - window.left + 4, y = (last.top + last.bottom) / 2 - window.top;
     ASSERT_TRUE(p->SkinData->CacheImage);
     EXPECT_NE(CachePixel(*p, x, y), uint32_t(kMenuLineColor)) << "no menu line in the image";
-    HDC dc = ::GetWindowDC(wnd);
-    const COLORREF shown = ::GetPixel(dc, x, y);
-    ::ReleaseDC(wnd, dc);
+    const COLORREF shown = WindowPixel(wnd, x, y);
     EXPECT_TRUE(shown == ::GetSysColor(COLOR_MENU) || shown == ::GetSysColor(COLOR_MENUBAR))
         << std::hex << shown << ": the system's bar";
     ad::test::SaveScreenshot(wnd, "skinned_fixture_system_menu_bar");
@@ -141,13 +152,10 @@ TEST_F(SkinProviderMessages, ABarItemDrawnHotIsDrawnNormalWhenACaptionButtonTake
                                          "\r\n[MENUITEM]\r\nSTATES=2\r\nCOLOR=" + std::to_string(kMenuLineColor) +
                                          "\r\nHOTCOLOR=" + std::to_string(kHotItemColor) + "\r\n"));
     Skin.Manager->SetSkinName("MenuItems");
-    TMainMenu* menu = nullptr;
-    auto form = ShownFormWithMenu(menu);
+    auto form = PaintedFormWithMenu();
     HWND wnd = form->Handle();
     TSkinProvider* p = ProviderOf(*form);
     ASSERT_NE(p, nullptr);
-    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
-    ad::test::PumpPending();
     ASSERT_TRUE(p->MenuLine().Skinned());
     HMENU bar = ::GetMenu(wnd);
     RECT window{}, screen{};
@@ -159,12 +167,7 @@ TEST_F(SkinProviderMessages, ABarItemDrawnHotIsDrawnNormalWhenACaptionButtonTake
     info.cbSize = sizeof info;
     info.fMask = MIIM_DATA | MIIM_ID;
     ASSERT_TRUE(::GetMenuItemInfoW(bar, 0, TRUE, &info));
-    auto shown = [&] {
-        HDC dc = ::GetWindowDC(wnd);
-        const COLORREF c = ::GetPixel(dc, item.left + 2, item.top + 2);
-        ::ReleaseDC(wnd, dc);
-        return c;
-    };
+    auto shown = [&] { return WindowPixel(wnd, item.left + 2, item.top + 2); };
     auto drawItem = [&](UINT state) {
         HDC dc = ::GetWindowDC(wnd);
         DRAWITEMSTRUCT dis{ODT_MENU, 0, info.wID, ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(bar), dc, item,
