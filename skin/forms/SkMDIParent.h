@@ -2,8 +2,9 @@
 // makes the support (TSkinMDIForm, SkinMDIForm.h) on first use and makes it
 // again when the MDI client window was made anew, hands it the menu line's
 // hit test (a maximised child's buttons) and the popup-menu notice of the
-// Window menu, and keeps the MDI busy flag (while it is set, the skin's
-// removal leaves the window region alone). The provider owns one.
+// Window menu, repaints the form when its children change, and keeps the MDI
+// busy flag (while it is set, the skin's removal leaves the window region
+// alone). The provider owns one.
 #pragma once
 
 #include <windows.h>

@@ -2,7 +2,9 @@
 // section name, whether the bar is skinned (made again with owner-drawn
 // items), the number of rows the system wraps the bar into and the font of
 // the items' captions; it skins and restores the bar, measures the line and
-// paints it into the provider's window image. The provider owns one.
+// paints it into the provider's window image (with skinned popups; without
+// them the system draws its own bar), and draws a bar item the system left
+// hot normal again. The provider owns one.
 #pragma once
 
 #include <windows.h>
