@@ -10,6 +10,7 @@
 
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
+#include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkinFormMetrics.h"
@@ -450,12 +451,14 @@ void TSkCaptionButtons::RepaintElement(int id) {
 
 void TSkCaptionButtons::SetHotElement(int id, bool repaint) {
     if (id == hotElement_ || !owner_.DrawNonClientArea()) return;
+    owner_.MenuLine().RestoreHotItem();
     const int previous = hotElement_;
     if (previous > 0) {
         if (TSkCaptionElement* e = ElementByCode(previous)) {
             if (e->State != ssPressed || !pressed_) e->State = ssNormal;
         } else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(owner_.TitleButtons.size())) {
             owner_.TitleButtons[size_t(previous - kHitTitleButton)].State = ssNormal;
+            titleButtonHint_.reset();
         } else if (TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(previous)) {
             item->MouseState = ssNormal;
             owner_.TitleBar()->StopItemHint();
@@ -469,7 +472,12 @@ void TSkCaptionButtons::SetHotElement(int id, bool repaint) {
     if (TSkCaptionElement* e = ElementByCode(id)) {
         e->State = ssHot;
     } else if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.TitleButtons.size())) {
-        owner_.TitleButtons[size_t(id - kHitTitleButton)].State = ssHot;
+        TSkinTitleButton& button = owner_.TitleButtons[size_t(id - kHitTitleButton)];
+        button.State = ssHot;
+        // Its hint below and right of the mouse while it is hot.
+        POINT cursor{};
+        if (!button.Hint.empty() && ::GetCursorPos(&cursor))
+            titleButtonHint_ = PopupHintText(button.Hint, {cursor.x, cursor.y});
     } else if (TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(id)) {
         item->MouseState = ssHot;
         if (item->OnMouseEnter) item->OnMouseEnter(item);
@@ -599,6 +607,7 @@ void TSkCaptionButtons::ReleaseCaptionElement(int code, TPoint screenPoint) {
 void TSkCaptionButtons::Forget() {
     hotElement_ = 0;
     pressed_ = false;
+    titleButtonHint_.reset();
 }
 
 void TSkCaptionButtons::ReleaseAll() {

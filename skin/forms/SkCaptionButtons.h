@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "base/Geometry.h"
+#include "framework/Forms.h"
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinText.h"
@@ -86,6 +87,8 @@ public:
     int HotElement() const { return hotElement_; }
     bool ElementPressed() const { return pressed_; }
     void SetHotElement(int id, bool repaint);
+    // The hint of the hot user title button (null while none shows).
+    TAppHintWindow* TitleButtonHint() const { return titleButtonHint_.get(); }
     void SetPressedElement(int id);
     // No caption element hot or pressed any more (the hot one repainted).
     void ClearHotElement();
@@ -129,6 +132,7 @@ private:
     std::array<TGlowMask, 2> captionGlowMasks_;
     std::unique_ptr<TSkinCacheImage> buttonArea_;
     TRect buttonAreaRect_;
+    std::unique_ptr<TAppHintWindow> titleButtonHint_;
 };
 
 }  // namespace ad::skin::forms

@@ -354,8 +354,11 @@ void TSkFormPainter::PaintNonClient() {
         if (!owner_.BorderForm()) owner_.Region().CollectMaskRects();
         owner_.Region().UpdateFormRegion(false, true);
     }
-    WindowDC dc(wnd, WindowDC::WholeWindow{});
-    if (dc.Get()) PaintFrameFromCache(dc.Get());
+    {
+        WindowDC dc(wnd, WindowDC::WholeWindow{});
+        if (dc.Get()) PaintFrameFromCache(dc.Get());
+    }
+    owner_.MenuLine().PaintSystemBar();
 }
 
 void TSkFormPainter::PaintFrameFromCache(HDC dc) {

@@ -10,6 +10,7 @@
 #include "framework/Forms.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkinManager.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/SkinProvider.h"
@@ -64,6 +65,30 @@ void TSkMDIParent::CopyButtonsArea(HDC dc) {
     TSkinCommonData* data = owner_.SkinData.get();
     if (!dc || !data || data->CacheEmpty()) return;
     data->CacheImage->Draw(dc, 0, 0, ButtonsAreaInImage(owner_));
+}
+
+void TSkMDIParent::RepaintMDIParent(bool frameToo) {
+    TForm* form = owner_.OwnerForm();
+    if (!form || !form->HandleAllocated() || !owner_.SkinData) return;
+    HWND wnd = form->Handle();
+    if (!owner_.DrawNonClientArea()) {
+        ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_UPDATENOW | RDW_INVALIDATE);
+        return;
+    }
+    TSkinCommonData& data = *owner_.SkinData;
+    data.BeginPaintLock();
+    if (support_) support_->UpdateProvider();
+    data.BgChanged = true;
+    owner_.Captions().ForgetTextGlowMasks();
+    owner_.Painter().SetFramePending();
+    owner_.MenuLine().ForgetCount();
+    data.EndPaintLock(false);
+    if (HWND client = support_ ? support_->ClientHandle() : nullptr)
+        ::RedrawWindow(client, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | (frameToo ? RDW_UPDATENOW : 0));
+    ::RedrawWindow(wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    if (frameToo)
+        if (TSkBorderForm* border = owner_.BorderForm()) border->UpdateBorderWindow(true, 255);
 }
 
 void TSkMDIParent::Release() { support_.reset(); }

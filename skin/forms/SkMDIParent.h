@@ -2,9 +2,9 @@
 // makes the support (TSkinMDIForm, SkinMDIForm.h) on first use and makes it
 // again when the MDI client window was made anew, hands it the menu line's
 // hit test (a maximised child's buttons) and the popup-menu notice of the
-// Window menu, and keeps the MDI busy flag (while it is set, the form's
-// window region is frozen and the skin's removal leaves it alone). The
-// provider owns one.
+// Window menu, repaints the form when its children change, and keeps the MDI
+// busy flag (while it is set, the form's window region is frozen and the
+// skin's removal leaves it alone). The provider owns one.
 #pragma once
 
 #include <windows.h>
@@ -61,6 +61,14 @@ public:
     // The right end of the menu line (the child's buttons), kMDIIconsWidth
     // wide, from the form's image into dc at (0, 0).
     void CopyButtonsArea(HDC dc);
+
+    // The form's frame made again and shown with its client and children
+    // (the children or their states changed): painting held while the
+    // frame, its caption glows and its menu-line rows are forgotten, then the
+    // client redrawn (at once with frameToo) and the frame invalidated; with
+    // frameToo a border window is updated too. Without the skinned frame the
+    // system's frame is redrawn.
+    void RepaintMDIParent(bool frameToo);
 
     bool Busy() const { return busy_; }
     // The form's region is frozen while busy: the menu loop over a maximised

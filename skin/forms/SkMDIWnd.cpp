@@ -140,6 +140,25 @@ void TSkMDIWnd::ArrangeChildren(TMessage& m) {
     m.Result = 0;
 }
 
+// A child was destroyed, activated, maximised or restored: the children have
+// no provider of their own, so the form's frame (whose menu line shows the
+// active maximised child's buttons) is made again here, at once when the
+// frame changed with a maximised child coming or going.
+void TSkMDIWnd::ChildChanged(TMessage& m) {
+    BOOL maximised = FALSE;
+    HWND wnd = WindowHandle();
+    ::SendMessageW(wnd, WM_MDIGETACTIVE, 0, LPARAM(&maximised));
+    const bool wasMaximised = maximised != FALSE;
+    BaseWndProc(m);
+    MDIData->BgChanged = true;
+    HWND active = reinterpret_cast<HWND>(::SendMessageW(wnd, WM_MDIGETACTIVE, 0, LPARAM(&maximised)));
+    if (Provider) {
+        const bool frameToo = m.Msg == WM_MDIMAXIMIZE || m.Msg == WM_MDIRESTORE || wasMaximised != (maximised != FALSE);
+        Provider->MDIParent().RepaintMDIParent(frameToo);
+    }
+    if (!active) ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 void TSkMDIWnd::MDIProc(TMessage& m) {
     HWND wnd = WindowHandle();
     if (m.Msg == SKM_SKINCMD && !Destroyed()) {
@@ -225,14 +244,17 @@ void TSkMDIWnd::MDIProc(TMessage& m) {
         case WM_MDICASCADE:
             ArrangeChildren(m);
             return;
-        case WM_MDIDESTROY:
         case WM_MDISETMENU:
-        case WM_MDIMAXIMIZE:
-        case WM_MDIRESTORE:
             BaseWndProc(m);
             MDIData->BgChanged = true;
             if (Provider) Provider->RefreshNonClient();
             ::InvalidateRect(wnd, nullptr, TRUE);
+            return;
+        case WM_MDIDESTROY:
+        case WM_MDIACTIVATE:
+        case WM_MDIMAXIMIZE:
+        case WM_MDIRESTORE:
+            ChildChanged(m);
             return;
         case WM_PRINT:
             if (!active || !m.WParam) break;

@@ -48,6 +48,8 @@ private:
     void MDIProc(TMessage& m);
     // WM_MDITILE, WM_MDICASCADE: passed on, then the form kept current.
     void ArrangeChildren(TMessage& m);
+    // WM_MDIDESTROY, WM_MDIACTIVATE, WM_MDIMAXIMIZE, WM_MDIRESTORE: passed on, then the form repainted.
+    void ChildChanged(TMessage& m);
     // The layers below, as the skin's state asks.
     void BaseWndProc(TMessage& m);
     // Both bars' visibility read again from the style, their state refreshed.

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 
+#include "framework/Handles.h"
 #include "framework/Menus.h"
+#include "framework/WinGeometry.h"
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/win/SkinText.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/SkinProvider.h"
 
@@ -112,9 +115,73 @@ int TSkMenuLine::Count() {
     return count_;
 }
 
+bool TSkMenuLine::PaintedBySkin() {
+    TSkinManager* manager = owner_.Manager();
+    return manager && manager->SkinnedPopups();
+}
+
+void TSkMenuLine::PaintSystemBar() {
+    HWND wnd = owner_.Wnd();
+    if (PaintedBySkin() || !HasLine() || !wnd || !::GetMenu(wnd) || !owner_.DrawNonClientArea()) return;
+    MENUBARINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetMenuBarInfo(wnd, OBJID_MENU, 0, &info) || ::IsRectEmpty(&info.rcBar)) return;
+    // The system's frame painting clipped to the bar (the region is the screen's).
+    OwnedRegion bar(::CreateRectRgnIndirect(&info.rcBar));
+    if (!bar) return;
+    TMessage m{WM_NCPAINT, reinterpret_cast<WPARAM>(bar.Get()), 0, 0};
+    owner_.CallPrevious(m);
+}
+
+void TSkMenuLine::NoteDrawnItem(const DRAWITEMSTRUCT& dis) {
+    TForm* form = owner_.OwnerForm();
+    if (dis.CtlType != ODT_MENU || !form || !form->Menu() ||
+        reinterpret_cast<HMENU>(dis.hwndItem) != form->Menu()->Handle())
+        return;
+    const TMenuItem* item = TMenuItem::FromItemData(dis.itemData);
+    if (item && (dis.itemState & (ODS_HOTLIGHT | ODS_SELECTED))) {
+        hotItem_ = item;
+        hotRect_ = FromRECT(dis.rcItem);
+    } else if (item == hotItem_) {
+        hotItem_ = nullptr;
+    }
+}
+
+void TSkMenuLine::RedrawMenuItem(const TMenuItem* item, const TRect& rect, TOwnerDrawState state) {
+    TForm* form = owner_.OwnerForm();
+    HWND wnd = owner_.Wnd();
+    TSkinCommonData* data = owner_.SkinData.get();
+    if (!item || !form || !form->Menu() || !wnd || !data || data->CacheEmpty() || IsEmpty(rect)) return;
+    if (!HasLine() || !Visible() || !PaintedBySkin() || !owner_.DrawNonClientArea()) return;
+    // Only an item of the form's own bar (one of another menu may be gone).
+    TMenuItem* own = nullptr;
+    TMenuItem& items = form->Menu()->Items();
+    for (int i = 0; i < items.Count() && !own; ++i)
+        if (items.Items(i) == item) own = items.Items(i);
+    if (!own || !own->OnAdvancedDrawItem) return;
+    // Window point (0, 0) is image point (LeftOffset, TopOffset) with a border window.
+    TPoint offset{};
+    if (TSkBorderForm* border = owner_.BorderForm()) offset = {border->LeftOffset(), border->TopOffset()};
+    const TRect inImage = Offset(rect, offset.X, offset.Y);
+    {
+        BitmapDC image(data->CacheImage->Handle());
+        TCanvas canvas(image.Get());
+        SavedDCState saved(image.Get());
+        own->OnAdvancedDrawItem(own, canvas, inImage, state);
+    }
+    WindowDC dc(wnd, WindowDC::WholeWindow{});
+    if (dc.Get()) data->CacheImage->Draw(dc.Get(), rect.Left, rect.Top, inImage);
+}
+
+void TSkMenuLine::RestoreHotItem() {
+    const TMenuItem* item = hotItem_;
+    hotItem_ = nullptr;
+    if (item) RedrawMenuItem(item, hotRect_, 0);
+}
+
 void TSkMenuLine::Paint(const TImageView32& image, const TSkinTables& skin, const TRect& inner, int titleBottom,
                         const TSkBgCacheRef& background) {
-    if (!HasLine() || !Visible() || Height() <= 0 || !owner_.DrawNonClientArea()) return;
+    if (!HasLine() || !Visible() || Height() <= 0 || !owner_.DrawNonClientArea() || !PaintedBySkin()) return;
     int lineSection = skin.SectionIndexOf(skinSection_.empty() ? "MENULINE" : skinSection_);
     if (lineSection < 0) lineSection = skin.CommonIndexes[csMenuLine];
     const int lines = std::max(0, Count());

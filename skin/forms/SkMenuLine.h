@@ -2,7 +2,9 @@
 // section name, whether the bar is skinned (made again with owner-drawn
 // items), the number of rows the system wraps the bar into and the font of
 // the items' captions; it skins and restores the bar, measures the line and
-// paints it into the provider's window image. The provider owns one.
+// paints it into the provider's window image (with skinned popups; without
+// them the system draws its own bar), and draws a bar item the system left
+// hot normal again. The provider owns one.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +13,8 @@
 #include <string>
 
 #include "base/Geometry.h"
+#include "framework/Controls.h"
+#include "framework/Menus.h"
 #include "framework/Handles.h"
 #include "framework/Controls.h"
 #include "skin/engine/image/SkinAlphaDraw.h"
@@ -48,6 +52,26 @@ public:
     // The rows are counted again at the next use.
     void ForgetCount() { count_ = -1; }
 
+    // The skin paints the line (with skinned popups); without them the
+    // items are the system's and so is the bar.
+    bool PaintedBySkin();
+    // The system's own bar drawn into the window over the skinned frame, when
+    // the skin does not paint the line.
+    void PaintSystemBar();
+
+    // ---- An item drawn hot by the system ----
+    // A menu item was drawn (WM_DRAWITEM): a bar item of the form's main menu
+    // drawn hot or selected is remembered (the system does not draw it normal
+    // again when a caption element takes the hover), one drawn normal is forgotten.
+    void NoteDrawnItem(const DRAWITEMSTRUCT& dis);
+    // The item of the form's main menu drawn by its own draw handler in the
+    // state into the window image at rect (window coordinates), and that
+    // rectangle copied to the window. Nothing while the skin paints no line
+    // or for an item of another menu.
+    void RedrawMenuItem(const TMenuItem* item, const TRect& rect, TOwnerDrawState state);
+    // The item drawn hot, if any, drawn normal again.
+    void RestoreHotItem();
+
     // ---- Painting into the window image ----
     // The line's section below the title (from titleBottom, within inner) and
     // its items' captions, when the form shows a menu line.
@@ -75,6 +99,8 @@ private:
     int count_ = -1;
     std::unique_ptr<TSkinCacheImage> image_;
     OwnedFont font_;
+    const TMenuItem* hotItem_ = nullptr;  // compared only: found again among the bar's items
+    TRect hotRect_;
 };
 
 }  // namespace ad::skin::forms

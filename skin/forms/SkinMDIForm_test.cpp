@@ -346,6 +346,36 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
     ad::test::SaveScreenshot(p.wnd, "mdi_parent");
 }
 
+// The menu line shows the buttons of the active child as it allows them: when
+// another child becomes active, or the maximised one is restored, the form's
+// frame is made again (the child windows have no provider of their own to ask for it).
+TEST(SkinMDIForm, TheMenuLineFollowsTheActiveChildsButtons) {
+    TMdiParent p;
+    ASSERT_NE(p.provider, nullptr);
+    TSkMDIParent& parent = p.provider->MDIParent();
+    const LONG_PTR style = ::GetWindowLongPtrW(p.children[0], GWL_STYLE);
+    ::SetWindowLongPtrW(p.children[0], GWL_STYLE, style & ~LONG_PTR(WS_MINIMIZEBOX));
+    ::SendMessageW(p.client, WM_MDIMAXIMIZE, WPARAM(p.children[1]), 0);
+    ad::test::PumpPending();
+    ASSERT_TRUE(parent.Support()->ChildButtonsVisible());
+    auto minimisePixel = [&] {
+        const TRect r = p.provider->Captions().Element(ceMdiMin).Rect;
+        return GetPixel32(p.provider->SkinData->CacheImage->View(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    };
+    const uint32_t allowed = minimisePixel();
+    const uint32_t version = p.provider->Painter().ImageVersion();
+    ::SendMessageW(p.client, WM_MDIACTIVATE, WPARAM(p.children[0]), 0);
+    ad::test::PumpPending();
+    ASSERT_EQ(parent.Support()->ActiveChild(), p.children[0]);
+    EXPECT_GT(p.provider->Painter().ImageVersion(), version) << "the frame made again";
+    EXPECT_NE(minimisePixel(), allowed) << "the new child cannot be minimised";
+    // Restored: no buttons, and the line is measured again.
+    ::SendMessageW(p.client, WM_MDIRESTORE, WPARAM(p.children[0]), 0);
+    ad::test::PumpPending();
+    EXPECT_FALSE(parent.Support()->ChildButtonsVisible());
+    EXPECT_EQ(p.provider->MenuLine().Count(), 1);
+}
+
 // In the form's menu loop the system would draw its own buttons of a
 // maximised child in the menu line: the "skMDIIcons" window covers them with
 // the skinned ones from the form's image until the loop ends.

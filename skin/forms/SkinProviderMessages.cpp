@@ -131,6 +131,7 @@ bool TSkinProvider::HandleInEveryState(TMessage& m) {
     // popup's many measure and draw messages then cross one link less of the
     // window's subclass chain (each link costs property look-ups).
     if ((m.Msg == WM_MEASUREITEM || m.Msg == WM_DRAWITEM) && TMenuItem::HandleOwnerDrawMessage(m.Msg, m.LParam)) {
+        if (m.Msg == WM_DRAWITEM) menuLine_.NoteDrawnItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam));
         m.Result = TRUE;
         return true;
     }

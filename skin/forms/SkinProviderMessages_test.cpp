@@ -50,12 +50,28 @@ int OwnerDrawnBarItems(HWND wnd) {
     return count;
 }
 
+// What the window shows at window point (x, y), frame included.
+COLORREF WindowPixel(HWND wnd, int x, int y) {
+    HDC dc = ::GetWindowDC(wnd);
+    const COLORREF c = ::GetPixel(dc, x, y);
+    ::ReleaseDC(wnd, dc);
+    return c;
+}
+
 class SkinProviderMessages : public ::testing::Test {
 protected:
     SkinProviderMessages() {
         Skin.Write("MenuLine", FormSkin(true, kFormColor, false,
                                         "[MENULINE]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kMenuLineColor) + "\r\n"));
         Skin.Manager->SetSkinName("MenuLine");
+    }
+    // A shown form with a menu bar (File, Help), its frame painted.
+    static std::unique_ptr<TForm> PaintedFormWithMenu() {
+        TMainMenu* menu = nullptr;
+        auto form = ShownFormWithMenu(menu);
+        ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawFrameNow);
+        ad::test::PumpPending();
+        return form;
     }
     // A shown form in a skin whose frame is drawn on a border window.
     std::unique_ptr<TForm> BorderedForm() {
@@ -97,6 +113,89 @@ TEST_F(SkinProviderMessages, AMenuBarGivenToASkinnedFormIsPaintedAndDrawnByTheSk
     EXPECT_FALSE(p->MenuLine().Skinned());
     EXPECT_FALSE(menu->OwnerDraw);
     EXPECT_EQ(OwnerDrawnBarItems(wnd), 0);
+}
+
+// Without skinned popups the menu items are the system's: the skin paints no
+// menu line into the form's image, and the system draws its bar over the
+// skinned frame.
+TEST_F(SkinProviderMessages, WithoutSkinnedPopupsTheSystemDrawsTheMenuBar) {
+    Skin.Manager->SetSkinnedPopups(false);
+    auto form = PaintedFormWithMenu();
+    HWND wnd = form->Handle();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    RECT window{}, last{};
+    ::GetWindowRect(wnd, &window);
+    HMENU bar = ::GetMenu(wnd);
+    ASSERT_TRUE(::GetMenuItemRect(wnd, bar, UINT(::GetMenuItemCount(bar) - 1), &last));
+    const int x = last.right - window.left + 4, y = (last.top + last.bottom) / 2 - window.top;
+    ASSERT_TRUE(p->SkinData->CacheImage);
+    EXPECT_NE(CachePixel(*p, x, y), uint32_t(kMenuLineColor)) << "no menu line in the image";
+    const COLORREF shown = WindowPixel(wnd, x, y);
+    EXPECT_TRUE(shown == ::GetSysColor(COLOR_MENU) || shown == ::GetSysColor(COLOR_MENUBAR))
+        << std::hex << shown << ": the system's bar";
+    ad::test::SaveScreenshot(wnd, "skinned_fixture_system_menu_bar");
+    // With skinned popups the skin paints the line again.
+    Skin.Manager->SetSkinnedPopups(true);
+    p->RefreshNonClient();
+    ad::test::PumpPending();
+    EXPECT_EQ(CachePixel(*p, x, y), uint32_t(kMenuLineColor));
+}
+
+// The system draws a bar item hot under the mouse, and normal again only
+// when the mouse moves on over what it handles itself: a caption button
+// taking the hover has the skin draw the item normal again.
+TEST_F(SkinProviderMessages, ABarItemDrawnHotIsDrawnNormalWhenACaptionButtonTakesTheHover) {
+    constexpr TColor kHotItemColor = 0x3030C0;
+    Skin.Write("MenuItems", FormSkin(true, kFormColor, false,
+                                     "[MENULINE]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kMenuLineColor) +
+                                         "\r\n[MENUITEM]\r\nSTATES=2\r\nCOLOR=" + std::to_string(kMenuLineColor) +
+                                         "\r\nHOTCOLOR=" + std::to_string(kHotItemColor) + "\r\n"));
+    Skin.Manager->SetSkinName("MenuItems");
+    auto form = PaintedFormWithMenu();
+    HWND wnd = form->Handle();
+    TSkinProvider* p = ProviderOf(*form);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->MenuLine().Skinned());
+    HMENU bar = ::GetMenu(wnd);
+    RECT window{}, screen{};
+    ::GetWindowRect(wnd, &window);
+    ASSERT_TRUE(::GetMenuItemRect(wnd, bar, 0, &screen));
+    const RECT item{screen.left - window.left, screen.top - window.top, screen.right - window.left,
+                    screen.bottom - window.top};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA | MIIM_ID;
+    ASSERT_TRUE(::GetMenuItemInfoW(bar, 0, TRUE, &info));
+    auto shown = [&] { return WindowPixel(wnd, item.left + 2, item.top + 2); };
+    auto drawItem = [&](UINT state) {
+        HDC dc = ::GetWindowDC(wnd);
+        DRAWITEMSTRUCT dis{ODT_MENU, 0, info.wID, ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(bar), dc, item,
+                           info.dwItemData};
+        ::SendMessageW(wnd, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+        ::ReleaseDC(wnd, dc);
+    };
+    const COLORREF normal = ColorToRGB(kMenuLineColor), hot = ColorToRGB(kHotItemColor);
+    ASSERT_EQ(shown(), normal);
+    const TRect close = p->Captions().Element(ceClose).Rect;
+    const LPARAM onClose = ScreenPoint(wnd, (close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2);
+    const LPARAM onCaption = ScreenPoint(wnd, form->Width() / 2, 8);
+    drawItem(ODS_HOTLIGHT);
+    EXPECT_EQ(shown(), hot);
+    ::SendMessageW(wnd, WM_NCMOUSEMOVE, HTCLOSE, onClose);
+    EXPECT_EQ(shown(), normal) << "drawn normal again";
+    // Drawn normal by the system meanwhile: nothing is left to draw.
+    ::SendMessageW(wnd, WM_NCMOUSEMOVE, HTCAPTION, onCaption);
+    drawItem(ODS_HOTLIGHT);
+    drawItem(0);
+    drawItem(ODS_HOTLIGHT);
+    HDC dc = ::GetWindowDC(wnd);
+    DRAWITEMSTRUCT stray{ODT_MENU, 0, info.wID, ODA_DRAWENTIRE, 0, reinterpret_cast<HWND>(bar), dc, item, 0};
+    ::SendMessageW(wnd, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&stray));  // an item of no menu of ours
+    ::ReleaseDC(wnd, dc);
+    EXPECT_EQ(shown(), hot);
+    ::SendMessageW(wnd, WM_NCMOUSEMOVE, HTCLOSE, onClose);
+    EXPECT_EQ(shown(), normal);
 }
 
 TEST_F(SkinProviderMessages, AChangedBarIsSkinnedAgainButTheRebuildsOwnNoticeIsNot) {

@@ -599,10 +599,14 @@ TEST(SkinTitleBarOnForm, AMenuButtonDrawsTheProgramsArrowWhenItHasOne) {
 
 // A hint window that only records what it shows.
 std::vector<std::string> gShownHints;
+TRect gShownHintRect;
 class TRecordingHint : public TAppHintWindow {
 public:
     TRect CalcHintRect(int, const std::string&, void*) override { return {0, 0, 60, 18}; }
-    void ActivateHintData(const TRect&, const std::string& hint, void*) override { gShownHints.push_back(hint); }
+    void ActivateHintData(const TRect& rect, const std::string& hint, void*) override {
+        gShownHints.push_back(hint);
+        gShownHintRect = rect;
+    }
     void ReleaseHint() override {}
     HWND WindowHandle() override { return nullptr; }
 };
@@ -635,6 +639,51 @@ TEST(SkinTitleBarOnForm, AnItemsHintShowsWhileItIsHot) {
     EXPECT_EQ(gShownHints, std::vector<std::string>{"Go back"});
     Application->HintPause = pause;
     Application->HintWindowClass = hintClass;
+}
+
+// A user title button with a hint shows it while it is hot, below and right
+// of the mouse; it goes when the mouse leaves the button, and a button
+// without a hint shows none.
+TEST(SkinTitleBarOnForm, AHotTitleButtonShowsItsHintBelowRightOfTheMouse) {
+    TSkinnedForm f;
+    TSkinProvider* p = f.provider;
+    ASSERT_NE(p, nullptr);
+    p->TitleButtons.resize(2);
+    p->TitleButtons[0].Hint = "Keep on top";
+    p->TitleLayout().Layout();
+    f.PaintFrame();
+    gShownHints.clear();
+    const THintWindowClass hintClass = Application->HintWindowClass;
+    Application->HintWindowClass = [] { return std::unique_ptr<TAppHintWindow>(new TRecordingHint); };
+    auto centre = [&](int i) {
+        const TRect& r = p->TitleButtons[size_t(i)].Rect;
+        return ScreenPoint(f.wnd, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    };
+    const LPARAM at = centre(0);
+    ::SetCursorPos(GET_X_LPARAM(at), GET_Y_LPARAM(at));
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ::SendMessageW(f.wnd, WM_NCMOUSEMOVE, kHitTitleButton, at);
+    EXPECT_NE(p->Captions().TitleButtonHint(), nullptr);
+    EXPECT_EQ(gShownHints, std::vector<std::string>{"Keep on top"});
+    EXPECT_EQ(gShownHintRect.Left, cursor.x + 8);
+    EXPECT_EQ(gShownHintRect.Top, cursor.y + 16);
+    // Moving over the same button shows it no second time.
+    ::SendMessageW(f.wnd, WM_NCMOUSEMOVE, kHitTitleButton, at);
+    EXPECT_EQ(gShownHints.size(), 1u);
+    ::SendMessageW(f.wnd, WM_NCMOUSEMOVE, HTCAPTION, ScreenPoint(f.wnd, f.form->Width() / 2, 8));
+    EXPECT_EQ(p->Captions().TitleButtonHint(), nullptr);
+    ::SendMessageW(f.wnd, WM_NCMOUSEMOVE, kHitTitleButton + 1, centre(1));
+    EXPECT_EQ(p->Captions().TitleButtonHint(), nullptr);
+    // Hot again, then the skin's hot state is dropped as a whole.
+    ::SendMessageW(f.wnd, WM_NCMOUSEMOVE, kHitTitleButton, at);
+    EXPECT_NE(p->Captions().TitleButtonHint(), nullptr);
+    p->Captions().Forget();
+    EXPECT_EQ(p->Captions().TitleButtonHint(), nullptr);
+    EXPECT_EQ(gShownHints.size(), 2u);
+    Application->HintWindowClass = hintClass;
+    p->TitleButtons.clear();
+    p->TitleLayout().Layout();
 }
 
 // With a border window the form's image starts at the border window's
