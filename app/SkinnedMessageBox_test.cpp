@@ -16,7 +16,7 @@
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkinHook.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad {

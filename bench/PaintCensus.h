@@ -18,7 +18,7 @@
 #include "bench/ThreadHooks.h"
 #include "framework/Controls.h"
 #include "skin/engine/win/SkinCommonData.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 namespace ad::bench {
 

@@ -48,7 +48,7 @@
 #include "framework/ShellIcon.h"
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 using namespace ad;
 using ad::bench::Median;

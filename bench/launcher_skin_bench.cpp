@@ -29,7 +29,7 @@
 #include "skin/engine/win/SkinCommonData.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinManager.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 #include "testsupport/TempFolder.h"
 
 using namespace ad;

@@ -25,7 +25,7 @@
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/SkBorderForm.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 #include "testsupport/PaintHooks.h"
 
 using namespace ad;

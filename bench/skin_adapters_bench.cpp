@@ -21,7 +21,7 @@
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/forms/SkinHook.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 using namespace ad;
 using namespace ad::skin;

@@ -18,7 +18,7 @@
 #include "skin/engine/win/SkinManager.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinFormAnimation.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 using namespace ad;
 using namespace ad::skin;

@@ -18,7 +18,7 @@
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkMinTimer.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 using namespace ad;
 using namespace ad::skin;

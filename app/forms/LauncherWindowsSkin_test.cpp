@@ -29,7 +29,7 @@
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinMessaging.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TestUtils.h"
 

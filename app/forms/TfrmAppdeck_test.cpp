@@ -34,7 +34,7 @@
 #include "framework/ShellIcon.h"
 #include "framework/SysUtils.h"
 #include "skin/forms/SkBorderForm.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "framework/WindowSubclass.h"
 #include "app/testkit/MainWindowTestSupport.h"

@@ -27,7 +27,7 @@
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinHook.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::controls {

@@ -125,10 +125,10 @@ TEST(SkBorderForm, TheFormIsShapedWhileHiddenAndNotAgainOnceShown) {
     static std::vector<TCall> calls;
     calls.clear();
     struct TSeam {
-        TSkFormRegion::TSetWindowRgn real = TSkFormRegion::SetWindowRegion;
-        ~TSeam() { TSkFormRegion::SetWindowRegion = real; }
+        TSkRegionPart::TSetWindowRgn real = TSkRegionPart::SetWindowRegion;
+        ~TSeam() { TSkRegionPart::SetWindowRegion = real; }
     } seam;
-    TSkFormRegion::SetWindowRegion = [](HWND wnd, HRGN region, BOOL redraw) -> int {
+    TSkRegionPart::SetWindowRegion = [](HWND wnd, HRGN region, BOOL redraw) -> int {
         calls.push_back({wnd, ::IsWindowVisible(wnd) != FALSE});
         return ::SetWindowRgn(wnd, region, redraw);
     };

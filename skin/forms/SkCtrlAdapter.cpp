@@ -9,7 +9,7 @@
 #include "skin/adapters/SkAdapterTable.h"
 #include "skin/engine/win/SkinCommonData.h"
 #include "skin/engine/win/SkinDwm.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 namespace ad::skin::forms {
 

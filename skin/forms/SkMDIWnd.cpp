@@ -12,7 +12,7 @@
 #include "skin/engine/win/SkinUtilsWin.h"
 #include "skin/forms/SkinHook.h"
 #include "skin/forms/SkinMDIForm.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 namespace ad::skin::forms {
 

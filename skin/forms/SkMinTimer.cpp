@@ -15,7 +15,7 @@
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinGluedForms.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 namespace ad::skin::forms {
 

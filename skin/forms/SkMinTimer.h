@@ -19,7 +19,7 @@
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/win/SkinDib.h"
 #include "skin/forms/SkTaskbarButton.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 namespace ad::skin::forms {
 

@@ -13,7 +13,7 @@
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/skConst.h"
 #include "skin/forms/SkBorderForm.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 namespace ad::skin::forms {
 

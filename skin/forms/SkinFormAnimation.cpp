@@ -11,7 +11,7 @@
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkGlowEffect.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 namespace ad::skin::forms {
 

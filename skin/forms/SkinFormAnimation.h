@@ -17,7 +17,7 @@ class TSkinProvider;
 class TSkGlowForm;
 
 // One running form animation: its window (null when the border window
-// serves) and its frames. The form's animations (SkFormAnimations.h)
+// serves) and its frames. The form's animations (SkAnimationsPart.h)
 // hold it until the last frame.
 struct TSkFormAnimationRun {
     std::unique_ptr<TSkGlowForm> Window;

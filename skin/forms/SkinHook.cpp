@@ -13,12 +13,12 @@
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/adapters/SkAdapterUnit.h"
 #include "skin/engine/skinfile/SkinMessages.h"
-#include "skin/forms/SkDialogChildren.h"
+#include "skin/forms/dialog/SkDialogChildren.h"
 #include "skin/forms/SkGlowEffect.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkMnuWnd.h"
 #include "skin/forms/SkinMenus.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 namespace ad::skin::forms {
 

@@ -16,7 +16,7 @@
 #include "skin/adapters/SkMainWnd.h"
 #include "framework/Forms.h"
 #include "skin/engine/win/SkinEngineLinks.h"
-#include "skin/forms/SkDialogWnd.h"
+#include "skin/forms/dialog/SkDialogWnd.h"
 
 namespace ad::skin::forms {
 

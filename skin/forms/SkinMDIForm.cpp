@@ -8,7 +8,7 @@
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinUtilsWin.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 namespace ad::skin::forms {
 
@@ -130,7 +130,7 @@ bool TSkinMDIForm::ChildButtonsVisible() const {
 
 void TSkinMDIForm::LayoutButtons() {
     TSkinProvider& p = *provider_;
-    TSkCaptionButtons& captions = p.Captions();
+    TSkCaptionButtonsPart& captions = p.Captions();
     const TMargins shadow = p.Metrics().ShadowMargins();
     const int w = p.Metrics().ImageWidth(), b = p.Metrics().BorderWidthTotal(true);
     const int bw = captions.MDIButtonWidth(), bh = captions.MDIButtonHeight();
@@ -145,7 +145,7 @@ void TSkinMDIForm::LayoutButtons() {
 int TSkinMDIForm::MenuLineHit(TPoint point) {
     if (!ChildButtonsVisible()) return HTMENU;
     LayoutButtons();
-    const TSkCaptionButtons& captions = provider_->Captions();
+    const TSkCaptionButtonsPart& captions = provider_->Captions();
     for (TSkCaptionElementId id : {ceMdiClose, ceMdiRestore, ceMdiMin})
         if (Contains(captions.Element(id).Rect, point)) return captions.Element(id).HitCode;
     return HTMENU;
@@ -156,7 +156,7 @@ void TSkinMDIForm::PaintButtons(const TImageView32& image) {
     LayoutButtons();
     HWND child = ActiveChild();
     const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
-    TSkCaptionButtons& captions = provider_->Captions();
+    TSkCaptionButtonsPart& captions = provider_->Captions();
     const TSkCaptionElement& min = captions.Element(ceMdiMin);
     TSkCaptionElement& restore = captions.Element(ceMdiRestore);
     const TSkCaptionElement& close = captions.Element(ceMdiClose);

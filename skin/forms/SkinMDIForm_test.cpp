@@ -14,7 +14,7 @@
 #include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
-#include "skin/forms/SkMDIParent.h"
+#include "skin/forms/provider/SkMDIParentPart.h"
 #include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 
@@ -352,7 +352,7 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitInTheMenuLine) {
 TEST(SkinMDIForm, TheMenuLineFollowsTheActiveChildsButtons) {
     TMdiParent p;
     ASSERT_NE(p.provider, nullptr);
-    TSkMDIParent& parent = p.provider->MDIParent();
+    TSkMDIParentPart& parent = p.provider->MDIParent();
     const LONG_PTR style = ::GetWindowLongPtrW(p.children[0], GWL_STYLE);
     ::SetWindowLongPtrW(p.children[0], GWL_STYLE, style & ~LONG_PTR(WS_MINIMIZEBOX));
     ::SendMessageW(p.client, WM_MDIMAXIMIZE, WPARAM(p.children[1]), 0);
@@ -382,7 +382,7 @@ TEST(SkinMDIForm, TheMenuLineFollowsTheActiveChildsButtons) {
 TEST(SkinMDIForm, AMenuLoopCoversAMaximisedChildsButtonsWithTheSkinnedOnes) {
     TMdiParent p;
     ASSERT_NE(p.provider, nullptr);
-    TSkMDIParent& parent = p.provider->MDIParent();
+    TSkMDIParentPart& parent = p.provider->MDIParent();
     ::SendMessageW(p.wnd, WM_ENTERMENULOOP, 0, 0);
     EXPECT_EQ(parent.Icons(), nullptr) << "no maximised child, nothing to cover";
     ::SendMessageW(p.wnd, WM_EXITMENULOOP, 0, 0);

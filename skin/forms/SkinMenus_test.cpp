@@ -8,7 +8,7 @@
 
 #include "framework/Forms.h"
 #include "framework/Handles.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 #include "skin/forms/testkit/SkinMenusTestKit.h"
 #include "testsupport/GuiTest.h"
 

@@ -7,7 +7,7 @@
 #include "base/WinText.h"
 #include "skin/engine/win/SkinListController.h"
 #include "skin/engine/win/skConst.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 #include "skin/forms/SkinTitleItems.h"
 
 namespace ad::skin::forms {

@@ -1,7 +1,7 @@
 // The provider's title settings changed through it: the title icon, the
 // title buttons, the added title and the header band repaint the frame when
 // a value changes (not while the skin data loads).
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 
 namespace ad::skin::forms {
 

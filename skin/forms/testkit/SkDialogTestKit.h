@@ -10,7 +10,7 @@
 #include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "skin/engine/image/SkinBitmaps.h"
-#include "skin/forms/SkDialogWnd.h"
+#include "skin/forms/dialog/SkDialogWnd.h"
 
 namespace ad::skin::forms::test {
 

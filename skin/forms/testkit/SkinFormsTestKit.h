@@ -19,7 +19,7 @@
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/forms/SkinHook.h"
-#include "skin/forms/SkinProvider.h"
+#include "skin/forms/provider/SkinProvider.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"
 

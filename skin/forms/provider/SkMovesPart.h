@@ -1,0 +1,63 @@
+// TSkMovesPart: a skinned form moved and sized its own ways. Outline moving
+// and sizing (ResizeMode rmBorder): an inverted rectangle on the desktop,
+// one at a time in the process, shows where the form goes until the release
+// puts it there. The blended move: the form fades while its caption drags it
+// and is itself again where it was dropped. And the place a border
+// double-click stretched the form from, given back by the next one or a
+// drag. The provider owns one.
+#pragma once
+
+#include <memory>
+
+#include "base/Geometry.h"
+#include "framework/Controls.h"
+#include "skin/forms/SkBorderOwner.h"
+#include "skin/forms/provider/SkProviderPart.h"
+
+namespace ad::skin::forms {
+
+class TSkinProvider;
+class TSkGlowForm;
+
+class TSkMovesPart : public TSkProviderPart {
+public:
+    explicit TSkMovesPart(TSkinProvider& owner);
+    ~TSkMovesPart();
+
+    // ---- The blended move ----
+    // The caption was pressed; the form fades while it is dragged (the drag
+    // through the system's move loop when runLoop is set,
+    // TSkBorderForm::MoveLoopSeam in tests) and is itself again where it was
+    // dropped.
+    void BeginMove();
+    void StartBlendOnMoving(bool runLoop);
+    void EndBlendOnMoving(std::unique_ptr<TSkGlowForm> snapshot);
+    // A press on the caption starts a blended move now.
+    bool BlendOnMovingWanted();
+
+    // ---- Moving or sizing by outline (ignored under desktop composition) ----
+    // A press with hit code 2 (move) or 10..17 (size) begins it, mouse moves
+    // draw it, the release puts the form there.
+    bool BeginOutlineSizing(TPoint screenPoint, int code);
+    void DrawOutline(TPoint screenPoint);
+    void EndOutlineSizing(TPoint screenPoint, bool cancelled = false);
+    bool OutlineSizingActive() const;
+    // The outline as it stands (screen coordinates).
+    TRect OutlineRect() const;
+    // A mouse move or release while the outline runs draws it or puts the
+    // form there (Result 0); false when no outline runs.
+    bool OutlineMouseMove(const TMessage& m);
+    bool OutlineButtonUp(TMessage& m);
+    // The capture taken away (Escape, another window): the outline goes,
+    // nothing moves; the message is passed on.
+    void WMCaptureChanged(TMessage& m);
+
+    // ---- Stretched by a border double-click ----
+    // Set by a border double-click, given back by the next one or a drag.
+    TSkStretchSaved& SavedStretch() { return savedStretch_; }
+
+private:
+    TSkStretchSaved savedStretch_;
+};
+
+}  // namespace ad::skin::forms
