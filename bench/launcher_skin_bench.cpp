@@ -5,6 +5,9 @@
 // fade next to the repaint of a native button that a hover would ask for; and
 // a hue change with every window of the launcher open, until all of them have
 // repainted, next to repainting them all with the skin off. Prints one table.
+// AD_BENCH_PROFILE=N samples the hue changes' stacks and prints the top N
+// functions (AD_BENCH_PROFILE_FILE=path keeps every stack; scripts/
+// profile-names.py names the program's addresses).
 #include <windows.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "base/WinText.h"
 #include "bench/BenchTiming.h"
 #include "bench/PaintCensus.h"
+#include "bench/StackSampler.h"
 #include "framework/Forms.h"
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinCommonData.h"
@@ -175,6 +179,9 @@ void HueChange(const std::string& base) {
     std::chrono::steady_clock::time_point start, loaded;
     const auto previousLoading = manager.OnSkinLoading;
     manager.OnSkinLoading = [&](skin::TSkinManager*) { loaded = std::chrono::steady_clock::now(); };
+    // AD_BENCH_PROFILE=N: where the changes' time goes, the top N functions.
+    std::optional<bench::TStackSampler> sampler;
+    if (std::getenv("AD_BENCH_PROFILE")) sampler.emplace();
     for (int run = 0; run < 10; ++run) {
         hue = (hue + 40) % 360;
         start = loaded = std::chrono::steady_clock::now();
@@ -185,6 +192,7 @@ void HueChange(const std::string& base) {
         if (const double all = Millis(start); all < change) change = all, setOfBest = set, loadOfBest = load;
     }
     manager.OnSkinLoading = previousLoading;
+    if (sampler) sampler->Report(std::atoi(std::getenv("AD_BENCH_PROFILE")));
     // One more change, counted: what it does to the windows until all have repainted.
     std::optional<bench::TPaintCensus> census;
     census.emplace();
