@@ -198,9 +198,10 @@ void HueChange(const std::string& base) {
     census.emplace();
     manager.SetHueOffset((hue + 40) % 360);
     PumpUntilPainted();
+    census->Settle();
     const bench::TPaintCensus::TCounts hueCounts = census->Total();
     const int hueWindows = census->Windows(), hueTwice = census->PaintedTwice();
-    const std::string hueListing = census->Listing();
+    const std::string hueListing = census->Listing() + "  by class:\n" + census->ByClass();
     census.reset();
     manager.SetHueOffset(0);
     PumpUntilPainted();
@@ -217,9 +218,10 @@ void HueChange(const std::string& base) {
     for (HWND wnd : windows)
         ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     PumpUntilPainted();
+    census->Settle();
     const bench::TPaintCensus::TCounts offCounts = census->Total();
     const int offWindows = census->Windows(), offTwice = census->PaintedTwice();
-    const std::string offListing = census->Listing();
+    const std::string offListing = census->Listing() + "  by class:\n" + census->ByClass();
     census.reset();
     std::printf("%-52s %9.3f ms %9.3f ms  (goal <= 150 ms; ratio %.2f)\n",
                 ("hue change, " + std::to_string(windows.size()) + " windows repainted / skin off").c_str(), change,
@@ -230,9 +232,9 @@ void HueChange(const std::string& base) {
          {std::tuple{"  counted: hue change", hueCounts, hueWindows, hueTwice, &hueListing},
           std::tuple{"  counted: skin off repaint", offCounts, offWindows, offTwice, &offListing}}) {
         std::printf("%s: windows made %d, touched %d; paints %d (%d windows twice), erases %d, frames %d, shown %d, "
-                    "hidden %d, placed %d, images rebuilt %d\n",
+                    "hidden %d, placed %d, images rebuilt %d; in paint handlers %.1f ms\n",
                     what, t.made, windowsSeen, t.paint, twice, t.erase, t.ncPaint, t.shown, t.hidden, t.placed,
-                    t.rebuilt);
+                    t.rebuilt, t.paintMs);
         if (std::getenv("AD_BENCH_LIST")) std::printf("%s", listing->c_str());
     }
     for (auto& form : open) form->Hide();
