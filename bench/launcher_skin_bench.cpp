@@ -5,6 +5,9 @@
 // fade next to the repaint of a native button that a hover would ask for; and
 // a hue change with every window of the launcher open, until all of them have
 // repainted, next to repainting them all with the skin off. Prints one table.
+// AD_BENCH_PROFILE=N samples the hue changes' stacks and prints the top N
+// functions (AD_BENCH_PROFILE_FILE=path keeps every stack; scripts/
+// profile-names.py names the program's addresses).
 #include <windows.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "base/WinText.h"
 #include "bench/BenchTiming.h"
 #include "bench/PaintCensus.h"
+#include "bench/StackSampler.h"
 #include "framework/Forms.h"
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinCommonData.h"
@@ -175,6 +179,9 @@ void HueChange(const std::string& base) {
     std::chrono::steady_clock::time_point start, loaded;
     const auto previousLoading = manager.OnSkinLoading;
     manager.OnSkinLoading = [&](skin::TSkinManager*) { loaded = std::chrono::steady_clock::now(); };
+    // AD_BENCH_PROFILE=N: where the changes' time goes, the top N functions.
+    std::optional<bench::TStackSampler> sampler;
+    if (std::getenv("AD_BENCH_PROFILE")) sampler.emplace();
     for (int run = 0; run < 10; ++run) {
         hue = (hue + 40) % 360;
         start = loaded = std::chrono::steady_clock::now();
@@ -185,14 +192,16 @@ void HueChange(const std::string& base) {
         if (const double all = Millis(start); all < change) change = all, setOfBest = set, loadOfBest = load;
     }
     manager.OnSkinLoading = previousLoading;
+    if (sampler) sampler->Report(std::atoi(std::getenv("AD_BENCH_PROFILE")));
     // One more change, counted: what it does to the windows until all have repainted.
     std::optional<bench::TPaintCensus> census;
     census.emplace();
     manager.SetHueOffset((hue + 40) % 360);
     PumpUntilPainted();
+    census->Settle();
     const bench::TPaintCensus::TCounts hueCounts = census->Total();
     const int hueWindows = census->Windows(), hueTwice = census->PaintedTwice();
-    const std::string hueListing = census->Listing();
+    const std::string hueListing = census->Listing() + "  by class:\n" + census->ByClass();
     census.reset();
     manager.SetHueOffset(0);
     PumpUntilPainted();
@@ -209,9 +218,10 @@ void HueChange(const std::string& base) {
     for (HWND wnd : windows)
         ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     PumpUntilPainted();
+    census->Settle();
     const bench::TPaintCensus::TCounts offCounts = census->Total();
     const int offWindows = census->Windows(), offTwice = census->PaintedTwice();
-    const std::string offListing = census->Listing();
+    const std::string offListing = census->Listing() + "  by class:\n" + census->ByClass();
     census.reset();
     std::printf("%-52s %9.3f ms %9.3f ms  (goal <= 150 ms; ratio %.2f)\n",
                 ("hue change, " + std::to_string(windows.size()) + " windows repainted / skin off").c_str(), change,
@@ -222,9 +232,9 @@ void HueChange(const std::string& base) {
          {std::tuple{"  counted: hue change", hueCounts, hueWindows, hueTwice, &hueListing},
           std::tuple{"  counted: skin off repaint", offCounts, offWindows, offTwice, &offListing}}) {
         std::printf("%s: windows made %d, touched %d; paints %d (%d windows twice), erases %d, frames %d, shown %d, "
-                    "hidden %d, placed %d, images rebuilt %d\n",
+                    "hidden %d, placed %d, images rebuilt %d; in paint handlers %.1f ms\n",
                     what, t.made, windowsSeen, t.paint, twice, t.erase, t.ncPaint, t.shown, t.hidden, t.placed,
-                    t.rebuilt);
+                    t.rebuilt, t.paintMs);
         if (std::getenv("AD_BENCH_LIST")) std::printf("%s", listing->c_str());
     }
     for (auto& form : open) form->Hide();
