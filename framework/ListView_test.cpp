@@ -149,15 +149,21 @@ private:
 // Choosing a row of a long report list (the end of a scan chooses one) moves
 // the selection and the focus from the row that held them, without a visit
 // to every row of the list: the messages it costs do not grow with the rows.
-TEST(ListView, ChoosingARowOfALongListTouchesOnlyTheRowsThatChange) {
-    TForm form(nullptr);
+// A list filling the form, its rows named "Program <index>".
+TListView* NumberedList(TForm& form) {
     form.SetBounds(0, 0, 400, 300);
     auto* list = new TListView(&form);
     list->SetParent(&form);
     list->SetBounds(0, 0, 380, 280);
     list->AddColumn("Name", 150);
-    list->AddColumn("Location", 150);
     list->OnData = [](TObject*, int index, TListItemData& item) { item.Caption = "Program " + std::to_string(index); };
+    return list;
+}
+
+TEST(ListView, ChoosingARowOfALongListTouchesOnlyTheRowsThatChange) {
+    TForm form(nullptr);
+    TListView* list = NumberedList(form);
+    list->AddColumn("Location", 150);
     list->SetViewStyle(TViewStyle::vsReport);
     constexpr int kRows = 5000;
     list->SetItemCount(kRows);
@@ -193,12 +199,7 @@ TEST(ListView, TheSameCountAgainIsNotHandedToTheWindow) {
     for (TViewStyle style : {TViewStyle::vsReport, TViewStyle::vsIcon}) {
         SCOPED_TRACE(style == TViewStyle::vsReport ? "report" : "icons");
         TForm form(nullptr);
-        form.SetBounds(0, 0, 400, 300);
-        auto* list = new TListView(&form);
-        list->SetParent(&form);
-        list->SetBounds(0, 0, 380, 280);
-        list->AddColumn("Name", 150);
-        list->OnData = [](TObject*, int index, TListItemData& item) { item.Caption = "Program " + std::to_string(index); };
+        TListView* list = NumberedList(form);
         list->SetViewStyle(style);
         list->SetItemCount(3);
         form.Show();
