@@ -383,7 +383,11 @@ void ScanSection(TApplication& app, const std::string& base) {
                 TMessageCensus census;
                 LastDispatch().Reset();
                 LastDispatch().census = &census;
+                auto clicked = Clock::now();
                 Select(*form, Format("Scan%d", n));
+                const double clickMs = Ms(Clock::now() - clicked);
+                std::printf("%-6s %-10s counted run, the click %.1f ms, sent meanwhile:\n%s", "", "", clickMs,
+                            census.Listing().c_str());
                 PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
                 PumpFor(app, 50);
                 LastDispatch().census = nullptr;

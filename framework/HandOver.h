@@ -1,7 +1,8 @@
 // Items a worker thread finds, handed to the GUI thread in batches: the worker
 // puts a batch and asks for a take only when none is asked for yet, so the GUI
 // thread gets one message per batch at most and never waits for the worker.
-// With a TBackgroundWorker, the ask is a ReportFeedback whose handler Takes.
+// With a TBackgroundWorker, the ask is a ReportFeedback whose handler Takes
+// (or takes holding the ask, and asks itself for what came meanwhile).
 #pragma once
 
 #include <iterator>
@@ -31,6 +32,24 @@ public:
         items.swap(waiting_);
         asked_ = false;
         return items;
+    }
+    // GUI thread: everything waiting, the ask held while the GUI thread puts
+    // them in place: the worker asks nothing meanwhile, so that its next ask
+    // queues behind what the thread was sent during that work. Release ends it.
+    std::vector<T> TakeHolding() {
+        std::vector<T> items;
+        std::lock_guard<std::mutex> lock(mutex_);
+        items.swap(waiting_);
+        asked_ = true;
+        return items;
+    }
+    // GUI thread, after TakeHolding: true when items arrived meanwhile (the
+    // ask stays held: the caller asks for the take); otherwise the worker asks
+    // again at its next batch.
+    bool Release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        asked_ = !waiting_.empty();
+        return asked_;
     }
 
 private:

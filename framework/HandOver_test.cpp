@@ -25,6 +25,25 @@ TEST(HandOverTest, AsksOncePerTakeAndKeepsTheOrder) {
     EXPECT_TRUE(handOver.Put(batch));  // the take reset the ask
 }
 
+// While the GUI thread puts a take in place the worker asks nothing; what it
+// put meanwhile is the GUI thread's to ask for, once.
+TEST(HandOverTest, ATakeHoldingTheAskLeavesTheNextAskToTheRelease) {
+    THandOver<int> handOver;
+    std::vector<int> batch{1};
+    EXPECT_TRUE(handOver.Put(batch));
+    EXPECT_EQ(handOver.TakeHolding(), (std::vector<int>{1}));
+    batch = {2};
+    EXPECT_FALSE(handOver.Put(batch));  // held: no ask from the worker
+    EXPECT_TRUE(handOver.Release());    // 2 waits: the GUI thread asks
+    batch = {3};
+    EXPECT_FALSE(handOver.Put(batch));  // still asked for
+    EXPECT_EQ(handOver.TakeHolding(), (std::vector<int>{2, 3}));
+    EXPECT_FALSE(handOver.Release());  // nothing came meanwhile
+    batch = {4};
+    EXPECT_TRUE(handOver.Put(batch));  // the worker asks again
+    EXPECT_EQ(handOver.Take(), (std::vector<int>{4}));
+}
+
 TEST(HandOverTest, EveryItemArrivesOnceFromAnotherThread) {
     THandOver<int> handOver;
     constexpr int kItems = 20000;

@@ -139,16 +139,20 @@ void TListView::SetViewStyle(TViewStyle style) {
 }
 
 void TListView::SetItemCount(int count) {
+    const int previous = itemCount_;
     itemCount_ = count < 0 ? 0 : count;
     if (selected_ >= itemCount_) selected_ = -1;
     if (HandleAllocated()) {
-        SendItemCount();
+        // The window already holds this count: Wine's report view lays its
+        // scroll bars and header out again at each count it is given (about
+        // 15 ms), for nothing. The rows are painted again all the same.
+        SendItemCount(itemCount_ != previous);
         ::InvalidateRect(handle_, nullptr, TRUE);
     }
 }
 
-void TListView::SendItemCount() {
-    ::SendMessageW(handle_, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount_), 0);
+void TListView::SendItemCount(bool changed) {
+    if (changed) ::SendMessageW(handle_, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount_), 0);
     // Wine's list places the rows of an owner-data list of icons only when it
     // arranges them: the rows a new count adds stay at the top-left corner,
     // where every paint draws them all, asking the owner for each one's label.

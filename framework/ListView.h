@@ -101,7 +101,7 @@ protected:
     void WMEraseBkgnd(TMessage& m) override;
 
 private:
-    void SendItemCount();  // the count to the window, its icons placed
+    void SendItemCount(bool changed = true);  // the count to the window (when changed), its icons placed
     void FillUnderHeader(HDC dc);
 
     struct Column {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,10 +122,15 @@ TEST(ListView, TheReportViewLeavesNothingOfTheIconsUnderItsHeader) {
     }
 }
 
-// The messages the calling thread's windows are sent while it lives.
+// The messages the calling thread's windows are sent while it lives (only
+// the given one when one is given).
 class TSentCount {
 public:
-    TSentCount() : hook_(::SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, ::GetCurrentThreadId())) { count_ = 0; }
+    explicit TSentCount(UINT only = 0)
+        : hook_(::SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, ::GetCurrentThreadId())) {
+        count_ = 0;
+        only_ = only;
+    }
     ~TSentCount() { ::UnhookWindowsHookEx(hook_); }
     TSentCount(const TSentCount&) = delete;
     TSentCount& operator=(const TSentCount&) = delete;
@@ -132,25 +138,32 @@ public:
 
 private:
     static LRESULT CALLBACK Sent(int code, WPARAM w, LPARAM l) {
-        if (code == HC_ACTION) ++count_;
+        if (code == HC_ACTION && (!only_ || reinterpret_cast<const CWPSTRUCT*>(l)->message == only_)) ++count_;
         return ::CallNextHookEx(nullptr, code, w, l);
     }
     static inline int count_ = 0;
+    static inline UINT only_ = 0;
     HHOOK hook_;
 };
 
 // Choosing a row of a long report list (the end of a scan chooses one) moves
 // the selection and the focus from the row that held them, without a visit
 // to every row of the list: the messages it costs do not grow with the rows.
-TEST(ListView, ChoosingARowOfALongListTouchesOnlyTheRowsThatChange) {
-    TForm form(nullptr);
+// A list filling the form, its rows named "Program <index>".
+TListView* NumberedList(TForm& form) {
     form.SetBounds(0, 0, 400, 300);
     auto* list = new TListView(&form);
     list->SetParent(&form);
     list->SetBounds(0, 0, 380, 280);
     list->AddColumn("Name", 150);
-    list->AddColumn("Location", 150);
     list->OnData = [](TObject*, int index, TListItemData& item) { item.Caption = "Program " + std::to_string(index); };
+    return list;
+}
+
+TEST(ListView, ChoosingARowOfALongListTouchesOnlyTheRowsThatChange) {
+    TForm form(nullptr);
+    TListView* list = NumberedList(form);
+    list->AddColumn("Location", 150);
     list->SetViewStyle(TViewStyle::vsReport);
     constexpr int kRows = 5000;
     list->SetItemCount(kRows);
@@ -176,6 +189,40 @@ TEST(ListView, ChoosingARowOfALongListTouchesOnlyTheRowsThatChange) {
         const int focused = int(::SendMessageW(wnd, LVM_GETNEXTITEM, WPARAM(-1), LVNI_FOCUSED));
         if (step.selected >= 0) EXPECT_EQ(focused, step.selected);
         else EXPECT_EQ(focused, -1);
+    }
+}
+
+// A count the list already holds is not handed to the window again (Wine's
+// report view lays its scroll bars and header out anew at each one), and the
+// rows are painted again all the same: their data may have changed.
+TEST(ListView, TheSameCountAgainIsNotHandedToTheWindow) {
+    for (TViewStyle style : {TViewStyle::vsReport, TViewStyle::vsIcon}) {
+        SCOPED_TRACE(style == TViewStyle::vsReport ? "report" : "icons");
+        TForm form(nullptr);
+        TListView* list = NumberedList(form);
+        list->SetViewStyle(style);
+        list->SetItemCount(3);
+        form.Show();
+        HWND wnd = list->Handle();
+        ::UpdateWindow(wnd);
+        const struct {
+            int count;
+            int sent;  // LVM_SETITEMCOUNT messages
+        } steps[] = {{3, 0}, {0, 1}, {0, 0}, {-5, 0}, {40, 1}, {40, 0}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(testing::Message() << "count " << step.count);
+            int sent = 0;
+            {
+                TSentCount count(LVM_SETITEMCOUNT);
+                list->SetItemCount(step.count);
+                sent = count.Count();
+            }
+            EXPECT_EQ(sent, step.sent);
+            EXPECT_EQ(list->ItemCount(), std::max(step.count, 0));
+            EXPECT_EQ(::SendMessageW(wnd, LVM_GETITEMCOUNT, 0, 0), std::max(step.count, 0));
+            EXPECT_TRUE(::GetUpdateRect(wnd, nullptr, FALSE));
+            ::UpdateWindow(wnd);
+        }
     }
 }
 

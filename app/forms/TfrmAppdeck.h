@@ -233,6 +233,7 @@ private:
     // Adds what the worker's scan has handed over so far to view 1's entries
     // (and its page when it is not full) and to the list.
     void TakeScannedRows();
+    void PlaceScannedRows(std::vector<TScannedEntry>&& found);
     bool ListViewActive() const { return vs2->Down() || vs3->Down(); }
     // Whether a row of the list shown is selected: the row actions act on none else.
     bool RowSelected();

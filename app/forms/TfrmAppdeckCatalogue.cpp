@@ -165,9 +165,11 @@ void TfrmAppdeck::WorkerWorkComplete(TBackgroundWorker*, bool Cancelled) {
     if (scan_.listView && scan_.selectRow && lv2->ItemCount() > 0) {
         // After a removal the row that took the removed one's place, or the new last row.
         int row = scan_.removedRow >= 0 ? std::min(scan_.removedRow, lv2->ItemCount() - 1) : 0;
+        // The row goes from unselected to selected (the selection is dropped
+        // first), and the list's notice of it shows it in the preview: its
+        // icon is looked up once. The list paints the row with its next
+        // paint, apart from this message.
         lv2->SetSelectedIndex(row);
-        lv2Click(lv2);
-        lv2->Repaint();
     }
 }
 

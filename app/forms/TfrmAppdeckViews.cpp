@@ -57,8 +57,16 @@ void TfrmAppdeck::ApplyScan(bool largeIcons, std::vector<ViewEntry>&& rows) {
     lv2->SetItemCount(EntryCount);
 }
 
+// The worker asks for the next take only once these rows are in place: its
+// ask would otherwise queue ahead of everything else the thread was sent
+// meanwhile (the first rows cost Wine's list its scroll bars, 20-40 ms), and
+// those messages would wait for two takes in a row.
 void TfrmAppdeck::TakeScannedRows() {
-    std::vector<TScannedEntry> found = scanRows_.Take();
+    PlaceScannedRows(scanRows_.TakeHolding());
+    if (scanRows_.Release()) Worker->ReportFeedback(0, 0);
+}
+
+void TfrmAppdeck::PlaceScannedRows(std::vector<TScannedEntry>&& found) {
     if (found.empty()) return;
     if (scan_.listView)
         for (const TScannedEntry& s : found)

@@ -1443,8 +1443,16 @@ TEST_F(MainWindowTest, ViewThreeListsTheAvailableProgramsWithTheirColumns) {
     f.vs3->Click();
     EXPECT_EQ(f.PageControl1->ActivePage(), f.vs2Sht);
     EXPECT_EQ(f.vs2Sht->Caption(), "View Style 3");
+    // Each icon the preview is given: the end of the scan gives it once.
+    int previewIcons = 0;
+    auto repaintPreview = f.prev->Picture().OnChange;
+    f.prev->Picture().OnChange = [&] {
+        if (f.prev->Picture().Icon()) ++previewIcons;
+        if (repaintPreview) repaintPreview();
+    };
     Select("Mixed");  // the scan runs on the worker
     ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->ItemCount() == 2 && !f.Worker->IsWorking(); }));
+    EXPECT_EQ(previewIcons, 1);
     EXPECT_EQ(CellText(f.lv2, 0, 0), "A Tool");
     EXPECT_EQ(CellText(f.lv2, 0, 1), "( No Description )");
     EXPECT_EQ(CellText(f.lv2, 1, 1), "Second & last");
