@@ -33,6 +33,7 @@
 #include "skin/engine/win/SkinCommonData.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinManager.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/provider/SkinProvider.h"
 #include "testsupport/TempFolder.h"
 
@@ -194,11 +195,21 @@ void HueChange(const std::string& base) {
     manager.OnSkinLoading = previousLoading;
     if (sampler) sampler->Report(std::atoi(std::getenv("AD_BENCH_PROFILE")));
     // One more change, counted: what it does to the windows until all have repainted.
+    // The images handed to the forms' border windows meanwhile.
+    auto borderImages = [&] {
+        size_t n = 0;
+        for (HWND wnd : windows)
+            if (auto* provider = skin::forms::TSkinProvider::OfWindow(wnd); provider && provider->BorderForm())
+                n += provider->BorderForm()->ImageUpdates();
+        return n;
+    };
+    const size_t imagesBefore = borderImages();
     std::optional<bench::TPaintCensus> census;
     census.emplace();
     manager.SetHueOffset((hue + 40) % 360);
     PumpUntilPainted();
     census->Settle();
+    const size_t borderHanded = borderImages() - imagesBefore;
     const bench::TPaintCensus::TCounts hueCounts = census->Total();
     const int hueWindows = census->Windows(), hueTwice = census->PaintedTwice();
     const std::string hueListing = census->Listing() + "  by class:\n" + census->ByClass();
@@ -228,6 +239,7 @@ void HueChange(const std::string& base) {
                 off, off > 0 ? change / off : 0.0);
     std::printf("%-52s %9.3f ms\n", "  of it the setter (skin applied, forms redrawn)", setOfBest);
     std::printf("%-52s %9.3f ms\n", "  of that the forms frozen, the skin recoloured", loadOfBest);
+    std::printf("%-52s %9zu\n", "  images handed to border windows", borderHanded);
     for (const auto& [what, t, windowsSeen, twice, listing] :
          {std::tuple{"  counted: hue change", hueCounts, hueWindows, hueTwice, &hueListing},
           std::tuple{"  counted: skin off repaint", offCounts, offWindows, offTwice, &offListing}}) {
