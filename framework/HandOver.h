@@ -26,23 +26,11 @@ public:
         return ask;
     }
     // GUI thread: everything waiting, in the order put.
-    std::vector<T> Take() {
-        std::vector<T> items;
-        std::lock_guard<std::mutex> lock(mutex_);
-        items.swap(waiting_);
-        asked_ = false;
-        return items;
-    }
+    std::vector<T> Take() { return TakeAll(false); }
     // GUI thread: everything waiting, the ask held while the GUI thread puts
     // them in place: the worker asks nothing meanwhile, so that its next ask
     // queues behind what the thread was sent during that work. Release ends it.
-    std::vector<T> TakeHolding() {
-        std::vector<T> items;
-        std::lock_guard<std::mutex> lock(mutex_);
-        items.swap(waiting_);
-        asked_ = true;
-        return items;
-    }
+    std::vector<T> TakeHolding() { return TakeAll(true); }
     // GUI thread, after TakeHolding: true when items arrived meanwhile (the
     // ask stays held: the caller asks for the take); otherwise the worker asks
     // again at its next batch.
@@ -53,6 +41,15 @@ public:
     }
 
 private:
+    // Everything waiting; holdAsk says whether an ask stays counted as made.
+    std::vector<T> TakeAll(bool holdAsk) {
+        std::vector<T> items;
+        std::lock_guard<std::mutex> lock(mutex_);
+        items.swap(waiting_);
+        asked_ = holdAsk;
+        return items;
+    }
+
     std::mutex mutex_;
     std::vector<T> waiting_;
     bool asked_ = false;
