@@ -24,7 +24,7 @@ int FormBorderWidth(HWND wnd, const TSkBorderForm* border, bool useSkin) {
     int system = 0;
     if (style & WS_THICKFRAME) {
         // Windows after 7 add the padded border to a sizeable window's frame.
-        system = SystemFrame().CxFrame + (border && OSVersionCode() > 7 ? SystemFrame().CxPaddedBorder : 0);
+        system = SystemFrame().CxFrame + (border && skin && OSVersionCode() > 7 ? SystemFrame().CxPaddedBorder : 0);
         if (!border || !skin) return system;
     } else if (style & WS_BORDER) {
         system = SystemFrame().CxDlgFrame;
