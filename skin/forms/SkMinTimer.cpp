@@ -125,7 +125,7 @@ void TSkMinTimer::Prepare() {
     TForm* form = provider_->OwnerForm();
     TSkinManager* manager = provider_->Manager();
     const int time = manager ? manager->AnimEffects.Minimizing.Time : 0;
-    const bool composition = SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled();
+    const bool composition = SkinCompositionNow();
     growing_ = (provider_->FormState() & kFsRestoring) != 0;
     steps_ = std::max(1, time / 10);
     startAlpha_ = MinimizeEdgeAlpha(form->AlphaBlend() ? form->AlphaBlendValue() : 255, composition, time);
@@ -202,7 +202,7 @@ void TSkMinTimer::FindTarget(bool composition) {
 
 void TSkMinTimer::Retarget() {
     if (!provider_ || !wnd_) return;
-    FindTarget(SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled());
+    FindTarget(SkinCompositionNow());
     left_ = target_.Left;
     top_ = target_.Top;
     right_ = target_.Right;

@@ -33,6 +33,8 @@ namespace ad::skin {
 
 bool (*SkinCompositionEnabled)() = &IsCompositionEnabled;
 
+bool SkinCompositionNow() { return SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled(); }
+
 namespace {
 
 // The percentage of a scale level (0: 100 %, 1: 125 %, 2: 150 %).

@@ -117,6 +117,8 @@ const TBitmap32* BuiltInBlurImage();
 // layered windows (the rule for the pixels near white differs): the system's
 // answer (IsCompositionEnabled) unless a test puts another in.
 extern bool (*SkinCompositionEnabled)();
+// Whether composition is on now: the answer put in, else the system's.
+bool SkinCompositionNow();
 
 // The manager every skinned control uses unless it names its own; null when none.
 TSkinManager* DefaultManager();

@@ -378,7 +378,7 @@ void TSkDialogWnd::WMShowWindow(TMessage& m) {
     if (m.WParam && Provider) Provider->AdaptChildrenOnce();
     // Under composition the system's own show or hide of the unskinned window
     // stays unseen: the window is layered (and shows nothing) meanwhile.
-    const bool composition = SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled();
+    const bool composition = SkinCompositionNow();
     const bool wasLayered = (::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
     if (composition && !wasLayered)
         ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) | WS_EX_LAYERED);

@@ -25,8 +25,6 @@ namespace ad::skin::forms {
 
 namespace {
 
-bool CompositionNow() { return SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled(); }
-
 // On Windows 6 or later the animation needs desktop composition.
 bool AnimationPossible() {
     OSVERSIONINFOW version{};
@@ -35,7 +33,7 @@ bool AnimationPossible() {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     ::GetVersionExW(&version);
 #pragma GCC diagnostic pop
-    return version.dwMajorVersion < 6 || CompositionNow();
+    return version.dwMajorVersion < 6 || SkinCompositionNow();
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TRect TSkMovesPart::OutlineRect() const { return OutlineSizingActive() ? Outline
 
 bool TSkMovesPart::BeginOutlineSizing(TPoint screenPoint, int code) {
     HWND wnd = owner_.Wnd();
-    const bool composition = SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled();
+    const bool composition = SkinCompositionNow();
     if (owner_.ResizeMode != rmBorder || composition || !wnd || !::IsWindowEnabled(wnd) || Outline().Owner)
         return false;
     if (code != HTCAPTION && (code < HTLEFT || code > HTBOTTOMRIGHT)) return false;
