@@ -6,9 +6,11 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
@@ -182,6 +184,67 @@ TEST(GIFDrawPicture, AnImageControlFirstPrintedIntoAMemoryDCAnimatesInItsWindow)
     // The painter goes with the window it shows in, before the picture goes.
     form->DestroyHandle();
     EXPECT_TRUE(test::PumpUntil([&] { return PainterCount(pic) == 0; }, 3000));
+}
+
+// A control without a window of its own that moves at the same size draws
+// the same rectangle at another place of its parent's window: its painter
+// goes along, painting there (directly) or invalidating there (the image
+// bitmap's copy), and leaves the old place to the parent. Moved by its
+// bounds, by its alignment, and by its parent scrolling its content.
+TEST(GIFDrawPicture, AWindowlessImageControlMovedAtTheSameSizeTakesItsPainterAlong) {
+    const struct {
+        const char* how;
+        std::function<void(TForm&, TImage&)> place, move;
+    } moves[] = {
+        {"bounds", [](TForm&, TImage&) {}, [](TForm&, TImage& i) { i.SetBounds(60, 40, 40, 40); }},
+        {"alignment", [](TForm&, TImage& i) { i.SetAlign(TAlign::alRight); },
+         [](TForm& f, TImage&) { f.SetClientSize(170, 90); }},
+        {"scrolled parent", [](TForm&, TImage&) {},
+         [](TForm& f, TImage& i) {
+             ::ScrollWindowEx(f.Handle(), 50, 30, nullptr, nullptr, nullptr, nullptr,
+                              SW_INVALIDATE | SW_SCROLLCHILDREN);
+             i.SetBounds(i.Left() + 50, i.Top() + 30, i.Width(), i.Height());
+         }},
+    };
+    for (const auto& m : moves) {
+        for (bool direct : {false, true}) {
+            SCOPED_TRACE(std::string(m.how) + (direct ? ", drawn directly" : ", through the image bitmap"));
+            auto form = std::make_unique<TForm>(nullptr);
+            TImage* image = StretchedImageOn(*form);
+            m.place(*form, *image);
+            auto graphic = std::make_unique<TGIFGraphic>();
+            TGifPicture& pic = graphic->Picture;
+            Animation(pic);
+            if (direct) pic.DrawFlags = TGIFDrawFlags(pic.DrawFlags | gdDirectDraw);
+            int starts = 0;
+            CountStarts(pic, starts);
+            image->Picture().SetGraphic(std::move(graphic));
+            form->Show();
+            const HWND wnd = form->Handle();
+            const RECT was = image->BoundsRect();
+            ASSERT_TRUE(ShowsEveryFrame(pic, wnd, was.left + 20, was.top + 20));
+
+            m.move(*form, *image);
+            const RECT now = image->BoundsRect();
+            ASSERT_EQ(now.right - now.left, was.right - was.left);
+            ASSERT_EQ(now.bottom - now.top, was.bottom - was.top);
+            ASSERT_GE(now.left, was.right) << "the places do not overlap";
+            EXPECT_TRUE(ShowsEveryFrame(pic, wnd, now.left + 20, now.top + 20)) << "the new place animates";
+            // Four frames' time: the old place shows the form, never a frame.
+            const COLORREF frames[] = {Ref(pic.Header.ColorMap.Entry(1)), Ref(pic.Header.ColorMap.Entry(2)),
+                                       Ref(pic.Header.ColorMap.Entry(3))};
+            int framesAtOldPlace = 0;
+            test::PumpUntil([&] {
+                const COLORREF c = test::ShownPixel(wnd, was.left + 20, was.top + 20);
+                framesAtOldPlace += std::count(std::begin(frames), std::end(frames), c) > 0;
+                return false;
+            }, 150);
+            EXPECT_EQ(framesAtOldPlace, 0) << "the old place is the form's";
+            EXPECT_EQ(starts, 1) << "the same painter";
+            EXPECT_EQ(PainterCount(pic), 1u);
+            form.reset();
+        }
+    }
 }
 
 // A window that draws a picture it does not own.

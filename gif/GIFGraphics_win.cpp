@@ -224,38 +224,58 @@ HWND ShownWindow(HDC dc) {
     return own ? own : PaintingWindow();
 }
 
-// Where a Draw shows: its window (the same across the DCs of successive paints
-// and prints), else the DC itself; the rectangle also in the window's client
-// coordinates (a control without a window of its own draws with the DC's
-// origin moved to its place).
-void ShownWhere(TGIFImageBitmap& shown, HDC dc, const RECT& target) {
-    shown.Target = target;
-    shown.Window = ShownWindow(dc);
-    shown.KeyDC = shown.Window ? nullptr : dc;
-    shown.WindowRect = target;
-    if (!shown.Window) return;
+// The rectangle of a Draw into dc in the client coordinates of the window it
+// shows in (a control without a window of its own draws with the DC's origin
+// moved to its place).
+RECT PlaceInWindow(HWND window, HDC dc, const RECT& target) {
     RECT r = target;
     ::LPtoDP(dc, reinterpret_cast<POINT*>(&r), 2);
-    if (shown.Window != ::WindowFromDC(dc)) {
+    if (window != ::WindowFromDC(dc)) {
         // A print into a memory DC, which need not start at the window's
         // client corner: a framed window's print and the skin's images of a
         // form start at the window's corner.
         const POINT origin = PaintingClientOrigin(dc);
         ::OffsetRect(&r, -origin.x, -origin.y);
-        shown.WindowRect = r;
-        return;
+        return r;
     }
     POINT origin{};
     ::GetDCOrgEx(dc, &origin);
     ::OffsetRect(&r, origin.x, origin.y);
-    ::MapWindowPoints(nullptr, shown.Window, reinterpret_cast<POINT*>(&r), 2);
-    shown.WindowRect = r;
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Where a Draw shows: its window (the same across the DCs of successive paints
+// and prints), else the DC itself; the rectangle also in the window's client
+// coordinates.
+void ShownWhere(TGIFImageBitmap& shown, HDC dc, const RECT& target) {
+    shown.Target = target;
+    shown.Window = ShownWindow(dc);
+    shown.KeyDC = shown.Window ? nullptr : dc;
+    shown.WindowRect = shown.Window ? PlaceInWindow(shown.Window, dc, target) : target;
 }
 
 bool SameTarget(const TGIFImageBitmap& shown, HDC dc, const RECT& target) {
     const HWND wnd = ShownWindow(dc);
     return !shown.TargetGone && ::EqualRect(&shown.Target, &target) &&
            (wnd ? wnd == shown.Window : dc == shown.KeyDC);
+}
+
+// A Draw of the same rectangle in the same window may still lie elsewhere in
+// that window: a control without a window of its own moved at the same size
+// (its bounds, its alignment, its parent scrolled) draws the same rectangle
+// with the DC's origin at its new place. The running painter paints and
+// invalidates there from now on. False when the place has another size (the
+// DC is scaled otherwise): the painter's work bitmaps do not fit it.
+bool FollowPlace(TGifPicture& picture, TGIFImageBitmap& shown, HDC dc, const RECT& target) {
+    if (!shown.Window) return true;
+    const RECT place = PlaceInWindow(shown.Window, dc, target);
+    std::lock_guard<std::recursive_mutex> lock(picture.CacheLock);  // the painter's step reads it
+    const RECT& was = shown.WindowRect;
+    if (place.right - place.left != was.right - was.left || place.bottom - place.top != was.bottom - was.top)
+        return false;
+    shown.WindowRect = place;
+    return true;
 }
 
 std::shared_ptr<TGIFImageBitmap> ImageBitmapOf(TGifPicture& picture) {
@@ -335,7 +355,7 @@ void GIFDrawPicture(TGifPicture& picture, HDC dc, const RECT& target) {
             // same place leaves it running.
             if (shown && !shown->Bitmap && SameTarget(*shown, dc, target)) {
                 std::lock_guard<std::recursive_mutex> lock(picture.CacheLock);
-                if (picture.MainPainter) return;
+                if (picture.MainPainter && FollowPlace(picture, *shown, dc, target)) return;
             }
             picture.StopDrawing();
             shown = std::make_shared<TGIFImageBitmap>();
@@ -347,7 +367,7 @@ void GIFDrawPicture(TGifPicture& picture, HDC dc, const RECT& target) {
         }
         // Drawn elsewhere (another window or DC, another rectangle): the
         // painter moves there.
-        if (!shown || !shown->Bitmap || !SameTarget(*shown, dc, target)) {
+        if (!shown || !shown->Bitmap || !SameTarget(*shown, dc, target) || !FollowPlace(picture, *shown, dc, target)) {
             picture.StopDrawing();
             shown = StartImageBitmapPainter(picture, flags, dc, target);
         }
@@ -807,7 +827,9 @@ void TGIFGdiPainterHost::PaintFrame(TGIFPainter& painter, TGIFSubImage& frame, b
     }
     if (window_) {
         // The window's own DC for this frame only: the DC of the paint that
-        // started the painter was given back when that paint ended.
+        // started the painter was given back when that paint ended. The place
+        // is where the last Draw put it.
+        if (Shown) rect_ = Shown->WindowRect;
         const WindowDC own(window_);
         if (!own.Get()) return;
         target_ = own.Get();

@@ -7,9 +7,12 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "gif/GIFImport.h"
 #include "gif/GIFRender.h"
@@ -254,6 +257,52 @@ TEST(GIFPainterGdi, APictureClearedOrStoppedFromItsOwnPaintersEventDoesNotDeadlo
         gui.join();
         EXPECT_TRUE(run->Acted);
         delete run;
+    }
+}
+
+// A picture freed from its own painter's event, in the GUI thread while a
+// background painter's thread waits for the handler, or inside a synchronous
+// Draw: the painter ends without touching the picture again. The loop count
+// of 2 makes each of the five events fire; the background painter's host lets
+// go of the image bitmap it was given once its thread is done.
+TEST(GIFPainterGdi, APictureFreedFromItsOwnPaintersEventEndsThePainter) {
+    const struct {
+        const char* name;
+        TGIFPainterEvent TGifPicture::*event;
+    } events[] = {{"OnBeginPaint", &TGifPicture::OnBeginPaint},   {"OnBeforeFrame", &TGifPicture::OnBeforeFrame},
+                  {"OnAfterFrame", &TGifPicture::OnAfterFrame},   {"OnLoopPass", &TGifPicture::OnLoopPass},
+                  {"OnFinishPaint", &TGifPicture::OnFinishPaint}};
+    for (const auto& e : events) {
+        for (bool background : {true, false}) {
+            SCOPED_TRACE(std::string(e.name) + (background ? " background" : " synchronous"));
+            auto* pic = new TGifPicture;
+            Colours(*pic);
+            for (uint8_t c : {1, 2, 3}) AddFrame(*pic, 0, 0, 2, 2, std::vector<uint8_t>(4, c), -1, 1);
+            auto* loop = new TGIFAppExtNSLoop(pic->Frames.Frames(0));
+            loop->LoopCount = 2;
+            pic->Frames.Frames(0)->Extensions.Insert(0, loop);
+            pic->SpeedPercent = 1000;  // 3.6 ms a frame
+            (pic->*e.event) = [&pic](TGIFPainter*) { delete std::exchange(pic, nullptr); };
+            Surface target(2, 2, RGB(0, 0, 0));
+            if (background) {
+                auto shown = std::make_shared<TGIFImageBitmap>();
+                const std::weak_ptr<TGIFImageBitmap> held = shown;
+                GIFStartBackgroundPainter(*pic, gdAnimate | gdLoop, target.DC.Get(), {0, 0, 2, 2}, false,
+                                          std::move(shown));
+                MSG msg;
+                const ULONGLONG until = ::GetTickCount64() + 3000;
+                while (!held.expired() && ::GetTickCount64() < until) {
+                    ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+                    ::Sleep(1);
+                }
+                EXPECT_TRUE(held.expired()) << "the painter's thread ended";
+            } else {
+                pic->DrawFlags = TGIFDrawFlags(gdAnimate | gdLoop);
+                GIFDrawPicture(*pic, target.DC.Get(), RECT{0, 0, 2, 2});
+            }
+            EXPECT_EQ(pic, nullptr) << "the event fired";
+            delete pic;
+        }
     }
 }
 

@@ -137,7 +137,9 @@ bool TGIFPainter::Paint(bool clearFirst) {
     bool shown = false;
     RunStep([&] {
         // In the main thread, which changes the frame list: the frame is found
-        // again here, since it may have gone while the painter waited.
+        // again here, since it may have gone while the painter waited (and
+        // the painter may have been stopped or taken off its picture).
+        if (Gone()) return;
         std::lock_guard<std::recursive_mutex> lock(Image->CacheLock);
         TGIFSubImage* frame = LockedActiveFrame();
         if (!frame || frame->Empty()) return;
@@ -164,6 +166,8 @@ void TGIFPainter::Execute() {
             while ((loopsLeft != 0 || (DrawOptions & gdLoopForever)) && !Terminated() && !RestartPending) {
                 ActiveFrame = firstFrame;
                 if (HasPainted) Fire(OnLoopPass);
+                // The handler may have stopped the painter or freed its picture.
+                if (Gone()) break;
                 bool shown = false;
                 do {
                     // The frame list may change between the steps (frames
@@ -184,7 +188,7 @@ void TGIFPainter::Execute() {
                     WaitBefore(pending);
                     if (Terminated()) break;
                     Fire(OnBeforeFrame);
-                    if (Terminated()) break;
+                    if (Gone()) break;
                     bool frameGone = false;
                     {
                         std::lock_guard<std::recursive_mutex> lock(Image->CacheLock);
@@ -213,7 +217,7 @@ void TGIFPainter::Execute() {
                     if (Terminated()) break;
                     int remembered = ActiveFrame;
                     Fire(OnAfterFrame);
-                    if (Terminated()) break;
+                    if (Gone()) break;
                     if (ActiveFrame == remembered) ++ActiveFrame;
                 } while (DrawOptions & gdAnimate);
                 // A pass that showed nothing ends the painting instead of
@@ -222,7 +226,7 @@ void TGIFPainter::Execute() {
                 if (loopsLeft > 0) --loopsLeft;
                 if (!((DrawOptions & gdAnimate) && (DrawOptions & gdLoop))) break;
             }
-            if (Terminated()) break;
+            if (Gone()) break;
         }
         ActiveFrame = -1;
         Fire(OnFinishPaint);

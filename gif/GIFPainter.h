@@ -72,6 +72,9 @@ public:
     // Asks the loop to end and cuts a wait short; any thread.
     void Stop();
     bool Terminated() const { return terminated_.load(); }
+    // Stopped, or taken off its picture: an event's handler may do either, or
+    // free the picture, which does both; the loop touches the picture no more.
+    bool Gone() const { return Terminated() || !Image; }
     bool Background() const { return (DrawOptions & gdAsync) != 0; }
     // Takes the painter off its picture (the picture is going away).
     void Detach();

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ad::gif {
@@ -298,6 +299,43 @@ TEST(GIFPainter, PicturesStopAndDetachTheirPainters) {
     pic.reset();  // stops it (a synchronous painter is not waited for) and detaches it
     EXPECT_TRUE(painter->Terminated());
     EXPECT_EQ(painter->Image, nullptr);
+}
+
+// A picture freed from one of its own painter's events (in the main thread,
+// while the painter waits for the handler): the painter ends without touching
+// the picture again and paints nothing more; with a loop count of 2 each of
+// the five events fires.
+TEST(GIFPainter, APictureFreedFromItsOwnPaintersEventEndsThePainter) {
+    const struct {
+        const char* name;
+        TGIFPainterEvent TGifPicture::*event;
+    } events[] = {{"OnBeginPaint", &TGifPicture::OnBeginPaint},   {"OnBeforeFrame", &TGifPicture::OnBeforeFrame},
+                  {"OnAfterFrame", &TGifPicture::OnAfterFrame},   {"OnLoopPass", &TGifPicture::OnLoopPass},
+                  {"OnFinishPaint", &TGifPicture::OnFinishPaint}};
+    for (const auto& e : events) {
+        for (TGIFDrawFlags flags : {Sync, Async}) {
+            SCOPED_TRACE(std::string(e.name) + ((flags & gdAsync) ? " background" : " synchronous"));
+            auto* pic = new TGifPicture;
+            for (int i = 0; i < 3; ++i) AddFrame(*pic, 5);
+            AddLoop(pic->Frames.Frames(0), 2);
+            FakeHost host;
+            size_t paintedWhenFreed = 0;
+            (pic->*e.event) = [&pic, &host, &paintedWhenFreed](TGIFPainter*) {
+                if (!pic) return;
+                paintedWhenFreed = host.painted.size();
+                delete std::exchange(pic, nullptr);
+            };
+            TGIFPainter painter(pic, flags, host);
+            host.painter = &painter;
+            painter.Execute();
+            EXPECT_EQ(pic, nullptr) << "the event fired";
+            EXPECT_EQ(painter.Image, nullptr);
+            EXPECT_TRUE(painter.Terminated());
+            EXPECT_EQ(host.painted.size(), paintedWhenFreed);
+            EXPECT_TRUE(painter.ErrorMessage.empty()) << painter.ErrorMessage;
+            delete pic;
+        }
+    }
 }
 
 // A background painter on a thread of its own whose steps run at once on that

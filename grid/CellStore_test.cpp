@@ -98,15 +98,30 @@ TEST(CellStoreTest, CaseInsensitiveTreatsCaseAsEqual) {
 
 // Case-insensitive keys are the 8-bit code page's (Latin-1 here), A to Z
 // folded, for text inside it; text with characters outside it is compared
-// whole, so names that differ only there do not tie.
+// whole, so names that differ only there do not tie. Each rule has cases that
+// fail without it: the order of the 8-bit keys (a character outside the code
+// page is its '?' there, before the letters), the folding of both keys, and
+// the whole text where the 8-bit keys tie (enough tied rows that no sort puts
+// them in order by chance).
 TEST(CellStoreTest, CaseInsensitiveComparesTextOutsideTheCodePageWhole) {
-    struct Case { bool descending; std::vector<std::u16string> input, expected; };
+    struct Case { const char* rule; bool descending; std::vector<std::u16string> input, expected; };
     const Case cases[] = {
-        {false, {u"x\u0416", u"x\u0414"}, {u"x\u0414", u"x\u0416"}},
-        {true, {u"x\u0414", u"x\u0416"}, {u"x\u0416", u"x\u0414"}},
-        {false, {u"x\u0416", u"x?", u"C", u"b", u"Apple", u"\u00E9t\u00E9"},
+        {"whole text on a tie", false, {u"x\u0416", u"x\u0414"}, {u"x\u0414", u"x\u0416"}},
+        {"whole text on a tie", true, {u"x\u0414", u"x\u0416"}, {u"x\u0416", u"x\u0414"}},
+        {"whole text on a tie, folding of the 8-bit key", false,
+         {u"x\u0416", u"x?", u"C", u"b", u"Apple", u"\u00E9t\u00E9"},
          {u"Apple", u"b", u"C", u"x?", u"x\u0416", u"\u00E9t\u00E9"}},
-        {false, {u"\u4E2D\u6587B", u"\u4E2D\u6587a"}, {u"\u4E2D\u6587a", u"\u4E2D\u6587B"}},
+        {"folding of the 8-bit key", false, {u"\u4E2D\u6587B", u"\u4E2D\u6587a"}, {u"\u4E2D\u6587a", u"\u4E2D\u6587B"}},
+        {"code-page order", false, {u"xa", u"x\u0416", u"xB"}, {u"x\u0416", u"xa", u"xB"}},
+        {"code-page order", true, {u"x\u0416", u"xB", u"xa"}, {u"xB", u"xa", u"x\u0416"}},
+        {"folding of the whole text", false, {u"A\u0416", u"a\u0414"}, {u"a\u0414", u"A\u0416"}},
+        {"folding of the whole text", true, {u"a\u0414", u"A\u0416"}, {u"A\u0416", u"a\u0414"}},
+        {"whole text on a tie", false,
+         {u"x\u0416", u"x\u0411", u"x\u0418", u"x\u0414", u"x\u0417", u"x\u0413", u"x\u0415"},
+         {u"x\u0411", u"x\u0413", u"x\u0414", u"x\u0415", u"x\u0416", u"x\u0417", u"x\u0418"}},
+        {"whole text on a tie", true,
+         {u"x\u0416", u"x\u0411", u"x\u0418", u"x\u0414", u"x\u0417", u"x\u0413", u"x\u0415"},
+         {u"x\u0418", u"x\u0417", u"x\u0416", u"x\u0415", u"x\u0414", u"x\u0413", u"x\u0411"}},
     };
     for (size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];
@@ -116,7 +131,7 @@ TEST(CellStoreTest, CaseInsensitiveComparesTextOutsideTheCodePageWhole) {
         f.store.SortRows(0, stCaseInsensitive, c.descending, false);
         std::vector<std::u16string> got;
         for (int r = 0; r < f.store.RowCount; ++r) got.push_back(f.store.GetCell(0, r)->AsString());
-        EXPECT_TRUE(got == c.expected) << "case " << k;
+        EXPECT_TRUE(got == c.expected) << "case " << k << ": " << c.rule;
     }
 }
 

@@ -157,10 +157,13 @@ bool TSkToolBarLibWnd::ParentNotice(TMessage& m) {
         return true;
     }
     if (header->code == UINT(TBN_DELETINGBUTTON)) {
-        // The hot index must not name the button going, nor outlive the last one.
+        // The hot index goes with the button going, stays with its own button
+        // when one left of it goes, and never outlives the last one.
         const int count = int(::SendMessageW(wnd, TB_BUTTONCOUNT, 0, 0));
         const int going = int(::SendMessageW(wnd, TB_COMMANDTOINDEX, WPARAM(reinterpret_cast<NMTOOLBARW*>(m.LParam)->iItem), 0));
-        if (hot_ >= count - 1 || hot_ == going) hot_ = -1;
+        if (hot_ == going) hot_ = -1;
+        else if (going >= 0 && going < hot_) --hot_;
+        if (hot_ >= count - 1) hot_ = -1;
         return false;
     }
     if (header->code != UINT(NM_CUSTOMDRAW)) return false;

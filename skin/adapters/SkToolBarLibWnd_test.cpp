@@ -162,9 +162,39 @@ TEST(SkToolBarLibWnd, AGoneButtonLeavesNoHotIndex) {
     EXPECT_EQ(t.Face(0), kToolNormal);
 }
 
+// The hot mark stays on its button when a button left of it goes (the hot
+// button's index goes down by one), rather than passing to its neighbour.
+TEST(SkToolBarLibWnd, AButtonGoingLeftOfTheHotOneLeavesTheHotMarkOnItsButton) {
+    TToolBarHost t;
+    ::SendMessageW(t.Bar, TB_SETSTATE, kOff, MAKELPARAM(TBSTATE_ENABLED, 0));
+    t.MouseAt(1);
+    ASSERT_EQ(t.Adapter->HotIndex(), 1);
+    ::SendMessageW(t.Bar, TB_DELETEBUTTON, 0, 0);
+    ASSERT_EQ(::SendMessageW(t.Bar, TB_COMMANDTOINDEX, kMenu, 0), 0);
+    EXPECT_EQ(t.Adapter->HotIndex(), 0) << "the drop-down button, now the first";
+    t.Redraw();
+    EXPECT_EQ(t.Face(0), kToolHot);
+    EXPECT_EQ(t.Face(1), kToolNormal) << "its neighbour";
+}
+
+// Windows' plain (not flat) toolbar asks for no mouse-leave notice, so the
+// adapter asks for it for the hot button. This toolbar asks for it itself
+// under Wine: a layer below the adapter takes the toolbar's request back
+// after each move, as the plain toolbar never made it, and the leave that
+// darkens the button is the adapter's own.
 TEST(SkToolBarLibWnd, APlainToolbarsHotButtonGoesDarkWhenTheMouseLeaves) {
     TToolBarHost t;
     ::SetWindowLongPtrW(t.Bar, GWL_STYLE, ::GetWindowLongPtrW(t.Bar, GWL_STYLE) & ~LONG_PTR(TBSTYLE_FLAT));
+    t.Adapter.reset();
+    const HWND bar = t.Bar;
+    TWindowSubclass asksNoLeave(bar, [&asksNoLeave, bar](TMessage& m) {
+        if (m.Msg != WM_MOUSEMOVE) return false;
+        m.Result = asksNoLeave.CallNext(m);
+        TRACKMOUSEEVENT cancel{sizeof cancel, TME_CANCEL | TME_LEAVE, bar, 0};
+        ::TrackMouseEvent(&cancel);
+        return true;
+    });
+    t.Adapter = AttachAdapter<TSkToolBarLibWnd>(bar, t.Skin.Manager, nullptr, "PANEL");
     t.Redraw();
     // The real mouse comes over the first button, then goes away from the window.
     const RECT first = t.Item(0);
