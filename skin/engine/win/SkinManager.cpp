@@ -188,6 +188,7 @@ TSkinManager::~TSkinManager() {
     }
     menus_.reset();
     skinList_.reset();
+    ForgetMissedSkinCommands(this);
     if (gDefaultManager == this) gDefaultManager = nullptr;
 }
 
