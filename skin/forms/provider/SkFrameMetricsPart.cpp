@@ -241,6 +241,27 @@ TPoint TSkFrameMetricsPart::WindowOrigin() {
     return TPoint{r.Left, r.Top};
 }
 
+TPoint TSkFrameMetricsPart::WindowOffsetInImage() {
+    if (!owner_.BorderForm()) return TPoint{0, 0};
+    const TMargins shadow = ShadowMargins();
+    return TPoint{shadow.Left + ExtraBorderWidth(), shadow.Top + ExtraTitleHeight()};
+}
+
+TRect TSkFrameMetricsPart::MenuLineInImage() {
+    const TMargins shadow = ShadowMargins();
+    const int border = BorderWidthTotal();
+    const int top = shadow.Top + TopBorderTotal() + CaptionHeight();
+    return {shadow.Left + border, top, ImageWidth() - shadow.Right - border,
+            top + std::max(0, owner_.MenuLine().Count()) * owner_.MenuLine().Height()};
+}
+
+TRect TSkFrameMetricsPart::LastMenuRowInImage() {
+    const TRect line = MenuLineInImage();
+    const int row = owner_.MenuLine().Height();
+    const int top = line.Top + (std::max(1, owner_.MenuLine().Count()) - 1) * row;
+    return {line.Left, top, line.Right, top + row};
+}
+
 TPoint TSkFrameMetricsPart::ImageOrigin() {
     if (TSkBorderForm* border = owner_.BorderForm(); border && border->Handle()) {
         RECT r{};

@@ -89,6 +89,7 @@ int TSkNonClientMousePart::HitTest(TPoint screenPoint) {
 
     const int top = owner_.Metrics().TopBorderTotal(true);
     const int sysCaption = SysCaptionHeight(owner_.OwnerForm());
+    const TPoint inImage = owner_.Metrics().WindowOffsetInImage();  // the buttons' place is the image's
     const int caption = owner_.Metrics().CaptionHeight();
     const int menuHeight = owner_.MenuLine().Height();
     // The caption band ends where the client (or the menu line) begins: its
@@ -97,13 +98,14 @@ int TSkNonClientMousePart::HitTest(TPoint screenPoint) {
         const int bandStart = owner_.Metrics().TopBorderTotal(false) + sysCaption;
         if (menuHeight > 0 && y >= bandStart &&
             y <= owner_.Metrics().TopBorderTotal(false) + owner_.Metrics().CaptionHeight(false) + menuHeight)
-            return owner_.MDIParent().MenuLineHit(TPoint{x, y});
+            return owner_.MDIParent().MenuLineHit(TPoint{x + inImage.X, y + inImage.Y});
         if (y < top + caption) {
             return Contains(owner_.TitleLayout().IconRect(), TPoint{x, y}) ? HTSYSMENU : HTCAPTION;
         }
     }
-    if (menuHeight > 0 && y >= top + caption && y <= top + caption + owner_.MenuLine().Count() * menuHeight)
-        return owner_.MDIParent().MenuLineHit(TPoint{x, y});
+    if (const TRect line = owner_.Metrics().MenuLineInImage();
+        menuHeight > 0 && y + inImage.Y >= line.Top && y + inImage.Y <= line.Bottom)
+        return owner_.MDIParent().MenuLineHit(TPoint{x + inImage.X, y + inImage.Y});
 
     // The grip of the form, or failing that the square between its own two scroll bars.
     const bool barCorner = owner_.Adapters().ScrollAdapter() && owner_.Adapters().ScrollAdapter()->HorzBar().Visible &&
