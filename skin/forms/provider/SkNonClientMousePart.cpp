@@ -65,8 +65,8 @@ int TSkNonClientMousePart::HitTest(TPoint screenPoint) {
         } else if (owner_.Metrics().HelpShown() && inside(owner_.Captions().Element(ceHelp).Rect)) {
             code = HTHELP;
         } else {
-            for (size_t i = 0; i < owner_.TitleButtons.size(); ++i) {
-                const TSkinTitleButton& button = owner_.TitleButtons[i];
+            for (size_t i = 0; i < owner_.TitleButtons().size(); ++i) {
+                const TSkinTitleButton& button = owner_.TitleButtons()[i];
                 if (button.Visible && inside(button.Rect)) {
                     code = button.Enabled ? kHitTitleButton + int(i) : HTCLIENT;
                     break;
@@ -143,8 +143,8 @@ int TSkNonClientMousePart::ElementHitTest(TPoint p) {
             return menu->MinEnabled() || iconic ? HTMINBUTTON : HTCAPTION;
         if ((::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) && inside(owner_.Captions().Element(ceHelp).Rect))
             return HTHELP;
-        for (size_t i = 0; i < owner_.TitleButtons.size(); ++i) {
-            const TSkinTitleButton& button = owner_.TitleButtons[i];
+        for (size_t i = 0; i < owner_.TitleButtons().size(); ++i) {
+            const TSkinTitleButton& button = owner_.TitleButtons()[i];
             if (button.Visible && inside(button.Rect)) return button.Enabled ? kHitTitleButton + int(i) : -1;
         }
     }
@@ -223,9 +223,9 @@ void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
             m.Result = 0;
             return;
         default:
-            if (code >= kHitTitleButton && code - kHitTitleButton < int(owner_.TitleButtons.size())) {
+            if (code >= kHitTitleButton && code - kHitTitleButton < int(owner_.TitleButtons().size())) {
                 owner_.Captions().SetPressedElement(code);
-                TSkinTitleButton& button = owner_.TitleButtons[size_t(code - kHitTitleButton)];
+                const TSkinTitleButton& button = owner_.TitleButtons()[size_t(code - kHitTitleButton)];
                 if (button.OnMouseDown) button.OnMouseDown(&owner_, TMouseButton::mbLeft, 0, point.X, point.Y);
                 m.Result = 0;
                 return;
