@@ -451,6 +451,8 @@ TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitAndCoveredWhereTheImageShowsThem)
         TSkMDIParentPart& parent = p.provider->MDIParent();
         ASSERT_TRUE(parent.Support()->ChildButtonsVisible());
         parent.Support()->LayoutButtons();
+        ad::test::SaveScreenshot(bordered ? p.provider->BorderForm()->Handle() : p.wnd,
+                                 bordered ? "mdi_buttons_border_window" : "mdi_buttons_plain");
         RECT image{}, window{};
         ::GetWindowRect(bordered ? p.provider->BorderForm()->Handle() : p.wnd, &image);
         ::GetWindowRect(p.wnd, &window);

@@ -180,11 +180,12 @@ TEST(SkinnedDialogCommands, ADialogHiddenAcrossAChangeShowsInTheSkinOnScreen) {
     using TChange = void (*)(TSkinManager&);
     const struct {
         const char* name;
+        const char* slug;  // of the screenshot's name
         TChange change;
     } changes[] = {
-        {"skin change", [](TSkinManager& m) { m.SetSkinName("Tall"); }},
-        {"removal", [](TSkinManager& m) { m.SetActive(false); }},
-        {"hue change", [](TSkinManager& m) { m.SetHueOffset(120); }},
+        {"skin change", "skin_change", [](TSkinManager& m) { m.SetSkinName("Tall"); }},
+        {"removal", "removal", [](TSkinManager& m) { m.SetActive(false); }},
+        {"hue change", "hue_change", [](TSkinManager& m) { m.SetHueOffset(120); }},
     };
     for (const bool byPosition : {false, true})
         for (const auto& c : changes) {
@@ -208,6 +209,7 @@ TEST(SkinnedDialogCommands, ADialogHiddenAcrossAChangeShowsInTheSkinOnScreen) {
                 ad::test::PumpPending();
                 ASSERT_TRUE(::IsWindowVisible(dialog.wnd));
                 seen = TDialogLook::Of(dialog);
+                if (!byPosition) ad::test::SaveScreenshot(dialog.wnd, std::string("dialog_shown_after_") + c.slug);
             }
             ad::test::PumpPending();
             TShownDialog fresh;

@@ -239,6 +239,8 @@ TEST_F(SkinProviderPaint, UnderABorderWindowTheMenuItemsLieWhereTheSystemPlacesT
             ASSERT_NE(p->Metrics().ExtraTitleHeight(), 0) << "the skin's title differs from the system's";
             ASSERT_NE(p->Metrics().ExtraBorderWidth(), 0) << "the skin's frame differs from the system's";
         }
+        ad::test::SaveScreenshot(bordered ? p->BorderForm()->Handle() : wnd,
+                                 bordered ? "menu_line_border_window" : "menu_line_plain");
         // Where the image lies on the screen: the border window's corner, else the form's.
         RECT image{};
         ::GetWindowRect(bordered ? p->BorderForm()->Handle() : wnd, &image);
