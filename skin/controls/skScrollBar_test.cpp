@@ -311,7 +311,8 @@ TEST(SkinScrollBar, NothingStaysHotOnceTheRealMouseHasLeftAfterADrag) {
 }
 
 // The arrows follow the manager's scale: at 150 % the first arrow's button
-// covers what the track showed at 100 %, and back again.
+// covers what the track showed at 100 %, and back again. The glyph in the
+// button grows with it: as many rows as its width at that scale (7 at 100 %).
 TEST(SkinScrollBar, ItsArrowsFollowTheScale) {
     TBarFixture f;
     ASSERT_TRUE(f.Manager->IsDefault());
@@ -321,16 +322,26 @@ TEST(SkinScrollBar, ItsArrowsFollowTheScale) {
         ~Restore() { m.SetScaleMode(smOldMode); }
     } restore{*f.Manager};
     const int system = GetSystemMetrics(SM_CXHSCROLL);
-    for (const auto& [mode, arrow] : {std::pair{sm150, MulDiv(system, 150, 100)}, std::pair{sm100, system},
-                                      std::pair{sm125, MulDiv(system, 125, 100)}}) {
+    for (const auto& [mode, percent] : {std::pair{sm150, 150}, std::pair{sm100, 100}, std::pair{sm125, 125}}) {
         SCOPED_TRACE(int(mode));
         f.Manager->SetScaleMode(mode);
+        const int arrow = MulDiv(system, percent, 100);
         const TScrollGeometry g = f.Bar->Geometry();
         EXPECT_EQ(g.FirstArrow.Right - g.FirstArrow.Left, arrow);
         const auto image = Printed(f.Bar);
         const int y = (g.FirstArrow.Top + g.FirstArrow.Bottom) / 2;
         EXPECT_EQ(image.At(arrow - 2, y), Rgb(kButtonNormal));  // the arrow's last pixels
         EXPECT_NE(image.At(arrow + 2, y), Rgb(kButtonNormal));  // the track after it
+        int glyphRows = 0, glyphColumns = 0;
+        for (int row = g.FirstArrow.Top; row < g.FirstArrow.Bottom; ++row) {
+            int inRow = 0;
+            for (int x = g.FirstArrow.Left; x < g.FirstArrow.Right; ++x) inRow += image.At(x, row) == Rgb(kButtonFont);
+            glyphRows += inRow > 0;
+            glyphColumns = std::max(glyphColumns, inRow);
+        }
+        const int glyph = MulDiv(7, percent, 100);
+        EXPECT_EQ(glyphRows, glyph);
+        EXPECT_EQ(glyphColumns, glyph / 2 + glyph % 2);
     }
 }
 

@@ -131,15 +131,14 @@ bool TSkinMDIForm::ChildButtonsVisible() const {
 void TSkinMDIForm::LayoutButtons() {
     TSkinProvider& p = *provider_;
     TSkCaptionButtonsPart& captions = p.Captions();
-    const TMargins shadow = p.Metrics().ShadowMargins();
-    const int w = p.Metrics().ImageWidth(), b = p.Metrics().BorderWidthTotal(true);
+    // Right-aligned in the menu line's last row.
+    const TRect row = p.Metrics().LastMenuRowInImage();
     const int bw = captions.MDIButtonWidth(), bh = captions.MDIButtonHeight();
-    const int y = p.Metrics().TopBorderTotal(true) + p.Metrics().CaptionHeight(true) + shadow.Top +
-                  (p.MenuLine().Height() - bh) / 2 + (std::max(1, p.MenuLine().Count()) - 1) * p.MenuLine().Height();
+    const int y = row.Top + (row.Height() - bh) / 2;
     auto place = [&](TSkCaptionElementId id, int x) { captions.Element(id).Rect = {x, y, x + bw, y + bh}; };
-    place(ceMdiMin, w - b - 3 * bw - shadow.Right - 3);
-    place(ceMdiRestore, w - b - 2 * bw - shadow.Right - 2);
-    place(ceMdiClose, w - b - bw - shadow.Right - 1);
+    place(ceMdiMin, row.Right - 3 * bw - 3);
+    place(ceMdiRestore, row.Right - 2 * bw - 2);
+    place(ceMdiClose, row.Right - bw - 1);
 }
 
 int TSkinMDIForm::MenuLineHit(TPoint point) {

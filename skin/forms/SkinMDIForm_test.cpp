@@ -14,6 +14,7 @@
 #include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/provider/SkMDIParentPart.h"
 #include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
@@ -422,6 +423,59 @@ TEST(SkinMDIForm, AMenuLoopCoversAMaximisedChildsButtonsWithTheSkinnedOnes) {
     EXPECT_EQ(parent.Icons(), nullptr);
     EXPECT_FALSE(::IsWindow(icons));
     EXPECT_FALSE(parent.Busy());
+}
+
+// A maximised child's buttons lie where the form's image shows them, with a
+// border window round the form too (its skin's frame and title differ from
+// the system's, and it has shadow margins): they are hit there, and in the
+// menu loop the "skMDIIcons" window lies over them, its right end the menu
+// line's.
+TEST(SkinMDIForm, AMaximisedChildsButtonsAreHitAndCoveredWhereTheImageShowsThem) {
+    TSkBorderForm::AlphaShowsSeam = [] { return true; };
+    struct TSeamBack {
+        ~TSeamBack() { TSkBorderForm::AlphaShowsSeam = nullptr; }
+    } seamBack;
+    for (const bool bordered : {false, true}) {
+        SCOPED_TRACE(bordered ? "with a border window" : "plain");
+        TMdiParent p;
+        ASSERT_NE(p.provider, nullptr);
+        p.skin.Manager->AnimEffects.SkinChanging.Active = false;
+        p.skin.Manager->SetExtendedBorders(bordered);
+        ::SendMessageW(p.client, WM_MDIMAXIMIZE, WPARAM(p.children[1]), 0);
+        p.provider->RefreshNonClient();
+        ad::test::PumpPending();
+        ASSERT_EQ(p.provider->BorderForm() != nullptr, bordered);
+        if (bordered) {
+            ASSERT_GT(p.provider->Metrics().ShadowMargins().Right, 0);
+        }
+        TSkMDIParentPart& parent = p.provider->MDIParent();
+        ASSERT_TRUE(parent.Support()->ChildButtonsVisible());
+        parent.Support()->LayoutButtons();
+        ad::test::SaveScreenshot(bordered ? p.provider->BorderForm()->Handle() : p.wnd,
+                                 bordered ? "mdi_buttons_border_window" : "mdi_buttons_plain");
+        RECT image{}, window{};
+        ::GetWindowRect(bordered ? p.provider->BorderForm()->Handle() : p.wnd, &image);
+        ::GetWindowRect(p.wnd, &window);
+        const TSkCaptionButtonsPart& captions = p.provider->Captions();
+        const TRect close = captions.Element(ceMdiClose).Rect;
+        for (const auto& [id, code] : {std::pair{ceMdiClose, kHitMdiClose}, std::pair{ceMdiRestore, kHitMdiRestore},
+                                       std::pair{ceMdiMin, kHitMdiMinimize}}) {
+            const TRect r = captions.Element(id).Rect;
+            const int x = image.left + (r.Left + r.Right) / 2 - window.left;
+            const int y = image.top + (r.Top + r.Bottom) / 2 - window.top;
+            EXPECT_EQ(HitAt(p.wnd, x, y), code) << "button " << int(id);
+        }
+
+        ::SendMessageW(p.wnd, WM_ENTERMENULOOP, 0, 0);
+        ASSERT_NE(parent.Icons(), nullptr);
+        RECT icons{};
+        ::GetWindowRect(parent.Icons()->Handle(), &icons);
+        EXPECT_EQ(icons.right, image.left + close.Right + 1) << "the menu line's right end";
+        EXPECT_LE(icons.top, image.top + close.Top);
+        EXPECT_GE(icons.bottom, image.top + close.Bottom);
+        ::SendMessageW(p.wnd, WM_EXITMENULOOP, 0, 0);
+        p.skin.Manager->SetExtendedBorders(false);
+    }
 }
 
 // The box of the window's region (empty without one).

@@ -23,10 +23,10 @@ public:
 
 void ApplyEditorSkin(TSkinManager& manager, const TSkinEditorData& data) {
     EditorSkinScope editor(data);
-    manager.BeginBatch();
+    TSkinBatch batch(manager);
     manager.SetSkinDirectory(data.SkinDirectory);
     manager.SetSkinName(data.SkinName);
-    manager.EndBatch(true);
+    batch.End(true);
 }
 
 TSkAppWindowHook::TSkAppWindowHook(TSkinManager& manager, HWND wnd) : manager_(manager), wnd_(wnd) {

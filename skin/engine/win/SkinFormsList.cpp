@@ -2,6 +2,7 @@
 #include "skin/engine/win/SkinFormsList.h"
 
 #include <algorithm>
+#include <map>
 
 #include "framework/RedrawFlags.h"
 #include "skin/engine/win/SkinCommonData.h"
@@ -24,6 +25,41 @@ std::vector<HWND>& Dialogs() {
 }
 
 bool DialogListed(HWND wnd) { return std::find(Dialogs().begin(), Dialogs().end(), wnd) != Dialogs().end(); }
+
+// A skin command a hidden listed dialog missed: the message's wParam and the manager.
+struct TMissedCommand {
+    WPARAM WParam;
+    LPARAM Manager;
+};
+
+std::map<HWND, std::vector<TMissedCommand>>& Missed() {
+    static std::map<HWND, std::vector<TMissedCommand>> missed;
+    return missed;
+}
+
+// The commands that change a window's skin state; a dialog that missed
+// them while hidden hears them when it shows.
+bool ChangesSkinState(int command) {
+    return command == SKC_SKINLOADED || command == SKC_SKINREMOVED || command == SKC_SKINREFRESH;
+}
+
+// Keeps a command a hidden dialog missed, when its manager sent it: the
+// latest state counts, so a removal replaces all before it, a load replaces
+// the loads and refreshes since the last removal, a refresh the refreshes.
+void NoteMissed(HWND wnd, const TMessage& m) {
+    const int command = SkinCommandOf(m.WParam);
+    if (m.Msg != SKM_SKINCMD || !ChangesSkinState(command) || !::IsWindow(wnd)) return;
+    const auto* data = reinterpret_cast<const TSkinCommonData*>(SendSkinCommand(wnd, SKC_GETSKINDATA));
+    if (!data || reinterpret_cast<LPARAM>(data->SkinManager()) != m.LParam) return;
+    std::vector<TMissedCommand>& missed = Missed()[wnd];
+    std::erase_if(missed, [&](const TMissedCommand& c) {
+        const int kept = SkinCommandOf(c.WParam);
+        if (command == SKC_SKINREMOVED) return true;
+        if (command == SKC_SKINLOADED) return kept != SKC_SKINREMOVED;
+        return kept == SKC_SKINREFRESH;
+    });
+    missed.push_back({m.WParam, m.LParam});
+}
 
 // The shown listed dialogs whose skin data takes its skin from manager.
 std::vector<HWND> ShownDialogsOf(TSkinManager& manager) {
@@ -98,7 +134,26 @@ void AddSkinnedDialog(HWND wnd) {
     if (wnd && !DialogListed(wnd)) Dialogs().push_back(wnd);
 }
 
-void RemoveSkinnedDialog(HWND wnd) { std::erase(Dialogs(), wnd); }
+void RemoveSkinnedDialog(HWND wnd) {
+    std::erase(Dialogs(), wnd);
+    Missed().erase(wnd);
+}
+
+void SendMissedSkinCommands(HWND wnd) {
+    const auto found = Missed().find(wnd);
+    if (found == Missed().end()) return;
+    const std::vector<TMissedCommand> missed = std::move(found->second);
+    Missed().erase(found);
+    // A dialog let go on the way (a removal) hears nothing after it, as a shown one.
+    for (const TMissedCommand& c : missed)
+        if (DialogListed(wnd) && ::IsWindow(wnd)) ::SendMessageW(wnd, SKM_SKINCMD, c.WParam, c.Manager);
+}
+
+void ForgetMissedSkinCommands(const TSkinManager* manager) {
+    const LPARAM from = reinterpret_cast<LPARAM>(manager);
+    for (auto& [wnd, missed] : Missed())
+        std::erase_if(missed, [&](const TMissedCommand& c) { return c.Manager == from; });
+}
 
 const std::vector<HWND>& SkinnedDialogs() { return Dialogs(); }
 
@@ -136,10 +191,14 @@ void BroadcastToSkinnedForms(TMessage& m) {
     const std::vector<TForm*> forms = List();
     for (TForm* form : forms)
         if (Listed(form) && !form->Destroying()) SendToFormAndChildren(form, m);
-    // The skinned dialogs that show; a hidden one takes the skin's state when it shows.
+    // The skinned dialogs that show; a hidden one keeps what changes its skin
+    // state and hears it when it shows (SendMissedSkinCommands).
     const std::vector<HWND> dialogs = Dialogs();  // handlers may change the list
-    for (HWND wnd : dialogs)
-        if (DialogListed(wnd) && ::IsWindowVisible(wnd)) ::SendMessageW(wnd, m.Msg, m.WParam, m.LParam);
+    for (HWND wnd : dialogs) {
+        if (!DialogListed(wnd)) continue;
+        if (::IsWindowVisible(wnd)) ::SendMessageW(wnd, m.Msg, m.WParam, m.LParam);
+        else NoteMissed(wnd, m);
+    }
 }
 
 bool SkinChangeAnimated(const TSkinManager& manager) {

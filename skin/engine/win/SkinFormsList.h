@@ -25,11 +25,19 @@ const std::vector<TForm*>& SkinnedForms();
 void AddSkinnedDialog(HWND wnd);
 void RemoveSkinnedDialog(HWND wnd);
 const std::vector<HWND>& SkinnedDialogs();
+class TSkinManager;
+// The broadcasts pass hidden dialogs by; what changes their skin state (a
+// skin loaded, refreshed or removed by their manager) is kept for them, the
+// latest state only. A dialog about to show hears it here, in order, so that
+// it shows in the skin on screen; it stops once the dialog is let go.
+void SendMissedSkinCommands(HWND wnd);
+// A manager that goes takes what it sent with it.
+void ForgetMissedSkinCommands(const TSkinManager* manager);
 
 // The message to the application's forms from the last to the first (those
 // not being destroyed and not skinned themselves) and their children, then
-// to the listed forms, then to the listed dialogs (which pass it on to their
-// children themselves). Forms freed and dialogs let go by a handler on the
+// to the listed forms, then to the listed dialogs that show (which pass it
+// on to their children themselves). Forms freed and dialogs let go by a handler on the
 // way are not visited.
 void BroadcastToForms(TMessage& m);
 // The message to every listed form not being destroyed and its children.

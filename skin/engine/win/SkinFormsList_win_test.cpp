@@ -64,7 +64,8 @@ TEST(SkinnedForms, ListedFormsReceiveTheirBroadcastAndForEachFindsProvidersOnly)
     RemoveSkinnedForm(&a);
 }
 
-// Both broadcasts reach the skinned dialogs, but only those that show.
+// Both broadcasts reach the skinned dialogs, but only those that show (a
+// hidden one is only asked for its skin data, to keep what it missed).
 TEST(SkinnedForms, BroadcastsReachTheShownSkinnedDialogsOnly) {
     using TBroadcast = void (*)(TMessage&);
     for (const TBroadcast broadcast : {TBroadcast(&BroadcastToForms), TBroadcast(&BroadcastToSkinnedForms)}) {
@@ -77,7 +78,7 @@ TEST(SkinnedForms, BroadcastsReachTheShownSkinnedDialogsOnly) {
         TMessage m{SKM_SKINCMD, SkinCommandWParam(SKC_SKINREFRESH), 0, 0};
         broadcast(m);
         EXPECT_EQ(shown.Commands, (std::vector<int>{SKC_SKINREFRESH}));
-        EXPECT_TRUE(hidden.Commands.empty());
+        EXPECT_EQ(std::count(hidden.Commands.begin(), hidden.Commands.end(), SKC_SKINREFRESH), 0);
         RemoveSkinnedDialog(shown.Handle());
         RemoveSkinnedDialog(hidden.Handle());
         shown.Hide();

@@ -15,6 +15,7 @@
 #include "framework/Forms.h"
 #include "framework/SysUtils.h"
 #include "skin/engine/image/SkinBmp.h"
+#include "skin/engine/paint/SkinSmallPaint.h"
 #include "skin/engine/win/SkinAppWindowHook.h"
 #include "skin/engine/win/SkinCommonData.h"
 #include "skin/engine/win/SkinDwm.h"
@@ -36,6 +37,9 @@ bool (*SkinCompositionEnabled)() = &IsCompositionEnabled;
 bool SkinCompositionNow() { return SkinCompositionEnabled ? SkinCompositionEnabled() : IsCompositionEnabled(); }
 
 namespace {
+
+// The width of the arrow glyphs in scroll-bar buttons at 100 %.
+constexpr int kArrowWidthAt100 = 7;
 
 // The percentage of a scale level (0: 100 %, 1: 125 %, 2: 150 %).
 int ScalePercent(int level) {
@@ -184,6 +188,7 @@ TSkinManager::~TSkinManager() {
     }
     menus_.reset();
     skinList_.reset();
+    ForgetMissedSkinCommands(this);
     if (gDefaultManager == this) gDefaultManager = nullptr;
 }
 
@@ -255,8 +260,19 @@ bool TSkinManager::LoadInto(bool keepCache) {
     o.CompositionEnabled = SkinCompositionEnabled();
     o.Blur5 = BuiltInBlurImage();
     o.Cache = &cache_;
-    TLoadedSkin loaded = LoadSkinByName(o, SkinFilesForLoading());
-    if (loaded.Source == TSkinSource::None) return false;
+    // A load that raises or finds nothing leaves the decoded images as they
+    // were too: they belong to the skin that stays.
+    TLoadedSkin loaded;
+    try {
+        loaded = LoadSkinByName(o, SkinFilesForLoading());
+    } catch (...) {
+        cache_ = std::move(oldCache);
+        throw;
+    }
+    if (loaded.Source == TSkinSource::None) {
+        cache_ = std::move(oldCache);
+        return false;
+    }
     if (loaded.VersionWarning) WarnOfSkinVersion();
     loaded.Tables->PrepareExtendedBorders(active_ && extendedBorders_, BuiltInActiveShadow(), BuiltInInactiveShadow());
     std::unique_ptr<TSkinTables> oldSkin = std::exchange(skin_, std::move(loaded.Tables));
@@ -337,12 +353,18 @@ void TSkinManager::SetIsDefault(bool value) {
 // images. The forms are frozen meanwhile: the broadcasts only renew each
 // window's state, and every form then draws once with its children.
 bool TSkinManager::ReloadSkin() {
+    bool swapped = false;
+    return Reload(swapped);
+}
+
+bool TSkinManager::Reload(bool& swapped) {
+    swapped = false;
     if (!active_ || gSkinLoading || !skin_) return true;
     FreezeFormsForColorChange(*this);
     {
         TLoadingScope loading;
         try {
-            LoadInto(true);
+            swapped = LoadInto(true);
         } catch (const Exception& e) {
             FinishSkinChangeAnimation(*this, false);  // the old skin stays; the forms draw again
             ShowError(e.what());
@@ -352,6 +374,11 @@ bool TSkinManager::ReloadSkin() {
             throw;
         }
     }
+    if (!swapped) {
+        // No skin could be found at all: the one on screen stays.
+        FinishSkinChangeAnimation(*this, false);
+        return false;
+    }
     // The skin is applied (SKINLOADED), then refreshed (STOPANIMATION,
     // SKINREFRESH) and the forms drawn: one pass of each.
     ApplySkinToAll(true);
@@ -359,20 +386,20 @@ bool TSkinManager::ReloadSkin() {
     return true;
 }
 
-// The skin on screen is made with the hue, saturation and brightness the
-// manager reports: a reload that fails (the old skin stays) or raises gives
-// the old value back.
+// The manager reports the hue, saturation and brightness the skin on screen
+// is made with: a reload that brings no new skin, or raises before the new
+// one came in, gives the old value back; once the new skin is in, the new
+// value stays, also when a later step raises.
 void TSkinManager::ReloadWith(int& setting, int value) {
     if (value == setting) return;
     const int old = std::exchange(setting, value);
-    bool reloaded = false;
+    bool swapped = false;
     try {
-        reloaded = ReloadSkin();
+        if (!Reload(swapped)) setting = old;
     } catch (...) {
-        setting = old;
+        if (!swapped) setting = old;
         throw;
     }
-    if (!reloaded) setting = old;
 }
 
 void TSkinManager::SetHueOffset(int value) { ReloadWith(hueOffset_, value); }
@@ -414,11 +441,45 @@ void TSkinManager::SetScaleMode(TSkScaleMode mode) {
     const int to = ScalePercent(ScaleLevel());
     // The scroll-bar arrows painted by the skin follow the scale, taken from
     // the system's width each time so that changes back and forth never drift.
-    if (IsDefault() && from != to) SetScrollArrowWidth(::MulDiv(::GetSystemMetrics(SM_CXHSCROLL), to, 100));
-    BeginBatch();
+    // So do the arrow glyphs painted in them, from their width at 100 %.
+    if (IsDefault() && from != to) {
+        SetScrollArrowWidth(::MulDiv(::GetSystemMetrics(SM_CXHSCROLL), to, 100));
+        SetArrowWidth(::MulDiv(kArrowWidthAt100, to, 100));
+    }
+    TSkinBatch batch(*this);
     RescaleAll();
     ReloadSkin();
-    EndBatch(false);
+    batch.End(false);
+}
+
+TSkinBatch::TSkinBatch(TSkinManager& manager) : manager_(manager) { manager_.BeginBatch(); }
+
+TSkinBatch::~TSkinBatch() {
+    if (!ended_) manager_.AbandonBatch();
+}
+
+void TSkinBatch::End(bool animate) {
+    ended_ = true;
+    manager_.EndBatch(animate);
+}
+
+void TSkinManager::AbandonBatch() noexcept {
+    batch_ = false;
+    // The error that broke the batch off is the one that goes on: a second
+    // one from the forms is not let out of here.
+    try {
+        if (active_ && skin_) {
+            const bool changing = std::exchange(AnimEffects.SkinChanging.Active, false);
+            try {
+                ApplySkinToAll(false);
+            } catch (...) {
+                AnimEffects.SkinChanging.Active = changing;
+                throw;
+            }
+            AnimEffects.SkinChanging.Active = changing;
+        }
+    } catch (...) {
+    }
 }
 
 void TSkinManager::EndBatch(bool animate) {

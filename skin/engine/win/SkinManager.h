@@ -129,6 +129,22 @@ inline const char* const kSkinEngineVersion = "11.11";
 inline const char* const kBuiltInSkinName = "Appdeck";
 
 class TSkinManager;
+
+// A batch of the manager for a scope: EndBatch when the run ends it, else
+// (an error on the way) AbandonBatch, so that no later change stays held.
+class TSkinBatch {
+public:
+    explicit TSkinBatch(TSkinManager& manager);
+    ~TSkinBatch();
+    TSkinBatch(const TSkinBatch&) = delete;
+    TSkinBatch& operator=(const TSkinBatch&) = delete;
+    void End(bool animate);
+
+private:
+    TSkinManager& manager_;
+    bool ended_ = false;
+};
+
 // Adds the skin stored in the program (resource "ADSKIN") to the manager's
 // stored skins as "Appdeck"; nothing when the program holds none.
 void RegisterBuiltInSkin(TSkinManager& manager);
@@ -185,6 +201,10 @@ public:
 
     // The loaded skin; null when none is loaded.
     const TSkinTables* Skin() const { return skin_.get(); }
+    // The folder the loaded skin's relative image names resolve against, and
+    // the decoded images a reload copies instead of reading the files again.
+    const std::string& SkinPath() const { return skinPath_; }
+    const TSkinImageCache& ImageCache() const { return cache_; }
     TSkinTables* Skin() { return skin_.get(); }
     TColor FormColor() const;
     // The skins' thumbnails, the manager's own list (an alpha image list where
@@ -198,15 +218,24 @@ public:
     void ApplySkinToAll(bool animate);
     void UnskinAll();
     void RefreshAll(bool animate);
-    // Loads the current skin again and applies it; false when the load failed
-    // (an error box told why) and the old skin stays.
+    // Loads the current skin again and applies it; false when no new skin
+    // came (the load failed, and an error box told why, or no skin could be
+    // found at all) and the old skin stays. True, with nothing done, while the
+    // manager is off or has no skin.
     bool ReloadSkin();
     void InstallHooks();
     void UninstallHooks();
     bool HooksInstalled() const { return bool(hook_); }
+    // A batch holds the skin's application and OnAfterChange back until its
+    // end. Runs that may raise use TSkinBatch, which ends the batch however
+    // they end.
     void BeginBatch() { batch_ = true; }
     bool InBatch() const { return batch_; }
     void EndBatch(bool animate);
+    // Ends a batch that an error broke off: the flag goes and the forms take
+    // the skin the manager has, without animation and without OnAfterChange.
+    // Raises nothing.
+    void AbandonBatch() noexcept;
 
     // ---- Scaling ----
     TSkScaleMode ScaleMode() const { return scaleMode_; }
@@ -270,6 +299,9 @@ private:
     bool LoadInto(bool keepCache);  // builds the skin aside and swaps it in; false when none exists
     void WarnOfSkinVersion();  // the warning box for a skin newer than the engine
     void FreeSkin();
+    // ReloadSkin; swapped tells whether the new skin came in, also when a
+    // later step (applying it, OnAfterChange) raises.
+    bool Reload(bool& swapped);
     void ReloadWith(int& setting, int value);  // hue, saturation, brightness
     void SendToForms(int command);
 

@@ -4,6 +4,7 @@
 // reloads and the hook of the default manager only.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "skin/engine/testkit/AszTestWriter.h"
 #include "skin/engine/testkit/BmpTestWriter.h"
 #include "skin/engine/testkit/RecordingForm.h"
+#include "skin/engine/paint/SkinSmallPaint.h"
+#include "skin/engine/win/SkinAppWindowHook.h"
 #include "skin/engine/win/SkinCommonData.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinFormsList.h"
@@ -312,6 +315,13 @@ TEST(SkinManager, AnErrorFromOnSkinLoadingLeavesTheOldSkinWhole) {
     m.SetSkinName("Blue");
     const TSkinTables* before = m.Skin();
     ASSERT_TRUE(before);
+    // What the skin is read from and the images decoded from it.
+    const std::string path = m.SkinPath();
+    const std::string cacheKey = m.ImageCache().Key;
+    const auto packed = m.ImageCache().Packed;
+    ASSERT_FALSE(path.empty());
+    ASSERT_FALSE(cacheKey.empty());
+    ASSERT_TRUE(packed);
     using TReload = void (*)(TSkinManager&);
     const TReload newName = nullptr;
     const TReload brightness = [](TSkinManager& s) { s.SetBrightness(s.Brightness() + 10); };
@@ -343,6 +353,9 @@ TEST(SkinManager, AnErrorFromOnSkinLoadingLeavesTheOldSkinWhole) {
         EXPECT_EQ(m.Skin(), before);
         EXPECT_EQ(m.FormColor(), 0xC0C0C0);
         EXPECT_EQ(m.SkinInfo(), "10");
+        EXPECT_EQ(m.SkinPath(), path);
+        EXPECT_EQ(m.ImageCache().Key, cacheKey);
+        EXPECT_EQ(m.ImageCache().Packed, packed);
         EXPECT_EQ(m.Brightness(), 0);
         EXPECT_EQ(m.HueOffset(), 0);
         EXPECT_EQ(m.Saturation(), 0);
@@ -363,6 +376,108 @@ TEST(SkinManager, AnErrorFromOnSkinLoadingLeavesTheOldSkinWhole) {
     m.SetSkinName("Red");
     EXPECT_EQ(m.SkinName(), "Red");
     EXPECT_EQ(m.FormColor(), 0x2020C0);
+}
+
+// The hue, saturation and brightness the manager reports are those the skin
+// on screen was made with. A reload that finds no skin at all fails: the old
+// skin stays, and so does the old value. OnAfterChange raising after the new
+// skin came in leaves the new value, which the screen shows.
+TEST(SkinManager, TheColourValuesReportedAreThoseOfTheSkinOnScreen) {
+    test::TempDir dir;
+    WriteWide(dir.File("Blue.asz"), PackedSkin("10", 0xC0C0C0));
+    TBoxes boxes;
+    formtest::TRecordingForm form(Application);
+    form.Handle();
+    TSkinManager m(nullptr);
+    m.SetSkinDirectory(dir.Folder());
+    m.SetSkinName("Blue");
+    ASSERT_TRUE(m.Skin());
+    using TSet = void (TSkinManager::*)(int);
+    using TGet = int (TSkinManager::*)() const;
+    const struct {
+        const char* name;
+        TSet set;
+        TGet get;
+    } values[] = {{"hue", &TSkinManager::SetHueOffset, &TSkinManager::HueOffset},
+                  {"saturation", &TSkinManager::SetSaturation, &TSkinManager::Saturation},
+                  {"brightness", &TSkinManager::SetBrightness, &TSkinManager::Brightness}};
+
+    // The skin's file is gone and no skin is stored in the program.
+    ASSERT_TRUE(std::filesystem::remove(test::PathOfName(dir.File("Blue.asz"))));
+    const TSkinTables* kept = m.Skin();
+    form.Commands.clear();
+    EXPECT_FALSE(m.ReloadSkin());
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.name);
+        (m.*v.set)(20);
+        EXPECT_EQ((m.*v.get)(), 0);
+    }
+    EXPECT_EQ(m.Skin(), kept);
+    EXPECT_TRUE(m.Active());
+    EXPECT_TRUE(Heard(form).empty()) << "no skin was applied";
+    EXPECT_TRUE(boxes.Texts.empty());
+
+    WriteWide(dir.File("Blue.asz"), PackedSkin("10", 0xC0C0C0));
+    m.OnAfterChange = [](TSkinManager*) { throw std::runtime_error("refused"); };
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.name);
+        const TSkinTables* previous = m.Skin();
+        form.Commands.clear();
+        EXPECT_THROW((m.*v.set)(30), std::runtime_error);
+        EXPECT_NE(m.Skin(), previous) << "the new skin came in";
+        EXPECT_EQ((m.*v.get)(), 30);
+        ASSERT_FALSE(Heard(form).empty());
+        EXPECT_EQ(Heard(form).front(), SKC_SKINLOADED);
+    }
+    m.OnAfterChange = nullptr;
+}
+
+// An error raised by a handler inside a batch (a scale change, the skin
+// editor's skin) ends the batch with the run: the skin changes after it are
+// applied to the forms as ever.
+TEST(SkinManager, AnErrorInsideABatchEndsTheBatch) {
+    test::TempDir dir;
+    WriteWide(dir.File("A.asz"), PackedSkin("10", 0x808080));
+    WriteWide(dir.File("B.asz"), PackedSkin("10", 0x404040));
+    TBoxes boxes;
+    formtest::TRecordingForm form(Application);
+    form.Handle();
+    using TRun = void (*)(TSkinManager&, const std::string& folder);
+    const struct {
+        const char* name;
+        TRun run;
+    } runs[] = {
+        {"scale change", [](TSkinManager& s, const std::string&) { s.SetScaleMode(sm125); }},
+        {"editor's skin",
+         [](TSkinManager& s, const std::string& folder) {
+             TSkinEditorData data;
+             data.SkinDirectory = folder;
+             data.SkinName = "B";
+             ApplyEditorSkin(s, data);
+         }},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        TSkinManager m(nullptr);
+        struct TScaleBack {
+            TSkinManager& m;
+            ~TScaleBack() { m.SetScaleMode(smOldMode); }
+        } scaleBack{m};
+        m.SetSkinDirectory(dir.Folder());
+        m.SetSkinName("A");
+        ASSERT_TRUE(m.Skin());
+        m.OnSkinLoading = [](TSkinManager*) { throw std::runtime_error("refused"); };
+        EXPECT_THROW(r.run(m, dir.Folder()), std::runtime_error);
+        m.OnSkinLoading = nullptr;
+        EXPECT_FALSE(m.InBatch());
+        form.Commands.clear();
+        m.SetSkinName("B");
+        EXPECT_EQ(m.SkinName(), "B");
+        EXPECT_FALSE(Heard(form).empty());
+        if (!Heard(form).empty()) {
+            EXPECT_EQ(Heard(form).front(), SKC_SKINLOADED) << "the new skin reaches the forms";
+        }
+    }
 }
 
 TEST(SkinManager, NoSkinAnywhereTurnsTheManagerOff) {
@@ -649,7 +764,8 @@ TEST(SkinManager, EffectsAndOptionsChangeOnlyThroughTheirSetters) {
     for (const auto& f : fields) EXPECT_FALSE(f.writable) << f.name;
 }
 
-// The skin's scroll-bar arrows follow the default manager's scale.
+// The skin's scroll-bar arrows follow the default manager's scale, and so
+// do the arrow glyphs painted in them (7 pixels wide at 100 %).
 TEST(SkinManager, AScaleChangeRescalesTheScrollArrowWidth) {
     const int system = GetSystemMetrics(SM_CXHSCROLL);
     TSkinManager m(nullptr);
@@ -658,18 +774,22 @@ TEST(SkinManager, AScaleChangeRescalesTheScrollArrowWidth) {
     struct Case {
         TSkinManager* manager;
         TSkScaleMode mode;
-        int width;
-    } cases[] = {{&m, sm150, MulDiv(system, 150, 100)},
-                 {&m, sm150, MulDiv(system, 150, 100)},   // unchanged
-                 {&other, sm125, MulDiv(system, 150, 100)},  // not the default manager
-                 {&m, sm125, MulDiv(system, 125, 100)},
-                 {&m, sm100, system},  // back and forth without drift
-                 {&m, sm125, MulDiv(system, 125, 100)},
-                 {&m, smOldMode, system}};
+        int percent;  // of the default manager's scale after the change
+    } cases[] = {{&m, sm150, 150},
+                 {&m, sm150, 150},    // unchanged
+                 {&other, sm125, 150},  // not the default manager
+                 {&m, sm125, 125},
+                 {&m, sm100, 100},  // back and forth without drift
+                 {&m, sm125, 125},
+                 {&m, smOldMode, 100}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
         c.manager->SetScaleMode(c.mode);
-        EXPECT_EQ(SkinMetrics().ScrollArrowWidth, c.width) << int(c.mode);
-        EXPECT_EQ(SkinMetrics().HalfScrollArrowWidth, c.width / 2);
+        const int width = MulDiv(system, c.percent, 100);
+        EXPECT_EQ(SkinMetrics().ScrollArrowWidth, width);
+        EXPECT_EQ(SkinMetrics().HalfScrollArrowWidth, width / 2);
+        EXPECT_EQ(ArrowWidth(), MulDiv(7, c.percent, 100));
+        EXPECT_EQ(ArrowLength(), ArrowWidth() / 2 + ArrowWidth() % 2);
     }
 }
 

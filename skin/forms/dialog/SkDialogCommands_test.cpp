@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -132,6 +134,88 @@ TEST(SkinnedDialogCommands, ReleasedTitleCachesAndARefreshRenderTheWindowAnew) {
     Command(dialog.wnd, SKC_SKINREFRESH, 0, reinterpret_cast<LPARAM>(skin.Manager.get()));
     ad::test::PumpPending();
     EXPECT_EQ(dialog.adapter->CacheBuilds(), before + 2);
+}
+
+// What a dialog shows of its skin: its region and system menu style (taken
+// off while skinned), its height (grown by the skin's taller title), the
+// client as it shows and, where skinned, in the window image.
+struct TDialogLook {
+    bool Region = false;
+    bool SysMenu = false;
+    int Height = 0;
+    uint32_t Client = 0;
+    uint32_t ImageClient = 0;
+
+    static TDialogLook Of(const TShownDialog& dialog) {
+        TDialogLook look;
+        HWND wnd = dialog.wnd;
+        dialog.RepaintFrame();
+        OwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
+        look.Region = ::GetWindowRgn(wnd, region.Get()) != ERROR;
+        look.SysMenu = (::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_SYSMENU) != 0;
+        RECT wr{};
+        ::GetWindowRect(wnd, &wr);
+        look.Height = wr.bottom - wr.top;
+        look.Client = Rgb(ad::test::ShownPixel(wnd, 4, 4));
+        if (look.Region && dialog.adapter && !dialog.adapter->SkinData()->CacheEmpty()) {
+            const POINT origin = dialog.ClientOrigin();
+            look.ImageClient = CachePixel(*dialog.adapter, origin.x + 4, origin.y + 4);
+        }
+        return look;
+    }
+    bool operator==(const TDialogLook&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TDialogLook& l) {
+    return out << "region " << l.Region << ", system menu " << l.SysMenu << ", height " << l.Height << ", client "
+               << std::hex << l.Client << ", image client " << l.ImageClient << std::dec;
+}
+
+// The broadcasts pass a hidden dialog by: a modeless dialog hidden while the
+// skin changes (to one with a taller title), is removed or is recoloured
+// hears of it as it shows again, without being activated (by ShowWindow or
+// by a window position change), and shows in the skin on screen, as a
+// dialog made then does.
+TEST(SkinnedDialogCommands, ADialogHiddenAcrossAChangeShowsInTheSkinOnScreen) {
+    using TChange = void (*)(TSkinManager&);
+    const struct {
+        const char* name;
+        const char* slug;  // of the screenshot's name
+        TChange change;
+    } changes[] = {
+        {"skin change", "skin_change", [](TSkinManager& m) { m.SetSkinName("Tall"); }},
+        {"removal", "removal", [](TSkinManager& m) { m.SetActive(false); }},
+        {"hue change", "hue_change", [](TSkinManager& m) { m.SetHueOffset(120); }},
+    };
+    for (const bool byPosition : {false, true})
+        for (const auto& c : changes) {
+            SCOPED_TRACE(std::string(c.name) + (byPosition ? ", shown by a position change" : ", shown"));
+            TFormSkinFixture skin;
+            skin.Write("Tall", FormSkin(true, kOtherFormColor, false, "", false, 40));
+            TDialogLook seen;
+            TDialogLook before;
+            {
+                TShownDialog dialog;
+                ASSERT_NE(dialog.adapter, nullptr);
+                before = TDialogLook::Of(dialog);
+                ::ShowWindow(dialog.wnd, SW_HIDE);
+                ad::test::PumpPending();
+                c.change(*skin.Manager);
+                ad::test::PumpPending();
+                if (byPosition)
+                    ::SetWindowPos(dialog.wnd, nullptr, 0, 0, 0, 0,
+                                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                else ::ShowWindow(dialog.wnd, SW_SHOWNA);
+                ad::test::PumpPending();
+                ASSERT_TRUE(::IsWindowVisible(dialog.wnd));
+                seen = TDialogLook::Of(dialog);
+                if (!byPosition) ad::test::SaveScreenshot(dialog.wnd, std::string("dialog_shown_after_") + c.slug);
+            }
+            ad::test::PumpPending();
+            TShownDialog fresh;
+            EXPECT_EQ(seen, TDialogLook::Of(fresh));
+            EXPECT_NE(seen, before) << "the change shows";
+        }
 }
 
 }  // namespace

@@ -401,6 +401,13 @@ void TSkDialogWnd::GrabHideImage(WPARAM command) {
     HideImage = GrabDialogImage(*this);
 }
 
+bool TSkDialogWnd::ShowsNow(const TMessage& m) {
+    if (m.Msg == WM_SHOWWINDOW) return m.WParam != 0;
+    if (m.Msg != WM_WINDOWPOSCHANGING) return false;
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+    return pos && (pos->flags & SWP_SHOWWINDOW) && !::IsWindowVisible(WindowHandle());
+}
+
 void TSkDialogWnd::SkinnedWndProc(TMessage& m) { DialogProc(m); }
 
 void TSkDialogWnd::UnskinnedWndProc(TMessage& m) { DialogProc(m); }
@@ -416,6 +423,8 @@ void TSkDialogWnd::DialogProc(TMessage& m) {
         return;
     }
     if (m.Msg == WM_SETTINGCHANGE) smallIcon_ = {-1, -1};  // the metrics may have changed
+    // About to show: what the skin became meanwhile reaches the dialog first.
+    if (ShowsNow(m)) SendMissedSkinCommands(WindowHandle());
     // The dialog section may be missing from the skin (the form's then serves).
     if (!SkinManager() || !SkinManager()->SkinActive() || Destroyed()) {
         ScrollWndProc(m);

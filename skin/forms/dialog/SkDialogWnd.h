@@ -148,6 +148,9 @@ protected:
 
 private:
     void DialogProc(TMessage& m);
+    // The message shows the hidden window (WM_SHOWWINDOW, or a window
+    // position change with SWP_SHOWWINDOW).
+    bool ShowsNow(const TMessage& m);
     // ---- The message handlers (frame and client in SkDialogWnd.cpp) ----
     void WMNCPaint(TMessage& m);
     // WM_NCACTIVATE, WM_SETTEXT and WM_ENABLE of a shown dialog: the

@@ -103,9 +103,9 @@ int TSkCaptionButtonsPart::ButtonsWidth() {
     if (owner_.SystemMenu().Menu() && owner_.SystemMenu().Menu()->MinVisible())
         w += space + ButtonWidth(Element(ceMin));
     if (owner_.Metrics().HelpShown()) w += space + ButtonWidth(Element(ceHelp));
-    if (!owner_.TitleButtons.empty()) w += 6;
+    if (!owner_.titleButtons_.empty()) w += 6;
     // Hidden user buttons count too: the caption text keeps their room free.
-    for (const TSkinTitleButton& button : owner_.TitleButtons) w += space + TitleButtonWidth(button);
+    for (const TSkinTitleButton& button : owner_.titleButtons_) w += space + TitleButtonWidth(button);
     return w;
 }
 
@@ -188,9 +188,9 @@ void TSkCaptionButtonsPart::PlaceButtons(int& x) {
     } else {
         for (TSkCaptionElementId id : {ceClose, ceMax, ceMin, ceHelp}) hide(id);
     }
-    if (!owner_.TitleButtons.empty()) {
+    if (!owner_.titleButtons_.empty()) {
         x -= 6;
-        for (TSkinTitleButton& button : owner_.TitleButtons) {
+        for (TSkinTitleButton& button : owner_.titleButtons_) {
             if (!button.Visible) {
                 button.Rect = TRect{x, 0, x, 0};
                 continue;
@@ -261,7 +261,7 @@ void TSkCaptionButtonsPart::PaintCaptionButtons(int imageWidth) {
         const bool running = e.Animation && e.Animation->Enabled();
         DrawCaptionElement(image, e.Rect, e.GlyphKind, e.State, running, ElementEnabled(e));
     }
-    for (TSkinTitleButton& b : owner_.TitleButtons) {
+    for (TSkinTitleButton& b : owner_.titleButtons_) {
         if (!b.Visible || IsEmpty(b.Rect)) continue;
         const bool running = b.Animation && b.Animation->Enabled();
         if (b.UseSkinData) DrawCaptionElement(image, b.Rect, tbTitleButton, b.State, running, b.Enabled);
@@ -308,8 +308,8 @@ bool TSkCaptionButtonsPart::CaptionElementOf(int id, TRect& rect, int& glyphKind
         return true;
     }
     const int index = id - kHitTitleButton;
-    if (id >= kHitTitleButton && index < int(owner_.TitleButtons.size())) {
-        TSkinTitleButton& b = owner_.TitleButtons[size_t(index)];
+    if (id >= kHitTitleButton && index < int(owner_.titleButtons_.size())) {
+        TSkinTitleButton& b = owner_.titleButtons_[size_t(index)];
         if (!b.Visible) return false;
         rect = b.Rect;
         glyphKind = b.UseSkinData ? tbTitleButton : tbUnused;
@@ -345,8 +345,8 @@ void TSkCaptionButtonsPart::PaintCaptionButton(int id) {
         const TImageView32 image = owner_.SkinData->CacheImage->View();
         RestoreButtonBackground(rect);
         DrawCaptionElement(image, rect, glyphKind, state, false, enabled);
-        if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.TitleButtons.size()))
-            DrawTitleButtonGlyph(image, owner_.TitleButtons[size_t(id - kHitTitleButton)]);
+        if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.titleButtons_.size()))
+            DrawTitleButtonGlyph(image, owner_.titleButtons_[size_t(id - kHitTitleButton)]);
         CopyElementToWindow(rect);
     }
     UpdateCaptionGlow(id, rect, glyphKind, state);
@@ -380,8 +380,8 @@ void TSkCaptionButtonsPart::StartCaptionFade(int id, const TRect& rect, int glyp
     CopyImageRect(timer.StartImage, cache, rect);
     RestoreButtonBackground(rect);
     DrawCaptionElement(cache.View(), rect, glyphKind, state, false, enabled);
-    if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.TitleButtons.size()))
-        DrawTitleButtonGlyph(cache.View(), owner_.TitleButtons[size_t(id - kHitTitleButton)]);
+    if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.titleButtons_.size()))
+        DrawTitleButtonGlyph(cache.View(), owner_.titleButtons_[size_t(id - kHitTitleButton)]);
     CopyImageRect(timer.TargetImage, cache, rect);
     timer.Fade.Counter = 0;
     timer.Fade.StepCount = state == ssPressed ? 1 : kButtonFadeSteps;
@@ -456,8 +456,8 @@ void TSkCaptionButtonsPart::SetHotElement(int id, bool repaint) {
     if (previous > 0) {
         if (TSkCaptionElement* e = ElementByCode(previous)) {
             if (e->State != ssPressed || !pressed_) e->State = ssNormal;
-        } else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(owner_.TitleButtons.size())) {
-            owner_.TitleButtons[size_t(previous - kHitTitleButton)].State = ssNormal;
+        } else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(owner_.titleButtons_.size())) {
+            owner_.titleButtons_[size_t(previous - kHitTitleButton)].State = ssNormal;
             titleButtonHint_.reset();
         } else if (TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(previous)) {
             item->MouseState = ssNormal;
@@ -471,8 +471,8 @@ void TSkCaptionButtonsPart::SetHotElement(int id, bool repaint) {
     if (pressed_ || id < 1) return;
     if (TSkCaptionElement* e = ElementByCode(id)) {
         e->State = ssHot;
-    } else if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.TitleButtons.size())) {
-        TSkinTitleButton& button = owner_.TitleButtons[size_t(id - kHitTitleButton)];
+    } else if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.titleButtons_.size())) {
+        TSkinTitleButton& button = owner_.titleButtons_[size_t(id - kHitTitleButton)];
         button.State = ssHot;
         // Its hint below and right of the mouse while it is hot.
         POINT cursor{};
@@ -499,8 +499,8 @@ void TSkCaptionButtonsPart::SetPressedElement(int id) {
     const int previous = hotElement_;
     if (previous != id && previous > 0) {
         if (TSkCaptionElement* e = ElementByCode(previous)) e->State = ssNormal;
-        else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(owner_.TitleButtons.size()))
-            owner_.TitleButtons[size_t(previous - kHitTitleButton)].State = ssNormal;
+        else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(owner_.titleButtons_.size()))
+            owner_.titleButtons_[size_t(previous - kHitTitleButton)].State = ssNormal;
         RepaintElement(previous);
     }
     bool allowed = true;
@@ -514,8 +514,8 @@ void TSkCaptionButtonsPart::SetPressedElement(int id) {
     // A maximised child's buttons act on the child: its own style decides.
     if (id == kHitMdiRestore || id == kHitMdiMinimize)
         allowed = owner_.MDIParent().Made() && owner_.MDIParent().Made()->ButtonAllowed(id);
-    if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.TitleButtons.size()))
-        allowed = owner_.TitleButtons[size_t(id - kHitTitleButton)].Enabled;
+    if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.titleButtons_.size()))
+        allowed = owner_.titleButtons_[size_t(id - kHitTitleButton)].Enabled;
     if (!allowed || id < 1) {
         hotElement_ = 0;
         pressed_ = false;
@@ -523,15 +523,15 @@ void TSkCaptionButtonsPart::SetPressedElement(int id) {
     }
     hotElement_ = id;
     if (TSkCaptionElement* e = ElementByCode(id)) e->State = ssPressed;
-    else if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.TitleButtons.size()))
-        owner_.TitleButtons[size_t(id - kHitTitleButton)].State = ssPressed;
+    else if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.titleButtons_.size()))
+        owner_.titleButtons_[size_t(id - kHitTitleButton)].State = ssPressed;
     pressed_ = true;
     RepaintElement(id);
 }
 
 void TSkCaptionButtonsPart::StopButtonAnimations() {
     for (TSkCaptionElement& e : elements_) e.Animation.reset();
-    for (TSkinTitleButton& b : owner_.TitleButtons) b.Animation.reset();
+    for (TSkinTitleButton& b : owner_.titleButtons_) b.Animation.reset();
     if (TSkinTitleBar* bar = owner_.TitleBar()) bar->StopItemFades();
 }
 void TSkCaptionButtonsPart::ClearHotElement() {
@@ -542,7 +542,7 @@ void TSkCaptionButtonsPart::ClearHotElement() {
 void TSkCaptionButtonsPart::ReleaseCaptionElement(int code, TPoint screenPoint) {
     HWND wnd = owner_.Wnd();
     TSkCaptionElement* element = ElementByCode(code);
-    TSkinTitleButtons& buttons = owner_.TitleButtons;
+    TSkinTitleButtons& buttons = owner_.titleButtons_;
     const bool pressedHere = pressed_ && ((element && element->State == ssPressed) ||
                                           (code >= kHitTitleButton && code - kHitTitleButton < int(buttons.size()) &&
                                            buttons[size_t(code - kHitTitleButton)].State == ssPressed));
@@ -592,8 +592,8 @@ void TSkCaptionButtonsPart::ReleaseCaptionElement(int code, TPoint screenPoint) 
             if (!gone()) ClearHotElement();
             return;
         default:
-            if (code >= kHitTitleButton && code - kHitTitleButton < int(owner_.TitleButtons.size())) {
-                TSkinTitleButton& button = owner_.TitleButtons[size_t(code - kHitTitleButton)];
+            if (code >= kHitTitleButton && code - kHitTitleButton < int(owner_.titleButtons_.size())) {
+                TSkinTitleButton& button = owner_.titleButtons_[size_t(code - kHitTitleButton)];
                 const TPoint origin = owner_.Metrics().WindowOrigin();
                 if (button.OnMouseUp)
                     button.OnMouseUp(&owner_, TMouseButton::mbLeft, 0, screenPoint.X - origin.X,
@@ -614,7 +614,7 @@ void TSkCaptionButtonsPart::ReleaseAll() {
     pressed_ = false;
     for (TSkCaptionElement& e : elements_)
         if (e.State == ssPressed) e.State = ssNormal;
-    for (TSkinTitleButton& b : owner_.TitleButtons)
+    for (TSkinTitleButton& b : owner_.titleButtons_)
         if (b.State == ssPressed) b.State = ssNormal;
 }
 

@@ -190,7 +190,7 @@ int TSkFrameMetricsPart::TitleAreaHeight() {
 
 bool TSkFrameMetricsPart::ShowsTitleIcon() {
     TForm* form = owner_.OwnerForm();
-    if (!form || !owner_.TitleIcon.Visible || !owner_.ShowAppIcon()) return false;
+    if (!form || !owner_.TitleIcon().Visible || !owner_.ShowAppIcon()) return false;
     const bool large = form->BorderStyle == TFormBorderStyle::bsSingle ||
                        form->BorderStyle == TFormBorderStyle::bsSizeable;
     const TSkinSystemMenu* menu = owner_.SystemMenu().Menu();
@@ -199,18 +199,18 @@ bool TSkFrameMetricsPart::ShowsTitleIcon() {
 
 int TSkFrameMetricsPart::TitleIconWidth() {
     if (!ShowsTitleIcon()) return 0;
-    if (owner_.TitleIcon.Width != 0) return owner_.TitleIcon.Width;
+    if (owner_.TitleIcon().Width != 0) return owner_.TitleIcon().Width;
     const TSkinTables* skin = owner_.Skin();
     const int caption = CaptionHeight();
     const int size = IconSizeFor(caption - (skin ? skin->GlobalInfo.BITop : 0));
-    if (owner_.TitleIcon.Glyph && owner_.TitleIcon.Glyph->Height() > 0 && caption > 0)
-        return (size * owner_.TitleIcon.Glyph->Width() + caption / 2) / caption;
+    if (owner_.TitleIcon().Glyph && owner_.TitleIcon().Glyph->Height() > 0 && caption > 0)
+        return (size * owner_.TitleIcon().Glyph->Width() + caption / 2) / caption;
     return size;
 }
 
 int TSkFrameMetricsPart::TitleIconHeight() {
     if (!ShowsTitleIcon()) return 0;
-    if (owner_.TitleIcon.Height != 0) return owner_.TitleIcon.Height;
+    if (owner_.TitleIcon().Height != 0) return owner_.TitleIcon().Height;
     const TSkinTables* skin = owner_.Skin();
     return IconSizeFor(CaptionHeight() - (skin ? skin->GlobalInfo.BITop : 0));
 }
@@ -239,6 +239,27 @@ TPoint TSkFrameMetricsPart::WindowOrigin() {
     if (!wnd) return TPoint{0, 0};
     const TRect r = WindowRectOf(wnd);
     return TPoint{r.Left, r.Top};
+}
+
+TPoint TSkFrameMetricsPart::WindowOffsetInImage() {
+    if (!owner_.BorderForm()) return TPoint{0, 0};
+    const TMargins shadow = ShadowMargins();
+    return TPoint{shadow.Left + ExtraBorderWidth(), shadow.Top + ExtraTitleHeight()};
+}
+
+TRect TSkFrameMetricsPart::MenuLineInImage() {
+    const TMargins shadow = ShadowMargins();
+    const int border = BorderWidthTotal();
+    const int top = shadow.Top + TopBorderTotal() + CaptionHeight();
+    return {shadow.Left + border, top, ImageWidth() - shadow.Right - border,
+            top + std::max(0, owner_.MenuLine().Count()) * owner_.MenuLine().Height()};
+}
+
+TRect TSkFrameMetricsPart::LastMenuRowInImage() {
+    const TRect line = MenuLineInImage();
+    const int row = owner_.MenuLine().Height();
+    const int top = line.Top + (std::max(1, owner_.MenuLine().Count()) - 1) * row;
+    return {line.Left, top, line.Right, top + row};
 }
 
 TPoint TSkFrameMetricsPart::ImageOrigin() {

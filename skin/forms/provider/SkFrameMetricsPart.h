@@ -62,6 +62,15 @@ public:
     int SysButtonCount();
     TPoint GripPosition();
     TPoint WindowOrigin();
+    // ---- Where the window's parts lie in the image (every painter, copier
+    // and hit test of the bar items and caption buttons goes by these) ----
+    // The image point of the window's top-left corner: what a border window
+    // shows before it (shadow, extra border, extra title); (0, 0) without one.
+    TPoint WindowOffsetInImage();
+    // The menu line's rows in the image: inside the frame's sides, below the
+    // title; and its last row, where a maximised MDI child's buttons lie.
+    TRect MenuLineInImage();
+    TRect LastMenuRowInImage();
     // Where the window image's corner lies on the screen: the border
     // window's corner when there is one (shadow, extra border and title
     // before the form), else the window's.

@@ -23,12 +23,11 @@ TSkMDIParentPart::~TSkMDIParentPart() = default;
 
 namespace {
 
-// The menu line's right end in the form's image.
+// The right end of the menu line's last row in the form's image, where a
+// maximised child's buttons lie.
 TRect ButtonsAreaInImage(TSkinProvider& owner) {
-    TSkFrameMetricsPart& metrics = owner.Metrics();
-    const int right = metrics.ImageWidth() - metrics.BorderWidthTotal();
-    const int top = metrics.TopBorderTotal() + metrics.CaptionHeight();
-    return {right - kMDIIconsWidth, top, right, top + ::GetSystemMetrics(SM_CYMENU) + 3};
+    const TRect row = owner.Metrics().LastMenuRowInImage();
+    return {row.Right - kMDIIconsWidth, row.Top, row.Right, row.Top + ::GetSystemMetrics(SM_CYMENU) + 3};
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/win/SkinText.h"
-#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/provider/SkinProvider.h"
 
@@ -159,9 +158,7 @@ void TSkMenuLinePart::RedrawMenuItem(const TMenuItem* item, const TRect& rect, T
     for (int i = 0; i < items.Count() && !own; ++i)
         if (items.Items(i) == item) own = items.Items(i);
     if (!own || !own->OnAdvancedDrawItem) return;
-    // Window point (0, 0) is image point (LeftOffset, TopOffset) with a border window.
-    TPoint offset{};
-    if (TSkBorderForm* border = owner_.BorderForm()) offset = {border->LeftOffset(), border->TopOffset()};
+    const TPoint offset = owner_.Metrics().WindowOffsetInImage();
     const TRect inImage = Offset(rect, offset.X, offset.Y);
     {
         BitmapDC image(data->CacheImage->Handle());
@@ -206,7 +203,7 @@ void TSkMenuLinePart::PaintItems(const TImageView32& image, int lineSection) {
     }
     const TSkinTables& skin = *owner_.Skin();
     const TPoint origin = owner_.Metrics().WindowOrigin();
-    const TMargins shadow = owner_.Metrics().ShadowMargins();
+    const TPoint offset = owner_.Metrics().WindowOffsetInImage();
     TMenuItem& items = menu->Items();
     // A maximised MDI child's system menu sits in front of the items (a bitmap entry).
     int first = 0;
@@ -221,8 +218,7 @@ void TSkMenuLinePart::PaintItems(const TImageView32& image, int lineSection) {
     for (int i = 0; i < items.Count(); ++i) {
         RECT r{};
         if (!::GetMenuItemRect(wnd, bar, UINT(first + i), &r)) continue;
-        const TRect rect{r.left - origin.X + shadow.Left, r.top - origin.Y + shadow.Top, r.right - origin.X + shadow.Left,
-                         r.bottom - origin.Y + shadow.Top};
+        const TRect rect = Offset(FromRECT(r), offset.X - origin.X, offset.Y - origin.Y);
         const TMenuItem* item = items.Items(i);
         if (item->Caption.empty() || item->Caption == "-") continue;
         WriteSectionText(image, item->Caption, true, &skin, 0, item->Enabled ? lineSection : -1,

@@ -65,8 +65,8 @@ int TSkNonClientMousePart::HitTest(TPoint screenPoint) {
         } else if (owner_.Metrics().HelpShown() && inside(owner_.Captions().Element(ceHelp).Rect)) {
             code = HTHELP;
         } else {
-            for (size_t i = 0; i < owner_.TitleButtons.size(); ++i) {
-                const TSkinTitleButton& button = owner_.TitleButtons[i];
+            for (size_t i = 0; i < owner_.TitleButtons().size(); ++i) {
+                const TSkinTitleButton& button = owner_.TitleButtons()[i];
                 if (button.Visible && inside(button.Rect)) {
                     code = button.Enabled ? kHitTitleButton + int(i) : HTCLIENT;
                     break;
@@ -89,6 +89,7 @@ int TSkNonClientMousePart::HitTest(TPoint screenPoint) {
 
     const int top = owner_.Metrics().TopBorderTotal(true);
     const int sysCaption = SysCaptionHeight(owner_.OwnerForm());
+    const TPoint inImage = owner_.Metrics().WindowOffsetInImage();  // the buttons' place is the image's
     const int caption = owner_.Metrics().CaptionHeight();
     const int menuHeight = owner_.MenuLine().Height();
     // The caption band ends where the client (or the menu line) begins: its
@@ -97,13 +98,14 @@ int TSkNonClientMousePart::HitTest(TPoint screenPoint) {
         const int bandStart = owner_.Metrics().TopBorderTotal(false) + sysCaption;
         if (menuHeight > 0 && y >= bandStart &&
             y <= owner_.Metrics().TopBorderTotal(false) + owner_.Metrics().CaptionHeight(false) + menuHeight)
-            return owner_.MDIParent().MenuLineHit(TPoint{x, y});
+            return owner_.MDIParent().MenuLineHit(TPoint{x + inImage.X, y + inImage.Y});
         if (y < top + caption) {
             return Contains(owner_.TitleLayout().IconRect(), TPoint{x, y}) ? HTSYSMENU : HTCAPTION;
         }
     }
-    if (menuHeight > 0 && y >= top + caption && y <= top + caption + owner_.MenuLine().Count() * menuHeight)
-        return owner_.MDIParent().MenuLineHit(TPoint{x, y});
+    if (const TRect line = owner_.Metrics().MenuLineInImage();
+        menuHeight > 0 && y + inImage.Y >= line.Top && y + inImage.Y <= line.Bottom)
+        return owner_.MDIParent().MenuLineHit(TPoint{x + inImage.X, y + inImage.Y});
 
     // The grip of the form, or failing that the square between its own two scroll bars.
     const bool barCorner = owner_.Adapters().ScrollAdapter() && owner_.Adapters().ScrollAdapter()->HorzBar().Visible &&
@@ -141,8 +143,8 @@ int TSkNonClientMousePart::ElementHitTest(TPoint p) {
             return menu->MinEnabled() || iconic ? HTMINBUTTON : HTCAPTION;
         if ((::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) && inside(owner_.Captions().Element(ceHelp).Rect))
             return HTHELP;
-        for (size_t i = 0; i < owner_.TitleButtons.size(); ++i) {
-            const TSkinTitleButton& button = owner_.TitleButtons[i];
+        for (size_t i = 0; i < owner_.TitleButtons().size(); ++i) {
+            const TSkinTitleButton& button = owner_.TitleButtons()[i];
             if (button.Visible && inside(button.Rect)) return button.Enabled ? kHitTitleButton + int(i) : -1;
         }
     }
@@ -221,9 +223,9 @@ void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
             m.Result = 0;
             return;
         default:
-            if (code >= kHitTitleButton && code - kHitTitleButton < int(owner_.TitleButtons.size())) {
+            if (code >= kHitTitleButton && code - kHitTitleButton < int(owner_.TitleButtons().size())) {
                 owner_.Captions().SetPressedElement(code);
-                TSkinTitleButton& button = owner_.TitleButtons[size_t(code - kHitTitleButton)];
+                const TSkinTitleButton& button = owner_.TitleButtons()[size_t(code - kHitTitleButton)];
                 if (button.OnMouseDown) button.OnMouseDown(&owner_, TMouseButton::mbLeft, 0, point.X, point.Y);
                 m.Result = 0;
                 return;

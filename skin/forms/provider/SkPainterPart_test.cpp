@@ -210,6 +210,69 @@ TEST_F(SkinProviderPaint, TheMenuLineShowsItsItemsWhereTheSystemPlacesThem) {
     ad::test::SaveScreenshot(wnd, "skinned_fixture_menu");
 }
 
+// Under a border window whose skin's frame and title differ from the
+// system's and which has shadow margins, the menu line's items lie in the
+// window image where the system places them on the screen, as on a form
+// without one: their captions look alike there, and an item drawn again is
+// drawn at that place too.
+TEST_F(SkinProviderPaint, UnderABorderWindowTheMenuItemsLieWhereTheSystemPlacesThem) {
+    TSkBorderForm::AlphaShowsSeam = [] { return true; };
+    struct TSeamBack {
+        ~TSeamBack() { TSkBorderForm::AlphaShowsSeam = nullptr; }
+    } seamBack;
+    std::vector<std::vector<uint32_t>> plain;  // each item's pixels on the form without a border window
+    for (const bool bordered : {false, true}) {
+        SCOPED_TRACE(bordered ? "with a border window" : "plain");
+        Skin.Manager->SetExtendedBorders(bordered);
+        TMainMenu* menu = nullptr;
+        auto form = ShownFormWithMenu(menu);
+        const HWND wnd = form->Handle();
+        TSkinProvider* p = ProviderOf(*form);
+        ASSERT_NE(p, nullptr);
+        Compose(*p);
+        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
+        ad::test::PumpPending();
+        ASSERT_EQ(p->BorderForm() != nullptr, bordered);
+        if (bordered) {
+            const TMargins shadow = p->Metrics().ShadowMargins();
+            ASSERT_GT(shadow.Left + shadow.Top, 0);
+            ASSERT_NE(p->Metrics().ExtraTitleHeight(), 0) << "the skin's title differs from the system's";
+            ASSERT_NE(p->Metrics().ExtraBorderWidth(), 0) << "the skin's frame differs from the system's";
+        }
+        ad::test::SaveScreenshot(bordered ? p->BorderForm()->Handle() : wnd,
+                                 bordered ? "menu_line_border_window" : "menu_line_plain");
+        // Where the image lies on the screen: the border window's corner, else the form's.
+        RECT image{};
+        ::GetWindowRect(bordered ? p->BorderForm()->Handle() : wnd, &image);
+        RECT window{};
+        ::GetWindowRect(wnd, &window);
+        for (UINT i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            RECT item{};
+            ASSERT_TRUE(::GetMenuItemRect(wnd, menu->Handle(), i, &item));
+            const TRect r{item.left - image.left, item.top - image.top, item.right - image.left,
+                          item.bottom - image.top};
+            std::vector<uint32_t> pixels;
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x) pixels.push_back(CachePixel(*p, x, y));
+            EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels.front()), std::ptrdiff_t(pixels.size()))
+                << "the caption shows";
+            if (!bordered) plain.push_back(pixels);
+            else EXPECT_EQ(pixels, plain[i]) << "the caption as on the plain form";
+
+            // An item drawn again goes to the same place.
+            TMenuItem* own = menu->Items().Items(int(i));
+            TRect drawnAt{-1, -1, -1, -1};
+            own->OnAdvancedDrawItem = [&](TObject*, TCanvas&, const TRect& rect, TOwnerDrawState) { drawnAt = rect; };
+            p->MenuLine().RedrawMenuItem(own, {item.left - window.left, item.top - window.top,
+                                               item.right - window.left, item.bottom - window.top}, 0);
+            EXPECT_EQ(drawnAt, r);
+        }
+        form->Hide();
+    }
+    Skin.Manager->SetExtendedBorders(false);
+}
+
 TEST_F(SkinProviderPaint, NcActivateSwitchesTheTitleState) {
     auto form = ShownForm();
     TSkinProvider* p = ProviderOf(*form);

@@ -249,7 +249,7 @@ void TSkinProvider::StartSkinning() {
     adapters_.CreateAdapter();
     // The skin came before this form (or the menus it made): they are the skin's now.
     if (!SkinLoading()) adapters_.SkinMenus(true);
-    for (TSkinTitleButton& button : TitleButtons) button.GlyphKind = button.UseSkinData ? tbTitleButton : tbUnused;
+    for (TSkinTitleButton& button : titleButtons_) button.GlyphKind = button.UseSkinData ? tbTitleButton : tbUnused;
     if (form_->BorderStyle == TFormBorderStyle::bsSizeToolWin) {
         AllowBlendOnMoving = false;
         useGlobalColor_ = true;

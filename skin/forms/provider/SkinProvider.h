@@ -161,12 +161,10 @@ public:
     void SetShowAppIcon(bool value);
     bool UseGlobalColor() const { return useGlobalColor_; }
     void SetUseGlobalColor(bool value);
-    TSkAddedTitle AddedTitle;
     TAlignment CaptionAlignment() const { return captionAlignment_; }
     void SetCaptionAlignment(TAlignment value);
     uint8_t DisabledBlendValue = 255;
     TColor DisabledBlendColor = 0;
-    TSkFormHeader FormHeader;
     std::vector<std::string> GluedForms;
     std::unique_ptr<TSkinScrollWndData> SkinData;
     TSkinGripMode GripMode = gmNone;
@@ -175,17 +173,32 @@ public:
     TSkSysSubMenu SysSubMenu;
     TSkinTitleBar* TitleBar() const { return titleBar_; }
     void SetTitleBar(TSkinTitleBar* value);
-    TSkinTitleButtons TitleButtons;
-    TSkinTitleIcon TitleIcon;
-    // Title settings that repaint the frame when they change (the fields
-    // above are read by the painting; these are the ways to change them).
+    // ---- Title settings: read through the getters, changed only through
+    // the setters, each of which repaints the frame when the value changes
+    // (not while the skin data loads) ----
+    const TSkinTitleIcon& TitleIcon() const { return titleIcon_; }
     void SetTitleIconVisible(bool value);
     void SetTitleIconGlyph(std::shared_ptr<TBitmap32> glyph);
+    // 0 for either: from the caption's height.
+    void SetTitleIconSize(int width, int height);
+    // The user's title buttons; a button's hit code is kHitTitleButton + its index.
+    const TSkinTitleButtons& TitleButtons() const { return titleButtons_; }
+    void AddTitleButton(TSkinTitleButton button);
+    void ClearTitleButtons();
     void SetTitleButtonVisible(size_t index, bool value);
+    void SetTitleButtonEnabled(size_t index, bool value);
+    void SetTitleButtonGlyph(size_t index, std::shared_ptr<TBitmap32> glyph);
+    void SetTitleButtonUseSkinData(size_t index, bool value);
     // An empty name becomes the button's class name, "TSkinTitleButton".
     void SetTitleButtonName(size_t index, const std::string& value);
+    // Shown while the button is hot (nothing to repaint).
+    void SetTitleButtonHint(size_t index, const std::string& value);
+    const TSkAddedTitle& AddedTitle() const { return addedTitle_; }
     void SetAddedTitleText(const std::string& value);
     void SetAddedTitleShowMainCaption(bool value);
+    // The added title's font takes font's values.
+    void SetAddedTitleFont(const TFont& font);
+    const TSkFormHeader& FormHeader() const { return formHeader_; }
     void SetFormHeaderHeight(int value);
     const std::string& TitleSkin() const { return titleSkin_; }
     void SetTitleSkin(const std::string& value);
@@ -392,6 +405,17 @@ protected:
     bool useGlobalColor_ = true;
     TAlignment captionAlignment_ = taLeftJustify;
     std::string titleSkin_;
+    // The title settings. The caption buttons' part keeps the user buttons'
+    // run-time state (hot or pressed, place, animation, glyph kind) in them,
+    // the painter makes the added title font's handle, and the scale command
+    // rescales that font and the header.
+    friend class TSkCaptionButtonsPart;
+    friend class TSkPainterPart;
+    friend class TSkSkinCommandsPart;
+    TSkinTitleIcon titleIcon_;
+    TSkinTitleButtons titleButtons_;
+    TSkAddedTitle addedTitle_;
+    TSkFormHeader formHeader_;
     TComponentLink<TSkinTitleBar> titleBar_;
 
     int formActive_ = 1;
