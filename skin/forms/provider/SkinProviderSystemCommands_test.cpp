@@ -194,6 +194,8 @@ TEST(SkinSystemCommands, TheSystemsAnimationIsOffWhileTheSystemMinimisesAFormTha
 TEST(SkinSystemCommands, MoveAndSizeStartTheOutlineInsteadOfTheSystemsLoop) {
     bool (*savedComposition)() = SkinCompositionEnabled;
     SkinCompositionEnabled = [] { return false; };
+    POINT savedCursor{};
+    ::GetCursorPos(&savedCursor);
     {
         TSpiedCommands f;
         ASSERT_NE(f.provider, nullptr);
@@ -240,6 +242,7 @@ TEST(SkinSystemCommands, MoveAndSizeStartTheOutlineInsteadOfTheSystemsLoop) {
             EXPECT_FALSE(f.provider->Moves().OutlineSizingActive());
         }
     }
+    ::SetCursorPos(savedCursor.x, savedCursor.y);  // where the other tests expect it
     SkinCompositionEnabled = savedComposition;
 }
 
