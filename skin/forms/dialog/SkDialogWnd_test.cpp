@@ -595,6 +595,11 @@ TEST(SkinnedDialogs, AClassLibraryPanelInADialogTakesTheSkinsColoursAndItsButton
     button->SetBounds(10, 25, 80, 24);
     ::SetParent(panel->Handle(), dialog.wnd);
     ASSERT_EQ(TSkMainWnd::GetAdapter(button->Handle()), nullptr);
+    // The panel's class-library parent is not the window it lies in: its
+    // adapter's data is not given the control, which would ask that parent
+    // for the background under it.
+    EXPECT_EQ(panel->Parent(), &host);
+    EXPECT_EQ(::GetParent(panel->Handle()), dialog.wnd);
 
     ASSERT_TRUE(CreateDialogChildAdapters(*provider, panel->Handle()));
     EXPECT_NE(dynamic_cast<adapters::TSkPanelWnd*>(TSkMainWnd::GetAdapter(panel->Handle())), nullptr);
@@ -602,6 +607,7 @@ TEST(SkinnedDialogs, AClassLibraryPanelInADialogTakesTheSkinsColoursAndItsButton
     EXPECT_EQ(label->Font().Color(), skin.Manager->Skin()->LabelTextColor());
     EXPECT_TRUE(label->ParentColor());
     EXPECT_EQ(panel->Color(), skin.Manager->FormColor());
+    EXPECT_EQ(TSkMainWnd::GetAdapter(panel->Handle())->SkinData()->OwnerControl, nullptr);
     provider->ChildAdapters.clear();
     ::SetParent(panel->Handle(), host.Handle());
 }
