@@ -35,10 +35,12 @@ TSkMainWnd::TSkMainWnd(TCreateKey, HWND wnd, TSkinCommonData* skinData, TSkinMan
 }
 
 void TSkMainWnd::Start(const TSkSkinParams& params) {
-    // A foreign visual style would paint over the skin (a form's data keeps it).
-    if (!skinData_ || skinData_->ControlKind != ckForm) {
-        if (params.SkinSection != "DIALOG") themeTurnedOff_ = ThemeLibrary().SetWindowTheme(wnd_, L" ", L" ");
-    }
+    // A foreign visual style would paint over the skin. A form's data, a
+    // dialog's section, a standard dialog's children and the adapters that
+    // say so keep the window's own.
+    if ((!skinData_ || skinData_->ControlKind != ckForm) && params.SkinSection != "DIALOG" && !DialogChild &&
+        !KeepsVisualStyle())
+        themeTurnedOff_ = ThemeLibrary().SetWindowTheme(wnd_, L" ", L" ");
     if (!skinData_) {
         ownSkinData_ = CreateSkinData();
         skinData_ = ownSkinData_.get();

@@ -58,10 +58,13 @@ public:
 
     // Makes an adapter of class T and attaches it to the window; skinData may
     // be null (the adapter then makes and owns its own).
+    // Adapters that measure the window's frame themselves (the scrolling
+    // ones) measure it again as they come unless repaint is off.
     template <class T>
     static TSkAdapterPtr<T> Create(HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
-                                   const TSkSkinParams& params) {
+                                   const TSkSkinParams& params, bool repaint = true) {
         TSkAdapterPtr<T> adapter(new T(TCreateKey(), wnd, skinData, manager, params));
+        adapter->repaint_ = repaint;
         adapter->Start(params);
         return adapter;
     }
@@ -82,6 +85,8 @@ public:
     bool ColorsApplied() const { return colorsApplied_; }
     const std::string& Caption() const { return caption_; }
     TWinControl* Control() const { return control_.Get(); }
+    // Made for a window inside a standard dialog (set by the dialog's children).
+    bool InStdDialog = false;
 
 protected:
     // Only TSkAdapterFree destroys an adapter (after its free step).
@@ -96,6 +101,9 @@ protected:
     // The skin data an adapter makes when it is given none (owned by the adapter).
     virtual std::unique_ptr<TSkinCommonData> CreateSkinData();
     virtual void SaveColors() {}
+    // The window keeps its visual style under this adapter (the system's
+    // look is what it draws on); the others turn it off while they skin.
+    virtual bool KeepsVisualStyle() const { return false; }
     // Puts back what the adapter changed in the window (its colours); the base
     // takes the skin data off the window when the adapter owns it.
     virtual void RestoreWindow();
@@ -140,6 +148,8 @@ protected:
     // The adapter measures the window's frame itself: once it has let go of
     // a live window, the frame is measured again without it.
     void SetReframeOnDetach() { reframeOnDetach_ = true; }
+    // The frame is measured again as the adapter comes (Create's repaint).
+    bool RepaintAtStart() const { return repaint_; }
 
 private:
     // Every message of the window comes here first. While the skin is off or
@@ -165,6 +175,7 @@ private:
     bool colorsApplied_ = false;
     bool themeTurnedOff_ = false;
     bool reframeOnDetach_ = false;
+    bool repaint_ = true;
 };
 
 }  // namespace ad::skin::adapters

@@ -111,6 +111,39 @@ TEST(SkMainWnd, BelowTheAdapterPrintArrivesAsPaintWithTheSameDCAndUIStateNever) 
     EXPECT_EQ(paint->WParam, reinterpret_cast<WPARAM>(dc.Get()));
 }
 
+// Whether the window's visual style was changed: the system tells the window
+// (WM_THEMECHANGED) each time its theme is set.
+TEST(SkMainWnd, OnlyAdaptersOfOrdinaryWindowsTurnTheVisualStyleOffAndGiveItBack) {
+    TAdapterSkinFixture skin;
+    THostWindow host;
+    struct Case {
+        const char* name;
+        const char* section;
+        bool dialogChild;
+        bool turnedOff;
+    } cases[] = {
+        {"an ordinary window", "", false, true},
+        {"a dialog's section", "DIALOG", false, false},
+        {"a standard dialog's child", "", true, false},
+        {"a standard dialog's child with a section", "BUTTON", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND button = host.AddButton(BS_PUSHBUTTON, L"OK", 10, 10, 80, 24);
+        TSpy below(button);
+        TSkSkinParams params;
+        params.SkinSection = c.section;
+        AdaptingDialogChildren = c.dialogChild;
+        auto adapter = TSkMainWnd::Create<TPlainAdapter>(button, nullptr, &skin.Manager, params);
+        AdaptingDialogChildren = false;
+        EXPECT_EQ(below.Saw(WM_THEMECHANGED), c.turnedOff);
+        below.Seen.clear();
+        adapter.reset();
+        EXPECT_EQ(below.Saw(WM_THEMECHANGED), c.turnedOff);  // given back as it was taken
+        ::DestroyWindow(button);
+    }
+}
+
 TEST(SkMainWnd, TheCacheWaitsWhileTheParentIsNotReady) {
     TAdapterSkinFixture skin;
     THostWindow host;

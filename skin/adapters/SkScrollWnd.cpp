@@ -98,7 +98,8 @@ void TSkScrollWnd::InitAdapter() {
     }
     if (SkinData() && !FormWindow()) SkinData()->Updating = false;
     // The frame is measured again with the skinned bars.
-    if (RemeasuresFrameAtStart() && !BarlessForm()) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
+    if (RepaintAtStart() && RemeasuresFrameAtStart() && !BarlessForm())
+        ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
 }
 
 int TSkScrollWnd::ScrollMetric(const TSkScrollBar& bar, bool thickness) const {

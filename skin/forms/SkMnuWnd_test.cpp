@@ -11,6 +11,7 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/WindowSubclass.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/forms/testkit/SkinMenusTestKit.h"
@@ -272,6 +273,26 @@ TEST(SkinnedPopupMenus, WithSkinnedPopupsOffAPopupIsDrawnByTheSystem) {
     EXPECT_FALSE(open.adapter);
     EXPECT_FALSE(open.layered);
     EXPECT_FALSE(open.regionSet);
+}
+
+// The system draws the parts of a menu window the skin leaves (a menu that
+// scrolls): the window keeps its visual style, which it is told of
+// (WM_THEMECHANGED) whenever it is set.
+TEST(SkinnedPopupMenus, TheMenuWindowKeepsItsVisualStyle) {
+    TMenuSkinFixture fixture;
+    HWND wnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 10, 10, 120, 80, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    int themeChanges = 0;
+    TWindowSubclass spy(wnd, [&](TMessage& m) {
+        if (m.Msg == WM_THEMECHANGED) ++themeChanges;
+        return false;
+    });
+    ASSERT_NE(AttachMenuWindowAdapter(wnd), nullptr);
+    EXPECT_EQ(themeChanges, 0);
+    FreeMenuWindowAdapters();
+    EXPECT_EQ(themeChanges, 0);
+    ::DestroyWindow(wnd);
 }
 
 TEST(SkinnedPopupMenus, ManyPopupsLeaveNoAdapterAndNoGdiObject) {

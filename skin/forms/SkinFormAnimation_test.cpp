@@ -1,7 +1,8 @@
 // The form show and hide animations: drawn frame by frame on timer ticks (the
 // caller has control back after the first), on the border window with
 // extended borders, on a glow form without; the form is itself again after
-// the last frame, and nothing is left behind.
+// the last frame, a form the skin does not cover fades away too, and nothing
+// is left behind.
 #include "skin/forms/SkinFormAnimation.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,45 @@ TEST(SkinFormAnimation, WithoutBordersAGlowFormCarriesTheFrames) {
     ASSERT_TRUE(p->Animations().Run()->Window);
     EXPECT_TRUE(::IsWindowVisible(p->Animations().Run()->Window->Handle()));
     ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
+}
+
+// A form whose section the skin lacks is not skinned: hidden while it shows,
+// it still fades away, as it looked, in a glow form over where it was.
+TEST(SkinFormAnimation, AFormTheSkinDoesNotCoverFadesAwayAsItLooked) {
+    TAnimatedForms f(false);
+    TSkinProvider* p = f.ShowSettled();
+    ASSERT_NE(p, nullptr);
+    p->SkinData->SetSkinSection("NOSUCHFORM");
+    ASSERT_FALSE(p->SkinData->IsSkinActive());
+    f.form.SetColor(0x2050C0);
+    ::RedrawWindow(f.form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    RECT shown{};
+    ::GetWindowRect(f.form.Handle(), &shown);
+    f.form.Hide();
+    ASSERT_TRUE(p->Animations().Run());
+    EXPECT_TRUE(p->Animations().Run()->Hiding);
+    EXPECT_EQ(p->Animations().Run()->Planned, HideAnimationFrames(60, 255, amFade, {1, 1}).size());
+    ASSERT_TRUE(p->Animations().Run()->Window);
+    HWND window = p->Animations().Run()->Window->Handle();
+    EXPECT_TRUE(::IsWindowVisible(window));
+    EXPECT_TRUE(::GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED);
+    RECT over{};
+    ::GetWindowRect(window, &over);
+    EXPECT_TRUE(::EqualRect(&over, &shown));
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
+    ad::test::PumpPending();
+    EXPECT_FALSE(p->Animations().Run());
+    EXPECT_FALSE(p->FormState() & kFsHideImage);
+    EXPECT_FALSE(::GetWindowLongPtrW(f.form.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
+
+    // Without the hide animation it is simply gone.
+    f.skin.Manager->AnimEffects.FormHide.Active = false;
+    f.skin.Manager->AnimEffects.FormShow.Active = false;
+    f.form.Show();
+    ad::test::PumpPending();
+    f.form.Hide();
+    EXPECT_FALSE(p->Animations().Run());
+    EXPECT_FALSE(p->FormState() & kFsHideImage);
 }
 
 TEST(SkinFormAnimation, ShowAndHideCyclesLeaveNothingBehind) {

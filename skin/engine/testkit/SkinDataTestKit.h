@@ -27,7 +27,8 @@ namespace ad::skin::datatest {
 // A skin whose sections cover the cases: opaque panels (one with a gradient,
 // so it answers with its image), a see-through panel, a half transparent
 // black one, an edit with a hot state, a framed one, a glowing one, a text
-// section with an outline, one whose text glows and a web button.
+// section with an outline, one whose text glows, a web button and one that
+// casts a green outer shadow 4 pixels wide at half opacity.
 inline std::vector<uint8_t> TestSkin() {
     const std::string ini =
         "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\n"
@@ -41,7 +42,9 @@ inline std::vector<uint8_t> TestSkin() {
         "[GLOWING]\r\nSTATES=2\r\nCOLOR=15790320\r\nGLOW=1\r\nGLOWMARGIN=4\r\n"
         "[TEXT]\r\nSTATES=1\r\nCOLOR=15790320\r\nFONTCOLOR=255\r\nTCLEFT=65280\r\n"
         "[GLOWTEXT]\r\nSTATES=1\r\nCOLOR=15790320\r\nFONTCOLOR=0\r\nGSIZE=3\r\nGCOL=16711680\r\n"
-        "[WEBBUTTON]\r\nSTATES=1\r\nCOLOR=15790320\r\nFONTCOLOR=16711680\r\n";
+        "[WEBBUTTON]\r\nSTATES=1\r\nCOLOR=15790320\r\nFONTCOLOR=16711680\r\n"
+        "[SHADOWED]\r\nSTATES=1\r\nCOLOR=15790320\r\nOUTERMASK=!O.BMP!1!0!0!3!3!3!3\r\nOUTERMODE=1\r\n"
+        "OUTOFFSL=4\r\nOUTOFFST=4\r\nOUTOFFSR=4\r\nOUTOFFSB=4\r\nOUTOPACITY=128\r\n";
     // Three 9 x 9 frames: a 3-pixel border (blue, green, red by state) round white.
     std::vector<uint32_t> frame(27 * 9);
     const uint32_t borders[3] = {0xFF2050C0u, 0xFF20A040u, 0xFFC03020u};
@@ -53,7 +56,8 @@ inline std::vector<uint8_t> TestSkin() {
         }
     return asztest::Pack({{"OPTIONS.DAT", asztest::Text(ini)},
                           {"M.BMP", bmptest::SolidBmp(4, 4, 0x336699)},
-                          {"B.BMP", bmptest::Bmp(27, 9, frame)}});
+                          {"B.BMP", bmptest::Bmp(27, 9, frame)},
+                          {"O.BMP", bmptest::SolidBmp(9, 9, 0x00C000)}});
 }
 
 // A manager with the test skin loaded, the default manager while it lives.

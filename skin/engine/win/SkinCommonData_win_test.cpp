@@ -1,8 +1,10 @@
 // Windows tests of the skin data object on real windows: section names and
 // the manager property, the section a kind chooses, paint locks, the window
 // property's lifetime, the parent background through a see-through panel,
-// colour answers, the commands every skinned control answers, hover leave,
-// fades on the GUI-thread timer, and GDI objects over many paint cycles.
+// colour answers, the commands every skinned control answers, the visual
+// style after a UI-state change, hover tracking, hover glows, outer shadows,
+// background changes down the tree, hover leave, fades on the GUI-thread
+// timer, and GDI objects over many paint cycles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "framework/ExceptionBarrier.h"
 #include "framework/RedrawFlags.h"
 #include "skin/engine/win/SkThreadedTimer.h"
+#include "skin/engine/win/SkinUtilsWin.h"
 #include "skin/engine/testkit/SkinDataTestKit.h"
 #include "testsupport/GuiTest.h"
 
@@ -265,6 +268,233 @@ TEST(SkinCommonData, CommandsEveryControlAnswers) {
     SendSkinCommand(wnd, SKC_SETSCALE, 125);
     EXPECT_EQ(SendSkinCommand(wnd, SKC_GETSCALE), 125);
     EXPECT_EQ(panel->Data.MaxBorderWidth(), 3);
+}
+
+// The system tells a window (WM_THEMECHANGED) whenever its theme is set.
+TEST(SkinCommonData, AUIStateChangeGivesAnUnskinnedControlItsVisualStyleBack) {
+    TFormFixture f;
+    auto* panel = f.Add(&f.Form, 10, 10, 60, 40, "PANEL");
+    HWND wnd = panel->Handle();
+    bool (*saved)() = ThemesActiveSeam;
+    struct Case {
+        const char* name;
+        const char* section;
+        bool themes;
+        bool passedOn, themeReset;
+    } cases[] = {
+        {"skinned: swallowed", "PANEL", true, false, false},
+        {"unskinned with visual styles", "NOSUCH", true, true, true},
+        {"unskinned without visual styles", "NOSUCH", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->Data.SetSkinSection(c.section);
+        ThemesActiveSeam = c.themes ? +[] { return true; } : +[] { return false; };
+        panel->PassedOn.clear();
+        SendMessageW(wnd, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+        EXPECT_EQ(std::count(panel->PassedOn.begin(), panel->PassedOn.end(), UINT(WM_UPDATEUISTATE)) == 1, c.passedOn);
+        EXPECT_EQ(std::count(panel->PassedOn.begin(), panel->PassedOn.end(), UINT(WM_THEMECHANGED)) > 0, c.themeReset);
+    }
+    ThemesActiveSeam = saved;
+}
+
+TEST(SkinCommonData, TheMouseEnteringAControlMakesItTheManagersHoverWindowUntilTheCursorLeaves) {
+    TFormFixture f;
+    auto* first = f.Add(&f.Form, 20, 20, 100, 80, "PANEL");
+    auto* second = f.Add(&f.Form, 150, 20, 100, 80, "PANEL");
+    SendMessageW(first->Handle(), CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(f.Manager.HoverWindow(), first->Handle());
+    // The next control takes over; the first hears that the mouse left.
+    first->Commands.clear();
+    SendMessageW(second->Handle(), CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(f.Manager.HoverWindow(), second->Handle());
+    EXPECT_EQ(Count(first->Commands, SKC_MOUSELEAVE).size(), 1u);
+    // The manager's check lets the control go once the cursor is off it.
+    second->Commands.clear();
+    RECT r{};
+    GetWindowRect(second->Handle(), &r);
+    f.Manager.CheckHover({r.left + 5, r.top + 5});
+    EXPECT_EQ(f.Manager.HoverWindow(), second->Handle());
+    f.Manager.CheckHover({r.right + 5, r.top + 5});
+    EXPECT_EQ(f.Manager.HoverWindow(), nullptr);
+    EXPECT_EQ(Count(second->Commands, SKC_MOUSELEAVE).size(), 1u);
+}
+
+// Glows recorded with what they were made for.
+struct TGlowRequests {
+    struct TRequest {
+        TRect Rect;
+        std::string Section, Mask;
+        HWND Parent;
+        int Alpha, Margin;
+    };
+    std::vector<TRequest> Made;
+    int Hidden = 0;
+    TGlowRequests() {
+        TSkinGlowServices s;
+        s.Create = [this](const TRect& r, const std::string& section, const std::string& mask, TSkinCommonData*,
+                          HWND parent, int alpha, int margin) {
+            Made.push_back({r, section, mask, parent, alpha, margin});
+            return int(Made.size());
+        };
+        s.Hide = [this](int& slot, bool) {
+            if (slot >= 0) ++Hidden;
+            slot = -1;
+        };
+        s.SetAlpha = [](int, int) {};
+        TSkinEngineLinks links = saved_;
+        links.Glows = std::move(s);
+        InstallSkinEngineLinks(std::move(links));
+    }
+    ~TGlowRequests() { InstallSkinEngineLinks(saved_); }
+
+private:
+    TSkinEngineLinks saved_ = SkinEngineLinks();
+};
+
+TEST(SkinCommonData, TheMouseEnteringAGlowingControlShowsItsGlowOverWhatShowsOfIt) {
+    TFormFixture f;
+    TGlowRequests glows;
+    auto* panel = f.Add(&f.Form, 20, 20, 100, 80, "GLOWING");
+    // Partly beyond the form's right edge.
+    RECT client{};
+    GetClientRect(f.Form.Handle(), &client);
+    auto* cut = f.Add(&f.Form, client.right - 40, 110, 100, 60, "GLOWING");
+    UpdateWindow(f.Form.Handle());
+    POINT away{client.right - 50, 5};
+    ClientToScreen(f.Form.Handle(), &away);
+
+    // Without animation the glow comes at full strength over the control.
+    SendMessageW(panel->Handle(), CM_MOUSEENTER, 0, 0);
+    ASSERT_EQ(glows.Made.size(), 1u);
+    RECT w{};
+    GetWindowRect(panel->Handle(), &w);
+    EXPECT_EQ(glows.Made[0].Rect, (TRect{w.left, w.top, w.right, w.bottom}));
+    EXPECT_EQ(glows.Made[0].Section, "GLOWING");
+    EXPECT_EQ(glows.Made[0].Mask, "GLOW");
+    EXPECT_EQ(glows.Made[0].Margin, 4);
+    EXPECT_EQ(glows.Made[0].Parent, f.Form.Handle());
+    EXPECT_EQ(glows.Made[0].Alpha, 255);
+    EXPECT_GE(panel->Data.GlowIndex, 0);
+    // Entered again while it shows: no second glow. Left: it goes.
+    SendMessageW(panel->Handle(), CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(glows.Made.size(), 1u);
+    SetCursorPos(away.x, away.y);
+    SendMessageW(panel->Handle(), CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(glows.Hidden, 1);
+    EXPECT_EQ(panel->Data.GlowIndex, -1);
+
+    // Only what shows of a control the form cuts off.
+    SendMessageW(cut->Handle(), CM_MOUSEENTER, 0, 0);
+    ASSERT_EQ(glows.Made.size(), 2u);
+    GetWindowRect(cut->Handle(), &w);
+    POINT edge{client.right, 0};
+    ClientToScreen(f.Form.Handle(), &edge);
+    EXPECT_EQ(glows.Made[1].Rect, (TRect{w.left, w.top, edge.x, w.bottom}));
+    SendMessageW(cut->Handle(), CM_MOUSELEAVE, 0, 0);
+
+    // With animation it starts clear and fades in on the data's timer.
+    f.Manager.Effects.SetAllowAnimation(true);
+    SendMessageW(panel->Handle(), CM_MOUSEENTER, 0, 0);
+    ASSERT_EQ(glows.Made.size(), 3u);
+    EXPECT_EQ(glows.Made[2].Alpha, 0);
+    ASSERT_NE(panel->Data.FadeTimer, nullptr);
+    EXPECT_TRUE(panel->Data.FadeTimer->IsGlowFade);
+    panel->Data.StopFade();
+    // No glow where glowing is off.
+    SendMessageW(panel->Handle(), CM_MOUSELEAVE, 0, 0);
+    f.Manager.Effects.SetAllowGlowing(false);
+    SendMessageW(panel->Handle(), CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(glows.Made.size(), 3u);
+    f.Manager.SetHoverWindow(nullptr);
+}
+
+// A control with an outer shadow draws it round itself into its parent's
+// image: half the green of the shadow mask over what lay there, 4 pixels
+// wide, and drawn again over the kept original it comes out the same.
+TEST(SkinCommonData, AControlCastsItsOuterShadowIntoItsParentsImage) {
+    TFormFixture f;
+    f.Manager.Effects.SetAllowOuterEffects(true);
+    auto* outer = f.Add(&f.Form, 10, 10, 200, 150, "PANEL");
+    auto* child = f.Add(outer, 50, 40, 60, 40, "SHADOWED");
+    child->Data.OuterEffects.SetVisibility(ovAlways);
+    UpdateWindow(f.Form.Handle());
+    outer->RebuildCache();
+    auto pixel = [&](int x, int y) { return GetPixel32(outer->Data.CacheImage->View(), x, y) & 0xFFFFFF; };
+    auto green = [](uint32_t p) { return int((p >> 8) & 0xFF) - int(p & 0xFF); };
+    const uint32_t plain = pixel(47, 60);
+    ASSERT_EQ(plain, pixel(5, 5));
+    outer->Data.PaintChildShadows(outer, {0, 0});
+    // Inside the margin round the child (46..49 left of it, 80..83 below it), not outside it.
+    const uint32_t shadowed = pixel(47, 60);
+    EXPECT_GT(green(shadowed), 40);
+    EXPECT_EQ(pixel(80, 82), shadowed);
+    EXPECT_EQ(pixel(45, 60), plain);
+    EXPECT_EQ(pixel(80, 84), plain);
+    EXPECT_EQ(pixel(5, 5), plain);
+
+    TSkParentBgRequest r;
+    r.Kind = pbImage;
+    r.Bmp = outer->Data.CacheImage->View();
+    SendMessageW(child->Handle(), SKM_SKINCMD, SkinCommandWParam(SKC_PAINTOUTERFX, 0x100), reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(pixel(47, 60), shadowed);
+    SendMessageW(child->Handle(), SKM_SKINCMD, SkinCommandWParam(SKC_PAINTOUTERFX, 0), reinterpret_cast<LPARAM>(&r));
+    EXPECT_GT(green(pixel(47, 60)), green(shadowed));  // over the shadow itself: darker
+
+    // Nothing without outer effects, or for a control that shows none.
+    for (const bool allowed : {false, true}) {
+        f.Manager.Effects.SetAllowOuterEffects(allowed);
+        child->Data.OuterEffects.SetVisibility(allowed ? ovNone : ovAlways);
+        outer->RebuildCache();
+        outer->Data.PaintChildShadows(outer, {0, 0});
+        EXPECT_EQ(pixel(47, 60), plain) << allowed;
+    }
+}
+
+// SKC_BGCHANGEDTREE: a control that shows its parent marks its image out of
+// date and hands the change to its children; with low word 1 it is repainted
+// with all its children. One with an image of its own (a gradient) only
+// repaints.
+TEST(SkinCommonData, ABackgroundChangeGoesDownThroughControlsThatShowTheirParent) {
+    TFormFixture f;
+    auto* glass = f.Add(&f.Form, 10, 10, 200, 150, "SEETHRU");
+    auto* half = f.Add(glass, 10, 10, 150, 100, "HALF");
+    auto* leaf = f.Add(half, 10, 10, 60, 40, "GRADPANEL");
+    auto* opaque = f.Add(&f.Form, 220, 10, 80, 80, "GRADPANEL");
+    auto* under = f.Add(opaque, 10, 10, 40, 40, "SEETHRU");
+    const std::vector<TSkinTestPanel*> all{glass, half, leaf, opaque, under};
+    auto settle = [&] {
+        UpdateWindow(f.Form.Handle());
+        for (TSkinTestPanel* p : all) {
+            p->Data.BgChanged = false;
+            p->Commands.clear();
+        }
+    };
+    auto invalid = [](TSkinTestPanel* p) { return GetUpdateRect(p->Handle(), nullptr, FALSE) != FALSE; };
+    auto send = [](TSkinTestPanel* p, int low) {
+        SendMessageW(p->Handle(), SKM_SKINCMD, SkinCommandWParam(SKC_BGCHANGEDTREE, low), 0);
+    };
+
+    settle();
+    send(glass, 1);
+    EXPECT_TRUE(glass->Data.BgChanged);
+    EXPECT_TRUE(half->Data.BgChanged);
+    EXPECT_EQ(Count(half->Commands, SKC_BGCHANGEDTREE).size(), 1u);
+    EXPECT_EQ(Count(leaf->Commands, SKC_BGCHANGEDTREE).size(), 1u);  // the half-transparent one hands it on
+    EXPECT_FALSE(leaf->Data.BgChanged);  // its own image stays
+    EXPECT_TRUE(invalid(glass) && invalid(half) && invalid(leaf));
+    EXPECT_FALSE(invalid(opaque));
+
+    settle();
+    send(opaque, 1);
+    EXPECT_FALSE(opaque->Data.BgChanged);
+    EXPECT_TRUE(under->Commands.empty());
+    EXPECT_TRUE(invalid(opaque) && invalid(under));
+
+    settle();
+    send(glass, 0);  // marked, not repainted
+    EXPECT_TRUE(glass->Data.BgChanged && half->Data.BgChanged);
+    EXPECT_FALSE(invalid(glass));
 }
 
 TEST(SkinCommonData, MouseLeaveWhileTheCursorIsStillInsideChangesNothing) {

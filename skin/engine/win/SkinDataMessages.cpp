@@ -8,10 +8,12 @@
 #include "framework/Menus.h"
 #include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
+#include "framework/Themes.h"
 #include "framework/WinGeometry.h"
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMenuSupport.h"
+#include "skin/engine/win/SkinUtilsWin.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 
 namespace ad::skin {
@@ -631,6 +633,8 @@ void MouseEntered(TMessage& m, TSkinCommonData* data) {
             SendAdapterMessage(child->Handle(), CM_MOUSELEAVE, 0, 0);
     }
     if (!KindInSet(ksNoHover, data->ControlKind)) data->MouseAbove = true;
+    // The manager lets the control go once the cursor has left it.
+    if (!control->IsGraphicControl() && control->HandleAllocated()) manager->SetHoverWindow(control->Handle());
     if (!KindInSet(ksNoGlow, data->ControlKind))
         ShowHoverGlow(data, false, nullptr, -1, true, manager->Effects.AllowAnimation() ? 0 : 255);
     const bool colours = KindInSet(ksFocusColor, data->ControlKind) &&
@@ -720,9 +724,14 @@ bool HandleCommonWindowMessage(TMessage& m, TSkinCommonData* data) {
                             menus->SetMenuSkinned(popup, manager->Active());
             return false;
         case WM_UPDATEUISTATE:
-            if (!data->IsSkinActive()) return false;
-            m.Result = 0;
-            return true;
+            if (data->IsSkinActive()) {
+                m.Result = 0;
+                return true;
+            }
+            // Left unskinned, the control wears the visual style again.
+            if (control && !control->IsGraphicControl() && control->HandleAllocated() && ThemesActive())
+                ThemeLibrary().SetWindowTheme(control->Handle(), nullptr, nullptr);
+            return false;
         case WM_PARENTNOTIFY:
             if (control && LOWORD(m.WParam) == WM_CREATE) TSkinCommonData::AskFormToAdaptControls(control);
             return false;

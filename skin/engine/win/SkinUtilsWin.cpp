@@ -74,17 +74,21 @@ OwnedFont CreateCaptionFont() {
     return NonClientMetrics(ncm) ? OwnedFont(::CreateFontIndirectW(&ncm.lfCaptionFont)) : OwnedFont();
 }
 
+BOOL(WINAPI* SystemParametersSeam)(UINT, UINT, void*, UINT) = ::SystemParametersInfoW;
+
 bool WindowAnimationOn() {
     ANIMATIONINFO ai{sizeof(ai), 0};
-    return ::SystemParametersInfoW(SPI_GETANIMATION, sizeof(ai), &ai, 0) && ai.iMinAnimate != 0;
+    return SystemParametersSeam(SPI_GETANIMATION, sizeof(ai), &ai, 0) && ai.iMinAnimate != 0;
 }
 
 void SetWindowAnimation(bool on) {
     ANIMATIONINFO ai{sizeof(ai), on ? 1 : 0};
-    ::SystemParametersInfoW(SPI_SETANIMATION, sizeof(ai), &ai, 0);
+    SystemParametersSeam(SPI_SETANIMATION, sizeof(ai), &ai, 0);
 }
 
-bool ThemesActive() { return ThemeLibrary().IsThemed(); }
+bool (*ThemesActiveSeam)() = nullptr;
+
+bool ThemesActive() { return ThemesActiveSeam ? ThemesActiveSeam() : ThemeLibrary().IsThemed(); }
 
 bool IsControlPaintable(TWinControl* control) {
     return control && control->Parent() && control->HandleAllocated() && !control->Destroying() &&

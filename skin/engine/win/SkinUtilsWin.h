@@ -47,10 +47,15 @@ OwnedFont CreateCaptionFont();
 // The system's minimise and restore animation of windows.
 bool WindowAnimationOn();
 void SetWindowAnimation(bool on);
+// How the two above ask the system (SystemParametersInfoW); tests put their
+// own here to see what was asked, which Wine does not keep.
+extern BOOL(WINAPI* SystemParametersSeam)(UINT action, UINT param, void* data, UINT winIni);
 
 bool OSIsXPOrNewer();  // version above 5.0
 // Whether visual styles are on: the process's one theme binding (framework/Themes.h).
 bool ThemesActive();
+// What ThemesActive answers when set (tests: no visual style is active under Wine).
+extern bool (*ThemesActiveSeam)();
 
 // A control that may paint now: it has a parent and a window, and is neither
 // being built (its form loading), destroyed nor having its window made.

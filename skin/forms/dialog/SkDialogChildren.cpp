@@ -7,7 +7,10 @@
 #include <cctype>
 #include <iterator>
 
+#include "framework/StdCtrls.h"
+
 #include "skin/adapters/SkBarWnds.h"
+#include "skin/adapters/SkBitBtnWnds.h"
 #include "skin/adapters/SkButtonWnds.h"
 #include "skin/adapters/SkComboWnds.h"
 #include "skin/adapters/SkEditWnd.h"
@@ -38,7 +41,8 @@ TSkDialogChildChoice StaticChoice(LONG_PTR style, LONG_PTR exStyle) {
     return {K::Static};
 }
 
-// Buttons by their type (the low four bits), whatever flags go with it.
+// Buttons by their type (the low four bits), whatever flags go with it:
+// split buttons and command links get the button with the drop-down arrow.
 TSkDialogChildChoice ButtonChoice(LONG_PTR style) {
     switch (style & BS_TYPEMASK) {
         case BS_CHECKBOX:
@@ -48,20 +52,44 @@ TSkDialogChildChoice ButtonChoice(LONG_PTR style) {
         case BS_AUTO3STATE:
         case BS_AUTORADIOBUTTON: return {K::CheckBox};
         case BS_GROUPBOX: return {K::GroupBox, "GROUPBOX"};
-        case BS_OWNERDRAW: return {};
         case BS_SPLITBUTTON:
         case BS_DEFSPLITBUTTON:
         case BS_COMMANDLINK:
-        case BS_DEFCOMMANDLINK: return {};  // drawn by the system's own look
+        case BS_DEFCOMMANDLINK: return {K::SplitButton};
         default: return {K::Button};
     }
 }
+
+// The system's buttons whose type has all of these bits (owner-drawn ones
+// and default command links) are left as they are.
+constexpr LONG_PTR kUnadaptedButtonBits = 0xB;
 
 // Band windows of the newer file dialogs, adapted while they show.
 bool IsContainerClass(const std::string& name) {
     static const char* const kContainers[] = {"rebarwindow32", "universalsearchband", "address band root", "workerw",
                                               "search box",    "travelband",          "breadcrumb parent"};
     return std::any_of(std::begin(kContainers), std::end(kContainers), [&](const char* c) { return name == c; });
+}
+
+// A class-library panel inside the dialog: its labels take the skin's label
+// colour and show the panel through, its windowed children get their
+// adapters, and the panel the skin's form colour. The control stays unknown
+// to the adapter's data: this framework's panels belong to a parent control
+// of their own, which is not the dialog they were put in.
+void AdaptLibraryPanel(TSkProvider& provider, const adapters::TSkMainWnd& adapter, HWND wnd) {
+    TWinControl* panel = TWinControl::FromHandle(wnd);
+    TSkinManager* manager = adapter.SkinManager();
+    if (!panel || !manager) return;
+    for (int i = 0; i < panel->ControlCount(); ++i) {
+        TWinControl* child = panel->Controls(i);
+        if (auto* label = dynamic_cast<TLabel*>(child)) {
+            if (const TSkinTables* skin = manager->Skin()) label->Font().SetColor(skin->LabelTextColor());
+            label->SetParentColor(true);
+        } else if (!child->IsGraphicControl() && child->HandleAllocated()) {
+            CreateDialogChildAdapters(provider, child->Handle());
+        }
+    }
+    panel->SetColor(manager->FormColor());
 }
 
 }  // namespace
@@ -72,13 +100,15 @@ TSkDialogChildChoice ChooseDialogChildAdapter(const std::string& name, LONG_PTR 
     if (name == "#32770" || name == "shbrowseforfolder") return {K::TransPanel};
     if (name == "tpanel") return {K::Panel, "TRANSPARENT"};
     if (name == "tsilentpaintpanel") return {K::Panel, "GROUPBOX"};
-    if (name == "edit") return visible ? TSkDialogChildChoice{K::Edit, "EDIT", true} : TSkDialogChildChoice{K::None, "", true};
-    if (name == "button") return ButtonChoice(style);
-    if (name == "combobox") return {K::ComboBox, "COMBOBOX", true};
+    if (name == "edit")
+        return visible ? TSkDialogChildChoice{K::Edit, "EDIT", true, true, true} : TSkDialogChildChoice{K::None, "", true};
+    if (name == "button") return (style & kUnadaptedButtonBits) == kUnadaptedButtonBits ? TSkDialogChildChoice{} : ButtonChoice(style);
+    if (name == "tbutton") return ButtonChoice(style);
+    if (name == "combobox") return {K::ComboBox, "COMBOBOX", true, true, true};
     if (name == "combolbox") return {K::Edit, "COMBOBOX", true};
     if (name == "comboboxex32") return {K::ComboBox, "COMBOBOX", true};
-    if (name == "syslistview32") return {K::ListView, "EDIT"};
-    if (name == "listbox") return {K::Edit, "EDIT", true};
+    if (name == "syslistview32") return {K::ListView, "EDIT", false, true};
+    if (name == "listbox") return {K::Edit, "EDIT", true, true};
     if (name == "link window" || name == "syslink") return {K::Link};
     if (name == "scrollbar") return (style & SBS_SIZEGRIP) ? TSkDialogChildChoice{K::Sizer} : TSkDialogChildChoice{};
     if (name == "systabcontrol32")
@@ -112,6 +142,9 @@ bool CreateDialogChildAdapters(TSkProvider& provider, HWND wnd) {
     params.SkinSection = choice.Section;
     params.UseSkinColor = false;
     params.UseSkinFontColor = false;
+    // Measured again as it comes only over an image the dialog already has.
+    const bool frame = !choice.FrameFollowsDialogImage ||
+                       (provider.DialogAdapter && !provider.DialogAdapter->SkinData()->CacheEmpty());
     adapters::AdaptingDialogChildren = true;
     adapters::TSkAdapterPtr<adapters::TSkMainWnd> adapter;
     using adapters::TSkMainWnd;
@@ -120,11 +153,14 @@ bool CreateDialogChildAdapters(TSkProvider& provider, HWND wnd) {
         case K::Icon: adapter = TSkMainWnd::Create<adapters::TSkIconWnd>(wnd, nullptr, manager, params); break;
         case K::Edge: adapter = TSkMainWnd::Create<adapters::TSkEdgeWnd>(wnd, nullptr, manager, params); break;
         case K::Link: adapter = TSkMainWnd::Create<adapters::TSkLinkWnd>(wnd, nullptr, manager, params); break;
-        case K::Edit: adapter = TSkMainWnd::Create<adapters::TSkEditWnd>(wnd, nullptr, manager, params); break;
+        case K::Edit: adapter = TSkMainWnd::Create<adapters::TSkEditWnd>(wnd, nullptr, manager, params, frame); break;
         case K::Button: adapter = TSkMainWnd::Create<adapters::TSkBtnWnd>(wnd, nullptr, manager, params); break;
+        case K::SplitButton: adapter = TSkMainWnd::Create<adapters::TSkSplitBtnWnd>(wnd, nullptr, manager, params); break;
         case K::CheckBox: adapter = TSkMainWnd::Create<adapters::TSkCheckBoxWnd>(wnd, nullptr, manager, params); break;
         case K::GroupBox: adapter = TSkMainWnd::Create<adapters::TSkGroupBoxWnd>(wnd, nullptr, manager, params); break;
-        case K::ComboBox: adapter = TSkMainWnd::Create<adapters::TSkComboBoxWnd>(wnd, nullptr, manager, params); break;
+        case K::ComboBox:
+            adapter = TSkMainWnd::Create<adapters::TSkComboBoxWnd>(wnd, nullptr, manager, params, frame);
+            break;
         case K::ListView: adapter = TSkMainWnd::Create<adapters::TSkListViewWnd>(wnd, nullptr, manager, params); break;
         case K::TransPanel: adapter = TSkMainWnd::Create<adapters::TSkTransPanelWnd>(wnd, nullptr, manager, params); break;
         case K::Panel: adapter = TSkMainWnd::Create<adapters::TSkPanelWnd>(wnd, nullptr, manager, params); break;
@@ -143,7 +179,13 @@ bool CreateDialogChildAdapters(TSkProvider& provider, HWND wnd) {
         case K::None: break;
     }
     adapters::AdaptingDialogChildren = false;
-    if (adapter) provider.ChildAdapters.push_back(std::move(adapter));
+    if (!adapter) return true;
+    adapter->InStdDialog = choice.InStdDialog;
+    adapters::TSkMainWnd& made = *adapter;
+    provider.ChildAdapters.push_back(std::move(adapter));
+    if (name == "tpanel") AdaptLibraryPanel(provider, made, wnd);
+    // A panel whose class keeps its own painting quiet paints anew.
+    if (name == "tsilentpaintpanel") made.SkinData()->BgChanged = true;
     return true;
 }
 

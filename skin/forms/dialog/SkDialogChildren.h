@@ -13,13 +13,17 @@ class TSkProvider;
 // The adapter a dialog child gets.
 enum class TSkDialogChildKind {
     None, Static, Icon, Edge, Link, Edit, Button, CheckBox, GroupBox, ComboBox, ListView,
-    TransPanel, Panel, Sizer, TabControl, Spin, TrackBar, ToolBar, Container, Search,
+    TransPanel, Panel, Sizer, TabControl, Spin, TrackBar, ToolBar, Container, Search, SplitButton,
 };
 
 struct TSkDialogChildChoice {
     TSkDialogChildKind Kind = TSkDialogChildKind::None;
     const char* Section = "";           // empty: the adapter's own
     bool ClearsSkipClientPaint = false; // the dialog paints its own client then
+    bool InStdDialog = false;           // the adapter is marked as one inside a standard dialog
+    // The adapter measures the window's frame again as it comes only once
+    // the dialog's image exists (else it is measured at its first paint).
+    bool FrameFollowsDialogImage = false;
 };
 
 // The choice for a child of the class (lower case) with these styles;

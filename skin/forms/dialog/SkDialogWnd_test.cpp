@@ -14,9 +14,13 @@
 #include <vector>
 
 #include "framework/ExtCtrls.h"
+#include "framework/StdCtrls.h"
 #include "framework/RedrawFlags.h"
+#include "framework/WindowSubclass.h"
 #include "framework/testkit/PrintTestKit.h"
+#include "skin/adapters/SkBitBtnWnds.h"
 #include "skin/adapters/SkButtonWnds.h"
+#include "skin/adapters/SkPanelWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
 #include "skin/adapters/SkTabWnds.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -24,6 +28,7 @@
 #include "skin/engine/win/SkinWindowAnimation.h"
 #include "skin/forms/dialog/SkDialogChildren.h"
 #include "skin/forms/dialog/SkDialogWnd.h"
+#include "skin/forms/SkinHook.h"
 #include "skin/forms/testkit/SkDialogTestKit.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "skin/forms/testkit/SkinMenusTestKit.h"
@@ -452,6 +457,14 @@ TEST(SkinnedDialogs, ChildrenAreChosenByClassAndStyle) {
         {"three-state box", "button", BS_AUTO3STATE, 0, true, K::CheckBox, false},
         {"group box", "button", BS_GROUPBOX, 0, true, K::GroupBox, false},
         {"owner-drawn button", "button", BS_OWNERDRAW, 0, true, K::None, false},
+        {"split button", "button", BS_SPLITBUTTON, 0, true, K::SplitButton, false},
+        {"default split button", "button", BS_DEFSPLITBUTTON, 0, true, K::SplitButton, false},
+        {"command link", "button", BS_COMMANDLINK, 0, true, K::SplitButton, false},
+        {"default command link", "button", BS_DEFCOMMANDLINK, 0, true, K::None, false},
+        {"class-library button", "tbutton", BS_PUSHBUTTON, 0, true, K::Button, false},
+        {"class-library owner-drawn button", "tbutton", BS_OWNERDRAW, 0, true, K::Button, false},
+        {"class-library default command link", "tbutton", BS_DEFCOMMANDLINK, 0, true, K::SplitButton, false},
+        {"class-library check box", "tbutton", BS_AUTOCHECKBOX, 0, true, K::CheckBox, false},
         {"text static", "static", SS_LEFT, 0, true, K::Static, false},
         {"simple static keeps its text", "static", SS_SIMPLE, 0, true, K::Static, false},
         {"black frame stays a frame", "static", SS_BLACKFRAME, 0, true, K::Static, false},
@@ -494,6 +507,139 @@ TEST(SkinnedDialogs, ChildrenAreChosenByClassAndStyle) {
     for (const int height : {23, 24, 25})
         EXPECT_EQ(ChooseDialogChildAdapter("directuihwnd", 0, 0, true, height).Kind, height == 24 ? K::Search : K::None)
             << height;
+    // The rows whose adapters are marked as inside a standard dialog, and
+    // those measured again as they come only over the dialog's image.
+    struct Marks {
+        const char* className;
+        bool inStdDialog, frameFollowsImage;
+    } marks[] = {{"edit", true, true},        {"combobox", true, true},  {"syslistview32", true, false},
+                 {"listbox", true, false},    {"combolbox", false, false}, {"static", false, false},
+                 {"button", false, false}};
+    for (const Marks& m : marks) {
+        const TSkDialogChildChoice choice = ChooseDialogChildAdapter(m.className, 0, 0, true);
+        EXPECT_EQ(choice.InStdDialog, m.inStdDialog) << m.className;
+        EXPECT_EQ(choice.FrameFollowsDialogImage, m.frameFollowsImage) << m.className;
+    }
+}
+
+// A dialog with a split button, a command link, a list box and a list view.
+struct TDialogWithButtons {
+    static INT_PTR CALLBACK Proc(HWND wnd, UINT msg, WPARAM, LPARAM) {
+        if (msg != WM_INITDIALOG) return FALSE;
+        auto child = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int y) {
+            ::CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 10, y, 150, 22, wnd, nullptr, nullptr,
+                              nullptr);
+        };
+        child(L"Button", L"Split", BS_SPLITBUTTON, 10);
+        child(L"Button", L"Link", BS_COMMANDLINK, 36);
+        child(L"ListBox", L"Box", WS_BORDER, 62);
+        child(WC_LISTVIEWW, L"List", LVS_REPORT, 88);
+        return TRUE;
+    }
+    TDialogWithButtons() {
+        TEmptyDialog::Template t{};
+        t.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        t.Header.cx = 140;
+        t.Header.cy = 110;
+        wnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &t.Header, nullptr, &Proc, 0);
+        ::ShowWindow(wnd, SW_SHOW);
+        ad::test::PumpPending();
+    }
+    ~TDialogWithButtons() { ::DestroyWindow(wnd); }
+    TDialogWithButtons(const TDialogWithButtons&) = delete;
+    TDialogWithButtons& operator=(const TDialogWithButtons&) = delete;
+    TSkMainWnd* AdapterOf(const wchar_t* text) const {
+        for (HWND child = ::GetTopWindow(wnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t buffer[64] = {};
+            ::GetWindowTextW(child, buffer, 64);
+            if (std::wstring(buffer) == text) return TSkMainWnd::GetAdapter(child);
+        }
+        return nullptr;
+    }
+    HWND wnd = nullptr;
+};
+
+TEST(SkinnedDialogs, SplitButtonsAndCommandLinksGetTheArrowButtonAndListsAreMarkedAsInTheDialog) {
+    TFormSkinFixture skin;
+    TDialogWithButtons dialog;
+    ASSERT_TRUE(HasAdapter(dialog.wnd));
+    for (const wchar_t* text : {L"Split", L"Link"}) {
+        TSkMainWnd* adapter = dialog.AdapterOf(text);
+        EXPECT_NE(dynamic_cast<adapters::TSkSplitBtnWnd*>(adapter), nullptr);
+        EXPECT_FALSE(adapter && adapter->InStdDialog);
+    }
+    for (const wchar_t* text : {L"Box", L"List"}) {
+        TSkMainWnd* adapter = dialog.AdapterOf(text);
+        ASSERT_NE(adapter, nullptr);
+        EXPECT_TRUE(adapter->InStdDialog);
+    }
+}
+
+// A class-library panel put into a standard dialog: the panel adapter, its
+// labels in the skin's label colour showing the panel through, its button
+// adapted as a class-library button, and the panel in the skin's form colour.
+TEST(SkinnedDialogs, AClassLibraryPanelInADialogTakesTheSkinsColoursAndItsButtonItsAdapter) {
+    TFormSkinFixture skin;
+    TShownDialog dialog;
+    TSkProvider* provider = FindProvider(dialog.wnd);
+    ASSERT_NE(provider, nullptr);
+    TForm host(nullptr);  // never shown: the skin leaves it alone
+    auto* panel = new TPanel(&host);
+    panel->SetParent(&host);
+    panel->SetBounds(0, 0, 140, 60);
+    auto* label = new TLabel(&host);
+    label->SetParent(panel);
+    label->SetText("Label");
+    auto* button = new TButton(&host);
+    button->SetParent(panel);
+    button->SetBounds(10, 25, 80, 24);
+    ::SetParent(panel->Handle(), dialog.wnd);
+    ASSERT_EQ(TSkMainWnd::GetAdapter(button->Handle()), nullptr);
+    // The panel's class-library parent is not the window it lies in: its
+    // adapter's data is not given the control, which would ask that parent
+    // for the background under it.
+    EXPECT_EQ(panel->Parent(), &host);
+    EXPECT_EQ(::GetParent(panel->Handle()), dialog.wnd);
+
+    ASSERT_TRUE(CreateDialogChildAdapters(*provider, panel->Handle()));
+    EXPECT_NE(dynamic_cast<adapters::TSkPanelWnd*>(TSkMainWnd::GetAdapter(panel->Handle())), nullptr);
+    EXPECT_NE(dynamic_cast<adapters::TSkBtnWnd*>(TSkMainWnd::GetAdapter(button->Handle())), nullptr);
+    EXPECT_EQ(label->Font().Color(), skin.Manager->Skin()->LabelTextColor());
+    EXPECT_TRUE(label->ParentColor());
+    EXPECT_EQ(panel->Color(), skin.Manager->FormColor());
+    EXPECT_EQ(TSkMainWnd::GetAdapter(panel->Handle())->SkinData()->OwnerControl, nullptr);
+    provider->ChildAdapters.clear();
+    ::SetParent(panel->Handle(), host.Handle());
+}
+
+// An edit added to a shown dialog: its frame is measured again as its adapter
+// comes (WM_NCCALCSIZE) when the dialog's image exists, else not until it paints.
+TEST(SkinnedDialogs, AnEditsFrameIsMeasuredAsItsAdapterComesOnlyOverTheDialogsImage) {
+    TFormSkinFixture skin;
+    TShownDialog dialog;
+    ASSERT_NE(dialog.adapter, nullptr);
+    TSkProvider* provider = FindProvider(dialog.wnd);
+    ASSERT_NE(provider, nullptr);
+    for (const bool withImage : {true, false}) {
+        SCOPED_TRACE(withImage ? "the dialog's image exists" : "no image yet");
+        dialog.RepaintFrame();
+        if (!withImage) dialog.adapter->SkinData()->EmptyCacheImage();
+        ASSERT_EQ(dialog.adapter->SkinData()->CacheEmpty(), !withImage);
+        HWND edit = ::CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_BORDER, 10, 10, 120, 22, dialog.wnd, nullptr,
+                                      nullptr, nullptr);
+        int measured = 0;
+        TWindowSubclass spy(edit, [&](TMessage& m) {
+            if (m.Msg == WM_NCCALCSIZE && m.WParam) ++measured;
+            return false;
+        });
+        ::ShowWindow(edit, SW_SHOWNA);
+        measured = 0;
+        ASSERT_TRUE(CreateDialogChildAdapters(*provider, edit));
+        ASSERT_NE(TSkMainWnd::GetAdapter(edit), nullptr);
+        EXPECT_TRUE(TSkMainWnd::GetAdapter(edit)->InStdDialog);
+        EXPECT_EQ(measured > 0, withImage);
+        ::DestroyWindow(edit);
+    }
 }
 
 

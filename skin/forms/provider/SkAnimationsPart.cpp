@@ -2,13 +2,15 @@
 // animations (the form becomes transparent and a TSkMinTimer shows its image
 // shrinking towards the taskbar or growing back from it; nothing here waits,
 // the timer's steps do the rest), whether the show and hide animations apply,
-// the look kept as the form hides and played away once it is hidden, and its
+// the look kept as the form hides (the skin's image, or the window as it
+// shows when the skin does not cover it) and played away once it is hidden, and its
 // part in a skin change: it keeps an image of its old look before the new
 // skin loads, shows that image frozen on its border window while the skin is
 // applied, then changes into the new look, animated on the border window's
 // frames or at once.
 #include "skin/forms/provider/SkAnimationsPart.h"
 
+#include "framework/Handles.h"
 #include "skin/engine/skinfile/SkinAnimation.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -51,6 +53,26 @@ void TSkAnimationsPart::FreeRun() { run_.reset(); }
 void TSkAnimationsPart::KeepHideImage() {
     hideImage_ = owner_.Painter().CopyFormImage();
     if (hideImage_) owner_.SetFormState(owner_.FormState() | kFsHideImage);
+}
+
+void TSkAnimationsPart::KeepWindowImageForHide() {
+    HWND wnd = owner_.Wnd();
+    RECT r{};
+    if (!wnd || !::GetWindowRect(wnd, &r)) return;
+    auto image = std::make_unique<TSkinCacheImage>();
+    if (!image->SetSize(r.right - r.left, r.bottom - r.top)) return;
+    {
+        WindowDC source(wnd, WindowDC::WholeWindow{});
+        BitmapDC dc(image->Handle());
+        if (!source.Get() || !::BitBlt(dc.Get(), 0, 0, image->Width(), image->Height(), source.Get(), 0, 0, SRCCOPY))
+            return;
+        ::GdiFlush();
+    }
+    const TImageView32 view = image->View();
+    for (int y = 0; y < view.Height; ++y)
+        for (int x = 0; x < view.Width; ++x) view.Pixel(x, y)[3] = 255;
+    hideImage_ = std::move(image);
+    owner_.SetFormState(owner_.FormState() | kFsHideImage);
 }
 
 void TSkAnimationsPart::PlayHide() {

@@ -55,6 +55,8 @@ public:
     bool HideWanted();
     // The look the form has now, kept for its hide animation.
     void KeepHideImage();
+    // The same for a form the skin does not cover: its window as it shows.
+    void KeepWindowImageForHide();
     // The form hid: the kept look animates away (or the form forgets it).
     void PlayHide();
     // The system hides the main form's border window with it: its look

@@ -61,11 +61,13 @@ void Invert(const TOutlineSizing& o) {
 }
 
 // Where the outline lies for the cursor at point: moved whole, or the edges
-// of the code followed, never smaller than the form's minimum.
+// of the code followed, never smaller than the form's minimum. A sizing
+// whose edges are not chosen yet leaves the form as it is.
 TRect OutlineFor(const TOutlineSizing& o, TPoint point) {
     const int dx = point.X - o.Press.X, dy = point.Y - o.Press.Y;
     TRect r = o.Start;
     if (o.Code == HTCAPTION) return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+    if (o.Code == 0) return r;
     const bool left = o.Code == HTLEFT || o.Code == HTTOPLEFT || o.Code == HTBOTTOMLEFT;
     const bool right = o.Code == HTRIGHT || o.Code == HTTOPRIGHT || o.Code == HTBOTTOMRIGHT;
     const bool top = o.Code == HTTOP || o.Code == HTTOPLEFT || o.Code == HTTOPRIGHT;
@@ -75,6 +77,17 @@ TRect OutlineFor(const TOutlineSizing& o, TPoint point) {
     if (top) r.Top = std::min(r.Top + dy, r.Bottom - o.MinHeight);
     if (bottom) r.Bottom = std::max(r.Bottom + dy, r.Top + o.MinHeight);
     return r;
+}
+
+// A sizing started by the system command names no edge: the cursor's first
+// move away from where it was chooses the edge or corner it heads for.
+void ChooseEdges(TOutlineSizing& o, TPoint point) {
+    if (o.Code != 0) return;
+    const int h = point.X < o.Press.X ? 0 : point.X > o.Press.X ? 2 : 1;
+    const int v = point.Y < o.Press.Y ? 0 : point.Y > o.Press.Y ? 2 : 1;
+    static constexpr int kCodes[3][3] = {{HTTOPLEFT, HTTOP, HTTOPRIGHT}, {HTLEFT, 0, HTRIGHT},
+                                         {HTBOTTOMLEFT, HTBOTTOM, HTBOTTOMRIGHT}};
+    o.Code = kCodes[v][h];
 }
 
 // The outline erased and the desktop's device context given back.
@@ -121,7 +134,7 @@ bool TSkMovesPart::BeginOutlineSizing(TPoint screenPoint, int code) {
     const bool composition = SkinCompositionNow();
     if (owner_.ResizeMode != rmBorder || composition || !wnd || !::IsWindowEnabled(wnd) || Outline().Owner)
         return false;
-    if (code != HTCAPTION && (code < HTLEFT || code > HTBOTTOMRIGHT)) return false;
+    if (code != HTCAPTION && code != 0 && (code < HTLEFT || code > HTBOTTOMRIGHT)) return false;
     if (code != HTCAPTION && !owner_.Metrics().IsSizeable()) return false;
     TOutlineSizing& o = Outline();
     o.Desktop = std::make_unique<WindowDC>(::GetDesktopWindow(), WindowDC::WholeWindow{});
@@ -149,6 +162,7 @@ bool TSkMovesPart::BeginOutlineSizing(TPoint screenPoint, int code) {
 void TSkMovesPart::DrawOutline(TPoint screenPoint) {
     if (!OutlineSizingActive()) return;
     TOutlineSizing& o = Outline();
+    ChooseEdges(o, screenPoint);
     const TRect next = OutlineFor(o, screenPoint);
     if (o.Drawn && next == o.Current) return;
     if (o.Drawn) Invert(o);  // the old one goes
@@ -166,6 +180,7 @@ void TSkMovesPart::EndOutlineSizing(TPoint screenPoint, bool cancelled) {
     if (wnd && ::GetCapture() == wnd) ::ReleaseCapture();
     TakeDown(o);
     if (cancelled || !wnd) return;
+    ChooseEdges(o, screenPoint);
     const TRect r = OutlineFor(o, screenPoint);
     ::MoveWindow(wnd, r.Left, r.Top, r.Width(), r.Height(), TRUE);
 }

@@ -37,7 +37,8 @@ public:
 
     // ---- Moving or sizing by outline (ignored under desktop composition) ----
     // A press with hit code 2 (move) or 10..17 (size) begins it, mouse moves
-    // draw it, the release puts the form there.
+    // draw it, the release puts the form there. Code 0 sizes with the edges
+    // the first mouse move heads for (the system's size command).
     bool BeginOutlineSizing(TPoint screenPoint, int code);
     void DrawOutline(TPoint screenPoint);
     void EndOutlineSizing(TPoint screenPoint, bool cancelled = false);

@@ -324,6 +324,8 @@ public:
     bool HandleInEveryState(TMessage& m);
     // The window procedure of a form without the skin (yet).
     void WndProcUnskinned(TMessage& m);
+    // The form is being hidden while it shows, and its hide animation applies.
+    bool UnskinnedHideAnimationWanted(const WINDOWPOS* pos);
     void WMStyleChanged(TMessage& m);
     void WMActivateApp(TMessage& m);
     // The caption and menu fonts, the background and a running minimise

@@ -418,6 +418,17 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
         m.Result = 0;
         return;
     }
+    // Moved or sized by outline, the system's commands start the outline
+    // from where the cursor is, instead of the system's own loop.
+    if ((command == SC_MOVE || command == SC_SIZE) && ResizeMode == rmBorder && form_->Enabled() &&
+        form_->FormStyle() != TFormStyle::fsMDIChild && !metrics_.IsZoomed() && !moves_.OutlineSizingActive()) {
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        if (moves_.BeginOutlineSizing({cursor.x, cursor.y}, command == SC_MOVE ? HTCAPTION : 0)) {
+            m.Result = 0;
+            return;
+        }
+    }
     TSkinManager* manager = Manager();
     const bool minimizing = manager && manager->AnimEffects.Minimizing.Active;
     std::optional<TSystemAnimationOff> systemAnimationOff;

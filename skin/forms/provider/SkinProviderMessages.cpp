@@ -168,7 +168,22 @@ void TSkinProvider::WndProcUnskinned(TMessage& m) {
     // A form shown without the skin still takes the manager's scale.
     if (m.Msg == CM_VISIBLECHANGED && m.WParam && form_ && !form_->Destroying())
         if (TSkinManager* manager = Manager()) manager->ScaleControl(form_, 100);
+    // Hidden while it shows, it fades away as it looked.
+    if (m.Msg == WM_WINDOWPOSCHANGING && UnskinnedHideAnimationWanted(reinterpret_cast<const WINDOWPOS*>(m.LParam)))
+        animations_.KeepWindowImageForHide();
     CallPrevious(m);
+    if (m.Msg == WM_WINDOWPOSCHANGED)
+        if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam); pos && (pos->flags & SWP_HIDEWINDOW))
+            animations_.PlayHide();
+}
+
+bool TSkinProvider::UnskinnedHideAnimationWanted(const WINDOWPOS* pos) {
+    if (!pos || !(pos->flags & SWP_HIDEWINDOW) || !form_ || form_->Destroying() || !form_->HandleAllocated())
+        return false;
+    HWND wnd = form_->Handle();
+    TSkinManager* manager = Manager();
+    return manager && manager->Active() && ::IsWindowVisible(wnd) && !::IsIconic(wnd) &&
+           !(formState_ & kFsMinimizing) && animations_.HideWanted();
 }
 
 void TSkinProvider::WMSettingChange(TMessage& m) {

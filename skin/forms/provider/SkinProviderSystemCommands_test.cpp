@@ -1,11 +1,18 @@
 // A form's system commands and its own minimise and restore animation: the
-// iconic image only when the form animates, the restore of a form made ready
-// to hide, a maximise during a restore, and the form image that frees the
-// cache it came from.
+// iconic image only when the form animates, the system's animation out of
+// the way meanwhile, the restore of a form made ready to hide, a maximise
+// during a restore, moving and sizing by outline from the system menu's
+// commands, and the form image that frees the cache it came from.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "framework/WindowSubclass.h"
 
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinManager.h"
+#include "skin/engine/win/SkinUtilsWin.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkMinTimer.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
@@ -72,6 +79,171 @@ TEST(SkinSystemCommands, OnlyAFormThatAnimatesItsMinimiseHandsTheTaskbarItsImage
         EXPECT_FALSE(::IsIconic(wnd));
         f.skinned.provider->Animations().StopTimer();
     }
+}
+
+// A skinned form with a spy below its provider: it notes each system command
+// that goes on to the system, and keeps the move and size commands from
+// the system's modal loops.
+struct TSpiedCommands {
+    TSpiedCommands() {
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(60, 60, 320, 220);
+        form->SetCaption("Skinned form");
+        spy = std::make_unique<TWindowSubclass>(form->Handle(), [this](TMessage& m) {
+            if (m.Msg != WM_SYSCOMMAND) return false;
+            const UINT command = UINT(m.WParam & 0xFFF0);
+            reached.push_back(command);
+            if (OnCommand) OnCommand(command);
+            if (command != SC_MOVE && command != SC_SIZE) return false;
+            m.Result = 0;
+            return true;
+        });
+        form->Show();
+        ad::test::PumpPending();
+        wnd = form->Handle();
+        provider = ProviderOf(*form);
+    }
+    ~TSpiedCommands() { form->Hide(); }
+    TRect WindowRect() const {
+        RECT r{};
+        ::GetWindowRect(wnd, &r);
+        return {r.left, r.top, r.right, r.bottom};
+    }
+    TFormSkinFixture skin;
+    std::unique_ptr<TForm> form;
+    std::unique_ptr<TWindowSubclass> spy;
+    std::vector<UINT> reached;
+    std::function<void(UINT)> OnCommand;
+    HWND wnd = nullptr;
+    TSkinProvider* provider = nullptr;
+};
+
+// The system's window animation as a program sets it: Wine accepts the
+// setting but keeps nothing, so the seam keeps it here.
+struct TAnimationSetting {
+    TAnimationSetting() : saved(SystemParametersSeam) {
+        on = 1;
+        SystemParametersSeam = Ask;
+    }
+    ~TAnimationSetting() { SystemParametersSeam = saved; }
+    static BOOL WINAPI Ask(UINT action, UINT, void* data, UINT) {
+        auto* info = static_cast<ANIMATIONINFO*>(data);
+        if (action == SPI_GETANIMATION) {
+            info->iMinAnimate = on;
+            return TRUE;
+        }
+        if (action != SPI_SETANIMATION) return FALSE;
+        on = info->iMinAnimate;
+        return TRUE;
+    }
+    static inline int on = 1;
+    BOOL(WINAPI* saved)(UINT, UINT, void*, UINT);
+};
+
+TEST(SkinSystemCommands, TheSystemsAnimationIsOffWhileTheSystemMinimisesAFormThatAnimatesItself) {
+    TAnimationSetting setting;
+    bool (*savedComposition)() = SkinCompositionEnabled;
+    SkinCompositionEnabled = [] { return true; };
+    TSkMinTimer::TaskbarSeam = [](HWND) {
+        TSkTaskbarInfo info;
+        info.Present = true;
+        info.Rect = {0, 0, 40, 800};
+        return info;
+    };
+    {
+        TSpiedCommands f;
+        ASSERT_NE(f.provider, nullptr);
+        TSkinManager* manager = f.skin.Manager.get();
+        manager->Effects.SetAllowAnimation(true);
+        manager->AnimEffects.Minimizing.Time = 0;
+        int atTheSystem = -1;
+        f.OnCommand = [&](UINT command) {
+            if (command == SC_MINIMIZE) atTheSystem = TAnimationSetting::on;
+        };
+        for (const bool minimizing : {true, false}) {
+            SCOPED_TRACE(minimizing ? "the form animates" : "the system animates");
+            manager->AnimEffects.Minimizing.Active = minimizing;
+            atTheSystem = -1;
+            ::SendMessageW(f.wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            EXPECT_TRUE(::IsIconic(f.wnd));
+            EXPECT_EQ(atTheSystem, minimizing ? 0 : 1);
+            EXPECT_EQ(TAnimationSetting::on, 1);  // put back as it was
+            ::SendMessageW(f.wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            if (auto* timer = dynamic_cast<TSkMinTimer*>(f.provider->Animations().Timer()))
+                for (int i = 0; i < 10 && timer->Step(); ++i) {
+                }
+            f.provider->Animations().StopTimer();
+            EXPECT_EQ(TAnimationSetting::on, 1);
+        }
+        // Switched off already, it stays off.
+        manager->AnimEffects.Minimizing.Active = true;
+        TAnimationSetting::on = 0;
+        ::SendMessageW(f.wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        EXPECT_EQ(atTheSystem, 0);
+        EXPECT_EQ(TAnimationSetting::on, 0);
+        ::SendMessageW(f.wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+        f.provider->Animations().StopTimer();
+    }
+    TSkMinTimer::TaskbarSeam = nullptr;
+    SkinCompositionEnabled = savedComposition;
+}
+
+// Moved or sized by outline, the system menu's Move and Size start the
+// outline from where the cursor is; the mouse then draws it and a click puts
+// the form there. Size chooses the edges the mouse first heads for.
+TEST(SkinSystemCommands, MoveAndSizeStartTheOutlineInsteadOfTheSystemsLoop) {
+    bool (*savedComposition)() = SkinCompositionEnabled;
+    SkinCompositionEnabled = [] { return false; };
+    POINT savedCursor{};
+    ::GetCursorPos(&savedCursor);
+    {
+        TSpiedCommands f;
+        ASSERT_NE(f.provider, nullptr);
+        f.provider->ResizeMode = rmBorder;
+        struct Case {
+            const char* name;
+            UINT command;
+            int dx, dy;
+            std::function<TRect(const TRect&)> expected;
+        } cases[] = {
+            {"move", SC_MOVE, 40, 15, [](const TRect& r) { return TRect{r.Left + 40, r.Top + 15, r.Right + 40, r.Bottom + 15}; }},
+            {"size to the bottom right", SC_SIZE, 30, 20, [](const TRect& r) { return TRect{r.Left, r.Top, r.Right + 30, r.Bottom + 20}; }},
+            {"size to the left", SC_SIZE, -25, 0, [](const TRect& r) { return TRect{r.Left - 25, r.Top, r.Right, r.Bottom}; }},
+            {"size upwards", SC_SIZE, 0, -10, [](const TRect& r) { return TRect{r.Left, r.Top - 10, r.Right, r.Bottom}; }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ::MoveWindow(f.wnd, 60, 60, 320, 220, TRUE);
+            const TRect start = f.WindowRect();
+            const POINT at{(start.Left + start.Right) / 2, (start.Top + start.Bottom) / 2};
+            ::SetCursorPos(at.x, at.y);
+            f.reached.clear();
+            ::SendMessageW(f.wnd, WM_SYSCOMMAND, c.command, 0);
+            EXPECT_TRUE(f.reached.empty());  // not on to the system's loop
+            ASSERT_TRUE(f.provider->Moves().OutlineSizingActive());
+            EXPECT_EQ(::GetCapture(), f.wnd);
+            EXPECT_EQ(f.provider->Moves().OutlineRect(), start);
+            POINT to{at.x + c.dx, at.y + c.dy};
+            ::ScreenToClient(f.wnd, &to);
+            ::SendMessageW(f.wnd, WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+            EXPECT_EQ(f.provider->Moves().OutlineRect(), c.expected(start));
+            EXPECT_EQ(f.WindowRect(), start);  // only the outline so far
+            ::SendMessageW(f.wnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+            EXPECT_FALSE(f.provider->Moves().OutlineSizingActive());
+            EXPECT_NE(::GetCapture(), f.wnd);
+            EXPECT_EQ(f.WindowRect(), c.expected(start));
+        }
+        // In the standard mode the commands are the system's.
+        f.provider->ResizeMode = rmStandard;
+        for (const UINT command : {UINT(SC_MOVE), UINT(SC_SIZE)}) {
+            f.reached.clear();
+            ::SendMessageW(f.wnd, WM_SYSCOMMAND, command, 0);
+            EXPECT_EQ(f.reached, std::vector<UINT>{command});
+            EXPECT_FALSE(f.provider->Moves().OutlineSizingActive());
+        }
+    }
+    ::SetCursorPos(savedCursor.x, savedCursor.y);  // where the other tests expect it
+    SkinCompositionEnabled = savedComposition;
 }
 
 TEST(SkinSystemCommands, ARestoreTakesBackAFormMadeReadyToHide) {
