@@ -441,6 +441,33 @@ void TRgCustomGrid::MouseUp(TGridMouseButton Button, unsigned, int X, int Y) {
     }
 }
 
+void TRgCustomGrid::MouseCaptureLost() {
+    if (rowMoving_) {
+        RefreshMarker();
+        rowMoving_ = false;
+        dropRow_ = -1;
+        Window.SetCursorShape(crGridDefault);
+    }
+    rowMoveFrom_ = -1;
+    if (resizeRow_ >= 0) {
+        Window.InvertHorzLine(resizeRowLine_);
+        resizeRow_ = resizeRowLine_ = -1;
+    }
+    if (resizeColumn_ >= 0) {
+        Window.InvertVertLine(resizeLine_);
+        resizeColumn_ = resizeLine_ = -1;
+        resizeDelta_ = 0;
+    }
+    if (moving_) {
+        EndColumnDrag();
+        moving_ = false;
+        Window.SetCursorShape(crGridDefault);
+        Invalidate();
+    }
+    moveCandidate_ = -1;
+    if (pressedColumn_ >= 0) EndHeaderPress();
+}
+
 void TRgCustomGrid::EndColumnDrag() {
     dragBox_ = TRect{};
     dropArrowX_ = -1;

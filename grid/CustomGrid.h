@@ -55,6 +55,10 @@ public:
     void MouseUp(TGridMouseButton Button, unsigned Shift, int X, int Y);
     void MouseLeave();
     void MouseEnter() { Fire(OnMouseEnter); }
+    // The window lost the mouse capture to another: a press or drag of the
+    // grid's own ends without its effect (no click, move or new size), as
+    // the system's controls end theirs.
+    void MouseCaptureLost();
     // A key down; true when the grid used it.
     bool KeyDown(int Key, unsigned Shift);
     void KeyPress(char16_t Key);

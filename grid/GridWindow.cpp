@@ -222,8 +222,13 @@ void TReportGridWindow::PaintBorder(HDC dc) {
 
 void TReportGridWindow::SetMouseCapture(bool capture) {
     if (!handle_) return;
-    if (capture) ::SetCapture(handle_);
-    else if (::GetCapture() == handle_) ::ReleaseCapture();
+    if (capture) {
+        ::SetCapture(handle_);
+    } else if (::GetCapture() == handle_) {
+        releasingCapture_ = true;
+        ::ReleaseCapture();
+        releasingCapture_ = false;
+    }
 }
 
 void TReportGridWindow::InvertLine(int x1, int y1, int x2, int y2) {
@@ -333,6 +338,11 @@ void TReportGridWindow::WndProc(TMessage& m) {
             Grid.MouseMove(ShiftOf(m.WParam), GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
             TRgScrollControl::WndProc(m);
             return;
+        case WM_CAPTURECHANGED:
+            // Taken by another window (or let go by someone else): a drag of
+            // the grid's own cannot end with a release any more.
+            if (!releasingCapture_ && reinterpret_cast<HWND>(m.LParam) != handle_) Grid.MouseCaptureLost();
+            break;
         case CM_MOUSEENTER:
             Grid.MouseEnter();
             m.Result = 0;

@@ -90,6 +90,7 @@ private:
     std::unique_ptr<TDragArrow> downArrow_, upArrow_;
     int cursor_ = 0;
     TSize lastSize_{-1, -1};
+    bool releasingCapture_ = false;  // the grid lets the mouse go itself
 };
 
 }  // namespace ad::grid

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "base/TextFileEncoding.h"
@@ -524,6 +525,68 @@ TEST_F(GridWindowTest, DraggedColumnShowsItsHeaderAndTheDropArrows) {
     EXPECT_FALSE(::IsWindowVisible(box));
     EXPECT_FALSE(::IsWindowVisible(grid->UpArrow()->Handle()));
     EXPECT_EQ(g.Columns().Positions(2), g.Columns().Item(0));
+}
+
+// Another window taking the mouse ends each drag of the grid's own, as the
+// system's controls end theirs: without its effect (no click, sort, move or
+// new size), the drag box gone, and the release that follows does nothing.
+TEST_F(GridWindowTest, ADragEndsWithoutItsEffectWhenAnotherWindowTakesTheMouse) {
+    TReportGrid& g = grid->Grid;
+    g.SetOptions(g.Options() | goIndicator | goRowResizing | goRowMoving);
+    test::PumpPending();
+    int headerClicks = 0, rowMoves = 0;
+    g.OnHeaderClick = [&](TRgCustomGridControl*, int) { ++headerClicks; };
+    g.OnAfterRowMove = [&](TRgCustomGridControl*, int, int) { ++rowMoves; };
+    TRgCustomColumn* program = g.Columns().Item(0);
+    TRgCustomColumn* size = g.Columns().Item(1);
+    const int programEdge = program->ClientLeft() + program->Width();
+    const int sizeMiddle = size->ClientLeft() + size->Width() / 2;
+    const int rowBorder = g.GetRowTop(1) + g.GetRowHeight(1) - 1;
+    const int height1 = g.GetRowHeight(1);
+    struct Case {
+        const char* name;
+        POINT down, to;
+        std::function<bool()> running;
+    };
+    const Case cases[] = {
+        {"header press", {sizeMiddle, 5}, {sizeMiddle + 1, 5}, [&] { return g.PressedColumn() == 1; }},
+        {"column move", {program->ClientLeft() + 20, 5}, {sizeMiddle + 30, 6}, [&] { return g.MovingColumn(); }},
+        {"column resize", {programEdge, 5}, {programEdge + 40, 5}, [&] { return g.ResizingColumn() == 0; }},
+        {"row resize", {5, rowBorder}, {5, rowBorder + 30}, [&] { return g.ResizingRow() == 1; }},
+        {"row move", {program->ClientLeft() + 20, RowY(0)}, {program->ClientLeft() + 20, RowY(3)},
+         [&] { return g.MovingRow(); }},
+    };
+    for (const Case& c : cases) {
+        const std::u16string first = g.GetCellText(0, 0);
+        Send(WM_LBUTTONDOWN, MK_LBUTTON, c.down.x, c.down.y);
+        Send(WM_MOUSEMOVE, MK_LBUTTON, c.to.x, c.to.y);
+        ASSERT_TRUE(c.running()) << c.name;
+        ASSERT_EQ(::GetCapture(), wnd) << c.name;
+        ::SetCapture(form->Handle());
+        EXPECT_FALSE(c.running()) << c.name;
+        EXPECT_EQ(g.PressedColumn(), -1) << c.name;
+        EXPECT_FALSE(g.MovingColumn() || g.MovingRow()) << c.name;
+        EXPECT_EQ(g.ResizingColumn(), -1) << c.name;
+        EXPECT_EQ(g.ResizingRow(), -1) << c.name;
+        if (grid->DragBox()) {
+            EXPECT_FALSE(::IsWindowVisible(grid->DragBox()->Handle())) << c.name;
+        }
+        ::ReleaseCapture();
+        Send(WM_MOUSEMOVE, 0, c.to.x, c.to.y);
+        Send(WM_LBUTTONUP, 0, c.to.x, c.to.y);
+        EXPECT_EQ(headerClicks, 0) << c.name;
+        EXPECT_FALSE(size->Sorted()) << c.name;
+        EXPECT_EQ(g.Columns().Positions(0), program) << c.name;
+        EXPECT_EQ(program->Width(), 160) << c.name;
+        EXPECT_EQ(g.GetRowHeight(1), height1) << c.name;
+        EXPECT_EQ(rowMoves, 0) << c.name;
+        EXPECT_EQ(g.GetCellText(0, 0), first) << c.name;
+    }
+    // The grid letting the mouse go itself ends a drag with its effect.
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, programEdge, 5);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, programEdge + 40, 5);
+    Send(WM_LBUTTONUP, 0, programEdge + 40, 5);
+    EXPECT_EQ(program->Width(), 200);
 }
 
 }  // namespace

@@ -2404,5 +2404,50 @@ TEST_F(MainWindowTest, TheLayoutIsTheDesignAtTheScreensResolution) {
     EXPECT_GT(checked, 20);
 }
 
+// A category chosen in view 2 or 3 selects its first program once its scan
+// ends, and the list shows that row selected though the category list keeps
+// the focus: its selection never hides, in the skin and without it.
+TEST_F(MainWindowTest, TheChosenProgramShowsSelectedWhileTheListHasNoFocus) {
+    const std::string exe = test::FixturePath("echoargs.exe");
+    Category("Tools", "[Tool]\r\nLoc=" + exe + "\r\n[Other]\r\nLoc=" + exe + "\r\n");
+    struct Case {
+        const char* name;
+        int view;
+        bool skinned;
+    };
+    const Case cases[] = {{"view 2, skinned", 2, true},
+                          {"view 3, skinned", 3, true},
+                          {"view 2, without the skin", 2, false},
+                          {"view 3, without the skin", 3, false}};
+    for (const Case& c : cases) {
+        Settings("ViewStyle=" + std::to_string(c.view) + "\r\n");
+        TfrmAppdeck& f = Open();
+        if (!c.skinned) f.SkinManager().SetActive(false);
+        test::PumpPending();
+        f.lstCat->SetFocus();
+        Select("Tools");
+        ASSERT_EQ(f.lv2->ItemCount(), 2) << c.name;
+        ASSERT_EQ(f.lv2->SelectedIndex(), 0) << c.name;
+        HWND list = f.lv2->Handle();
+        ASSERT_NE(::GetFocus(), list) << c.name;
+        ::UpdateWindow(list);
+        RECT rows[2]{};
+        for (int i = 0; i < 2; ++i) {
+            rows[i].left = LVIR_LABEL;
+            ASSERT_TRUE(::SendMessageW(list, LVM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&rows[i]))) << c.name;
+        }
+        const test::TPrintedImage shown = test::ClientPixels(list);
+        test::SaveClientScreenshot(list, std::string("lv2-unfocused-") + std::to_string(c.view) +
+                                             (c.skinned ? "-skin" : "-plain") + ".bmp");
+        // Beside the label's text, at its top left: the selection's body or the list's background.
+        const COLORREF selected = shown.At(rows[0].left + 1, rows[0].top + 1);
+        const COLORREF other = shown.At(rows[1].left + 1, rows[1].top + 1);
+        EXPECT_NE(selected, other) << c.name << ": the selected row looks as the other";
+        EXPECT_NE(selected, COLORREF(::SendMessageW(list, LVM_GETBKCOLOR, 0, 0))) << c.name;
+        form.reset();
+        test::PumpPending();
+    }
+}
+
 }  // namespace
 }  // namespace ad

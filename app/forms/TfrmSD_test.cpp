@@ -10,9 +10,11 @@
 
 #include "app/testkit/FakeLauncherHost_test.h"
 #include "app/testkit/MainWindowTestSupport.h"
+#include "app/testkit/ProgramSkinTestKit.h"
 #include "framework/IniFiles.h"
 #include "framework/Registry.h"
 #include "framework/SysUtils.h"
+#include "skin/adapters/SkGridWnds.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TestUtils.h"
 
@@ -348,6 +350,92 @@ TEST_F(AppManagerTest, WithoutHopbarItSaysSoAndWritesNothing) {
 
 // Esc with the category list open closes the list only: the window stays with
 // what was typed; the next Esc closes it.
+// In the program's skin, with 60 programs, so that the grid shows its skinned
+// vertical bar: each drag of the grid that the mouse takes onto the bar and
+// releases there ends there, with its effect, and the grid holds the mouse no
+// more. The press and drag go through the display as a hand's would.
+TEST_F(AppManagerTest, EveryGridDragReleasedOnTheSkinnedBarEndsThere) {
+    test::TProgramSkin skin;
+    std::string programs;
+    for (int i = 0; i < 60; ++i) programs += "[Program " + std::to_string(100 + i) + "]\r\nLoc=p.exe\r\nHBcmd=p\r\n";
+    Category("Tools", programs);
+    ::SetCursorPos(0, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    TfrmSD& f = Open();
+    grid::TReportGridWindow& window = *f.SDGrid;
+    grid::TReportGrid& g = window.Grid;
+    ASSERT_EQ(g.RowCount(), 60);
+    auto* adapter = dynamic_cast<skin::adapters::TSkGridWnd*>(skin::adapters::TSkMainWnd::GetAdapter(window.Handle()));
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_TRUE(adapter->VertBar().Visible);
+    const TRect bar = adapter->BarRect(adapter->VertBar());
+    const HWND wnd = window.Handle();
+    auto screen = [&](int x, int y) {
+        POINT p{x, y};
+        ::ClientToScreen(wnd, &p);
+        return p;
+    };
+    auto reach = [](POINT p) {
+        test::MoveMouseTo(p);
+        test::PumpUntil([&] {
+            POINT at{};
+            return ::GetCursorPos(&at) && at.x == p.x && at.y == p.y;
+        }, 1000);
+        test::PumpPending();
+    };
+    grid::TRgCustomColumn* param = g.Columns().Item(TfrmSD::colParam);
+    grid::TRgCustomColumn* hb = g.Columns().Item(TfrmSD::colHB);
+    const int paramWidth = param->Width();
+    const int header = g.HeaderSize() / 2;
+    const int barLeft = screen(0, 0).x + window.ClientSize().cx;  // where the client ends
+    ASSERT_EQ(bar.Left, barLeft);
+    ASSERT_LT(hb->ClientLeft(), window.ClientSize().cx - 4) << "the last column shows beside the bar";
+    auto rowY = [&](int row) { return g.GetRowTop(row) + g.GetRowHeight(row) / 2; };
+    struct Case {
+        const char* name;
+        grid::TGridOptions options;  // besides the window's own
+        POINT down;     // client points
+        POINT via;      // on the way, before the bar
+        POINT release;  // screen point on the bar
+        std::function<bool()> running;
+    };
+    const int right = window.ClientSize().cx;
+    const Case cases[] = {
+        {"header press", 0, {right - 2, header}, {right - 2, header}, {bar.Left + 1, screen(0, header).y},
+         [&] { return g.PressedColumn() == TfrmSD::colHB; }},
+        {"column move", 0, {right - 20, header}, {right - 10, header + 2},
+         {(bar.Left + bar.Right) / 2, screen(0, header).y}, [&] { return g.MovingColumn(); }},
+        {"column resize", 0, {param->ClientLeft() + param->Width() - 1, header}, {right - 20, header},
+         {(bar.Left + bar.Right) / 2, (bar.Top + bar.Bottom) / 2}, [&] { return g.ResizingColumn() == TfrmSD::colParam; }},
+        {"row move", grid::goRowMoving, {200, rowY(2)}, {200, rowY(4)},
+         {(bar.Left + bar.Right) / 2, (bar.Top + bar.Bottom) / 2}, [&] { return g.MovingRow(); }},
+        {"row resize", grid::goIndicator | grid::goRowResizing, {4, g.GetRowTop(1) + g.GetRowHeight(1) - 1},
+         {4, rowY(3)}, {(bar.Left + bar.Right) / 2, (bar.Top + bar.Bottom) / 2},
+         [&] { return g.ResizingRow() == 1; }},
+    };
+    const grid::TGridOptions own = g.Options();
+    for (const Case& c : cases) {
+        g.SetOptions(own | c.options);
+        test::PumpPending();
+        reach(screen(c.down.x, c.down.y));
+        test::InputLeftButton(true);
+        reach(screen(c.via.x, c.via.y));
+        EXPECT_TRUE(test::PumpUntil(c.running, 2000)) << c.name << ": the drag starts";
+        reach(c.release);
+        EXPECT_TRUE(c.running()) << c.name << ": the drag is on the bar";
+        test::InputLeftButton(false);
+        EXPECT_TRUE(test::PumpUntil([&] { return !c.running(); }, 2000)) << c.name << ": the release ends it";
+        EXPECT_NE(::GetCapture(), wnd) << c.name;
+        if (window.DragBox()) {
+            EXPECT_FALSE(::IsWindowVisible(window.DragBox()->Handle())) << c.name;
+        }
+        if (c.running()) ::SendMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(20, rowY(2)));  // for the next case
+    }
+    EXPECT_GT(param->Width(), paramWidth) << "the resize took its new width";
+    g.SetOptions(own);
+    reach(screen(0, 0));
+    form.reset();
+}
+
 TEST_F(AppManagerTest, EscWithTheCategoryListOpenClosesOnlyTheList) {
     Category("Games", "");
     Category("Tools", "");

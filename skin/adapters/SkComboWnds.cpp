@@ -524,6 +524,10 @@ TSkComboListWnd::~TSkComboListWnd() {
 
 void TSkComboListWnd::InitAdapter() {
     tracking_ = false;
+    // Known before the frame is measured at the start: the list of a simple
+    // combo is its child, a drop-down list is owned by it.
+    const HWND combo = ::GetParent(WindowHandle());
+    simpleList_ = combo && (StyleOf(combo) & 3) == CBS_SIMPLE;
     TSkEditWnd::InitAdapter();
 }
 

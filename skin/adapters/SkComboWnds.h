@@ -106,6 +106,10 @@ protected:
     bool SelectionFocused() const override;
     // The list box holds the capture of a drop-down list itself.
     bool KeepsCaptureOnRelease() const override { return !simpleList_; }
+    // A drop-down list paints its 1-pixel frame in the border colour in
+    // every skin: its client never takes that pixel, which is all the frame
+    // the list has.
+    bool WidensClientIntoFrame() const override { return simpleList_; }
 
 private:
     // A drop-down list's cache: its colour framed in one pixel of the frame colour.

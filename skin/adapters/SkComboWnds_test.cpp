@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/Color.h"
 #include "framework/Forms.h"
 #include "framework/Messages.h"
 #include "framework/StdCtrls.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/testkit/ItemViewTestKit.h"
+#include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "testsupport/GuiTest.h"
 
@@ -283,6 +287,66 @@ TEST(SkComboBoxWnd, EachComboGetsOneListAdapterFreedWithIt) {
     Drop(combo, true);
     EXPECT_TRUE(::IsWindowVisible(list));
     Drop(combo, false);
+}
+
+// The adapter skin with an edit section framed by one pixel, as the
+// program's built-in skin has it.
+std::vector<uint8_t> ThinEditSkin() {
+    const std::string ini = "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\n"
+                            "[EDIT]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kEditColor) +
+                            "\r\nFONTCOLOR=" + std::to_string(kEditInk) + "\r\nBORDERSMASK=!EF.BMP!1!0!0!1!1!1!1\r\n"
+                            "[COMBOBOX]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kComboColor) + "\r\n";
+    return asztest::Pack({{"OPTIONS.DAT", asztest::Text(ini)},
+                          {"M.BMP", bmptest::SolidBmp(4, 4, 0x336699)},
+                          {"EF.BMP", bmptest::SolidBmp(3, 3, 0x808080)}});
+}
+
+// The drop-down list keeps its one-pixel border as its frame in every skin:
+// an edit section framed by one pixel (the built-in skin's) does not give
+// the list's client that pixel, and the border shows in the skin's border
+// colour around the items.
+TEST(SkComboListWnd, ADroppedListShowsItsBorderInEverySkin) {
+    enum TSkin { fxNoFrameMask, fxThinFrame, fxBuiltIn };
+    struct Case {
+        const char* name;
+        TSkin skin;
+    };
+    const Case cases[] = {{"fixture, edit without a frame mask", fxNoFrameMask},
+                          {"fixture, edit framed by one pixel", fxThinFrame},
+                          {"built-in skin", fxBuiltIn}};
+    for (const Case& c : cases) {
+        TAdapterSkinFixture skin{c.skin == fxThinFrame ? ThinEditSkin() : ItemViewSkin()};
+        if (c.skin == fxBuiltIn) {
+            RegisterBuiltInSkin(skin.Manager);
+            skin.Manager.SetSkinName(kBuiltInSkinName);
+        }
+        THostWindow host;
+        HWND combo = AddChild(host.Handle(), WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 160, 150);
+        AddComboItems(combo, 20);
+        auto adapter = Attach(combo, skin.Manager);
+        Drop(combo, true);  // the list's first colour question makes its adapter
+        Drop(combo, false);
+        Drop(combo, true);
+        ad::test::PumpPending();
+        HWND list = ListOf(combo);
+        ASSERT_NE(adapter->ListAdapter(), nullptr) << c.name;
+        RECT window{};
+        ::GetWindowRect(list, &window);
+        POINT origin{0, 0};
+        ::ClientToScreen(list, &origin);
+        RECT client{};
+        ::GetClientRect(list, &client);
+        EXPECT_EQ(origin.x - window.left, 1) << c.name << ": the left border";
+        EXPECT_EQ(origin.y - window.top, 1) << c.name << ": the top border";
+        EXPECT_EQ(window.bottom - (origin.y + client.bottom), 1) << c.name << ": the bottom border";
+        const COLORREF border = COLORREF(adapter->ListAdapter()->FrameColor() & 0xFFFFFF);
+        const int height = window.bottom - window.top;
+        EXPECT_EQ(ad::test::ShownWindowPixel(list, 0, height / 2), border) << c.name;
+        EXPECT_EQ(ad::test::ShownWindowPixel(list, 5, 0), border) << c.name;
+        EXPECT_EQ(ad::test::ShownWindowPixel(list, 5, height - 1), border) << c.name;
+        EXPECT_NE(ad::test::ShownWindowPixel(list, 2, height / 2), border) << c.name << ": the items inside it";
+        Drop(combo, false);
+    }
 }
 
 // A list that came with a sizing frame gets the plain thin border back when

@@ -214,9 +214,10 @@ void TSkGridWnd::SkinnedWndProc(TMessage& m) {
             break;
         }
         case WM_LBUTTONUP:
-            // A release over the bar belongs to the bar, not to the grid's cells.
-            if (OverVerticalBar(m.LParam)) {
-                EndBarPress();
+            // A release over the bar that ends the bar's press belongs to the
+            // bar, not to the grid's cells; any other release is the grid's
+            // (it ends a drag of its own that went onto the bar).
+            if (OverVerticalBar(m.LParam) && EndBarPress()) {
                 m.Result = 0;
                 return;
             }

@@ -160,17 +160,20 @@ LPARAM ClientPoint(HWND wnd, POINT screen) {
     return MAKELPARAM(WORD(short(screen.x)), WORD(short(screen.y)));
 }
 
-// The left button released over the bar ends the bar's press and never
-// reaches the grid's cells; released over the cells it does.
-TEST(SkGridWnd, AReleaseOverTheBarEndsItsPressAndStaysFromTheCells) {
+// The left button released over the bar after a press on it ends the bar's
+// press and never reaches the grid's cells; any other release is the grid's
+// (a drag of its own may have gone onto the bar).
+TEST(SkGridWnd, OnlyAReleaseThatEndsAPressOnTheBarStaysFromTheGrid) {
     struct Case {
         const char* name;
         bool press;   // the up-arrow was pressed first
         bool overBar; // where the button comes up
+        bool reachesGrid;
     };
-    const Case cases[] = {{"press on the arrow, released on the bar", true, true},
-                          {"released on the bar without a press", false, true},
-                          {"released on the cells", false, false}};
+    const Case cases[] = {{"press on the arrow, released on the bar", true, true, false},
+                          {"press on the arrow, released on the cells", true, false, true},
+                          {"released on the bar without a press", false, true, true},
+                          {"released on the cells", false, false, true}};
     for (const Case& c : cases) {
         std::unique_ptr<TSpy> spy;
         TBarGrid f([&](HWND wnd) { spy = std::make_unique<TSpy>(wnd); });
@@ -180,20 +183,23 @@ TEST(SkGridWnd, AReleaseOverTheBarEndsItsPressAndStaysFromTheCells) {
         if (c.press) {
             ::SendMessageW(f.wnd, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(arrow.x, arrow.y));
             ASSERT_EQ(::GetCapture(), f.wnd) << c.name;
+        } else {
+            ::SetCapture(f.wnd);  // as a drag of the grid's own holds the mouse
         }
         spy->Seen.clear();
         RECT window{};
         ::GetWindowRect(f.wnd, &window);
         const POINT at = c.overBar ? arrow : POINT{window.left + 20, window.top + 20};
         ::SendMessageW(f.wnd, WM_LBUTTONUP, 0, ClientPoint(f.wnd, at));
-        EXPECT_EQ(spy->Saw(WM_LBUTTONUP), !c.overBar) << c.name;
-        EXPECT_NE(::GetCapture(), f.wnd) << c.name << ": the press is over";
+        EXPECT_EQ(spy->Saw(WM_LBUTTONUP), c.reachesGrid) << c.name;
         if (c.press) {
+            EXPECT_NE(::GetCapture(), f.wnd) << c.name << ": the press is over";
             spy->Seen.clear();
             ::SendMessageW(f.wnd, WM_TIMER, 0xFFFD, 0);
             ::SendMessageW(f.wnd, WM_TIMER, 0xFFFE, 0);
             EXPECT_FALSE(spy->Saw(WM_VSCROLL)) << c.name << ": the arrow repeats no more";
         }
+        if (::GetCapture() == f.wnd) ::ReleaseCapture();
     }
 }
 

@@ -215,7 +215,7 @@ void TSkScrollWnd::SendScrollMessage(UINT msg, int code, int pos) {
 // window's frame from its cache there.
 void TSkScrollWnd::WidenClientByMargin(RECT& client, const RECT& window) const {
     const TSkinCommonData* data = SkinData();
-    if (!data || FormWindow() || client.right - client.left <= 1) return;
+    if (!data || FormWindow() || client.right - client.left <= 1 || !WidensClientIntoFrame()) return;
     const TSkinTables* skin = data->Skin();
     if (!skin || !skin->IsValidSectionIndex(data->SkinIndex)) return;
     const int margin = skin->Section(data->SkinIndex).ThinFrameKind == kThinEditFrame ? -1 : 0;
@@ -418,8 +418,10 @@ void TSkScrollWnd::ButtonUp(TMessage& m) {
     if (!KeepsCaptureOnRelease()) CallOldProc(m);
 }
 
-void TSkScrollWnd::EndBarPress() {
-    if (g_mouse.Window == WindowHandle() && g_mouse.PressedPart != spNone) EndPress(true);
+bool TSkScrollWnd::EndBarPress() {
+    if (g_mouse.Window != WindowHandle() || g_mouse.PressedPart == spNone) return false;
+    EndPress(true);
+    return true;
 }
 
 void TSkScrollWnd::Timer(TMessage& m) {

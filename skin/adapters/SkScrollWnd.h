@@ -125,13 +125,18 @@ protected:
     void SetStyleChanging(bool on) { styleChanging_ = on; }
     // The scroll message through the redraw lock (SKC_LOCKREDRAW / UNLOCKREDRAW).
     void SendScrollMessage(UINT msg, int code, int pos);
-    // Ends this window's bar press or thumb drag, if one runs, as a release does.
-    void EndBarPress();
+    // Ends this window's bar press or thumb drag, if one runs, as a release
+    // does; false when none ran.
+    bool EndBarPress();
     // A release keeps the capture (a drop-down list does) and is not passed on.
     virtual bool KeepsCaptureOnRelease() const { return false; }
     // The frame is measured again once the adapter has started (not for a
     // window taken while it is being made: its creation measures it).
     virtual bool RemeasuresFrameAtStart() const { return true; }
+    // A section framed thinner than the window gives the client the rest of
+    // the window's frame (see WidenClientByMargin); a window that shows its
+    // own frame whatever the skin keeps it.
+    virtual bool WidensClientIntoFrame() const { return true; }
 
 private:
     void NcCalcSize(TMessage& m);

@@ -530,6 +530,14 @@ void TSkPageControlWnd::SkinnedWndProc(TMessage& m) {
     TSkTabControlWnd::SkinnedWndProc(m);
 }
 
+void TSkPageControlWnd::UnskinnedWndProc(TMessage& m) {
+    TSkTabControlWnd::UnskinnedWndProc(m);
+    if (m.Msg != TCM_SETCURSEL || Destroyed()) return;
+    // The page's windows were made as it showed; the form adapts them.
+    if (TWinControl* control = Control(); control && SkinManager() && SkinManager()->Active())
+        TSkinCommonData::AskFormToAdaptControls(control);
+}
+
 // ---- Pages ----
 
 std::optional<TSkBgCacheRef> TSkPageWnd::ControlImageUnder() {

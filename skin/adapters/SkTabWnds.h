@@ -80,6 +80,9 @@ protected:
     ~TSkPageControlWnd() override;
     void InitAdapter() override;
     void SkinnedWndProc(TMessage& m) override;
+    // Without a section of its own the control stays as the system draws it,
+    // but the controls of a page it shows take their own sections.
+    void UnskinnedWndProc(TMessage& m) override;
 };
 
 class TSkPageWnd : public TSkMainWnd {

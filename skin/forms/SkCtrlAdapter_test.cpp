@@ -519,5 +519,51 @@ TEST(SkCtrlAdapter, AFormWithOneControlOfEachKindIsSkinnedThroughout) {
     ad::test::SaveScreenshot(form->Handle(), "adapted_one_of_each_kind.bmp");
 }
 
+// A skin with the form's and the edit's sections and none for page controls.
+std::vector<uint8_t> SkinWithoutPages() {
+    const std::string ini = "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\n"
+                            "[FORM]\r\nSTATES=2\r\nCOLOR=8421504\r\nHOTCOLOR=8421504\r\n"
+                            "[EDIT]\r\nSTATES=1\r\nCOLOR=15263976\r\nFONTCOLOR=6299664\r\n";
+    return asztest::Pack({{"OPTIONS.DAT", asztest::Text(ini)}, {"M.BMP", bmptest::SolidBmp(4, 4, 0x336699)}});
+}
+
+// Without a page-control section the page control stays as the system draws
+// it, but the controls on a page shown later take their own sections, as
+// those on the first page did when the form showed.
+TEST(SkCtrlAdapter, ControlsOnAPageShownLaterTakeTheirSectionsWithoutAPageControlSection) {
+    TFormSkinFixture skin;
+    skin.Write("NoPages", SkinWithoutPages());
+    skin.Manager->SetSkinName("NoPages");
+    skin.Manager->ThirdParty.SetText(akEdit, "TEdit\nTMemo");
+    skin.Manager->ThirdParty.SetText(akPageControl, "TPageControl");
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(60, 60, 380, 300);
+    auto* pages = new TPageControl(form.get());
+    pages->SetParent(form.get());
+    pages->SetBounds(8, 8, 340, 240);
+    TTabSheet* sheets[2] = {new TTabSheet(form.get()), new TTabSheet(form.get())};
+    for (TTabSheet* sheet : sheets) {
+        sheet->SetPageControl(pages);
+        sheet->SetCaption("Page");
+    }
+    TEdit* edit = Place<TEdit>(sheets[0], 10, 10, 150, 22, "");
+    TMemo* memo = Place<TMemo>(sheets[1], 10, 10, 200, 120, "");
+    pages->SetActivePage(sheets[0]);
+    form->Show();
+    ad::test::PumpPending();
+    ASSERT_NE(TSkinProvider::OfWindow(form->Handle()), nullptr);
+    TSkMainWnd* pageAdapter = TSkMainWnd::GetAdapter(pages->Handle());
+    ASSERT_NE(pageAdapter, nullptr);
+    ASSERT_FALSE(pageAdapter->SkinData()->IsSkinActive()) << "the skin has no section for it";
+    EXPECT_NE(dynamic_cast<adapters::TSkEditWnd*>(TSkMainWnd::GetAdapter(edit->Handle())), nullptr);
+    ASSERT_FALSE(memo->HandleAllocated()) << "made when its page shows";
+
+    pages->SetActivePage(sheets[1]);
+    ad::test::PumpPending();
+    ASSERT_TRUE(memo->HandleAllocated());
+    EXPECT_NE(dynamic_cast<adapters::TSkEditWnd*>(TSkMainWnd::GetAdapter(memo->Handle())), nullptr);
+    EXPECT_TRUE(IsSkinnedWindow(memo->Handle()));
+}
+
 }  // namespace
 }  // namespace ad::skin::forms
