@@ -118,22 +118,27 @@ struct TShortcutResolver::Link {
 TShortcutResolver::TShortcutResolver() : link_(std::make_unique<Link>()) {}
 TShortcutResolver::~TShortcutResolver() = default;
 
-std::string TShortcutResolver::Target(const std::string& file) {
-    if (AsciiUpperCase(ExtractFileExt(file)) != ".LNK" || link_->failed) return std::string();
+std::string TShortcutResolver::Target(const std::string& file) { return Narrow(Target(Widen(file))); }
+
+std::wstring TShortcutResolver::Target(const std::wstring& file) {
+    const size_t dot = file.find_last_of(L".\\:");
+    if (dot == std::wstring::npos || file[dot] != L'.' || ::lstrcmpiW(file.c_str() + dot, L".lnk") != 0 ||
+        link_->failed)
+        return std::wstring();
     if (!link_->file) {
         link_->failed = true;
         if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                       link_->link.PutVoid())) ||
             FAILED(link_->link->QueryInterface(IID_IPersistFile, link_->file.PutVoid())))
-            return std::string();
+            return std::wstring();
         link_->failed = false;
     }
-    if (FAILED(link_->file->Load(Widen(file).c_str(), STGM_READ))) return std::string();
+    if (FAILED(link_->file->Load(file.c_str(), STGM_READ))) return std::wstring();
     std::wstring path(32768, L'\0');
     if (link_->link->GetPath(path.data(), static_cast<int>(path.size()), nullptr, SLGP_UNCPRIORITY) != S_OK)
-        return std::string();
+        return std::wstring();
     path.resize(wcslen(path.c_str()));
-    return Narrow(path);
+    return path;
 }
 
 std::string GetTarget(const std::string& file) { return TShortcutResolver().Target(file); }

@@ -61,6 +61,8 @@ public:
     TShortcutResolver(const TShortcutResolver&) = delete;
     TShortcutResolver& operator=(const TShortcutResolver&) = delete;
     std::string Target(const std::string& file);
+    // The same in wide text, whole where the code page cannot hold it.
+    std::wstring Target(const std::wstring& file);
 
 private:
     struct Link;

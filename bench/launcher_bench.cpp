@@ -517,12 +517,12 @@ void ImportSection(TApplication& app, const std::string& base) {
     // The three sources alone, then the whole import (sources, adding, the view).
     struct Finder {
         const char* what;
-        std::vector<std::string> (*find)(const std::vector<std::string>&);
+        TImportFinds (*find)(const std::vector<std::string>&);
     } finders[] = {{"desktop shortcuts", &DesktopImports}, {"MUI cache", &MuiCacheImports}, {"App Paths", &AppPathImports}};
     std::printf("\nImport of 300 shortcuts, 2000 MUI cache values and 200 App Paths keys\n");
     for (const Finder& f : finders) {
         auto start = Clock::now();
-        size_t found = f.find({}).size();
+        size_t found = f.find({}).Files.size();
         std::printf("%-28s %10.1f ms (%zu files)\n", f.what, Ms(Clock::now() - start), found);
     }
     IO_COUNTERS before{}, after{};

@@ -249,6 +249,14 @@ std::vector<std::wstring> ListRegistryKeyNames(HKEY root, const std::wstring& ke
     return EnumKeyNames(opened.Get());
 }
 
+std::vector<std::wstring> ListRegistryValueNames(HKEY root, const std::wstring& key) {
+    OwnedKey opened;
+    if (::RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, opened.Put()) != ERROR_SUCCESS) return {};
+    return EnumNames([&opened](DWORD i, wchar_t* name, DWORD* len) {
+        return ::RegEnumValueW(opened.Get(), i, name, len, nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
 std::wstring ReadRegistryString(HKEY root, const std::wstring& key, const std::wstring& name) {
     OwnedKey opened;
     if (::RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, opened.Put()) != ERROR_SUCCESS) return std::wstring();

@@ -83,6 +83,7 @@ std::string ReadRegistryString(HKEY root, const std::string& key, const std::str
 // The same with wide names and values, for keys whose names the ANSI code page
 // cannot hold. Each call opens root\key and closes it again.
 std::vector<std::wstring> ListRegistryKeyNames(HKEY root, const std::wstring& key);
+std::vector<std::wstring> ListRegistryValueNames(HKEY root, const std::wstring& key);
 std::wstring ReadRegistryString(HKEY root, const std::wstring& key, const std::wstring& name);
 // Creates root\key when missing and writes the string value (REG_SZ). False
 // when the key cannot be opened or created; raises ERegistryException when the

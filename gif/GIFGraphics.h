@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "framework/Graphics.h"
 #include "framework/Handles.h"
@@ -162,6 +163,12 @@ public:
     bool SleepAndPump(int ms) override;
     void Synchronize(const std::function<void()>& step) override;
     void Wake() override;
+    // The painter's thread's priority: asked for before it runs, given to it
+    // as it starts (EnterPainterThread), read back from the system after.
+    TThreadPriority Priority() override;
+    void SetPriority(TThreadPriority value) override;
+    // Called first on the painter's own thread.
+    void EnterPainterThread();
     void PrepareFrame(TGIFSubImage& frame) override;
     void PaintFrame(TGIFPainter& painter, TGIFSubImage& frame, bool clearFirst) override;
 
@@ -202,6 +209,9 @@ private:
     Buffer saved_, compose_, scratch_;
     OwnedKernelHandle wake_;
     HWND syncWindow_ = nullptr;
+    std::mutex threadLock_;
+    OwnedKernelHandle thread_;  // the painter's thread, once it runs
+    TThreadPriority priority_ = tpNormal;
 };
 
 // Starts a painter on a thread of its own (it frees itself and its host when

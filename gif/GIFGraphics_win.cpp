@@ -793,6 +793,37 @@ void TGIFGdiPainterHost::Wake() {
     if (wake_) ::SetEvent(wake_.Get());
 }
 
+namespace {
+constexpr int kWinThreadPriorities[] = {THREAD_PRIORITY_IDLE,   THREAD_PRIORITY_LOWEST,       THREAD_PRIORITY_BELOW_NORMAL,
+                                        THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+                                        THREAD_PRIORITY_TIME_CRITICAL};
+}  // namespace
+
+TThreadPriority TGIFGdiPainterHost::Priority() {
+    std::lock_guard<std::mutex> lock(threadLock_);
+    if (!thread_) return priority_;
+    const int value = ::GetThreadPriority(thread_.Get());
+    for (int p = tpIdle; p <= tpTimeCritical; ++p)
+        if (kWinThreadPriorities[p] == value) return TThreadPriority(p);
+    return tpNormal;
+}
+
+void TGIFGdiPainterHost::SetPriority(TThreadPriority value) {
+    std::lock_guard<std::mutex> lock(threadLock_);
+    priority_ = TThreadPriority(std::clamp(int(value), int(tpIdle), int(tpTimeCritical)));
+    if (thread_) ::SetThreadPriority(thread_.Get(), kWinThreadPriorities[priority_]);
+}
+
+void TGIFGdiPainterHost::EnterPainterThread() {
+    std::lock_guard<std::mutex> lock(threadLock_);
+    HANDLE self = nullptr;
+    if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(), &self,
+                           THREAD_QUERY_INFORMATION | THREAD_SET_INFORMATION, FALSE, 0))
+        return;
+    thread_.Reset(self);
+    ::SetThreadPriority(self, kWinThreadPriorities[priority_]);
+}
+
 void TGIFGdiPainterHost::PrepareFrame(TGIFSubImage& frame) { GIFFrameBitmap(frame); }
 
 void TGIFGdiPainterHost::RestoreBackground(TGIFSubImage& frame, HDC dc) {
@@ -883,8 +914,10 @@ TGIFPainter* GIFStartBackgroundPainter(TGifPicture& picture, TGIFDrawFlags optio
     host->Shown = std::move(shown);
     std::lock_guard<std::recursive_mutex> lock(picture.CacheLock);
     auto painter = std::make_unique<TGIFPainter>(&picture, options | gdAsync, *host);
+    painter->SetPriority(picture.PainterPriority);
     TGIFPainter* result = painter.get();
     std::thread([p = painter.get(), h = host.get()] {
+        h->EnterPainterThread();
         Guarded([&] { p->Execute(); });
         delete p;  // takes itself off its picture
         delete h;

@@ -204,6 +204,46 @@ TEST(GIFPainterGdi, StoppingABackgroundPainterWaitingInSynchronizeDoesNotDeadloc
     }
 }
 
+// A background painter's thread runs at the picture's PainterPriority, as
+// the system reports it from inside the painter's own event (its thread
+// waits for the event meanwhile); stopping it puts it back to normal.
+TEST(GIFPainterGdi, BackgroundPaintersRunAtThePicturesPriority) {
+    for (TThreadPriority wanted : {tpIdle, tpLowest, tpLower, tpNormal, tpHigher}) {
+        SCOPED_TRACE(int(wanted));
+        TGifPicture pic;
+        Colours(pic);
+        for (int i = 0; i < 2; ++i) AddFrame(pic, 0, 0, 2, 2, {1, 2, 3, 4}, -1, 1);
+        pic.SpeedPercent = -1;  // no waits
+        pic.PainterPriority = wanted;
+        Surface target(2, 2, RGB(0, 0, 0));
+        std::atomic<bool> seen{false};
+        TThreadPriority running = tpNormal, stopped = tpIdle;
+        pic.OnAfterFrame = [&](TGIFPainter* sender) {
+            if (seen) return;
+            running = sender->Priority();
+            sender->Stop();
+            stopped = sender->Priority();
+            seen = true;
+        };
+        GIFStartBackgroundPainter(pic, gdAnimate | gdLoop | gdLoopForever, target.DC.Get(), {0, 0, 2, 2});
+        MSG msg;
+        const ULONGLONG until = ::GetTickCount64() + 3000;
+        while (!seen && ::GetTickCount64() < until) {
+            ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+            ::Sleep(1);
+        }
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(running, wanted);
+        EXPECT_EQ(stopped, tpNormal);
+        pic.StopPainters();
+    }
+    // A copy of a picture keeps its priority.
+    TGifPicture a, b;
+    a.PainterPriority = tpLower;
+    b.Assign(&a);
+    EXPECT_EQ(b.PainterPriority, tpLower);
+}
+
 // A picture cleared (or stopped) from its own painter's event: the event runs
 // in the GUI thread while the painter's thread waits for it, so the painter
 // is stopped without waiting for its thread, which ends once the event is

@@ -37,7 +37,9 @@ void TGIFPainter::Detach() {
 
 void TGIFPainter::Stop() {
     terminated_ = true;
-    if (Background()) host_.Wake();
+    if (!Background()) return;
+    host_.Wake();
+    host_.SetPriority(tpNormal);  // a low priority must not hold the ending back
 }
 
 void TGIFPainter::RunStep(const std::function<void()>& step) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "base/ThreadPriority.h"
 #include "gif/GifCodec.h"
 
 namespace ad::gif {
@@ -48,6 +49,10 @@ public:
     virtual void Synchronize(const std::function<void()>& step) = 0;
     // Wakes a timed wait (Stop).
     virtual void Wake() {}
+    // The priority of a background painter's thread (a synchronous painter
+    // runs on its caller's thread and leaves it as it is).
+    virtual TThreadPriority Priority() { return tpNormal; }
+    virtual void SetPriority(TThreadPriority /*value*/) {}
     // Makes the frame's bitmap before the wait, so that rendering counts as
     // time already waited.
     virtual void PrepareFrame(TGIFSubImage& /*frame*/) {}
@@ -69,8 +74,11 @@ public:
 
     // The painting loop; returns when the animation is over or stopped.
     void Execute();
-    // Asks the loop to end and cuts a wait short; any thread.
+    // Asks the loop to end and cuts a wait short, at normal priority; any thread.
     void Stop();
+    // The priority of a background painter's thread, as the platform reports it.
+    TThreadPriority Priority() const { return host_.Priority(); }
+    void SetPriority(TThreadPriority value) { host_.SetPriority(value); }
     bool Terminated() const { return terminated_.load(); }
     // Stopped, or taken off its picture: an event's handler may do either, or
     // free the picture, which does both; the loop touches the picture no more.

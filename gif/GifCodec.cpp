@@ -17,6 +17,7 @@ int GIFDefaultPaletteBits = 8;
 TGIFDitherKind GIFDefaultDitherKind = dtNearest;
 TGIFCodecKind GIFDefaultCodecKind = gcLZW;
 int GIFDefaultSpeedPercent = 100;
+TThreadPriority GIFDefaultPainterPriority = tpNormal;
 int64_t GIFDefaultMaxFramePixels = int64_t(1) << 26;
 int64_t GIFDefaultMaxImagePixels = int64_t(1) << 28;
 
@@ -871,6 +872,7 @@ TGifPicture::TGifPicture()
       DitherKind(GIFDefaultDitherKind),
       CodecKind(GIFDefaultCodecKind),
       SpeedPercent(GIFDefaultSpeedPercent),
+      PainterPriority(GIFDefaultPainterPriority),
       MaxFramePixels(GIFDefaultMaxFramePixels),
       MaxImagePixels(GIFDefaultMaxImagePixels) {
     Clear();
@@ -949,6 +951,7 @@ void TGifPicture::Assign(const TGifPicture* source) {
     Clear();
     if (!source) return;
     Header.Assign(source->Header);
+    PainterPriority = source->PainterPriority;
     DrawFlags = source->DrawFlags;
     ReductionMethod = source->ReductionMethod;
     DitherKind = source->DitherKind;

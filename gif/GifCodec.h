@@ -17,6 +17,7 @@
 #include "base/Exception.h"
 #include "base/Geometry.h"
 #include "base/Streams.h"
+#include "base/ThreadPriority.h"
 
 namespace ad::gif {
 
@@ -86,6 +87,7 @@ extern int GIFDefaultPaletteBits;                     // 8
 extern TGIFDitherKind GIFDefaultDitherKind;          // dtNearest
 extern TGIFCodecKind GIFDefaultCodecKind;            // gcLZW
 extern int GIFDefaultSpeedPercent;                    // 100
+extern TThreadPriority GIFDefaultPainterPriority;     // tpNormal
 // Pixel budgets that bound what a file can make the codec allocate: the pixels
 // of one frame and of all frames of a picture together.
 extern int64_t GIFDefaultMaxFramePixels;  // 64 M
@@ -568,6 +570,8 @@ public:
     TGIFDitherKind DitherKind;
     TGIFCodecKind CodecKind;
     int SpeedPercent;
+    // The priority of the threads of background painters.
+    TThreadPriority PainterPriority;
     int StillFrame = -1;
     TColor BackgroundOverride = 0x1FFFFFFF;  // no colour: the header's background
     int64_t MaxFramePixels;

@@ -185,7 +185,16 @@ TRgCustomColumn::TRgCustomColumn() {
     Footer.OnChange = repaint;
 }
 
-TRgCustomColumn::~TRgCustomColumn() = default;
+TRgCustomColumn::~TRgCustomColumn() {
+    if (inplaceEdit_) inplaceEdit_->RemoveFreeNotification(this);
+}
+
+void TRgCustomColumn::SetInplaceEdit(IGridEditor* value) {
+    if (value == inplaceEdit_) return;
+    if (inplaceEdit_) inplaceEdit_->RemoveFreeNotification(this);
+    inplaceEdit_ = value;
+    if (value) value->FreeNotification(this, [this] { inplaceEdit_ = nullptr; });
+}
 
 void TRgCustomColumn::Notify(int code, int parameter) {
     if (list_) list_->ColumnNotice(this, code, parameter);
@@ -333,7 +342,7 @@ TColumnPlace TRgCustomColumn::Place() const {
 }
 
 int TRgCustomColumn::GetEditAbility() const {
-    if (!Enabled || (!(GetColumnFeatures() & 2) && !InplaceEdit)) return 0;
+    if (!Enabled || (!(GetColumnFeatures() & 2) && !inplaceEdit_)) return 0;
     return ((options_ & coEditing) ? 1 : 0) | ((options_ & coCanInput) ? 2 : 0);
 }
 
@@ -677,8 +686,10 @@ void TRgColumns::UpdatePositions(bool renumber) {
     }
 }
 
+// Edges are client coordinates: the columns start after the indicator when
+// it shows, and the auto-size columns end at the client's right edge.
 void TRgColumns::AutoSizeColumns(TRgCustomColumn* from, bool afterOptions) {
-    int start = 0, left = 0;
+    int start = 0, left = Host.IndicatorShown ? 12 : 0;
     if (from) {
         int pos = static_cast<int>(std::find(positions_.begin(), positions_.end(), from) - positions_.begin());
         if (afterOptions) {
@@ -689,7 +700,6 @@ void TRgColumns::AutoSizeColumns(TRgCustomColumn* from, bool afterOptions) {
             left = from->Visible() ? from->Left() + from->Width() : from->Left();
         }
     }
-    if (Host.IndicatorShown) left -= 12;
     double autoWidth = 0, fixed = 0;
     std::vector<TRgCustomColumn*> autoColumns;
     std::vector<int> widths;

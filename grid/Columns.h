@@ -237,9 +237,6 @@ public:
     TColumnFooter Footer{this};
     TColumnHeader Header{this};
     std::u16string InputValue;
-    // An editor given by the application, used instead of the column's own;
-    // the application clears it before the editor goes.
-    IGridEditor* InplaceEdit = nullptr;
     int MinWidth = 8;
     void* ObjectReference = nullptr;
     int Padding = 0;
@@ -272,6 +269,10 @@ public:
     void SetCursor(int value);
     TDrawingOptions DrawingOptions() const { return drawingOptions_; }
     void SetDrawingOptions(TDrawingOptions value);
+    // An editor given by the application, used instead of the column's own;
+    // the column forgets it when it is destroyed.
+    IGridEditor* InplaceEdit() const { return inplaceEdit_; }
+    void SetInplaceEdit(IGridEditor* value);
     const std::u16string& InputCaption() const { return inputCaption_; }
     void SetInputCaption(const std::u16string& value);
     // The grid's font while ParentFont is set; setting a font of its own
@@ -350,6 +351,7 @@ private:
     int cursor_ = 0;
     TDrawingOptions drawingOptions_ = doNormal;
     std::u16string inputCaption_;
+    IGridEditor* inplaceEdit_ = nullptr;
     FontSpec font_;
     bool parentFont_ = true;
     std::vector<std::pair<int, TColumnChangeListener>> listeners_;

@@ -8,6 +8,7 @@
 #include "grid/DrawRoutines.h"
 #include "grid/RecordingCanvas.h"
 
+#include <functional>
 #include <string>
 
 namespace ad::grid {
@@ -101,6 +102,36 @@ TEST(ColumnsTest, WidthClampAndAutoSize) {
     EXPECT_EQ(b->Width(), 201);
     EXPECT_EQ(f.list.TotalWidth(), 301);
     EXPECT_EQ(b->Left(), 100);
+}
+
+// With the 12-pixel indicator the columns start after it, and the auto-size
+// columns still end at the client's right edge, however the rule was started.
+TEST(ColumnsTest, AutoSizedColumnsFillTheClientBesideTheIndicator) {
+    for (bool indicator : {false, true}) {
+        SCOPED_TRACE(indicator);
+        TListFixture f;
+        f.width = 301;
+        f.list.Host.IndicatorShown = indicator;
+        auto* fixed = f.list.AddNew<TRgTextColumn>();
+        fixed->SetWidth(40);
+        auto* a = f.list.AddNew<TRgTextColumn>();
+        auto* b = f.list.AddNew<TRgTextColumn>();
+        const int cellsLeft = indicator ? 12 : 0;
+        auto rightEdge = [&] { return b->Left() + b->Width(); };
+        const std::function<void()> starts[] = {
+            [&] { a->SetOptions(a->Options() | coAutoSize); },  // after an options change
+            [&] { b->SetOptions(b->Options() | coAutoSize); },
+            [&] { f.list.AutoSizeColumns(); },                  // over all columns
+            [&] { fixed->SetWidth(60); },                       // after a width change
+            [&] { a->SetWidth(90); },
+        };
+        for (size_t k = 0; k < std::size(starts); ++k) {
+            SCOPED_TRACE(k);
+            starts[k]();
+            EXPECT_EQ(fixed->Left(), cellsLeft);
+            EXPECT_EQ(rightEdge(), f.width);
+        }
+    }
 }
 
 TEST(ColumnsTest, SearchColumnAndSortedAreExclusive) {

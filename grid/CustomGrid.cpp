@@ -6,24 +6,11 @@
 
 namespace ad::grid {
 
-namespace {
-char16_t Fold(char16_t c) {
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 32);
-    return c;
-}
-}  // namespace
-
-int FoldCompare(std::u16string_view a, std::u16string_view b) {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t k = 0; k < n; ++k) {
-        char16_t x = Fold(a[k]), y = Fold(b[k]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
 TRgCustomGrid::TRgCustomGrid(IGridWindow& window, TRgCustomScrollBar& horzBar, TRgCustomScrollBar& vertBar)
-    : TRgCustomGridControl(window, horzBar, vertBar), CompareTextCI(FoldCompare) {
+    : TRgCustomGridControl(window, horzBar, vertBar),
+      CompareTextCI([](std::u16string_view a, std::u16string_view b) {
+          return DefaultTextServices().CompareUnicodeNoCase(a, b);
+      }) {
     SetColor(clWindow);
     HorzBar.LargeChange = 10;
     HorzBar.SmallChange = 5;
@@ -95,6 +82,10 @@ int TRgCustomGrid::ResizeHandleAt(int X) const {
         if (e - 3 <= X && X <= e + 2) return columns.IndexOf(c);
     }
     return -1;
+}
+
+bool TRgCustomGrid::InColumnDropBand(int X, int Y) const {
+    return Y >= 0 && Y < GetRowsRect().Top && X >= 0 && X <= std::min(GetHeaderRect().Right, Window.ClientSize().cx);
 }
 
 int TRgCustomGrid::DropTarget(TRgCustomColumn* Dragged, int X) const {
@@ -325,7 +316,7 @@ void TRgCustomGrid::MouseMove(unsigned, int X, int Y) {
     }
     if (moving_) {
         TRgCustomColumn* dragged = Columns().Item(moveCandidate_);
-        bool inHeader = Y >= 0 && Y < HeaderSize() + 8 && X >= 0 && X <= std::min(GetHeaderRect().Right, Window.ClientSize().cx);
+        bool inHeader = InColumnDropBand(X, Y);
         int target = DropTarget(dragged, X);
         bool allowed = inHeader && DropAllowed(dragged, target);
         Window.SetCursorShape(allowed ? crGridDefault : crColumnNoDrag);
@@ -411,7 +402,7 @@ void TRgCustomGrid::MouseUp(TGridMouseButton Button, unsigned, int X, int Y) {
         moving_ = false;
         moveCandidate_ = -1;
         Window.SetCursorShape(crGridDefault);
-        bool inHeader = Y >= 0 && Y < HeaderSize() + 8 && X >= 0 && X <= std::min(GetHeaderRect().Right, Window.ClientSize().cx);
+        bool inHeader = InColumnDropBand(X, Y);
         int target = DropTarget(dragged, X);
         if (inHeader && DropAllowed(dragged, target)) {
             if (target != dragged->Position()) Columns().Move(dragged->Position(), target);

@@ -45,6 +45,10 @@ public:
     // With goRowResizing: the shown row whose bottom border is within 2
     // pixels above y, for x in the indicator's width; -1 when none.
     int RowBorderAt(int X, int Y) const;
+    // Where a dragged column may be dropped in place: from the grid's left to
+    // the header's right (at most the client's width), from the top down to
+    // the cell area (the input row included).
+    bool InColumnDropBand(int X, int Y) const;
     // Where a column dragged to x would land (a display position).
     int DropTarget(TRgCustomColumn* Dragged, int X) const;
     bool DropAllowed(TRgCustomColumn* Dragged, int Target) const;
@@ -112,8 +116,8 @@ public:
     // --- searches ---
     bool SearchColumn(int Column, const std::u16string& Text, bool FromStart);
     bool SearchAllColumns(const std::u16string& Text);
-    // Case-insensitive comparison of wide text (the platform's, by default
-    // a simple fold of ASCII and Latin-1 letters).
+    // Case-insensitive comparison of wide text: by default the platform's
+    // (the default text services' CompareUnicodeNoCase).
     std::function<int(std::u16string_view, std::u16string_view)> CompareTextCI;
     const std::u16string& SearchBuffer() const { return searchBuffer_; }
 
@@ -157,9 +161,5 @@ private:
     std::uint32_t lastSearchKey_ = 0;
     std::vector<std::pair<TRgCustomColumn*, std::unique_ptr<TColumnPlay>>> plays_;
 };
-
-// Case-insensitive comparison of the first characters: ASCII and Latin-1
-// letters fold to lower case.
-int FoldCompare(std::u16string_view a, std::u16string_view b);
 
 }  // namespace ad::grid

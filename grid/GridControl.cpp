@@ -69,7 +69,10 @@ TRgCustomGridControl::~TRgCustomGridControl() {
     columnDisplays_.clear();
     // Editors that outlive the grid (given by the application) or go with it
     // hear nothing more from here.
-    if (editor_) editor_->GridEvents = TGridEditorEvents{};
+    if (editor_) {
+        editor_->GridEvents = TGridEditorEvents{};
+        editor_->RemoveFreeNotification(this);
+    }
     for (auto& entry : editors_) entry.second->GridEvents = TGridEditorEvents{};
     editors_.clear();
 }
@@ -289,6 +292,11 @@ void TRgCustomGridControl::RefreshRow(int ARow) {
 
 void TRgCustomGridControl::RefreshColumn(TRgCustomColumn* Column, int Part) {
     if (Updating() || !Column || !Column->Visible()) return;
+    if (gridStyle_ == gsSlides && (Part == cbAll || Part == cbCells)) {
+        InvalidateSlideCells(*Column);
+        if (Part == cbCells) return;
+        Part = cbHeader;  // the slides view shows the header above the slides
+    }
     int left = Column->ClientLeft();
     TRect r{left, 0, left + Column->Width(), Window.ClientSize().cy};
     TRect area;
@@ -303,6 +311,20 @@ void TRgCustomGridControl::RefreshColumn(TRgCustomColumn* Column, int Part) {
     r.Top = area.Top;
     r.Bottom = area.Bottom;
     Window.InvalidateRect(r);
+}
+
+void TRgCustomGridControl::InvalidateSlideCells(const TRgCustomColumn& Column) {
+    const int bottom = Window.ClientSize().cy;
+    int y = GetRowsRect().Top;
+    for (int row = topRow_, count = RowCount(); row < count && y < bottom; ++row) {
+        if (!IsRowShown(row)) continue;
+        y += lines_.TopHighlight;
+        TRect cell = GetSlideCellRect(Column, y);
+        cell.Top -= lines_.TopHighlight;
+        cell.Bottom += lines_.BottomLine;
+        Window.InvalidateRect(cell);
+        y += slideSize_ + lines_.BottomLine;
+    }
 }
 
 void TRgCustomGridControl::ColumnRepaint(TRgCustomColumn* Column, int Band) { RefreshColumn(Column, Band); }

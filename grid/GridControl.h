@@ -391,6 +391,8 @@ public:
     void RepaintArea(int Kind);
     void RefreshCell(int ACol, int ARow);
     void RefreshRow(int ARow);
+    // One band of a column (TColumnBand; 4 the indicator). In the slides
+    // view the column's cells are its cell in every slide shown.
     void RefreshColumn(TRgCustomColumn* Column, int Part);
     void Invalidate();
 
@@ -585,6 +587,12 @@ protected:
     int updateCount_ = 0;
 
 private:
+    // The application's editor that was open went: the edit is over, with
+    // nothing left to hide or read.
+    void EditorFreed();
+    // The column's cell in every slide from the top row down to the client's
+    // bottom, with the lines around it.
+    void InvalidateSlideCells(const TRgCustomColumn& Column);
     void Recalculate();
     // Runs Change and repaints the border when its look changed.
     template <class F>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "grid/DrawRoutines.h"
@@ -363,6 +364,48 @@ TEST(GridPaintTest, SlidesView) {
     EXPECT_TRUE(g.CellAt(125, 18 + 2 * 61 + 35, col, row));
     EXPECT_EQ(col, 1);
     EXPECT_EQ(row, 2);
+}
+
+// A column's repaint in the slides view reaches its cell in each slide shown
+// (with the grid line under it), not the strip the column has in the report
+// view; its header repaint stays the header cell.
+TEST(GridPaintTest, SlidesViewRepaintsAColumnsSlideCells) {
+    TGridFixture f(2, 5);
+    TReportGrid& g = f.grid;
+    g.SetOptions(goHeader | goGrid);
+    g.SetGridStyle(gsSlides);
+    g.SetSlideSize(60);
+    auto* b = static_cast<TRgTextColumn*>(g.Columns().Item(1));
+    b->SlideBounds.SetLeft(120);
+    b->SlideBounds.SetTop(30);
+    auto cellOf = [](int slideTop) { return TRect{120, slideTop + 30, 200, slideTop + 47}; };
+    const struct {
+        std::vector<int> hidden;
+        std::vector<int> slideTops;
+    } cases[] = {
+        {{}, {18, 79, 140}},         // the client's bottom ends them: three slides reach into it
+        {{1}, {18, 79, 140}},        // a hidden row has no slide
+        {{2, 3, 4}, {18, 79}},       // the rows run out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hidden.size());
+        for (int r = 0; r < g.RowCount(); ++r)
+            g.SetRowShown(r, std::find(c.hidden.begin(), c.hidden.end(), r) == c.hidden.end());
+        ASSERT_EQ(g.TopRow(), 0);
+        f.window.Invalidated.clear();
+        b->SetTextBefore(b->TextBefore() + u"#");  // changes what every cell shows
+        std::vector<TRect> want;
+        for (int top : c.slideTops) want.push_back(cellOf(top));
+        EXPECT_EQ(f.window.Invalidated, want);
+    }
+    for (int r = 0; r < g.RowCount(); ++r) g.SetRowShown(r, true);
+    f.window.Invalidated.clear();
+    g.RefreshColumn(b, cbHeader);
+    EXPECT_EQ(f.window.Invalidated, (std::vector<TRect>{TRect{60, 0, 120, 18}}));
+    // The whole column: its slide cells and its header cell.
+    f.window.Invalidated.clear();
+    g.RefreshColumn(b, cbAll);
+    EXPECT_EQ(f.window.Invalidated, (std::vector<TRect>{cellOf(18), cellOf(79), cellOf(140), TRect{60, 0, 120, 18}}));
 }
 
 }  // namespace

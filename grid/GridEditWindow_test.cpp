@@ -137,6 +137,36 @@ TEST_F(GridEditWindowTest, TypingIntoTheGridOpensTheEditorAndEscLeavesTheCell) {
     EXPECT_EQ(g.GetCellText(0, 3), u"X");
 }
 
+// An edit the application gives a column edits its cells over the grid;
+// once the application frees it (after an edit, or while it is open), the
+// column edits with its own editor again.
+TEST_F(GridEditWindowTest, AnApplicationsEditorFreedIsNotUsedAgain) {
+    TReportGrid& g = grid->Grid;
+    TRgCustomColumn* name = g.Columns().Item(0);
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        auto* external = new TRgEdit(form.get());
+        name->SetInplaceEdit(external);
+        g.EditCell(0, 1, u"");
+        ASSERT_EQ(g.Editor(), external);
+        const HWND externalWindow = external->Handle();
+        EXPECT_EQ(::GetParent(externalWindow), wnd);
+        EXPECT_TRUE(::IsWindowVisible(externalWindow));
+        if (!open) Key(externalWindow, VK_ESCAPE);
+        delete external;
+        EXPECT_FALSE(::IsWindow(externalWindow));
+        EXPECT_EQ(name->InplaceEdit(), nullptr);
+        EXPECT_FALSE(g.IsEditing());
+
+        g.EditCell(0, 2, u"");
+        HWND own = EditorWindow();
+        ASSERT_NE(own, nullptr);
+        EXPECT_TRUE(::IsWindowVisible(own));
+        EXPECT_EQ(dynamic_cast<TRgEdit*>(g.Editor())->GetAsString(), u"Paint");
+        Key(own, VK_ESCAPE);
+    }
+}
+
 TEST_F(GridEditWindowTest, NumberColumnsEditWithTheSpinEditor) {
     TReportGrid& g = grid->Grid;
     auto* column = static_cast<TRgNumberColumn*>(g.Columns().Item(1));

@@ -9,7 +9,7 @@ namespace ad::grid {
 
 IGridEditor* TRgCustomGridControl::EditorOf(TRgCustomColumn* Column) {
     if (!Column) return nullptr;
-    if (Column->InplaceEdit) return Column->InplaceEdit;
+    if (Column->InplaceEdit()) return Column->InplaceEdit();
     if (!Column->HasEditorClass()) return nullptr;
     for (auto& entry : editors_)
         if (entry.first == Column) return entry.second.get();
@@ -21,9 +21,11 @@ IGridEditor* TRgCustomGridControl::EditorOf(TRgCustomColumn* Column) {
 
 IGridEditor* TRgCustomGridControl::AttachEditor(TRgCustomColumn* Column, TColor Color, TColor FontColor) {
     IGridEditor* editor = EditorOf(Column);
-    if (Column->InplaceEdit) Window.AdoptEditor(*editor);
+    if (Column->InplaceEdit()) Window.AdoptEditor(*editor);
     editor->AttachToGrid(WantTabs, Column->BiDiMode());
-    if (Column->InplaceEdit) {
+    if (Column->InplaceEdit()) {
+        // The application's editor may go while it is open: the edit ends with it.
+        editor->FreeNotification(this, [this] { EditorFreed(); });
         if (!(options_ & goInplaceEditEvents)) AssignEditorEvents(*editor);
     } else {
         AssignEditorEvents(*editor);
@@ -148,7 +150,15 @@ void TRgCustomGridControl::CloseEditor() {
     editedCol_ = editedRow_ = -1;
     inputCol_ = -1;
     editor_ = nullptr;
+    editor->RemoveFreeNotification(this);
     editor->DetachFromGrid();
+}
+
+void TRgCustomGridControl::EditorFreed() {
+    editor_ = nullptr;
+    editingCell_ = editingInput_ = false;
+    editedCol_ = editedRow_ = -1;
+    inputCol_ = -1;
 }
 
 bool TRgCustomGridControl::GetEditorRect(TRect& Rect) const {

@@ -264,7 +264,7 @@ TEST(GridEditingTest, AnEditorGivenByTheApplicationKeepsItsOwnEventsOnRequest) {
     TEditFixture f;
     TFakeEditor external;
     bool ownChange = false;
-    f.grid.Columns().Item(0)->InplaceEdit = &external;
+    f.grid.Columns().Item(0)->SetInplaceEdit(&external);
     f.grid.EditCell(0, 0, u"");
     EXPECT_EQ(f.grid.Editor(), &external);
     EXPECT_EQ(external.Prepared, 0);  // only the column's own editor is prepared
@@ -279,7 +279,41 @@ TEST(GridEditingTest, AnEditorGivenByTheApplicationKeepsItsOwnEventsOnRequest) {
     EXPECT_TRUE(ownChange);
     EXPECT_TRUE(f.made.empty());
     f.grid.CancelEditing();
-    f.grid.Columns().Item(0)->InplaceEdit = nullptr;
+    f.grid.Columns().Item(0)->SetInplaceEdit(nullptr);
+}
+
+// The application's editor may be destroyed while a column holds it, even
+// while it is open: the column forgets it and edits with its own editor
+// again, and an open edit ends with it. A column or grid that goes first
+// takes its request back, so the editor's end calls into nothing gone.
+TEST(GridEditingTest, AnEditorGivenByTheApplicationIsForgottenWhenItIsDestroyed) {
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        TEditFixture f;
+        TRgCustomColumn* column = f.grid.Columns().Item(0);
+        auto external = std::make_unique<TFakeEditor>();
+        column->SetInplaceEdit(external.get());
+        f.grid.EditCell(0, 0, u"");
+        ASSERT_EQ(f.grid.Editor(), external.get());
+        if (!open) f.grid.EndEditing();
+        external.reset();
+        EXPECT_EQ(column->InplaceEdit(), nullptr);
+        EXPECT_EQ(f.grid.Editor(), nullptr);
+        EXPECT_FALSE(f.grid.IsEditing());
+        f.grid.EditCell(0, 1, u"");
+        ASSERT_TRUE(f.grid.IsEditing());
+        ASSERT_EQ(f.made.size(), 1u);
+        EXPECT_EQ(f.grid.Editor(), f.made[0]);
+        EXPECT_EQ(f.Editor()->Text, u"a1");
+        f.grid.EndEditing();
+    }
+    TFakeEditor outliving;
+    {
+        TEditFixture f;
+        f.grid.Columns().Item(0)->SetInplaceEdit(&outliving);
+        f.grid.Columns().Item(1)->SetInplaceEdit(&outliving);
+        f.grid.EditCell(0, 0, u"");
+    }  // the grid and its columns go first, the editor still open
 }
 
 TEST(GridEditingTest, TextIsKeptAsWideCharactersEndToEnd) {

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Color.h"
 #include "base/Geometry.h"
@@ -33,7 +35,31 @@ struct TGridEditorEvents {
 
 class IGridEditor {
 public:
-    virtual ~IGridEditor() = default;
+    IGridEditor() = default;
+    // A copy is another editor: nobody holds it yet.
+    IGridEditor(const IGridEditor& other) : GridEvents(other.GridEvents) {}
+    IGridEditor& operator=(const IGridEditor& other) {
+        GridEvents = other.GridEvents;
+        return *this;
+    }
+    // Tells every holder that the editor goes.
+    virtual ~IGridEditor() {
+        std::vector<std::pair<const void*, std::function<void()>>> notices;
+        notices.swap(freeNotices_);
+        for (auto& notice : notices) notice.second();
+    }
+
+    // A holder that keeps the editor beyond one call (a column given it as
+    // its InplaceEdit, the grid while it edits with it) is told once when the
+    // editor is destroyed, and takes the request back when it lets go; a
+    // second request of the same holder replaces its first.
+    void FreeNotification(const void* holder, std::function<void()> freed) {
+        RemoveFreeNotification(holder);
+        freeNotices_.emplace_back(holder, std::move(freed));
+    }
+    void RemoveFreeNotification(const void* holder) {
+        std::erase_if(freeNotices_, [holder](const auto& notice) { return notice.first == holder; });
+    }
 
     virtual std::u16string GetAsString() const = 0;
     virtual void SetAsString(const std::u16string& Value) = 0;
@@ -68,6 +94,9 @@ public:
     // Set by the grid while it borrows the editor (unless it keeps its own
     // events); the editor calls whichever are set.
     TGridEditorEvents GridEvents;
+
+private:
+    std::vector<std::pair<const void*, std::function<void()>>> freeNotices_;
 };
 
 }  // namespace ad::grid

@@ -1,6 +1,7 @@
 // Portable text, GUID and clock services of the grid.
 #include "grid/GridTypes.h"
 
+#include <algorithm>
 #include <ctime>
 #include <random>
 
@@ -15,6 +16,22 @@ std::u16string TPortableTextServices::FromAnsi(std::string_view text) const { re
 int TPortableTextServices::CompareUnicode(std::u16string_view a, std::u16string_view b) const {
     int r = a.compare(b);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+namespace {
+char16_t FoldLatin1(char16_t c) {
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 32);
+    return c;
+}
+}  // namespace
+
+int TPortableTextServices::CompareUnicodeNoCase(std::u16string_view a, std::u16string_view b) const {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t k = 0; k < n; ++k) {
+        const char16_t x = FoldLatin1(a[k]), y = FoldLatin1(b[k]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 TGuid TRandomGuidSource::NewGuid() {

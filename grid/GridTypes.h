@@ -44,6 +44,8 @@ public:
     virtual std::u16string FromAnsi(std::string_view text) const = 0;
     // Locale-aware, case-sensitive comparison of wide strings: <0, 0, >0.
     virtual int CompareUnicode(std::u16string_view a, std::u16string_view b) const = 0;
+    // The same without regard to case, for every script the platform knows.
+    virtual int CompareUnicodeNoCase(std::u16string_view a, std::u16string_view b) const = 0;
     virtual const TFormatSettings& Settings() const = 0;
 };
 
@@ -61,8 +63,8 @@ public:
 };
 
 // Portable services: Latin-1 as the 8-bit code page (other characters become
-// '?'), ordinal comparison, settings as given; random version-4 GUIDs; the C
-// library's local date.
+// '?'), ordinal comparison (without case: ASCII and Latin-1 letters folded),
+// settings as given; random version-4 GUIDs; the C library's local date.
 class TPortableTextServices : public ITextServices {
 public:
     TPortableTextServices() = default;
@@ -70,6 +72,7 @@ public:
     std::string ToAnsi(std::u16string_view text) const override;
     std::u16string FromAnsi(std::string_view text) const override;
     int CompareUnicode(std::u16string_view a, std::u16string_view b) const override;
+    int CompareUnicodeNoCase(std::u16string_view a, std::u16string_view b) const override;
     const TFormatSettings& Settings() const override { return FormatSettings; }
 
     TFormatSettings FormatSettings;

@@ -209,6 +209,71 @@ TEST_F(GridWindowTest, KeysNavigateAndSelectAll) {
     EXPECT_EQ(g.SelectedCount(), 6);
 }
 
+// Type-to-search and SearchColumn compare as the system does without case,
+// in every script: lower-case letters typed find names in capitals.
+TEST_F(GridWindowTest, TypedTextFindsRowsWhateverTheCaseInAnyScript) {
+    TReportGrid& g = grid->Grid;
+    TRgCustomColumn* name = g.Columns().Item(0);
+    name->SetOptions(name->Options() | coSearchColumn);
+    const char16_t* names[] = {u"\u0416\u0423\u041a", u"\u03a9MEGA", u"\u00c9LAN", u"\u0110URO"};
+    for (const char16_t* text : names) g.SetCellText(0, g.AddRow(1), text);  // rows 6 to 9
+    const struct {
+        std::u16string text;
+        int row;
+        bool typed;  // else searched by call
+    } cases[] = {
+        {u"\u0436\u0443", 6, true},  // Cyrillic
+        {u"\u03c9me", 7, true},       // Greek
+        {u"\u00e9l", 8, false},       // Latin-1
+        {u"\u0111u", 9, false},       // Latin Extended-A
+        {u"calc", 1, true},
+    };
+    ::SetFocus(wnd);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        g.SelectCell(0, 0, false, true, 0);
+        if (c.typed) {
+            ::Sleep(750);  // the typed text starts afresh after 700 ms
+            for (char16_t ch : c.text) ::SendMessageW(wnd, WM_CHAR, ch, 1);
+            EXPECT_EQ(g.SearchBuffer(), c.text);
+        } else {
+            EXPECT_TRUE(g.SearchColumn(0, c.text, false));
+        }
+        EXPECT_EQ(g.GetSelectedRow(), c.row);
+    }
+    EXPECT_FALSE(g.SearchColumn(0, u"\u0436\u0443\u043a\u0430", true));  // longer than the cell
+}
+
+// A dragged column dropped from the top down to the cell area (the input row
+// included) moves; dropped lower, on the cells, it is hidden.
+TEST_F(GridWindowTest, AColumnDroppedAboveTheCellsMovesAndOnThemHides) {
+    TReportGrid& g = grid->Grid;
+    const int header = g.HeaderSize();
+    const struct {
+        bool input;
+        int dropY;  // below the header
+        bool moved;
+    } cases[] = {
+        {false, 4, false},  // on the first row
+        {true, 12, true},   // on the input row
+        {true, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.input) + " " + std::to_string(c.dropY));
+        g.SetOptions(goHeader | goGrid | goCanHideColumn | (c.input ? goInput : 0u));
+        TRgCustomColumn* name = g.Columns().Item(0);
+        name->SetVisible(true);
+        name->SetPosition(0);
+        const int y = header + c.dropY;
+        ASSERT_EQ(y < g.GetRowsRect().Top, c.moved);
+        Send(WM_LBUTTONDOWN, MK_LBUTTON, 20, 5);
+        Send(WM_MOUSEMOVE, MK_LBUTTON, 320, y);  // the right half of "Rating"
+        Send(WM_LBUTTONUP, 0, 320, y);
+        EXPECT_EQ(name->Visible(), c.moved);
+        EXPECT_EQ(name->Position(), c.moved ? 2 : 0);
+    }
+}
+
 TEST_F(GridWindowTest, RatingClicksUnlessReadOnly) {
     TReportGrid& g = grid->Grid;
     int left = g.Columns().Item(2)->ClientLeft();

@@ -57,10 +57,20 @@ std::string TWinTextServices::ToAnsi(std::u16string_view text) const { return Ut
 
 std::u16string TWinTextServices::FromAnsi(std::string_view text) const { return AnsiToUtf16(text); }
 
-int TWinTextServices::CompareUnicode(std::u16string_view a, std::u16string_view b) const {
-    int r = ::CompareStringW(LOCALE_USER_DEFAULT, 0, W(a), static_cast<int>(a.size()), W(b), static_cast<int>(b.size()));
+namespace {
+int CompareWithFlags(DWORD flags, std::u16string_view a, std::u16string_view b) {
+    int r = ::CompareStringW(LOCALE_USER_DEFAULT, flags, W(a), static_cast<int>(a.size()), W(b), static_cast<int>(b.size()));
     if (r == 0) return a < b ? -1 : (a == b ? 0 : 1);  // the call failed: ordinal order
     return r - CSTR_EQUAL;
+}
+}  // namespace
+
+int TWinTextServices::CompareUnicode(std::u16string_view a, std::u16string_view b) const {
+    return CompareWithFlags(0, a, b);
+}
+
+int TWinTextServices::CompareUnicodeNoCase(std::u16string_view a, std::u16string_view b) const {
+    return CompareWithFlags(NORM_IGNORECASE, a, b);
 }
 
 TGuid TWinGuidSource::NewGuid() {

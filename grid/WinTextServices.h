@@ -1,5 +1,6 @@
 // The grid's text and GUID services on Windows: the system's ANSI code page,
-// the user's locale (number and date rules, CompareStringW) and CoCreateGuid.
+// the user's locale (number and date rules, CompareStringW, with
+// NORM_IGNORECASE without case) and CoCreateGuid.
 // They are the defaults of every cell store made without services of its own.
 #pragma once
 
@@ -17,6 +18,7 @@ public:
     std::string ToAnsi(std::u16string_view text) const override;
     std::u16string FromAnsi(std::string_view text) const override;
     int CompareUnicode(std::u16string_view a, std::u16string_view b) const override;
+    int CompareUnicodeNoCase(std::u16string_view a, std::u16string_view b) const override;
     const TFormatSettings& Settings() const override { return FormatSettings; }
 
     TFormatSettings FormatSettings;

@@ -32,29 +32,92 @@ bool IsExcluded(const std::string& file, const std::vector<std::string>& exclusi
     return false;
 }
 
-std::vector<std::string> DesktopImports(const std::vector<std::string>& exclusions) {
-    std::vector<std::string> found;
+std::optional<std::string> StorablePath(std::wstring_view path) {
+    // No file name holds a "?": in a path it is what an earlier conversion
+    // left for a character (a shortcut saved through the code page keeps its
+    // target so), apart from the "\\?\" of a long path.
+    const std::wstring_view longPath = L"\\\\?\\";
+    if (path.find(L'?', path.starts_with(longPath) ? longPath.size() : 0) != std::wstring_view::npos)
+        return std::nullopt;
+    std::string ansi = Narrow(path);
+    if (Widen(ansi) != path) return std::nullopt;  // characters lost or replaced by look-alikes
+    return ansi;
+}
+
+namespace {
+
+// The special folder as GetSpecialFolder gives it, in wide text.
+std::wstring WideSpecialFolder(int folderId) {
+    wchar_t path[MAX_PATH] = {};
+    if (!::SHGetSpecialFolderPathW(nullptr, path, folderId, TRUE)) path[0] = L'\0';
+    std::wstring folder = path;
+    if (folder.empty() || folder.back() != L'\\') folder += L'\\';
+    return folder;
+}
+
+std::vector<std::wstring> WideFilesWithPath(const std::wstring& folder, const wchar_t* mask) {
+    std::vector<std::wstring> paths;
+    WIN32_FIND_DATAW fd;
+    OwnedFind find(::FindFirstFileW((folder + mask).c_str(), &fd));
+    if (!find) return paths;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) paths.push_back(folder + fd.cFileName);
+    } while (::FindNextFileW(find.Get(), &fd));
+    return paths;
+}
+
+// Whether the add routine takes the file: a program (".exe", ".ex") or a shortcut.
+bool IsProgramFileName(std::wstring_view file) {
+    const size_t dot = file.find_last_of(L".\\:");
+    if (dot == std::wstring_view::npos || file[dot] != L'.') return false;
+    std::wstring ext(file.substr(dot));
+    for (wchar_t& c : ext)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+    return ext == L".exe" || ext == L".ex" || ext == L".lnk";
+}
+
+}  // namespace
+
+TImportFinds DesktopImports(const std::vector<std::string>& exclusions) {
+    TImportFinds found;
     TShortcutResolver resolver;
     for (int id : {CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY})
-        for (const std::string& link : ListFilesWithPath(GetSpecialFolder(id), "*.lnk"))
-            if (!IsExcluded(resolver.Target(link), exclusions)) found.push_back(link);
+        for (const std::wstring& link : WideFilesWithPath(WideSpecialFolder(id), L"*.lnk")) {
+            // The add routine stores the target, or the shortcut itself when it has none.
+            const std::wstring target = resolver.Target(link);
+            std::optional<std::string> storedLink = StorablePath(link), storedTarget = StorablePath(target);
+            if (storedTarget && IsExcluded(*storedTarget, exclusions)) continue;
+            if (storedLink && storedTarget) found.Files.push_back(std::move(*storedLink));
+            else if (IsProgramFileName(target.empty() ? link : target)) ++found.Unstorable;
+        }
     return found;
 }
 
-std::vector<std::string> MuiCacheImports(const std::vector<std::string>& exclusions) {
-    std::vector<std::string> names;
-    for (const char* key : MuiCacheKeys) ListRegistryValueNames(HKEY_CURRENT_USER, key, names);
-    std::vector<std::string> found;
-    for (const std::string& name : names)
-        if (!IsExcluded(name, exclusions)) found.push_back(name);
+TImportFinds MuiCacheImports(const std::vector<std::string>& exclusions) {
+    TImportFinds found;
+    for (const char* key : MuiCacheKeys)
+        for (const std::wstring& name : ListRegistryValueNames(HKEY_CURRENT_USER, Widen(key))) {
+            std::optional<std::string> stored = StorablePath(name);
+            if (stored && IsExcluded(*stored, exclusions)) continue;
+            if (!stored) {
+                if (IsProgramFileName(name)) ++found.Unstorable;  // other names the add routine ignores
+            } else {
+                found.Files.push_back(std::move(*stored));
+            }
+        }
     return found;
 }
 
-std::vector<std::string> AppPathImports(const std::vector<std::string>& exclusions) {
-    std::vector<std::string> found;
+TImportFinds AppPathImports(const std::vector<std::string>& exclusions) {
+    TImportFinds found;
     for (const TAppPathEntry& entry : ListAppPaths()) {
-        std::string location = Narrow(entry.Location);  // the catalogue keeps ANSI text
-        if (!IsExcluded(location, exclusions)) found.push_back(std::move(location));
+        std::optional<std::string> stored = StorablePath(entry.Location);  // the catalogue keeps ANSI text
+        if (stored && IsExcluded(*stored, exclusions)) continue;
+        if (!stored) {
+            if (IsProgramFileName(entry.Location)) ++found.Unstorable;
+        } else {
+            found.Files.push_back(std::move(*stored));
+        }
     }
     return found;
 }

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/forms/AppPaths.h"
@@ -29,10 +31,24 @@ std::vector<std::string> ListFilesWithPath(const std::string& folder, const std:
 // Whether the file's name (without folder) is one of the exclusions, ignoring case.
 bool IsExcluded(const std::string& file, const std::vector<std::string>& exclusions);
 
-// What each source offers the add routine, with excluded files left out.
-// Desktop: the shortcuts themselves, judged by their targets' names.
-std::vector<std::string> DesktopImports(const std::vector<std::string>& exclusions);
-std::vector<std::string> MuiCacheImports(const std::vector<std::string>& exclusions);
-std::vector<std::string> AppPathImports(const std::vector<std::string>& exclusions);
+// What a source offers the add routine, with excluded files left out; and
+// how many programs it left out because the category file, text in the
+// system's code page, cannot hold their locations: stored with "?" in place
+// of the characters it lacks, they would name no file and never start.
+struct TImportFinds {
+    std::vector<std::string> Files;
+    int Unstorable = 0;
+};
+
+// The path in the system's code page when that holds every character of it
+// and the path has no "?" (no file has one: it stands for a character lost
+// before).
+std::optional<std::string> StorablePath(std::wstring_view path);
+
+// Desktop: the shortcuts themselves, judged by their targets' names (a
+// shortcut is left out when its own path or its target's cannot be stored).
+TImportFinds DesktopImports(const std::vector<std::string>& exclusions);
+TImportFinds MuiCacheImports(const std::vector<std::string>& exclusions);
+TImportFinds AppPathImports(const std::vector<std::string>& exclusions);
 
 }  // namespace ad

@@ -60,16 +60,19 @@ void TADImpro::skBitBtn1Click(TObject*) {
     std::vector<std::string> exclusions = Exclusions();
     std::vector<std::string> files;
     bool any = false;
+    Unstorable = 0;
     struct Source {
         TCheckBox* box;
-        std::vector<std::string> (*find)(const std::vector<std::string>&);
+        TImportFinds (*find)(const std::vector<std::string>&);
         int steps;  // the progress it stands for
     } sources[] = {{chkDesktop, &DesktopImports, 5}, {chkMUI, &MuiCacheImports, 4}, {chkAP, &AppPathImports, 3}};
     for (const Source& s : sources) {
         if (s.box->Checked()) {
             any = true;
             host_.ListAndSelectCategory(ImportCategory);
-            for (std::string& f : s.find(exclusions)) files.push_back(std::move(f));
+            TImportFinds found = s.find(exclusions);
+            for (std::string& f : found.Files) files.push_back(std::move(f));
+            Unstorable += found.Unstorable;
         }
         pbImport->StepBy(s.steps);
     }
@@ -79,8 +82,20 @@ void TADImpro::skBitBtn1Click(TObject*) {
         host_.SelectCategory();
     }
     pbImport->SetPosition(pbImport->Max());
+    if (Unstorable > 0) ReportUnstorable();
     ModalResult = mrOk;
     Close();
+}
+
+// Programs whose locations hold characters the system's code page lacks
+// are left out, and said so: they would be stored as other paths.
+void TADImpro::ReportUnstorable() {
+    const std::string text =
+        Unstorable == 1 ? "1 program was not imported: its location holds characters that the category file cannot store."
+                        : std::to_string(Unstorable) +
+                              " programs were not imported: their locations hold characters that the category file "
+                              "cannot store.";
+    Application->MessageBox(text, Application->Title, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace ad

@@ -26,9 +26,14 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void skBitBtn1Click(TObject* Sender);  // Import
 
+    // The programs the last import left out because the category file cannot
+    // hold their locations (the import says how many when there are any).
+    int Unstorable = 0;
+
 private:
     std::string ExclusionFileName() const;
     std::vector<std::string> Exclusions();
+    void ReportUnstorable();
     ILauncherHost& host_;
     bool loaded_ = false;
 };

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app/Catalogue.h"
 #include "app/forms/ImportSources.h"
 #include "app/forms/TfrmAppdeck.h"
+#include "framework/Forms.h"
 #include "framework/Handles.h"
 #include "framework/IniFiles.h"
 #include "framework/Registry.h"
@@ -126,6 +128,90 @@ TEST_F(ImportTest, EachSourceAddsItsProgramsAndTheExclusionsStayOut) {
     size_t count = Imported().size();
     OpenImport(true, true, true).skBitBtn1->Click();
     EXPECT_EQ(Imported().size(), count);
+}
+
+// The texts of the message boxes the application shows meanwhile (each answered OK).
+struct TSaidBoxes {
+    TSaidBoxes() : saved(Application->OnMessageBox) {
+        Application->OnMessageBox = [this](const std::string& text, const std::string&, UINT) {
+            Texts.push_back(text);
+            return IDOK;
+        };
+    }
+    ~TSaidBoxes() { Application->OnMessageBox = saved; }
+    TSaidBoxes(const TSaidBoxes&) = delete;
+    TSaidBoxes& operator=(const TSaidBoxes&) = delete;
+    std::vector<std::string> Texts;
+    std::function<int(const std::string&, const std::string&, UINT)> saved;
+};
+
+// A program whose location the system's code page cannot hold would be
+// stored with "?" for the characters it lacks: a location that names no file.
+// Such programs are left out, whichever source offers them, and the import
+// says how many; the others come in as always.
+TEST_F(ImportTest, ProgramsWhoseLocationsTheCategoryFileCannotHoldAreLeftOutAndCounted) {
+    const std::wstring wideName = L"\u65e5\u672c.exe";  // no character of it in an 8-bit code page
+    if (Widen(Narrow(wideName)) == wideName) GTEST_SKIP() << "the code page " << ::GetACP() << " holds every character";
+    const std::wstring program = Widen(programs.Path()) + wideName;
+    ASSERT_TRUE(::CopyFileW(Widen(test::FixturePath("echoargs.exe")).c_str(), program.c_str(), FALSE));
+    const std::wstring desktop = Widen(GetSpecialFolder(CSIDL_DESKTOPDIRECTORY));
+    const std::wstring toWide = desktop + L"adtest to wide.lnk", wideLink = desktop + L"adtest \u65e5.lnk";
+    const std::wstring appPath = AppPathsKey + std::wstring(L"\\adtest wide.exe");
+    struct Cleanup {
+        std::vector<std::wstring> files;
+        std::wstring muiValue, appPath;
+        ~Cleanup() {
+            for (const std::wstring& f : files) ::DeleteFileW(f.c_str());
+            HKEY key = nullptr;
+            if (::RegOpenKeyExW(HKEY_CURRENT_USER, Widen(MuiCacheKeys[1]).c_str(), 0, KEY_SET_VALUE, &key) == 0) {
+                ::RegDeleteValueW(key, muiValue.c_str());
+                ::RegCloseKey(key);
+            }
+            DeleteRegistryKey(HKEY_LOCAL_MACHINE, appPath);
+        }
+    } cleanup{{toWide, wideLink}, program, appPath};
+    {
+        ComPtr<IShellLinkW> sl;
+        ASSERT_TRUE(SUCCEEDED(
+            ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, sl.PutVoid())));
+        ComPtr<IPersistFile> pf;
+        ASSERT_TRUE(SUCCEEDED(sl->QueryInterface(IID_IPersistFile, pf.PutVoid())));
+        sl->SetPath(program.c_str());
+        // Its target cannot be stored (Wine's shortcut itself keeps it through the code page, with "?").
+        ASSERT_TRUE(SUCCEEDED(pf->Save(toWide.c_str(), TRUE)));
+        sl->SetPath(Widen(programs.File("user.exe")).c_str());
+        ASSERT_TRUE(SUCCEEDED(pf->Save(wideLink.c_str(), TRUE)));  // its own name cannot
+    }
+    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, Widen(MuiCacheKeys[1]), program, L"Wide"));
+    ASSERT_TRUE(WriteRegistryString(HKEY_LOCAL_MACHINE, appPath, L"", program));
+
+    {
+        TSaidBoxes said;
+        TADImpro& d = OpenImport(true, true, true);
+        d.skBitBtn1->Click();
+        EXPECT_EQ(d.Unstorable, 4);  // two shortcuts, the MUI cache value and the App Paths key
+        EXPECT_EQ(said.Texts, (std::vector<std::string>{"4 programs were not imported: their locations hold "
+                                                        "characters that the category file cannot store."}));
+    }
+    TIniFile category(CategoryFileName(base.Path(), ImportCategory));
+    std::vector<std::string> sections = category.ReadSections();
+    for (const char* name : {"adtest user", "adtest common", "mui", "ap"}) EXPECT_TRUE(Has(sections, name)) << name;
+    for (const std::string& section : sections) {
+        EXPECT_EQ(section.find('?'), std::string::npos) << section;
+        EXPECT_EQ(category.ReadString(section, "Loc", "").find('?'), std::string::npos) << section;
+    }
+    {
+        TSaidBoxes said;
+        OpenImport(false, false, true).skBitBtn1->Click();
+        EXPECT_EQ(said.Texts, (std::vector<std::string>{"1 program was not imported: its location holds characters "
+                                                        "that the category file cannot store."}));
+    }
+    // Without such programs the import says nothing.
+    DeleteRegistryKey(HKEY_LOCAL_MACHINE, appPath);
+    TSaidBoxes said;
+    OpenImport(false, false, true).skBitBtn1->Click();
+    EXPECT_EQ(dialog->Unstorable, 0);
+    EXPECT_TRUE(said.Texts.empty());
 }
 
 TEST_F(ImportTest, WithNoBoxOnlyTheExclusionListIsWritten) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/ThreadPriority.h"
 #include "framework/ExtCtrls.h"
 #include "skin/engine/win/SkinCacheImage.h"
 #include "skin/engine/image/SkinFadeMath.h"
@@ -17,8 +18,6 @@ namespace ad::skin {
 class TSkinCommonData;
 
 using TSkFadeStepCallback = std::function<bool(TSkinCommonData* data, int counter)>;
-
-enum TThreadPriority : int { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 
 class TSkThreadedTimer : public TComponent {
 public:

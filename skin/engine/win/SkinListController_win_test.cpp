@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <cstring>
 #include <filesystem>
@@ -163,7 +164,7 @@ TEST_F(SkinListTest, TheManagersListFollowsItsFolderAndItsSkin) {
         {[&] { manager.SetSkinDirectory(dir.Folder()); }, {"Blue", "Plain", "Stored"}, 2, {SKC_SKINLISTUPDATE}},
         {[&] { manager.SetSkinDirectory(dir.Folder()); }, {"Blue", "Plain", "Stored"}, 2, {}},  // the same folder
         {[&] { manager.SetActive(false); }, {"Blue", "Plain", "Stored"}, 2, {SKC_SKINLISTCHANGED}},
-        {[&] { manager.SetActive(false); }, {"Blue", "Plain", "Stored"}, 2, {}},  // no change
+        {[&] { manager.SetActive(false); }, {"Blue", "Plain", "Stored"}, 2, {SKC_SKINLISTCHANGED}},  // told again
         {[&] { manager.SetSkinName("Plain"); }, {"Blue", "Plain", "Stored"}, 2, {SKC_SKINLISTCHANGED}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -221,7 +222,46 @@ TEST_F(SkinListTest, AWindowShowsTheThumbnails) {
         }
     });
     painttest::SaveWindowShot(window.Handle(), "SkinList.bmp");
-    EXPECT_EQ(list.Entries().size(), 3u);
+    ASSERT_EQ(list.Entries().size(), 3u);
+
+    // What the window shows, read from its own DC: each slot at 140 x 100.
+    HDC dc = ::GetDC(window.Handle());
+    std::map<std::string, int> slot;  // left edge of each entry's thumbnail
+    for (size_t i = 0; i < list.Entries().size(); ++i) slot[list.Entries()[i].Name] = 12 + int(i) * (w + 12);
+    auto at = [&](const std::string& name, int x, int y) { return ::GetPixel(dc, slot[name] + x, 12 + y); };
+    auto within = [](COLORREF c, int r, int g, int b, int tolerance) {
+        return std::abs(GetRValue(c) - r) <= tolerance && std::abs(GetGValue(c) - g) <= tolerance &&
+               std::abs(GetBValue(c) - b) <= tolerance;
+    };
+    // The gradient's shade at row y of a preview h rows high, on a colour channel.
+    auto shaded = [](int channel, int y, int h) { return channel * (255 - y * 120 / h) / 255; };
+    struct Probe {
+        const char* entry;
+        int x, y;
+        int r, g, b;
+        int tolerance;
+    } probes[] = {
+        // Blue's 140 x 100 preview as it is: its gradient, darker down, and the light band.
+        {"Blue", 2, 2, shaded(60, 2, 100), shaded(110, 2, 100), shaded(230, 2, 100), 4},
+        {"Blue", 137, 97, shaded(60, 97, 100), shaded(110, 97, 100), shaded(230, 97, 100), 4},
+        {"Blue", 70, 39, 240, 240, 240, 4},
+        // The stored skin's 70 x 50 preview brought to the whole slot: its
+        // orange reaches the bottom-right corner, its band lies twice as low.
+        {"Stored", 2, 2, shaded(220, 1, 50), shaded(120, 1, 50), shaded(40, 1, 50), 12},
+        {"Stored", 137, 97, shaded(220, 48, 50), shaded(120, 48, 50), shaded(40, 48, 50), 12},
+        {"Stored", 70, 45, 240, 240, 240, 12},
+        // No preview: the window's white inside the frame.
+        {"Plain", 70, 50, 255, 255, 255, 0},
+        {"Plain", 2, 97, 255, 255, 255, 0},
+    };
+    for (const Probe& p : probes) {
+        const COLORREF c = at(p.entry, p.x, p.y);
+        EXPECT_TRUE(within(c, p.r, p.g, p.b, p.tolerance))
+            << p.entry << " at " << p.x << "," << p.y << ": " << std::hex << c << " for " << std::dec << p.r << ","
+            << p.g << "," << p.b;
+    }
+    for (const auto& [name, left] : slot) EXPECT_EQ(::GetPixel(dc, left - 1, 40), RGB(128, 128, 128)) << name;  // the frame
+    ::ReleaseDC(window.Handle(), dc);
 }
 
 // Every change of the stored skins (added, changed, taken away) makes the

@@ -330,8 +330,12 @@ void TSkinManager::SetSkinName(const std::string& value) {
     skinList_->NotifyListChanged();
 }
 
+// The skin list's listeners hear of every setting, a repeated one too.
 void TSkinManager::SetActive(bool value) {
-    if (value == active_) return;
+    if (value == active_) {
+        skinList_->NotifyListChanged();
+        return;
+    }
     active_ = value;
     if (value) {
         LoadByName(skinName_);
