@@ -10,6 +10,7 @@
 
 #include "browser/BhSite.h"
 #include "framework/Forms.h"
+#include "framework/StdCtrls.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::browser {
@@ -314,6 +315,9 @@ TEST(BhRefocus, OnlyAMessageNamingThisControlActs) {
     StubForm stub;
     TForm& form = stub.form;
     StubHost* host = stub.host;
+    // The form opened with the host focused: another control takes the focus.
+    MakeControl<TButton>(&form, &form, "other", 10, 225, 75, 25, "Other")->SetFocus();
+    test::PumpPending();
     ASSERT_FALSE(host->IsActiveControlOf(&form));
     ::PostMessageW(host->Handle(), WM_BH_REFOCUS, 0x12345678, 0);  // a stranger's wParam is never followed
     ::PostMessageW(host->Handle(), WM_BH_REFOCUS, 0, 0);

@@ -5,27 +5,11 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cwctype>
 
 #include "framework/SpeedButtonFace.h"
 #include "framework/SysUtils.h"
 
 namespace ad {
-
-namespace {
-// Whether ch is the caption's accelerator: the character after its single '&'.
-bool IsAccel(wchar_t ch, const std::wstring& caption) {
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != L'&') continue;
-        if (caption[i + 1] == L'&') {
-            ++i;
-            continue;
-        }
-        return std::towupper(ch) == std::towupper(caption[i + 1]);
-    }
-    return false;
-}
-}  // namespace
 
 // --- TTabSheet -----------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <unordered_map>
 #include <utility>
 
@@ -139,6 +140,24 @@ HWND PaintingWindow() { return t_painting.Wnd; }
 
 POINT PaintingClientOrigin(HDC dc) {
     return dc && dc == t_painting.Given ? t_painting.ClientOrigin : POINT{};
+}
+
+bool IsAccel(wchar_t ch, const std::wstring& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != L'&') continue;
+        if (caption[i + 1] == L'&') {
+            ++i;
+            continue;
+        }
+        return std::towupper(ch) == std::towupper(caption[i + 1]);
+    }
+    return false;
+}
+
+void FocusByKey(HWND wnd) {
+    ::SetFocus(wnd);
+    if (::GetFocus() == wnd && (::SendMessageW(wnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        ::SendMessageW(wnd, EM_SETSEL, 0, -1);
 }
 
 bool HasFrameArea(HWND wnd) {

@@ -51,6 +51,13 @@ HWND PaintingWindow();
 // the DC its paint was given (a print's DC may start elsewhere: at the
 // window's corner, at a parent's); (0, 0) for any other DC.
 POINT PaintingClientOrigin(HDC dc);
+// Whether ch is the caption's accelerator: the character after its single
+// "&" ("&&" is an ampersand), either case.
+bool IsAccel(wchar_t ch, const std::wstring& caption);
+// Gives a window the focus as a dialog key does (an accelerator, an arrow, a
+// form opening): a control that takes selections (an edit) has its whole
+// text selected, as Tab leaves it, so that what is typed next replaces it.
+void FocusByKey(HWND wnd);
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };

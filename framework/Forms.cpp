@@ -440,8 +440,12 @@ bool TForm::IsDialogKey(MSG& msg) {
         case VK_RIGHT:
         case VK_UP:
         case VK_DOWN:
+            // The system's dialog manager would ask the form to move the focus
+            // (WM_NEXTDLGCTL), which only a dialog's own window procedure does.
             if (code & DLGC_WANTARROWS) return false;
-            return ::IsDialogMessageW(handle_, &msg) != FALSE;
+            if (msg.hwnd == handle_ || !::IsChild(handle_, msg.hwnd)) return false;
+            SelectNextSibling(msg.hwnd, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
+            return true;
         default: return false;
     }
 }
@@ -471,8 +475,36 @@ bool TForm::UnhandledKeyDown(TWinControl*, WORD& key, TShiftState) {
 }
 
 void TForm::ControlFocused(TWinControl* control) {
-    if (control != this && control->HandleAllocated()) focusedWindow_ = control->Handle();
+    if (control != this && control->HandleAllocated()) {
+        focusedWindow_ = control->Handle();
+        activeControl_ = control;
+    }
     TWinControl::ControlFocused(control);  // a form inside another tells that one too
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+    if (control && (control == this || control->IsGraphicControl() || GetParentForm(control) != this))
+        throw EInvalidOperation("The active control must be a windowed control on the form");
+    activeControl_ = control;
+    focusedWindow_ = nullptr;
+    if (control && HandleAllocated() && ::GetActiveWindow() == handle_ && ::IsWindowVisible(handle_))
+        control->SetFocus();
+}
+
+void TForm::SelectNextSibling(HWND from, bool forward) {
+    // Among the controls of the same parent, as their windows lie (the order
+    // Tab takes), round to the other end.
+    const UINT step = forward ? GW_HWNDNEXT : GW_HWNDPREV;
+    const UINT wrap = forward ? GW_HWNDFIRST : GW_HWNDLAST;
+    HWND next = from;
+    for (;;) {
+        HWND w = ::GetWindow(next, step);
+        next = w ? w : ::GetWindow(from, wrap);
+        if (!next || next == from) return;
+        const LONG_PTR style = ::GetWindowLongPtrW(next, GWL_STYLE);
+        if ((style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE)) break;
+    }
+    FocusByKey(next);
 }
 
 void TForm::RememberFocus() {
@@ -489,12 +521,20 @@ void TForm::RestoreFocus() {
     if (::IsIconic(handle_)) return;
     const HWND focus = ::GetFocus();
     if (focus && focus != handle_ && ::IsChild(handle_, focus)) return;
-    HWND target = focusedWindow_;
-    if (target && (!::IsChild(handle_, target) || !::IsWindowVisible(target) || !::IsWindowEnabled(target)))
-        target = nullptr;
-    // Nothing to go back to: a focus outside the form goes to its first control.
-    if (!target && focus != handle_) target = ::GetNextDlgTabItem(handle_, nullptr, FALSE);
-    if (target) ::SetFocus(target);
+    const auto usable = [this](HWND w) {
+        return w && ::IsChild(handle_, w) && ::IsWindowVisible(w) && ::IsWindowEnabled(w);
+    };
+    if (usable(focusedWindow_)) {
+        ::SetFocus(focusedWindow_);
+        return;
+    }
+    // Nothing to go back to (the form shows for the first time): the active
+    // control, else the first control in tab order.
+    TWinControl* active = activeControl_.Get();
+    HWND target = active && active->HandleAllocated() && usable(active->Handle())
+                      ? active->Handle()
+                      : ::GetNextDlgTabItem(handle_, nullptr, FALSE);
+    if (target) FocusByKey(target);
 }
 
 void TForm::Paint(HDC dc, const RECT& clip) {

@@ -85,6 +85,14 @@ public:
     TMainMenu* Menu() const;
     void SetMenu(TMainMenu* menu);
 
+    // The control inside the form that has the keyboard focus while the form
+    // is active, and gets it back when the form is activated again. Set in
+    // the form's description, it is the control that gets the focus when the
+    // form shows; none there: the first control in tab order gets it. Set
+    // while the form is active, the control gets the focus at once.
+    TWinControl* ActiveControl() const { return activeControl_.Get(); }
+    void SetActiveControl(TWinControl* control);
+
     // The buttons that Enter and Esc press (see TButton::Default and Cancel).
     TButton* DefaultButton();
     TButton* CancelButton();
@@ -130,9 +138,13 @@ private:
     void ApplyMenu();
     void ShowForm(bool activate);
     // The window inside the form that had the focus last, given it back when
-    // the form is activated again (the system would leave it on the form).
+    // the form is activated again (the system would leave it on the form);
+    // the first time, the active control or the first in tab order.
     void RememberFocus();
     void RestoreFocus();
+    // An arrow key on a control that takes none: the focus goes to the next
+    // (or previous) control beside it in tab order.
+    void SelectNextSibling(HWND from, bool forward);
 
     TFormStyle formStyle_ = TFormStyle::fsNormal;
     TComponentLink<TMainMenu> menu_;
@@ -141,6 +153,7 @@ private:
     bool modal_ = false;
     bool shownOnce_ = false;
     HWND focusedWindow_ = nullptr;  // see RememberFocus; checked before each use
+    TComponentLink<TWinControl> activeControl_;
     HeldIcon icon_;
 };
 

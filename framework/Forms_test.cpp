@@ -231,6 +231,201 @@ TEST(Forms, AFormActivatedAgainGivesTheFocusBackToTheControlThatHadIt) {
     }
 }
 
+// Fields in a panel, each after its label, then three buttons.
+class TFieldsForm : public TForm {
+public:
+    explicit TFieldsForm(TComponent* owner) : TForm(owner) {
+        SetCaption("Fields");
+        BorderStyle = TFormBorderStyle::bsDialog;
+        SetBounds(80, 80, 340, 180);
+        panel = MakeControl<TPanel>(this, this, "panel", 0, 0, 330, 70);
+        nameLabel = MakeControl<TLabel>(this, panel, "nameLabel", 10, 13, 0, 0, "&Name");
+        name = MakeControl<TEdit>(this, panel, "name", 80, 10, 240, 21);
+        pathLabel = MakeControl<TLabel>(this, panel, "pathLabel", 10, 43, 0, 0, "&Path");
+        path = MakeControl<TEdit>(this, panel, "path", 80, 40, 240, 21);
+        nameLabel->SetFocusControl(name);
+        pathLabel->SetFocusControl(path);
+        ok = MakeControl<TButton>(this, this, "ok", 10, 110, 75, 25, "OK");
+        apply = MakeControl<TButton>(this, this, "apply", 90, 110, 75, 25, "Apply");
+        close = MakeControl<TButton>(this, this, "close", 245, 110, 75, 25, "Close");
+        close->ModalResult = mrClose;
+    }
+    TPanel* panel;
+    TLabel *nameLabel, *pathLabel;
+    TEdit *name, *path;
+    TButton *ok, *apply, *close;
+};
+
+// Shows the form and waits until it is active and the focus settled.
+bool ShowAndSettle(TForm& form) {
+    form.Show();
+    return PumpUntil([&] { return ::GetActiveWindow() == form.Handle() && ::GetFocus() != form.Handle(); }, 1000);
+}
+
+TEST(FormFocus, AShownFormFocusesItsActiveControlElseItsFirstControlInTabOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(TFieldsForm&)> describe;
+        TEdit* TFieldsForm::*typedInto;  // null: a button gets the focus
+        TButton* TFieldsForm::*button;
+    } cases[] = {
+        {"none named: the first in tab order, inside the panel", [](TFieldsForm&) {}, &TFieldsForm::name, nullptr},
+        {"the active control", [](TFieldsForm& f) { f.SetActiveControl(f.path); }, &TFieldsForm::path, nullptr},
+        {"an active button", [](TFieldsForm& f) { f.SetActiveControl(f.apply); }, nullptr, &TFieldsForm::apply},
+        {"an active control that cannot take the focus: the first",
+         [](TFieldsForm& f) {
+             f.SetActiveControl(f.path);
+             f.path->SetEnabled(false);
+         },
+         &TFieldsForm::name, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFieldsForm form(nullptr);
+        c.describe(form);
+        EXPECT_TRUE(ShowAndSettle(form)) << "the focus stayed on the form";
+        TWinControl* expected = c.typedInto ? static_cast<TWinControl*>(form.*c.typedInto) : form.*c.button;
+        EXPECT_EQ(::GetFocus(), expected->Handle());
+        EXPECT_EQ(form.ActiveControl(), expected);
+        if (c.typedInto) {
+            // What the user types lands there.
+            test::InputText("tools");
+            test::PumpPending();
+            EXPECT_EQ((form.*c.typedInto)->Text(), "tools");
+        }
+        form.Hide();
+    }
+}
+
+TEST(FormFocus, AModalFormOpensOnItsActiveButtonAndEnterPressesIt) {
+    TFieldsForm form(nullptr);
+    form.SetActiveControl(form.close);
+    HWND focusAtOpen = nullptr;
+    TSteps steps({
+        [&] { focusAtOpen = ::GetFocus(); },
+        [&] { test::InputKey(VK_RETURN); },
+        [&] { form.ModalResult = mrCancel; },  // in case Enter went nowhere
+    });
+    EXPECT_EQ(form.ShowModal(), mrClose);
+    EXPECT_EQ(focusAtOpen, form.close->Handle());
+}
+
+TEST(FormFocus, SettingTheActiveControlOfAnActiveFormFocusesItAndTheFocusFollowsTheUser) {
+    TFieldsForm form(nullptr);
+    ASSERT_TRUE(ShowAndSettle(form));
+    form.SetActiveControl(form.apply);
+    EXPECT_EQ(::GetFocus(), form.apply->Handle());
+    test::InputKey(VK_TAB);
+    test::PumpPending();
+    EXPECT_EQ(::GetFocus(), form.close->Handle());
+    EXPECT_EQ(form.ActiveControl(), form.close);
+    // A control of another form, or one without a window, is refused.
+    TFieldsForm other(nullptr);
+    EXPECT_THROW(form.SetActiveControl(other.name), EInvalidOperation);
+    EXPECT_THROW(form.SetActiveControl(form.nameLabel), EInvalidOperation);
+    form.Hide();
+}
+
+// A control of the form by its name.
+TWinControl* Named(TForm& form, const char* name) { return dynamic_cast<TWinControl*>(form.FindComponent(name)); }
+
+TEST(FormFocus, ALabelsAcceleratorFocusesItsFocusControl) {
+    struct Case {
+        const char* name;
+        const char* from;
+        WORD key, modifier;
+        std::function<void(TFieldsForm&)> prepare;
+        const char* focusAfter;
+        const char* nameText;  // what the name field holds afterwards
+    } cases[] = {
+        {"Alt with the letter, from another field", "name", 'P', VK_MENU, nullptr, "path", ""},
+        {"Alt with the letter, from a button", "ok", 'N', VK_MENU, nullptr, "name", ""},
+        {"the letter alone while a button has the focus", "apply", 'P', 0, nullptr, "path", ""},
+        {"the letter alone in a field is typed", "name", 'P', 0, nullptr, "name", "p"},
+        {"a focus control that is disabled stays unfocused", "name", 'P', VK_MENU,
+         [](TFieldsForm& f) { f.path->SetEnabled(false); }, "name", ""},
+        {"a label without a focus control does nothing", "ok", 'N', VK_MENU,
+         [](TFieldsForm& f) { f.nameLabel->SetFocusControl(nullptr); }, "ok", ""},
+        {"a disabled label does nothing", "ok", 'N', VK_MENU, [](TFieldsForm& f) { f.nameLabel->SetEnabled(false); },
+         "ok", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFieldsForm form(nullptr);
+        if (c.prepare) c.prepare(form);
+        ASSERT_TRUE(ShowAndSettle(form));
+        Named(form, c.from)->SetFocus();
+        test::PumpPending();
+        test::InputKey(c.key, c.modifier);
+        test::PumpPending();
+        EXPECT_EQ(::GetFocus(), Named(form, c.focusAfter)->Handle()) << "the focus should be on " << c.focusAfter;
+        EXPECT_EQ(form.name->Text(), c.nameText);
+        EXPECT_EQ(form.path->Text(), "");
+        form.Hide();
+    }
+}
+
+TEST(FormFocus, ALabelsFocusControlLinkClearsWhenTheControlGoes) {
+    TFieldsForm form(nullptr);
+    delete form.path;
+    EXPECT_EQ(form.pathLabel->FocusControl(), nullptr);
+    ASSERT_TRUE(ShowAndSettle(form));
+    test::InputKey('P', VK_MENU);
+    test::PumpPending();
+    EXPECT_EQ(::GetFocus(), form.name->Handle());
+    form.Hide();
+}
+
+// An arrow key on a control that takes none moves the focus to the next
+// (Right, Down) or previous (Left, Up) control of the same parent in tab
+// order, round from one end to the other; a control that takes arrows keeps them.
+TEST(FormFocus, ArrowKeysOnAControlThatTakesNoneMoveTheFocusInTabOrder) {
+    TForm form(nullptr);
+    form.SetCaption("Arrows");
+    form.SetBounds(80, 80, 420, 200);
+    auto* one = MakeControl<TButton>(&form, &form, "one", 10, 10, 75, 25, "One");
+    auto* two = MakeControl<TButton>(&form, &form, "two", 90, 10, 75, 25, "Two");
+    auto* off = MakeControl<TButton>(&form, &form, "off", 170, 10, 75, 25, "Off");
+    off->SetEnabled(false);
+    auto* gone = MakeControl<TButton>(&form, &form, "gone", 170, 10, 75, 25, "Gone");
+    gone->Hide();
+    auto* check = MakeControl<TCheckBox>(&form, &form, "check", 250, 10, 90, 25, "Check");
+    auto* panel = MakeControl<TPanel>(&form, &form, "panel", 10, 50, 200, 50);
+    auto* inner1 = MakeControl<TButton>(&form, panel, "inner1", 10, 10, 75, 25, "Inner 1");
+    auto* inner2 = MakeControl<TButton>(&form, panel, "inner2", 100, 10, 75, 25, "Inner 2");
+    auto* edit = MakeControl<TEdit>(&form, &form, "edit", 10, 120, 200, 21);
+    edit->SetText("abc");
+    ASSERT_TRUE(ShowAndSettle(form));
+    const struct {
+        TWinControl* from;
+        WORD key;
+        TWinControl* to;
+    } cases[] = {
+        {one, VK_RIGHT, two},
+        {two, VK_DOWN, check},  // past the disabled and the hidden button, and the panel
+        {check, VK_RIGHT, edit},
+        {check, VK_UP, two},
+        {two, VK_LEFT, one},
+        {one, VK_UP, edit},     // round to the other end
+        {edit, VK_LEFT, edit},  // the edit's caret takes them
+        {edit, VK_DOWN, edit},
+        {inner1, VK_RIGHT, inner2},  // the controls beside it in its panel
+        {inner2, VK_DOWN, inner1},
+        {inner1, VK_LEFT, inner2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from->Name << " key " << c.key);
+        if (dynamic_cast<TButton*>(c.from)) test::SendClick(c.from, 5, 5);  // a click focuses the button
+        else c.from->SetFocus();
+        test::PumpPending();
+        ASSERT_EQ(::GetFocus(), c.from->Handle());
+        test::InputKey(c.key);
+        test::PumpPending();
+        EXPECT_EQ(::GetFocus(), c.to->Handle()) << "focus on " << c.to->Name;
+    }
+    form.Hide();
+}
+
 // A dialog with a combo box: keys pressed while its list is open.
 TEST(Forms, EnterAndEscWithAComboBoxListOpenBelongToTheComboBox) {
     struct Case {

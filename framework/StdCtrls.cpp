@@ -42,6 +42,19 @@ void TLabel::SetWordWrap(bool v) {
     AdjustSize();
 }
 
+void TLabel::WndProc(TMessage& m) {
+    if (m.Msg == CM_DIALOGCHAR) {
+        TWinControl* target = FocusControl();
+        if (target && ShowAccelChar && Enabled() && Showing() && IsAccel(static_cast<wchar_t>(m.WParam), WideText()) &&
+            target->CanFocus()) {
+            FocusByKey(target->Handle());
+            m.Result = 1;
+            return;
+        }
+    }
+    TGraphicControl::WndProc(m);
+}
+
 void TLabel::FontChanged() {
     TWinControl::FontChanged();
     AdjustSize();

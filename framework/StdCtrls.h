@@ -27,6 +27,13 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool v);
     bool ShowAccelChar = true;  // "&" marks an accelerator
+    // The control the label's accelerator gives the focus to (Alt with the
+    // letter, or the letter alone while a button has the focus); none by
+    // default. The link clears itself when that control goes.
+    virtual TWinControl* FocusControl() const { return focusControl_.Get(); }
+    void SetFocusControl(TWinControl* control) { focusControl_ = control; }
+    // Takes its accelerator (CM_DIALOGCHAR) when it has a focus control.
+    void WndProc(TMessage& m) override;
 
 protected:
     void FontChanged() override;
@@ -44,6 +51,7 @@ private:
     bool autoSize_ = true;
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool wordWrap_ = false;
+    TComponentLink<TWinControl> focusControl_;
 };
 
 class TButton : public TWinControl {

@@ -53,6 +53,31 @@ void InputLeftButton(bool down) {
     ::SendInput(1, &in, sizeof in);
 }
 
+void InputKey(WORD vk, WORD modifier) {
+    const auto key = [](WORD code, bool up) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = code;
+        in.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
+        if (up) in.ki.dwFlags = KEYEVENTF_KEYUP;
+        return in;
+    };
+    INPUT keys[4];
+    UINT n = 0;
+    if (modifier) keys[n++] = key(modifier, false);
+    keys[n++] = key(vk, false);
+    keys[n++] = key(vk, true);
+    if (modifier) keys[n++] = key(modifier, true);
+    ::SendInput(n, keys, sizeof(INPUT));
+}
+
+void InputText(const std::string& text) {
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        InputKey(u >= 'a' && u <= 'z' ? static_cast<WORD>(u - 'a' + 'A') : static_cast<WORD>(u));
+    }
+}
+
 LRESULT SendMouse(TWinControl* control, UINT msg, WPARAM keys, int x, int y) {
     if (!control->IsGraphicControl()) return ::SendMessageW(control->Handle(), msg, keys, MAKELPARAM(x, y));
     return ::SendMessageW(control->Parent()->Handle(), msg, keys, MAKELPARAM(control->Left() + x, control->Top() + y));

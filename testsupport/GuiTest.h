@@ -34,6 +34,13 @@ void SendDoubleClick(TWinControl* control, int x, int y);
 // a window that asked for it, WM_MOUSELEAVE; pump to have them handled.
 void MoveMouseTo(POINT screen);
 void InputLeftButton(bool down);
+// Keys as the keyboard gives them (SendInput): they reach the window with
+// the keyboard focus through the thread's queue, as a hand's keys do. Each
+// key goes down and up; with a modifier (VK_MENU for Alt, VK_SHIFT), the
+// modifier is held around it. Pump to have them handled.
+void InputKey(WORD vk, WORD modifier = 0);
+// Types letters, digits and blanks (letters in lower case).
+void InputText(const std::string& text);
 // Writes 24-bit BMP data (bottom-up rows, each padded to 4 bytes) as a file.
 bool WriteBmpFile(const std::string& path, int width, int height, const void* bits);
 // Writes what the screen shows inside a rectangle of screen coordinates as a

@@ -2,6 +2,8 @@
 // dialog (see ProgramDetailsForm.h).
 #include "app/forms/ProgramDetailsForm.h"
 
+#include <utility>
+
 #include "app/Catalogue.h"
 #include "base/StrUtils.h"
 #include "framework/SysUtils.h"
@@ -28,7 +30,6 @@ void TProgramDetailsForm::BuildFields(TWinControl* parent, int x, int y) {
     auto edit = [&](const char* name, int dx, int dy, int w) {
         return MakeControl<TEdit>(this, parent, name, x + dx, y + dy, w, 21);
     };
-    // Each label comes right before its field: its accelerator moves the focus there.
     lblName = label("lblName", 0, 0, "&Name");
     SDName = edit("SDName", 90, 0, 230);
     lblCat = label("lblCat", 340, 0, "&Category");
@@ -48,6 +49,10 @@ void TProgramDetailsForm::BuildFields(TWinControl* parent, int x, int y) {
     lblHB = label("lblHB", 340, 98, "&HB Command");
     txtHB = edit("txtHB", 420, 98, 200);
     txtHB->Hint = "A command that integrates this program with Hopbar, the quick-launch companion";
+    // Each label's accelerator gives the focus to its field.
+    const std::pair<TLabel*, TWinControl*> focusControls[] = {{lblName, SDName}, {lblCat, cmbCat}, {lblDesc, SDDesc},
+                                                              {lblLoc, SDLoc},   {lblPar, txtPar}, {lblHB, txtHB}};
+    for (const auto& [caption, field] : focusControls) caption->SetFocusControl(field);
     for (TEdit* e : {SDName, SDDesc, SDLoc, txtPar, txtHB}) {
         e->OnKeyPress = [this](TObject*, wchar_t& key) {
             if (key != L'\r') return;

@@ -66,6 +66,8 @@ TfrmADAbout::TfrmADAbout(TComponent* AOwner) : TForm(AOwner) {
     btnClose->Cancel = true;
     btnClose->ModalResult = mrClose;
     btnClose->OnClick = [this](TObject*) { Close(); };
+    // Opens on "Close": Enter closes it, as Esc does.
+    SetActiveControl(btnClose);
 }
 
 void TfrmADAbout::LinkClick(TObject* Sender) {

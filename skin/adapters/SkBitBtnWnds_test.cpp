@@ -67,6 +67,7 @@ TEST(SkBitBtnWnds, TheGlyphGoesWhereTheControlPlacesItWithTheCaptionBesideIt) {
         button->SetLayout(c.layout);
         button->SetMargin(c.margin);
         form.Show();
+        ::SetFocus(form.Handle());  // the button's look without the focus
         auto adapter = AttachAdapter<TSkBitBtnWnd>(button->Handle(), skin.Manager, button);
         const SIZE caption = CaptionExtent(button->EffectiveFont().Handle(), L"Go");
         const TBitBtnPlacement place =

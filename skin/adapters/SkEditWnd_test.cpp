@@ -69,6 +69,7 @@ struct TMemoForm {
         button = new TButton(form.get());
         button->SetParent(form.get());
         button->SetBounds(220, 10, 80, 24);
+        form->SetActiveControl(button);  // the memo opens without the focus
         form->Show();
         ad::test::PumpPending();
     }

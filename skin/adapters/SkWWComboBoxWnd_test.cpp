@@ -39,6 +39,7 @@ TEST(SkWWComboBoxWnd, TheButtonIsAScrollBarWideButASimpleComboBoxHasNone) {
     simple->Style = TComboBoxStyle::csSimple;
     simple->SetParent(&form);
     simple->SetBounds(10, 90, 160, 60);
+    form.SetActiveControl(simple);  // the buttons measured show their look without the focus
     form.Show();
     const int w = ::GetSystemMetrics(SM_CXVSCROLL);
     struct Case {

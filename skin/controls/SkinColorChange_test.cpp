@@ -89,6 +89,7 @@ protected:
         button->SetParent(panel);
         button->SetBounds(10, 10, 90, 30);
         button->SetCaption("Run");
+        button->SetTabStop(false);  // the focus stays off it: its face shows the section's normal state
         form.Show();
         panels_.push_back(panel);
         buttons_.push_back(button);

@@ -662,6 +662,7 @@ TEST(SkinBitBtn, AButtonShapedBeforeItsFormShowsPaintsOnceOverThePaintedParent) 
             b->SetParent(parent);
             b->SetCaption("Run");
             b->SkinData.SetSkinSection("FRAMEDBUTTON");
+            b->SetTabStop(false);  // no focus look: the paints counted are the show's
             if (form.HandleAllocated()) b->Handle();
             placed.push_back({b, under, !form.Showing()});
         };
@@ -737,6 +738,7 @@ TEST(SkinBitBtn, TheShapeFollowsChangesWhetherTheFormIsShownOrHidden) {
         TControlsFormFixture f;
         auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run");
         b->SkinData.SetSkinSection("FRAMEDBUTTON");
+        b->SetTabStop(false);  // shown again, the form gives it no focus: its normal face shows
         ad::test::PumpPending();
         UpdateWindow(f.Form.Handle());
         if (c.WhileHidden) f.Form.Hide();

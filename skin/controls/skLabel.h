@@ -65,7 +65,7 @@ public:
     explicit TSkinEditLabel(TSkinBoundLabel* bound);
     ~TSkinEditLabel() override;
     TSkinBoundLabel* Bound() const { return bound_; }
-    TWinControl* FocusControl() const { return bound_ ? bound_->FocusControl() : nullptr; }
+    TWinControl* FocusControl() const override { return bound_ ? bound_->FocusControl() : nullptr; }
     bool UseSkinColor() const override { return bound_ ? bound_->UseSkinColor() : TSkinLabel::UseSkinColor(); }
 
 private:

@@ -427,6 +427,7 @@ TEST(SkCtrlAdapter, TheEditListNamesMemosAndListBoxesWhichGetSkinnedFramesAndBar
     for (int i = 1; i <= 40; ++i) list->Items().Add("List item " + std::to_string(i));
     list->SetItemIndex(2);
     form->Show();
+    ::SetFocus(form->Handle());  // neither has the focus: both frames in their normal state
     ad::test::PumpPending();
 
     for (TWinControl* c : std::initializer_list<TWinControl*>{memo, list}) {
