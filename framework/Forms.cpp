@@ -473,6 +473,8 @@ bool TForm::UnhandledKeyDown(TWinControl*, WORD& key, TShiftState) {
 void TForm::ControlFocused(TWinControl* control) {
     if (control != this && control->HandleAllocated()) focusedWindow_ = control->Handle();
     TWinControl::ControlFocused(control);  // a form inside another tells that one too
+    // The outermost form tells all its controls, once (lParam: the control).
+    if (!Parent()) SendNotice(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
 }
 
 void TForm::RememberFocus() {

@@ -10,6 +10,7 @@
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinMessaging.h"
+#include "skin/engine/win/SkinScrollMetric.h"
 #include "skin/engine/win/skConst.h"
 
 namespace ad::skin::adapters {
@@ -102,11 +103,10 @@ void TSkScrollWnd::InitAdapter() {
 }
 
 int TSkScrollWnd::ScrollMetric(const TSkScrollBar& bar, bool thickness) const {
+    if (thickness) return ScrollBarThickness(SkinData(), bar.Vertical());
     const TSkinManager* manager = SkinManager();
-    const int managerWidth = manager ? std::max(0, manager->ScrollBarWidth()) : ::GetSystemMetrics(SM_CXVSCROLL);
     const TSkinScrollWndData* data = ScrollDataOf(SkinData());
     const TSkScrollData* own = data ? (bar.Vertical() ? &data->VertScrollData : &data->HorzScrollData) : nullptr;
-    if (thickness) return own && own->ScrollWidth() >= 0 ? own->ScrollWidth() : managerWidth;
     if (own && own->ButtonsSize() >= 0) return own->ButtonsSize();
     if (manager && manager->ScrollsOptions.ButtonsSize() >= 0) return manager->ScrollsOptions.ButtonsSize();
     if (bar.DefaultButtonSize >= 0) return bar.DefaultButtonSize;
@@ -207,17 +207,18 @@ void TSkScrollWnd::SendScrollMessage(UINT msg, int code, int pos) {
     ::SendMessageW(wnd, SKM_SKINCMD, SkinCommandWParam(SKC_UNLOCKREDRAW), lock);
 }
 
-// A section whose skin draws a thinner frame than the window's own (an edit
-// section framed by one pixel: a client margin of -1) gives the client that
-// many pixels on every side, never more than the frame the window has there.
-// A section without a border mask has no margin: the adapter paints the
-// window's frame from its cache there.
+// The section's client margin: a section whose skin draws a thinner frame
+// than the window's own (an edit section framed by one pixel: -1) or none at
+// all (no border mask: -2) gives the client that many pixels on every side,
+// never more than the frame the window has there. A window with a title
+// keeps its frame: that is the form's, not the control's.
 void TSkScrollWnd::WidenClientByMargin(RECT& client, const RECT& window) const {
     const TSkinCommonData* data = SkinData();
     if (!data || FormWindow() || client.right - client.left <= 1) return;
+    if ((::GetWindowLongPtrW(WindowHandle(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION) return;
     const TSkinTables* skin = data->Skin();
     if (!skin || !skin->IsValidSectionIndex(data->SkinIndex)) return;
-    const int margin = skin->Section(data->SkinIndex).ThinFrameKind == kThinEditFrame ? -1 : 0;
+    const int margin = skin->Section(data->SkinIndex).ThinFrameKind;
     if (margin >= 0) return;
     client.left = std::max(LONG(window.left), client.left + margin);
     client.top = std::max(LONG(window.top), client.top + margin);
@@ -484,6 +485,13 @@ void TSkScrollWnd::SkinCommand(TMessage& m) {
             break;
         case SKC_HASOWNBG: m.Result = 1; return;
         case SKC_GETSCALE: m.Result = SkinData()->ScalePercent; return;
+        case SKC_MOUSEENTER:
+        case SKC_MOUSELEAVE: {
+            // The manager's hover tracking reaches the data as the class library's notice.
+            TMessage notice{SkinCommandOf(m.WParam) == SKC_MOUSEENTER ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0, 0};
+            HandleCommonWindowMessage(notice, SkinData());
+            break;
+        }
         default: break;
     }
     TSkMainWnd::SkinnedWndProc(m);
