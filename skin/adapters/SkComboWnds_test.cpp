@@ -295,9 +295,13 @@ TEST(SkComboBoxWnd, TheChangeNoticeRepaintsTheClassLibrarysComboInTheSkin) {
     const auto change = std::find(seen.begin(), seen.end(), std::pair<UINT, WPARAM>{CM_CHANGED, 0});
     ASSERT_NE(change, seen.end());
     EXPECT_NE(change, seen.begin());
-    if (change != seen.begin()) EXPECT_EQ(*(change - 1), (std::pair<UINT, WPARAM>{WM_SETREDRAW, FALSE}));
+    if (change != seen.begin()) {
+        EXPECT_EQ(*(change - 1), (std::pair<UINT, WPARAM>{WM_SETREDRAW, FALSE}));
+    }
     EXPECT_NE(change + 1, seen.end());
-    if (change + 1 != seen.end()) EXPECT_EQ(*(change + 1), (std::pair<UINT, WPARAM>{WM_SETREDRAW, TRUE}));
+    if (change + 1 != seen.end()) {
+        EXPECT_EQ(*(change + 1), (std::pair<UINT, WPARAM>{WM_SETREDRAW, TRUE}));
+    }
     ad::test::PumpPending();
     const ad::test::TPrintedImage shown = ad::test::ClientPixels(wnd);
     EXPECT_EQ(shown.At(adapter->ButtonRect().Left - 4, shown.Height / 2), ColorToRGB(kSelectionColor));

@@ -126,10 +126,11 @@ TEST(SkListSelection, ASelectedItemKeepsTheListBoxsTabStops) {
         HWND list = host.AddChild(L"LISTBOX", LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, 10, 10, 320,
                                   100);
         auto adapter = AttachAdapter<TSkEditWnd>(list, skin.Manager);
-        if (!c.stops.empty())
+        if (!c.stops.empty()) {
             ASSERT_TRUE(::SendMessageW(list, LB_SETTABSTOPS, c.stops.size(),
                                        reinterpret_cast<LPARAM>(const_cast<int*>(c.stops.data()))))
                 << c.name;
+        }
         for (int i = 0; i < 2; ++i) ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"W\tW\tW"));
         ::SendMessageW(list, LB_SETCURSEL, 1, 0);
         Repaint(list);
