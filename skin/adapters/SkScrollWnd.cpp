@@ -207,18 +207,17 @@ void TSkScrollWnd::SendScrollMessage(UINT msg, int code, int pos) {
     ::SendMessageW(wnd, SKM_SKINCMD, SkinCommandWParam(SKC_UNLOCKREDRAW), lock);
 }
 
-// The section's client margin: a section whose skin draws a thinner frame
-// than the window's own (an edit section framed by one pixel: -1) or none at
-// all (no border mask: -2) gives the client that many pixels on every side,
-// never more than the frame the window has there. A window with a title
-// keeps its frame: that is the form's, not the control's.
+// A section whose skin draws a thinner frame than the window's own (an edit
+// section framed by one pixel: a client margin of -1) gives the client that
+// many pixels on every side, never more than the frame the window has there.
+// A section without a border mask has no margin: the adapter paints the
+// window's frame from its cache there.
 void TSkScrollWnd::WidenClientByMargin(RECT& client, const RECT& window) const {
     const TSkinCommonData* data = SkinData();
     if (!data || FormWindow() || client.right - client.left <= 1) return;
-    if ((::GetWindowLongPtrW(WindowHandle(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION) return;
     const TSkinTables* skin = data->Skin();
     if (!skin || !skin->IsValidSectionIndex(data->SkinIndex)) return;
-    const int margin = skin->Section(data->SkinIndex).ThinFrameKind;
+    const int margin = skin->Section(data->SkinIndex).ThinFrameKind == kThinEditFrame ? -1 : 0;
     if (margin >= 0) return;
     client.left = std::max(LONG(window.left), client.left + margin);
     client.top = std::max(LONG(window.top), client.top + margin);

@@ -463,9 +463,8 @@ std::vector<uint8_t> ThinEditSkin() {
 }
 
 // An edit section framed by one pixel leaves the window's sunken edge one
-// pixel of frame: the client takes the other; a section without a border
-// mask draws no frame, and the client takes the whole edge; a window without
-// an edge keeps the client the system gives.
+// pixel of frame: the client takes the other; a window without an edge, or
+// a skin whose edit has no border mask, keeps the client the system gives.
 TEST(SkScrollWnd, AThinFramedEditSectionWidensTheClientIntoTheEdgeButNeverPastTheWindow) {
     struct Case {
         const char* name;
@@ -476,8 +475,7 @@ TEST(SkScrollWnd, AThinFramedEditSectionWidensTheClientIntoTheEdgeButNeverPastTh
     const Case cases[] = {
         {"thin frame, sunken edge", true, WS_EX_CLIENTEDGE, 1},
         {"thin frame, no edge", true, 0, 0},
-        {"no border mask, sunken edge", false, WS_EX_CLIENTEDGE, 2},
-        {"no border mask, no edge", false, 0, 0},
+        {"no border mask, sunken edge", false, WS_EX_CLIENTEDGE, 0},
     };
     for (const Case& c : cases) {
         TAdapterSkinFixture skin{c.thinSkin ? ThinEditSkin() : AdapterSkin()};
