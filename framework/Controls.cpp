@@ -851,6 +851,20 @@ void TWinControl::WndProc(TMessage& m) {
             DefaultHandler(m);
             SendNotice(CM_ENABLEDCHANGED);
             return;
+        case WM_MOUSEWHEEL:
+            // The notice first: a non-zero answer takes the wheel.
+            m.Result = SendNotice(CM_MOUSEWHEEL, m.WParam, m.LParam);
+            if (!m.Result) DefaultHandler(m);
+            return;
+        case CM_MOUSEWHEEL:
+            m.Result = 0;
+            return;
+        case CM_FOCUSCHANGED:
+            // Every control of the form hears where the focus went.
+            for (size_t i = 0; i < controls_.size(); ++i)  // the list is read again every step
+                if (!controls_[i]->Destroying()) controls_[i]->SendNotice(CM_FOCUSCHANGED, m.WParam, m.LParam);
+            m.Result = 0;
+            return;
         case CM_ENTER:
             if (OnEnter) OnEnter(this);
             m.Result = 0;

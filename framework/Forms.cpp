@@ -480,6 +480,8 @@ void TForm::ControlFocused(TWinControl* control) {
         activeControl_ = control;
     }
     TWinControl::ControlFocused(control);  // a form inside another tells that one too
+    // The outermost form tells all its controls, once (lParam: the control).
+    if (!Parent()) SendNotice(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
 }
 
 void TForm::SetActiveControl(TWinControl* control) {

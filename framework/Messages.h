@@ -33,10 +33,10 @@ constexpr UINT CM_CHANGED = CM_BASE + 55;            // the control's value chan
 constexpr UINT CM_DIALOGCHAR = CM_BASE + 6;
 constexpr UINT CM_BIDIMODECHANGED = CM_BASE + 60;    // BiDiMode changed
 constexpr UINT CM_MENUCHANGED = CM_BASE + 21;        // to a form: its menu bar was set, taken off or made again
-
+// By the outermost form as a control takes the focus, passed on to every control (lParam: that control).
+constexpr UINT CM_FOCUSCHANGED = CM_BASE + 7;
+constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;         // before WM_MOUSEWHEEL, same parameters: non-zero takes the wheel
 // Read by skinning layers but never sent here, for the reason given:
-constexpr UINT CM_FOCUSCHANGED = CM_BASE + 7;        // no form-wide active-control tracking
-constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;         // the wheel reaches controls as WM_MOUSEWHEEL only
 constexpr UINT CM_UIACTIVATE = CM_BASE + 41;         // no in-place activation of embedded objects
 constexpr UINT CM_UNDOCKCLIENT = CM_BASE + 57;       // no docking
 constexpr UINT CM_FLOAT = CM_BASE + 58;              // no docking

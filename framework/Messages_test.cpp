@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/CheckLst.h"
@@ -334,6 +335,58 @@ TEST(Notices, FocusEntersAndExitsThroughNoticesThatFireTheEvents) {
     b->SetFocus();
     EXPECT_EQ(log, "enter a;exit a;");
     EXPECT_EQ(spy.Seen, (std::vector<UINT>{CM_ENTER, CM_EXIT}));
+}
+
+// A control taking the focus is announced to every control of its form,
+// nested ones too, once each, with the control that has the focus.
+TEST(Notices, AFocusChangeReachesEveryControlOfTheFormOnce) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* a = MakeControl<TEdit>(&form, &form, "A", 10, 10, 80, 20);
+    auto* b = MakeControl<TEdit>(&form, &form, "B", 10, 40, 80, 20);
+    auto* panel = MakeControl<TPanel>(&form, &form, "Panel1", 100, 10, 150, 100);
+    auto* inner = MakeControl<TEdit>(&form, panel, "Inner", 10, 10, 80, 20);
+    form.Show();
+    a->SetFocus();
+    std::vector<std::pair<std::string, LPARAM>> heard;
+    std::vector<std::unique_ptr<TWindowSubclass>> spies;
+    for (TWinControl* c : std::vector<TWinControl*>{&form, a, b, panel, inner})
+        spies.push_back(std::make_unique<TWindowSubclass>(c->Handle(), [&heard, &form, c](TMessage& m) {
+            if (m.Msg == CM_FOCUSCHANGED) heard.emplace_back(c == &form ? "form" : c->Name, m.LParam);
+            return false;
+        }));
+    inner->SetFocus();
+    const LPARAM to = reinterpret_cast<LPARAM>(inner);
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, LPARAM>>{
+                         {"A", to}, {"B", to}, {"Inner", to}, {"Panel1", to}, {"form", to}}));
+}
+
+// A wheel turn is offered to the control as a notice first: one a layer
+// takes does not scroll the control, one it leaves does.
+TEST(Notices, TheWheelIsOfferedAsANoticeBeforeTheControlScrolls) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 200);
+    auto* list = MakeControl<TListBox>(&form, &form, "List1", 10, 10, 120, 100);
+    form.Show();
+    HWND wnd = list->Handle();
+    for (int i = 0; i < 50; ++i) ::SendMessageW(wnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"item"));
+    for (const bool take : {true, false}) {
+        ::SendMessageW(wnd, LB_SETTOPINDEX, 0, 0);
+        WPARAM offered = 0;
+        TWindowSubclass layer(wnd, [&](TMessage& m) {
+            if (m.Msg != CM_MOUSEWHEEL) return false;
+            offered = m.WParam;
+            m.Result = take ? 1 : 0;
+            return take;
+        });
+        const WPARAM down = MAKEWPARAM(0, WORD(-WHEEL_DELTA));
+        RECT r{};
+        ::GetWindowRect(wnd, &r);
+        ::SendMessageW(wnd, WM_MOUSEWHEEL, down, MAKELPARAM(r.left + 5, r.top + 5));
+        EXPECT_EQ(offered, down) << (take ? "taken" : "left");
+        EXPECT_EQ(::SendMessageW(wnd, LB_GETTOPINDEX, 0, 0) > 0, !take) << (take ? "taken" : "left");
+    }
 }
 
 TEST(Notices, ValueChangesAnnounceTheControl) {

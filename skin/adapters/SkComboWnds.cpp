@@ -446,11 +446,15 @@ void TSkComboBoxWnd::ComboProc(TMessage& m, bool skinned) {
         }
         case CB_SETCURSEL:
         case CM_TEXTCHANGED:
+        case CM_CHANGED:
             // The class library's combo would paint its new text natively at once.
             if (!Control() || !::IsWindowVisible(wnd)) break;
             data.BgChanged = true;
             CallOldProcSilently(m);
-            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawNow);
+            // The change notice comes while the combo is still handling the
+            // change (its selection notification), and the combo paints its
+            // face natively once that returns: the skin paints after it.
+            ::RedrawWindow(wnd, nullptr, nullptr, m.Msg == CM_CHANGED ? UINT(RDW_INVALIDATE) : kRedrawNow);
             return;
         case WM_DRAWITEM:
             CallOldProc(m);

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Color.h"
 #include "framework/Forms.h"
 #include "framework/Messages.h"
 #include "framework/StdCtrls.h"
+#include "framework/WindowSubclass.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/testkit/ItemViewTestKit.h"
 #include "skin/engine/win/SkinManager.h"
@@ -261,6 +264,50 @@ TEST(SkComboBoxWnd, TheClassLibrarysComboTakesTheFocusedColoursWhileItHasTheFocu
     button->SetFocus();
     ad::test::PumpPending();
     EXPECT_EQ(combo->Color(), kComboColor);
+}
+
+// The class library's change notice repaints its combo in the skin, held
+// from the screen while the control handles it, as the text notice does: a
+// key moving to an item of the same text (no text notice) leaves no face of
+// the system's drawing.
+TEST(SkComboBoxWnd, TheChangeNoticeRepaintsTheClassLibrarysComboInTheSkin) {
+    TAdapterSkinFixture skin{ItemViewSkin()};
+    TLibraryCombo f;
+    TComboBox* combo = f.combo;
+    combo->Items().Clear();
+    for (const char* item : {"Same", "Same"}) combo->Items().Add(item);
+    f.form->Show();
+    combo->SetItemIndex(0);
+    HWND wnd = combo->Handle();
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    TWindowSubclass spy(wnd, [&](TMessage& m) {
+        if (m.Msg == WM_SETREDRAW || m.Msg == CM_CHANGED) seen.emplace_back(m.Msg, m.Msg == WM_SETREDRAW ? m.WParam : 0);
+        return false;
+    });
+    TSkSkinParams params;
+    params.Control = combo;
+    auto adapter = TSkMainWnd::Create<TSkComboBoxWnd>(wnd, nullptr, &skin.Manager, params);
+    ::SetFocus(wnd);
+    ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    ad::test::PumpPending();
+    seen.clear();
+    ::SendMessageW(wnd, WM_KEYDOWN, VK_DOWN, 0);
+    ::SendMessageW(wnd, WM_KEYUP, VK_DOWN, 0);
+    ASSERT_EQ(::SendMessageW(wnd, CB_GETCURSEL, 0, 0), 1);
+    const auto change = std::find(seen.begin(), seen.end(), std::pair<UINT, WPARAM>{CM_CHANGED, 0});
+    ASSERT_NE(change, seen.end());
+    EXPECT_NE(change, seen.begin());
+    if (change != seen.begin()) {
+        EXPECT_EQ(*(change - 1), (std::pair<UINT, WPARAM>{WM_SETREDRAW, FALSE}));
+    }
+    EXPECT_NE(change + 1, seen.end());
+    if (change + 1 != seen.end()) {
+        EXPECT_EQ(*(change + 1), (std::pair<UINT, WPARAM>{WM_SETREDRAW, TRUE}));
+    }
+    ad::test::PumpPending();
+    const ad::test::TPrintedImage shown = ad::test::ClientPixels(wnd);
+    EXPECT_EQ(shown.At(adapter->ButtonRect().Left - 4, shown.Height / 2), ColorToRGB(kSelectionColor));
+    EXPECT_EQ(ad::test::CountPixels(shown, RECT{0, 0, shown.Width, shown.Height}, ::GetSysColor(COLOR_HIGHLIGHT)), 0);
 }
 
 TEST(SkComboBoxWnd, EachComboGetsOneListAdapterFreedWithIt) {

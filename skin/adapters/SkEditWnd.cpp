@@ -234,7 +234,7 @@ void TSkEditWnd::ShowSkinSelection() {
     if (!painted && view == shownSelection_) return;
     shownSelection_ = std::move(view);
     WindowDC dc(wnd);
-    PaintListSelection(wnd, dc.Get(), shownSelection_, *skin);
+    PaintListSelection(wnd, dc.Get(), shownSelection_, *skin, tabStops_);
 }
 
 void TSkEditWnd::PrintSkinSelection(HDC dc) {
@@ -244,7 +244,7 @@ void TSkEditWnd::PrintSkinSelection(HDC dc) {
     readingSelection_ = true;
     const TListSelectionView view = ReadListSelection(wnd, SelectionFocused());
     readingSelection_ = false;
-    PaintListSelection(wnd, dc, view, *skin);
+    PaintListSelection(wnd, dc, view, *skin, tabStops_);
 }
 
 void TSkEditWnd::SkinnedWndProc(TMessage& m) { ListBoxProc(m, true); }
@@ -262,6 +262,12 @@ void TSkEditWnd::ListBoxProc(TMessage& m, bool skinned) {
     ++listDepth_;
     EditProc(m, skinned);
     --listDepth_;
+    // The list box keeps the stops it takes to itself: its selected items are drawn with them.
+    if (m.Msg == LB_SETTABSTOPS && m.Result) {
+        const int* units = reinterpret_cast<const int*>(m.LParam);
+        tabStops_ = units && m.WParam ? ListTabStops(WindowHandle(), std::vector<int>(units, units + m.WParam))
+                                      : std::vector<int>{};
+    }
     if (m.Msg == WM_PAINT && !m.WParam) listPainted_ = true;
     if (listDepth_ == 0 && (listPainted_ || !LeavesListShown(m.Msg))) ShowSkinSelection();
 }
@@ -391,6 +397,12 @@ void TSkEditWnd::EditProc(TMessage& m, bool skinned) {
         case WM_PARENTNOTIFY:
             if (LOWORD(m.WParam) == WM_CREATE) adaptChildren_ = true;
             break;
+        case CM_MOUSEENTER:
+        case CM_MOUSELEAVE: {
+            TMessage notice = m;
+            HandleCommonWindowMessage(notice, data);
+            break;
+        }
         default: break;
     }
 }

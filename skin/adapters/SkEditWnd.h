@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "skin/adapters/SkBaseWnd.h"
 #include "skin/adapters/SkListSelection.h"
@@ -78,6 +79,7 @@ private:
     int listDepth_ = 0;              // list box messages being handled, one inside another
     bool listPainted_ = false;       // the list box painted since its selection was last drawn
     TListSelectionView shownSelection_;
+    std::vector<int> tabStops_;      // a list box's tab stops in pixels, as it was last given them
 };
 
 // The edit adapter of a scrolling control of the engine: with the data's

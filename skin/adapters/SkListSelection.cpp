@@ -103,7 +103,22 @@ TListSelectionView ReadListSelection(HWND list, bool focused) {
     return view;
 }
 
-void PaintListSelection(HWND list, HDC dc, const TListSelectionView& view, const TSkinTables& skin) {
+std::vector<int> ListTabStops(HWND list, const std::vector<int>& dialogUnits) {
+    if (dialogUnits.empty()) return {};
+    WindowDC dc(list);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0));
+    SelectObjectScope select(dc.Get(), font ? font : ::GetStockObject(SYSTEM_FONT));
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc.Get(), kAlphabet, 52, &size);
+    const int average = (size.cx / 26 + 1) / 2;
+    std::vector<int> pixels;
+    for (const int units : dialogUnits) pixels.push_back(::MulDiv(units, average, 4));
+    return pixels;
+}
+
+void PaintListSelection(HWND list, HDC dc, const TListSelectionView& view, const TSkinTables& skin,
+                        const std::vector<int>& tabStops) {
     if (!dc || view.Selected.empty()) return;
     RECT client{};
     ::GetClientRect(list, &client);
@@ -134,7 +149,8 @@ void PaintListSelection(HWND list, HDC dc, const TListSelectionView& view, const
         // Where the list box writes its items: one pixel in, at the top.
         RECT textRect{1, 0, width, height};
         if (tabs)
-            ::TabbedTextOutW(memory.Get(), 1, 0, text.c_str(), int(text.size()), 0, nullptr, 1);
+            ::TabbedTextOutW(memory.Get(), 1, 0, text.c_str(), int(text.size()), int(tabStops.size()),
+                             tabStops.empty() ? nullptr : tabStops.data(), 0);
         else
             ::ExtTextOutW(memory.Get(), 1, 0, ETO_CLIPPED, &textRect, text.c_str(), UINT(text.size()), nullptr);
         if (index == view.Caret) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "framework/Forms.h"
 #include "framework/ListView.h"
 #include "framework/RedrawFlags.h"
@@ -93,6 +95,53 @@ TEST(SkListSelection, AListBoxShowsItsSelectionInTheSkin) {
     const TColor turned = tables.Section(tables.CommonIndexes[csSelection]).Props[1].Color;
     EXPECT_NE(ColorToRGB(turned), ColorToRGB(kSelectionColor));
     EXPECT_EQ(ItemBody(list, 3), ColorToRGB(turned));
+}
+
+// Where ink starts after a gap, along the middle rows of an item (client
+// coordinates): the places of its words.
+std::vector<int> InkStarts(const TPrintedImage& shown, const RECT& item) {
+    const COLORREF body = shown.At(item.right - 2, (item.top + item.bottom) / 2);
+    std::vector<int> starts;
+    bool before = false;
+    for (int x = item.left; x < item.right - 2; ++x) {
+        bool ink = false;
+        for (int y = item.top + 1; y < item.bottom - 1; ++y) ink = ink || shown.At(x, y) != body;
+        if (ink && !before) starts.push_back(x);
+        before = ink;
+    }
+    return starts;
+}
+
+// A selected item's text stands where the list box writes the same text in
+// an item that is not selected: at the tab stops the list box was given.
+TEST(SkListSelection, ASelectedItemKeepsTheListBoxsTabStops) {
+    TAdapterSkinFixture skin{ItemViewSkin()};
+    struct Case {
+        const char* name;
+        std::vector<int> stops;  // dialog units; none: the list box's default
+    };
+    const Case cases[] = {{"default stops", {}}, {"a stop every 60 units", {60}}, {"stops at 20 and 110", {20, 110}}};
+    for (const Case& c : cases) {
+        THostWindow host(360, 160);
+        HWND list = host.AddChild(L"LISTBOX", LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, 10, 10, 320,
+                                  100);
+        auto adapter = AttachAdapter<TSkEditWnd>(list, skin.Manager);
+        if (!c.stops.empty()) {
+            ASSERT_TRUE(::SendMessageW(list, LB_SETTABSTOPS, c.stops.size(),
+                                       reinterpret_cast<LPARAM>(const_cast<int*>(c.stops.data()))))
+                << c.name;
+        }
+        for (int i = 0; i < 2; ++i) ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"W\tW\tW"));
+        ::SendMessageW(list, LB_SETCURSEL, 1, 0);
+        Repaint(list);
+        const TPrintedImage shown = ClientPixels(list);
+        ASSERT_EQ(ItemBody(list, 1), ColorToRGB(kSelectionUnfocused)) << c.name;
+        const std::vector<int> plain = InkStarts(shown, ListItemRect(list, 0));
+        const std::vector<int> selected = InkStarts(shown, ListItemRect(list, 1));
+        ASSERT_EQ(plain.size(), 3u) << c.name;
+        ASSERT_EQ(selected.size(), plain.size()) << c.name;
+        for (size_t i = 0; i < plain.size(); ++i) EXPECT_NEAR(selected[i], plain[i], 1) << c.name << ", word " << i;
+    }
 }
 
 TEST(SkListSelection, AComboListShowsItsSelectionInTheSkin) {

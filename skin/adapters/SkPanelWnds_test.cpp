@@ -166,5 +166,74 @@ TEST(SkContainerWnd, AContainerShowsItsSection) {
     EXPECT_EQ(image.At(image.Width / 2, image.Height / 2), kPanelColor);
 }
 
+// A window that paints its client in one colour of its own, as a search
+// field draws its text box.
+constexpr COLORREF kFieldInk = RGB(0x12, 0x9A, 0x56);
+LRESULT CALLBACK FieldProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps{};
+        HDC dc = ::BeginPaint(wnd, &ps);
+        RECT client{};
+        ::GetClientRect(wnd, &client);
+        OwnedBrush ink(::CreateSolidBrush(kFieldInk));
+        ::FillRect(dc, &client, ink.Get());
+        ::EndPaint(wnd, &ps);
+        return 0;
+    }
+    return ::DefWindowProcW(wnd, msg, wParam, lParam);
+}
+const wchar_t* FieldClass() {
+    static const ATOM atom = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = FieldProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"AdSearchFieldTest";
+        return ::RegisterClassW(&wc);
+    }();
+    return atom ? L"AdSearchFieldTest" : nullptr;
+}
+
+// A search field paints itself inside a 3-pixel frame from its section (by
+// default what lies under it): after its own paint, after a frame paint,
+// and at a new size.
+TEST(SkSearchWnd, ASearchFieldPaintsItselfInsideASkinnedFrame) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    struct Case {
+        const char* name;
+        std::string section;
+    };
+    const Case cases[] = {{"the panel section", "PANEL"}, {"its default section", ""}};
+    for (const Case& c : cases) {
+        THostWindow host(320, 120);
+        HWND field = host.AddChild(FieldClass(), 0, 0, 10, 10, 200, 24);
+        auto adapter = AttachAdapter<TSkSearchWnd>(field, skin.Manager, nullptr, c.section);
+        EXPECT_EQ(adapter->SkinData()->SkinSection(), c.section.empty() ? "TRANSPARENT" : c.section) << c.name;
+        const COLORREF frame =
+            c.section.empty() ? ColorToRGB(GetWindowParentBgRef(field).FillColor) : ColorToRGB(kPanelColor);
+        ASSERT_NE(frame, kFieldInk) << c.name;
+        auto check = [&](const char* when) {
+            RECT w{};
+            ::GetWindowRect(field, &w);
+            const int width = w.right - w.left, height = w.bottom - w.top;
+            for (const POINT p : {POINT{0, height / 2}, POINT{2, height / 2}, POINT{width - 1, height / 2},
+                                  POINT{width - 3, height / 2}, POINT{width / 2, 0}, POINT{width / 2, 2},
+                                  POINT{width / 2, height - 1}, POINT{width / 2, height - 3}})
+                EXPECT_EQ(ad::test::ShownWindowPixel(field, p.x, p.y), frame)
+                    << c.name << ", " << when << ": the frame at " << p.x << "," << p.y;
+            for (const POINT p : {POINT{3, height / 2}, POINT{width - 4, height / 2}, POINT{width / 2, 3},
+                                  POINT{width / 2, height - 4}})
+                EXPECT_EQ(ad::test::ShownWindowPixel(field, p.x, p.y), kFieldInk)
+                    << c.name << ", " << when << ": its own painting at " << p.x << "," << p.y;
+        };
+        ::RedrawWindow(field, nullptr, nullptr, kRedrawErasedNow);
+        check("painted");
+        ::SendMessageW(field, WM_NCPAINT, 1, 0);
+        check("its frame painted");
+        ::SetWindowPos(field, nullptr, 0, 0, 260, 24, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ad::test::PumpPending();
+        check("made wider");
+    }
+}
+
 }  // namespace
 }  // namespace ad::skin::adapters

@@ -202,6 +202,14 @@ void TSkSBWnd::Release(TPoint p) {
     releasing_ = false;
 }
 
+void TSkSBWnd::FireMouseDown(const TMessage& m) {
+    TWinControl* control = Control();
+    if (!control || control->Destroying() || !control->OnMouseDown) return;
+    TShiftState shift = MouseShiftState(m.WParam);
+    if (m.Msg == WM_LBUTTONDBLCLK) shift = shift | ssDouble;
+    control->OnMouseDown(control, TMouseButton::mbLeft, shift, GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+}
+
 // The mouse over the bar: both page areas hot; gone: every part normal,
 // unless one is held.
 void TSkSBWnd::MouseEnter() {
@@ -268,6 +276,7 @@ void TSkSBWnd::SkinnedWndProc(TMessage& m) {
             Press(PointOf(m.LParam));
             if (m.Msg == WM_LBUTTONDBLCLK && ::GetCapture() != wnd) Release(PointOf(m.LParam));
             m.Result = 0;
+            FireMouseDown(m);  // last: the handler may free the control
             return;
         case WM_NCLBUTTONDOWN:
         case WM_NCLBUTTONDBLCLK:
@@ -275,6 +284,7 @@ void TSkSBWnd::SkinnedWndProc(TMessage& m) {
             m.Result = 0;
             return;
         case WM_LBUTTONUP:
+            // The control's OnMouseUp fires with the release's SB_ENDSCROLL.
             Release(PointOf(m.LParam));
             m.Result = 0;
             return;

@@ -117,6 +117,49 @@ TEST(SkSBWnd, APressScrollsAtOnceRepeatsOnItsTimerAndEndsOnRelease) {
     }
 }
 
+// The control's own mouse events fire for the presses the adapter takes
+// (the system bar still never sees them): down once the press has scrolled,
+// with its point and keys, a double click as a down with ssDouble; up once
+// the bar is let go (where the cursor is, as for the system's bar).
+TEST(SkSBWnd, TheControlsMouseDownAndUpFireForThePressesTheAdapterTakes) {
+    TBarForm f;
+    struct TEvent {
+        bool down;
+        TMouseButton button;
+        TShiftState shift;
+        int x, y, position;
+        bool operator==(const TEvent&) const = default;
+    };
+    std::vector<TEvent> events;
+    constexpr TShiftState kKeys = ssShift | ssCtrl | ssDouble;
+    f.Bar->OnMouseDown = [&](TObject* sender, TMouseButton b, TShiftState shift, int x, int y) {
+        EXPECT_EQ(sender, f.Bar);
+        events.push_back({true, b, shift & kKeys, x, y, f.Bar->Position()});
+    };
+    f.Bar->OnMouseUp = [&](TObject* sender, TMouseButton b, TShiftState shift, int x, int y) {
+        EXPECT_EQ(sender, f.Bar);
+        (void)shift, (void)x, (void)y;
+        events.push_back({false, b, 0, 0, 0, f.Bar->Position()});
+    };
+    const TScrollGeometry g = f.Adapter->Geometry();
+    const TPoint at{g.TrackAfter.Right - g.Arrow - 3, 8};
+    ::SendMessageW(f.Wnd(), WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, At(at));
+    ::SendMessageW(f.Wnd(), WM_LBUTTONUP, MK_SHIFT, At(at));
+    ::SendMessageW(f.Wnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, At(at));
+    ::SendMessageW(f.Wnd(), WM_LBUTTONUP, MK_CONTROL, At(at));
+    constexpr TMouseButton left = TMouseButton::mbLeft;
+    const std::vector<TEvent> expected{{true, left, ssShift, at.X, at.Y, 50},
+                                       {false, left, 0, 0, 0, 50},
+                                       {true, left, ssDouble, at.X, at.Y, 60},
+                                       {false, left, 0, 0, 0, 60}};
+    ASSERT_EQ(events.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(events[i] == expected[i]) << "event " << i;
+    EXPECT_FALSE(f.Below->Saw(WM_LBUTTONDOWN));
+    EXPECT_FALSE(f.Below->Saw(WM_LBUTTONDBLCLK));
+    EXPECT_FALSE(f.Below->Saw(WM_LBUTTONUP));
+    EXPECT_NE(::GetCapture(), f.Wnd());
+}
+
 TEST(SkSBWnd, TheHeldThumbFollowsTheHitTestAndIsPlacedOnRelease) {
     TBarForm f;
     const TScrollGeometry start = f.Adapter->Geometry();

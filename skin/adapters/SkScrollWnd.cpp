@@ -10,6 +10,7 @@
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinMessaging.h"
+#include "skin/engine/win/SkinScrollMetric.h"
 #include "skin/engine/win/skConst.h"
 
 namespace ad::skin::adapters {
@@ -103,11 +104,10 @@ void TSkScrollWnd::InitAdapter() {
 }
 
 int TSkScrollWnd::ScrollMetric(const TSkScrollBar& bar, bool thickness) const {
+    if (thickness) return ScrollBarThickness(SkinData(), bar.Vertical());
     const TSkinManager* manager = SkinManager();
-    const int managerWidth = manager ? std::max(0, manager->ScrollBarWidth()) : ::GetSystemMetrics(SM_CXVSCROLL);
     const TSkinScrollWndData* data = ScrollDataOf(SkinData());
     const TSkScrollData* own = data ? (bar.Vertical() ? &data->VertScrollData : &data->HorzScrollData) : nullptr;
-    if (thickness) return own && own->ScrollWidth() >= 0 ? own->ScrollWidth() : managerWidth;
     if (own && own->ButtonsSize() >= 0) return own->ButtonsSize();
     if (manager && manager->ScrollsOptions.ButtonsSize() >= 0) return manager->ScrollsOptions.ButtonsSize();
     if (bar.DefaultButtonSize >= 0) return bar.DefaultButtonSize;
@@ -487,6 +487,13 @@ void TSkScrollWnd::SkinCommand(TMessage& m) {
             break;
         case SKC_HASOWNBG: m.Result = 1; return;
         case SKC_GETSCALE: m.Result = SkinData()->ScalePercent; return;
+        case SKC_MOUSEENTER:
+        case SKC_MOUSELEAVE: {
+            // The manager's hover tracking reaches the data as the class library's notice.
+            TMessage notice{SkinCommandOf(m.WParam) == SKC_MOUSEENTER ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0, 0};
+            HandleCommonWindowMessage(notice, SkinData());
+            break;
+        }
         default: break;
     }
     TSkMainWnd::SkinnedWndProc(m);

@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "framework/Forms.h"
 #include "framework/Messages.h"
 #include "framework/RedrawFlags.h"
+#include "framework/StdCtrls.h"
 #include "skin/adapters/SkAdapterUnit.h"
 #include "skin/adapters/SkBaseWnd.h"
 #include "skin/adapters/SkEditWnd.h"
@@ -373,6 +375,81 @@ TEST(SkScrollWnd, TheFocusAndWheelNoticesShowTheBarsCurrentScrollInfo) {
         EXPECT_EQ(WindowPixel(memo, CentreOf(OnScreen(g.Thumb, rect))), kThumbNormal) << c.name;
         EXPECT_EQ(WindowPixel(memo, {rect.Left + 2, rect.Top + g.Arrow + 2}), kTrackBefore) << c.name;
     }
+}
+
+// The bars the adapter shows belong to the window's hover area: the mouse
+// leaving the client for a bar keeps the hover, leaving the window ends it.
+TEST(SkScrollWnd, HoveringABarKeepsTheWindowsHover) {
+    TAdapterSkinFixture skin;
+    THostWindow host;
+    HWND memo = host.AddChild(L"EDIT", ES_MULTILINE | WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE, 10, 10, 200, 150);
+    std::wstring text;
+    for (int i = 0; i < 100; ++i) text += std::wstring(80, L'x') + L"\r\n";
+    ::SetWindowTextW(memo, text.c_str());
+    auto adapter = AttachEdit(memo, skin.Manager);
+    ad::test::PumpPending();
+    ASSERT_TRUE(adapter->VertBar().Visible);
+    ASSERT_TRUE(adapter->HorzBar().Visible);
+    RECT window{}, client{};
+    ::GetWindowRect(memo, &window);
+    ::GetClientRect(memo, &client);
+    ::MapWindowPoints(memo, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    struct Case {
+        const char* name;
+        TPoint at;
+        bool hovered;
+    };
+    const Case cases[] = {
+        {"the client", {(client.left + client.right) / 2, (client.top + client.bottom) / 2}, true},
+        {"the vertical bar", CentreOf(adapter->BarRect(adapter->VertBar())), true},
+        {"the horizontal bar", CentreOf(adapter->BarRect(adapter->HorzBar())), true},
+        {"beside the window", {window.right + 20, (window.top + window.bottom) / 2}, false},
+    };
+    TSkinCommonData* data = adapter->SkinData();
+    const LPARAM manager = reinterpret_cast<LPARAM>(&skin.Manager);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(::SetCursorPos(c.at.X, c.at.Y)) << c.name;
+        // The control's own leave notice (as the mouse leaves its client
+        // area), and the manager's when it lets the window go.
+        for (const bool notice : {true, false}) {
+            ::SendMessageW(memo, CM_MOUSEENTER, 0, 0);
+            ASSERT_TRUE(data->MouseAbove) << c.name;
+            if (notice) ::SendMessageW(memo, CM_MOUSELEAVE, 0, 0);
+            else ::SendMessageW(memo, SKM_SKINCMD, SkinCommandWParam(SKC_MOUSELEAVE), manager);
+            EXPECT_EQ(data->MouseAbove, c.hovered) << c.name << (notice ? ", the notice" : ", the manager");
+            data->MouseAbove = false;
+        }
+    }
+}
+
+// The class library tells every control of a form where the focus went: a
+// scrolling adapter of another control shows its bars' current scroll info.
+TEST(SkScrollWnd, AFocusChangeInTheFormShowsTheBarsCurrentScrollInfo) {
+    TAdapterSkinFixture skin;
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 320, 240);
+    auto* box = PlaceControl<TListBox>(form, &form, 10, 10, 200, 150);
+    auto* edit = PlaceControl<TEdit>(form, &form, 220, 10, 80, 24);
+    auto* other = PlaceControl<TEdit>(form, &form, 220, 50, 80, 24);
+    for (int i = 0; i < 100; ++i) box->Items().Add("item");
+    form.Show();
+    edit->SetFocus();
+    HWND list = box->Handle();
+    TSkSkinParams params;
+    params.Control = box;
+    params.VertScrollWidth = kBarWidth;
+    auto adapter = TSkMainWnd::Create<TSkEditWnd>(list, nullptr, &skin.Manager, params);
+    ad::test::PumpPending();
+    TSkScrollBar& bar = adapter->VertBar();
+    ASSERT_TRUE(bar.Visible);
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 60, 0};
+    ::SetScrollInfo(list, SB_VERT, &si, FALSE);
+    other->SetFocus();
+    EXPECT_EQ(bar.ScrollInfo.nPos, 60);
+    const TRect rect = adapter->BarRect(bar);
+    const TScrollGeometry g = adapter->Geometry(bar, rect);
+    EXPECT_GT(g.Thumb.Top, g.Arrow);
+    EXPECT_EQ(WindowPixel(list, CentreOf(OnScreen(g.Thumb, rect))), kThumbNormal);
 }
 
 // The adapter skin with an edit section framed by one pixel.

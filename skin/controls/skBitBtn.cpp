@@ -3,6 +3,7 @@
 #include "skin/controls/skBitBtn.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Color.h"
 #include "framework/ExceptionBarrier.h"
@@ -33,6 +34,10 @@ namespace {
 bool gShowPressed = false;
 // Set while a button runs the focus change it started itself.
 bool gInFocusHandling = false;
+// The application's ShowHint from before a press held hints back: one for the
+// process, so that a second press before a release keeps the first value.
+bool gHintsHeld = false;
+bool gHeldShowHint = true;
 
 // The style bit owner-drawn buttons have (BS_OWNERDRAW is 0xB): a default
 // button does not look default while such a window has the focus.
@@ -51,7 +56,24 @@ TSkinBitBtn::TSkinBitBtn(TComponent* AOwner) : TBitBtn(AOwner) {
 }
 
 TSkinBitBtn::~TSkinBitBtn() {
+    GiveHintsBack();
     if (TImageList* list = images_.Get()) list->UnRegisterChanges(imagesLink_);
+}
+
+void TSkinBitBtn::HoldHints() {
+    if (!Application) return;
+    if (!gHintsHeld) {
+        gHeldShowHint = Application->ShowHint;
+        gHintsHeld = true;
+    }
+    Application->ShowHint = false;
+    holdsHints_ = true;
+}
+
+void TSkinBitBtn::GiveHintsBack() {
+    if (!std::exchange(holdsHints_, false) || !gHintsHeld) return;
+    gHintsHeld = false;
+    if (Application) Application->ShowHint = gHeldShowHint;
 }
 
 void TSkinBitBtn::Changed(bool now) { SkinData.InvalidateOwner(now); }
@@ -502,6 +524,7 @@ void TSkinBitBtn::AfterCreateWnd() {
 void TSkinBitBtn::MouseDown(TMessage& m) {
     if (!SkinData.IsSkinActive() || !Enabled()) return;
     SkinData.Updating = false;
+    if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) HoldHints();
     mouseClicked_ = true;
     if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && !down_) {
         regionChanged_ = true;
@@ -588,6 +611,9 @@ bool TSkinBitBtn::HandleOwnSkinCommand(TMessage& m) {
 }
 
 void TSkinBitBtn::WndProc(TMessage& m) {
+    // The press ends here whether or not the skin is still on.
+    if (m.Msg == WM_LBUTTONUP || (m.Msg == WM_CAPTURECHANGED && reinterpret_cast<HWND>(m.LParam) != handle_))
+        GiveHintsBack();
     if (m.Msg == SKM_SKINCMD && HandleOwnSkinCommand(m)) return;
     if (!SkinData.IsSkinActive() || !HandleAllocated()) {
         WndProcUnskinned(m);

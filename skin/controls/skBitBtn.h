@@ -110,6 +110,9 @@ protected:
     void LookChanged() override;
 
 private:
+    // Hints stay hidden from a left press until its release (or the capture's loss).
+    void HoldHints();
+    void GiveHintsBack();
     bool SkinnedNow() const { return SkinData.IsSkinActive(true) && HandleAllocated(); }
     void PaintWindow(HDC dc);
     void DrawCaptionInto(HDC dc, int state);
@@ -171,6 +174,7 @@ private:
     bool shaped_ = false;  // the window has a region of the skin's
     OwnedRegion heldRegion_;  // a copy of the region the window holds (null: none given)
     bool mouseClicked_ = false;
+    bool holdsHints_ = false;  // a left press of this button holds the application's hints back
     bool childrenShifted_ = false;
     RECT lastRegionBounds_{};
     bool partlyOutside_ = false;

@@ -95,6 +95,38 @@ TEST(SkinBitBtn, ASecondQuickClickPressesAndClicksAgain) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A left press holds the application's hints back until its release or the
+// loss of the capture, and gives back the setting from before it; a right
+// press leaves them alone.
+TEST(SkinBitBtn, APressHoldsHintsBackUntilItEnds) {
+    ASSERT_NE(Application, nullptr);
+    TControlsFormFixture f;
+    auto* b = f.Add<TSkinBitBtn>(nullptr, 10, 10, 90, 30, "Run");
+    struct Case {
+        const char* name;
+        bool before;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"released, hints on", true, [&] { ad::test::SendMouse(b, WM_LBUTTONUP, 0, 5, 5); }},
+        {"released, hints off", false, [&] { ad::test::SendMouse(b, WM_LBUTTONUP, 0, 5, 5); }},
+        {"capture lost", true, [&] { SetCapture(f.Form.Handle()); }},
+    };
+    for (const Case& c : cases) {
+        Application->ShowHint = c.before;
+        ad::test::SendMouse(b, WM_LBUTTONDOWN, MK_LBUTTON, 5, 5);
+        EXPECT_FALSE(Application->ShowHint) << c.name;
+        c.end();
+        EXPECT_EQ(Application->ShowHint, c.before) << c.name;
+        ReleaseCapture();
+    }
+    Application->ShowHint = true;
+    ad::test::SendMouse(b, WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
+    EXPECT_TRUE(Application->ShowHint) << "a right press";
+    ad::test::SendMouse(b, WM_RBUTTONUP, 0, 5, 5);
+    EXPECT_TRUE(Application->ShowHint);
+}
+
 // A windowless child that fills itself in lime.
 class TLimeSpot : public TGraphicControl {
 public:

@@ -15,6 +15,7 @@
 #include "skin/engine/win/SkThreadedTimer.h"
 #include "skin/engine/win/SkinDataPaint.h"
 #include "skin/engine/win/SkinManager.h"
+#include "skin/engine/win/SkinScrollMetric.h"
 
 namespace ad::skin {
 namespace {
@@ -679,20 +680,60 @@ void TSkinCommonData::ExcludeChildWindows(HWND window, HDC dc) {
     }
 }
 
+int ScrollBarThickness(const TSkinCommonData* data, bool vertical) {
+    const auto* scroll = dynamic_cast<const TSkinScrollWndData*>(data);
+    const TSkScrollData* own = scroll ? (vertical ? &scroll->VertScrollData : &scroll->HorzScrollData) : nullptr;
+    if (own && own->ScrollWidth() >= 0) return own->ScrollWidth();
+    const TSkinManager* manager = data ? data->SkinManager() : nullptr;
+    return manager ? std::max(0, manager->ScrollBarWidth()) : ::GetSystemMetrics(SM_CXVSCROLL);
+}
+
+namespace {
+
+// The client rectangle (screen) with the bars a scrolling adapter shows
+// beside it: the adapter reserves them next to the client, inside the frame.
+RECT HoverArea(HWND wnd, const TSkinCommonData* data) {
+    RECT area{};
+    GetClientRect(wnd, &area);
+    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    const LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
+    if (!(style & (WS_HSCROLL | WS_VSCROLL)) || !SendSkinCommand(wnd, SKC_GETADAPTER)) return area;
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    // A bar is shown only where the window has room for it beside the client.
+    auto widen = [&](LONG RECT::*side, int by) {
+        RECT wider = area;
+        wider.*side += by;
+        RECT inside{};
+        if (IntersectRect(&inside, &wider, &window) && EqualRect(&inside, &wider)) area = wider;
+    };
+    if (style & WS_HSCROLL) widen(&RECT::bottom, ScrollBarThickness(data, false));
+    if (style & WS_VSCROLL) {
+        const int thick = ScrollBarThickness(data, true);
+        if (GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) widen(&RECT::left, -thick);
+        else widen(&RECT::right, thick);
+    }
+    return area;
+}
+
+}  // namespace
+
+// The cursor over the window's client area, or over a bar its scrolling
+// adapter shows beside it, where the window is not covered.
 bool TSkinCommonData::IsMouseOverWindow() {
     HWND wnd = OwnerWindowHandle();
     if (!wnd) return false;
     POINT p{};
     if (!GetCursorPos(&p)) return false;
-    RECT client{};
-    GetClientRect(wnd, &client);
-    MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    if (!PtInRect(&client, p)) return false;
-    WindowDC dc(wnd);
+    const RECT area = HoverArea(wnd, this);
+    if (!PtInRect(&area, p)) return false;
+    // The window's visible part, its non-client area included.
+    WindowDC dc(wnd, WindowDC::WholeWindow{});
     RECT clip{};
     if (!dc.Get() || GetClipBox(dc.Get(), &clip) == NULLREGION) return false;
-    POINT local = p;
-    ScreenToClient(wnd, &local);
+    RECT window{};
+    GetWindowRect(wnd, &window);
+    const POINT local{p.x - window.left, p.y - window.top};
     return PtInRect(&clip, local) != FALSE;
 }
 
