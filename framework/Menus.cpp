@@ -349,11 +349,40 @@ HWND TPopupMenu::OwnerWindow() const {
     return Application ? Application->Handle() : nullptr;
 }
 
-void TPopupMenu::Popup(int x, int y) {
+TPopupMenu::TPlace TPopupMenu::PlaceClearOf(POINT at, const RECT& exclude) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromRect(&exclude, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& screen = monitor.rcMonitor;
+    // Below or above a rectangle wider than tall (an icon, a bar along the top
+    // or bottom), beside a taller one (a bar along a side).
+    if (exclude.right - exclude.left >= exclude.bottom - exclude.top) {
+        if (exclude.top + exclude.bottom <= screen.top + screen.bottom)
+            return {{at.x, exclude.bottom}, TPM_TOPALIGN | TPM_VERTICAL};
+        return {{at.x, exclude.top}, TPM_BOTTOMALIGN | TPM_VERTICAL};
+    }
+    if (exclude.left + exclude.right <= screen.left + screen.right)
+        return {{exclude.right, at.y}, TPM_LEFTALIGN | TPM_HORIZONTAL};
+    return {{exclude.left, at.y}, TPM_RIGHTALIGN | TPM_HORIZONTAL};
+}
+
+void TPopupMenu::Popup(int x, int y) { Track(x, y, 0, nullptr); }
+
+void TPopupMenu::Popup(int x, int y, const RECT& exclude) {
+    // The system is told the rectangle too; Wine does not take it, so the
+    // point and the alignment keep the menu clear of it already.
+    const TPlace place = PlaceClearOf({x, y}, exclude);
+    TPMPARAMS params{};
+    params.cbSize = sizeof params;
+    params.rcExclude = exclude;
+    Track(place.At.x, place.At.y, place.Flags, &params);
+}
+
+void TPopupMenu::Track(int x, int y, UINT placeFlags, TPMPARAMS* params) {
     if (OnPopup) OnPopup(this);
     std::vector<TMenuItem*> commands;
     OwnedMenu menu = BuildMenu(commands);
-    UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON;
+    UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON | placeFlags;
     if (MenuAnimation & maNone) flags |= TPM_NOANIMATION;
     if (MenuAnimation & maLeftToRight) flags |= TPM_HORPOSANIMATION;
     if (MenuAnimation & maRightToLeft) flags |= TPM_HORNEGANIMATION;
@@ -361,7 +390,7 @@ void TPopupMenu::Popup(int x, int y) {
     if (MenuAnimation & maBottomToTop) flags |= TPM_VERNEGANIMATION;
     // Commands are taken from the returned id: the owner hears the menu's
     // opening, selection and owner-draw messages, but no WM_COMMAND.
-    UINT id = static_cast<UINT>(::TrackPopupMenuEx(menu.Get(), flags, x, y, OwnerWindow(), nullptr));
+    UINT id = static_cast<UINT>(::TrackPopupMenuEx(menu.Get(), flags, x, y, OwnerWindow(), params));
     if (id >= 1 && id <= commands.size()) {
         // An item freed while the menu showed is not run.
         if (TMenuItem* item = TMenuItem::FromItemData(reinterpret_cast<ULONG_PTR>(commands[id - 1]))) item->Click();

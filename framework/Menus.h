@@ -169,6 +169,18 @@ public:
     // Shows the menu at a screen point and runs the chosen item's click (nothing
     // when the menu is dismissed). Returns once the menu has closed.
     void Popup(int x, int y);
+    // The same, but the menu opens clear of a screen rectangle (the
+    // notification icon that opens it, say), beside it towards the screen's
+    // larger part, at the point's other coordinate.
+    void Popup(int x, int y, const RECT& exclude);
+
+    // Where and how a menu asked for at a point opens clear of a rectangle:
+    // the corner point and the alignment flags of TrackPopupMenuEx.
+    struct TPlace {
+        POINT At;
+        UINT Flags;
+    };
+    static TPlace PlaceClearOf(POINT at, const RECT& exclude);
 
     // The system menu for the items, and the item behind each command id
     // (index + 1), as Popup builds them.
@@ -176,6 +188,9 @@ public:
     // The window that owns the menu while it shows: PopupComponent's window,
     // else the application's window.
     HWND OwnerWindow() const;
+
+private:
+    void Track(int x, int y, UINT placeFlags, TPMPARAMS* params);
 };
 
 // A form's menu bar (TForm::SetMenu): the top items and their sub-items as the

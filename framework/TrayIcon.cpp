@@ -2,6 +2,7 @@
 #include "framework/TrayIcon.h"
 
 #include <memory>
+#include <optional>
 
 #include "framework/SysUtils.h"
 #include "framework/UtilityWindow.h"
@@ -9,31 +10,115 @@
 namespace ad {
 
 namespace {
+// Under X a window's request for the keyboard focus carries the time of the
+// last message its thread took from its queue (Wine turns it into the
+// display's clock), and the display ignores a request older than the focus
+// it has. The shell's click message comes sent, not posted: it leaves that
+// time where an earlier message put it, before the click that gave the
+// shell's window the focus. A message of our own taken from the queue first
+// makes the time now.
+void TakeMessageTimeNow() {
+    static const UINT now = ::RegisterWindowMessageW(L"Appdeck.MessageTimeNow");
+    ::PostThreadMessageW(::GetCurrentThreadId(), now, 0, 0);
+    MSG msg;
+    ::PeekMessageW(&msg, reinterpret_cast<HWND>(-1), now, now, PM_REMOVE);
+}
+
+bool SameProcess(HWND a, HWND b) {
+    DWORD pa = 0, pb = 0;
+    return a && b && ::GetWindowThreadProcessId(a, &pa) && ::GetWindowThreadProcessId(b, &pb) && pa == pb;
+}
+
 // The window that takes the keyboard while the tray menu shows. The keys go
 // to the foreground window's thread, and the menu's loop reads them there;
 // but a display server hands them only to a window it shows (under X the
-// focus cannot rest on an unmapped window and stays where it was, so the keys
-// go to whatever lies under the mouse). A hidden owner (tray mode) lends the
+// focus cannot rest on an unmapped window and stays where it was, on the
+// shell's window that was clicked). A hidden owner (tray mode) lends the
 // foreground to a window of one pixel at the menu's corner, beneath the menu
 // (the display shows no window that lies wholly off the screen).
+// The shell finishes with the click after its message has reached us, and
+// its own window's focus request may reach the display after ours, with a
+// later time (measured under Wine: up to some hundreds of milliseconds);
+// the display then leaves the focus with the shell, or gives it back there.
+// For a short while after the menu opens the focus is asked for again, as
+// long as the window holding the keyboard, the shell or the desktop is the
+// foreground window: another program's window that was clicked keeps it.
 class TMenuKeyboardHolder {
 public:
-    TMenuKeyboardHolder(HWND owner, POINT menuAt) {
-        if (::IsWindowVisible(owner)) {
-            ::SetForegroundWindow(owner);
-            return;
+    TMenuKeyboardHolder(HWND owner, POINT menuCorner, HWND shell) : target_(owner), shell_(shell) {
+        if (!::IsWindowVisible(owner)) {
+            holder_ = std::make_unique<TUtilityWindow>([](UINT, WPARAM, LPARAM, LRESULT&) { return false; },
+                                                       TUtilityWindow::TKind::TopLevel);
+            // Shown first, then made the foreground window: the display takes
+            // the focus only for a window it already shows.
+            ::SetWindowPos(holder_->Handle(), HWND_TOPMOST, menuCorner.x, menuCorner.y, 1, 1,
+                           SWP_SHOWWINDOW | SWP_NOACTIVATE);
+            target_ = holder_->Handle();
         }
-        holder_ = std::make_unique<TUtilityWindow>([](UINT, WPARAM, LPARAM, LRESULT&) { return false; },
-                                                   TUtilityWindow::TKind::TopLevel);
-        // Shown first, then made the foreground window: the display takes
-        // the focus only for a window it already shows.
-        ::SetWindowPos(holder_->Handle(), HWND_TOPMOST, menuAt.x, menuAt.y, 1, 1, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-        ::SetForegroundWindow(holder_->Handle());
+        Take();
+        active_ = this;
+        started_ = ::GetTickCount();
+        timer_ = ::SetTimer(nullptr, 0, kCheckMs, &Check);
     }
+    ~TMenuKeyboardHolder() {
+        if (timer_) ::KillTimer(nullptr, timer_);
+        active_ = nullptr;
+    }
+    TMenuKeyboardHolder(const TMenuKeyboardHolder&) = delete;
+    TMenuKeyboardHolder& operator=(const TMenuKeyboardHolder&) = delete;
 
 private:
+    static constexpr UINT kCheckMs = 100;
+    static constexpr DWORD kWatchMs = 1000;
+
+    void Take() const {
+        TakeMessageTimeNow();
+        ::SetForegroundWindow(target_);
+        // The focus set again, even where the system sees no change: each
+        // setting sends the display a new request.
+        const HWND focus = ::GetFocus();
+        ::SetFocus(nullptr);
+        ::SetFocus(focus ? focus : target_);
+    }
+
+    static void CALLBACK Check(HWND, UINT, UINT_PTR id, DWORD) {
+        TMenuKeyboardHolder* self = active_;
+        if (!self || id != self->timer_) return;
+        if (::GetTickCount() - self->started_ > kWatchMs) {
+            ::KillTimer(nullptr, self->timer_);
+            self->timer_ = 0;
+            return;
+        }
+        const HWND foreground = ::GetForegroundWindow();
+        if (!foreground || foreground == self->target_ || foreground == ::GetDesktopWindow() ||
+            SameProcess(foreground, self->shell_))
+            self->Take();
+    }
+
+    static inline TMenuKeyboardHolder* active_ = nullptr;
     std::unique_ptr<TUtilityWindow> holder_;
+    HWND target_;
+    HWND shell_;
+    DWORD started_ = 0;
+    UINT_PTR timer_ = 0;
 };
+
+// The notification area's window under the pointer: another program's top
+// level window (ours or the desktop means the click came from elsewhere).
+HWND ShellWindowAt(POINT pointer) {
+    HWND under = ::GetAncestor(::WindowFromPoint(pointer), GA_ROOT);
+    DWORD process = 0;
+    if (!under || under == ::GetDesktopWindow() || !::GetWindowThreadProcessId(under, &process) ||
+        process == ::GetCurrentProcessId())
+        return nullptr;
+    return under;
+}
+
+// The menu's first pixel when it opens at a corner point with these flags.
+POINT MenuCorner(const TPopupMenu::TPlace& place) {
+    return {place.At.x - ((place.Flags & TPM_RIGHTALIGN) ? 1 : 0),
+            place.At.y - ((place.Flags & TPM_BOTTOMALIGN) ? 1 : 0)};
+}
 }  // namespace
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), form_(dynamic_cast<TForm*>(AOwner)) {
@@ -89,6 +174,20 @@ bool TTrayIcon::NotifyShell(DWORD command) {
     return ::Shell_NotifyIconW(command, &data) != FALSE;
 }
 
+std::optional<RECT> TTrayIcon::IconRect(POINT pointer) {
+    if (!form_) return std::nullopt;
+    NOTIFYICONIDENTIFIER id{};
+    id.cbSize = sizeof id;
+    id.hWnd = form_->Handle();
+    id.uID = static_cast<UINT>(iconId_);
+    RECT r{};
+    if (SUCCEEDED(::Shell_NotifyIconGetRect(&id, &r))) return r;
+    // Wine answers no rectangle: the notification area's window holds the icon.
+    HWND shell = ShellWindowAt(pointer);
+    if (!shell || !::GetWindowRect(shell, &r)) return std::nullopt;
+    return r;
+}
+
 bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
     if (m.Msg != CallbackMessage() || Destroying()) return false;
     m.Result = 0;
@@ -102,10 +201,16 @@ bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
                 {
                     POINT pt{};
                     ::GetCursorPos(&pt);
-                    const TMenuKeyboardHolder keyboard(form_->Handle(), pt);
+                    // The menu opens clear of the icon: the notification
+                    // area's window, raised by the click, would cover it.
+                    const std::optional<RECT> icon = IconRect(pt);
+                    const TPopupMenu::TPlace place =
+                        icon ? TPopupMenu::PlaceClearOf(pt, *icon) : TPopupMenu::TPlace{pt, 0};
+                    const TMenuKeyboardHolder keyboard(form_->Handle(), MenuCorner(place), ShellWindowAt(pt));
                     Application->ProcessMessages();
                     PopupMenu->PopupComponent = form_;
-                    PopupMenu->Popup(pt.x, pt.y);
+                    if (icon) PopupMenu->Popup(pt.x, pt.y, *icon);
+                    else PopupMenu->Popup(pt.x, pt.y);
                 }
                 // As the system asks of a notification-area menu: the owner's
                 // thread gets a message of its own once the menu has ended.

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/Forms.h"
@@ -35,6 +36,9 @@ public:
     // The record NotifyShell hands to the shell.
     NOTIFYICONDATAW NotifyData();
     int IconId() const { return iconId_; }
+    // The icon's rectangle on the screen as the shell tells it, or else the
+    // notification area's window under the pointer; none when neither is known.
+    std::optional<RECT> IconRect(POINT pointer);
     UINT CallbackMessage() const { return WM_USER + static_cast<UINT>(iconId_); }
 
 private:

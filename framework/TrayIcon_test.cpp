@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "framework/ExtCtrls.h"
 #include "framework/SysUtils.h"
 #include "framework/WindowSubclass.h"
+#include "testsupport/GuiTest.h"
 
 namespace ad {
 namespace {
@@ -161,6 +165,152 @@ TEST(TrayIcon, WhileItsMenuShowsAWindowOfOursOnScreenHoldsTheKeyboard) {
         if (!ownerShown) {
             EXPECT_FALSE(::IsWindow(foreground));
         }
+    }
+}
+
+// ---- Driven through the X server, as a user's hand drives it ----
+
+// Runs an X tool of the host (xdotool, which the test scripts install) on
+// the display; Wine starts host programs without a handle to wait on.
+bool RunXTool(const std::string& arguments) {
+    if (::GetFileAttributesW(L"Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES) return false;
+    std::wstring command = L"/usr/bin/xdotool " + Widen(arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    if (process.hProcess) ::CloseHandle(process.hProcess);
+    if (process.hThread) ::CloseHandle(process.hThread);
+    return true;
+}
+
+// A hidden form in tray mode with its icon in Wine's tray window, a menu of
+// a category and two programs, and the shell's window that shows the icon.
+struct TTrayInX {
+    TTrayInX() {
+        form.SetBounds(300, 300, 200, 100);
+        // Shown once and hidden again, as the launcher before tray mode: the
+        // process has had events of the display.
+        form.Show();
+        ad::test::PumpUntil([] { return false; }, 300);
+        form.Hide();
+        tray = new TTrayIcon(&form);
+        tray->PopupMenu = &menu;
+        TMenuItem* tools = menu.Items().Add("Tools");
+        for (const char* caption : {"Tool A", "Tool B"}) tools->Add(caption)->OnClick = [this, caption](TObject*) { chosen = caption; };
+        for (const char* caption : {"Second", "Third"}) menu.Items().Add(caption)->OnClick = [this, caption](TObject*) { chosen = caption; };
+        tray->AddIcon();
+        ad::test::PumpUntil([this] { return (shell = ::FindWindowW(nullptr, L"Wine System Tray")) && ::IsWindowVisible(shell); });
+    }
+    ~TTrayInX() { tray->DeleteIcon(); }
+    // The icon's middle: the first icon of the tray window's client area.
+    POINT Icon() const {
+        POINT p{::GetSystemMetrics(SM_CXSMICON) / 2 + 2, ::GetSystemMetrics(SM_CYSMICON) / 2 + 2};
+        ::ClientToScreen(shell, &p);
+        return p;
+    }
+    // A right click on the icon through the display; onOpen runs once the
+    // menu shows, and the menu is ended after some seconds if still open.
+    void OpenMenu(const std::function<void(HWND menuWindow)>& onOpen) {
+        chosen.clear();
+        endedByTimeout = false;
+        int ticks = 0, all = 0;
+        // Started as the menu opens: until the click the program idles, its
+        // last message long past, as a launcher in the tray does.
+        TTimer timer(nullptr);
+        timer.SetEnabled(false);
+        timer.SetInterval(50);
+        menu.OnPopup = [&](TObject*) { timer.SetEnabled(true); };
+        timer.OnTimer = [&](TObject*) {
+            if (++all == 200) {
+                endedByTimeout = true;
+                ::EndMenu();
+            }
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            ::GetGUIThreadInfo(0, &info);
+            if (!(info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) || !info.hwndMenuOwner) return;
+            // The display settles the new windows first, as a user's eye does.
+            if (++ticks == 6) onOpen(info.hwndMenuOwner);
+            if (ticks == 120) {
+                endedByTimeout = true;
+                ::EndMenu();
+            }
+        };
+        // Apart from the click before: two would make a double click.
+        ad::test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
+        const POINT icon = Icon();
+        ASSERT_TRUE(RunXTool("mousemove " + std::to_string(icon.x) + " " + std::to_string(icon.y) + " click 3"))
+            << "xdotool is missing: scripts/test.sh installs it";
+        opened = ad::test::PumpUntil([&] { return ticks > 0; }, 5000);
+        ad::test::PumpUntil([&] { return ticks > 0 && !(MenuMode()); }, 8000);
+        ad::test::PumpUntil([] { return false; }, 100);
+        menu.OnPopup = nullptr;
+    }
+    static bool MenuMode() {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return ::GetGUIThreadInfo(0, &info) && (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE));
+    }
+
+    TForm form{nullptr};
+    TPopupMenu menu{nullptr};
+    TTrayIcon* tray = nullptr;
+    HWND shell = nullptr;
+    std::string chosen;
+    bool opened = false, endedByTimeout = false;
+};
+
+// Keys from the X server go to the window the display gives the focus, not
+// to the foreground window: the one the tray menu's keyboard window asked
+// for, after the click gave it to the shell's tray window. Down, Down and
+// Enter choose the second item; Right opens the category, Esc closes only
+// that, and Down and Enter go on in the top level; Esc alone closes the menu.
+// With the pointer where the click left it, on the menu's frame, and away.
+TEST(TrayIconXInput, TheMenuTakesTheKeysTheDisplaySends) {
+    TTrayInX f;
+    ASSERT_TRUE(f.shell) << "no tray window of Wine's";
+    struct Case {
+        const char* keys;
+        const char* chosen;
+    } cases[] = {{"Down Down Return", "Second"}, {"Down Right Escape Down Return", "Second"}, {"Escape", ""}};
+    enum { kIcon, kFrame, kAway };
+    for (const int pointer : {kIcon, kFrame, kAway})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.keys) + (pointer == kIcon ? ", pointer on the icon" : pointer == kFrame ? ", pointer on the menu's frame" : ", pointer away"));
+            f.OpenMenu([&](HWND menuWindow) {
+                RECT r{};
+                ::GetWindowRect(menuWindow, &r);
+                std::string move;
+                if (pointer == kFrame) move = "mousemove " + std::to_string(r.left + 1) + " " + std::to_string(r.top + 1) + " ";
+                if (pointer == kAway) move = "mousemove 900 700 ";
+                RunXTool(move + "key --delay 60 " + c.keys);
+            });
+            ASSERT_TRUE(f.opened);
+            EXPECT_EQ(f.chosen, c.chosen);
+            EXPECT_FALSE(f.endedByTimeout) << "the keys did not end the menu";
+        }
+}
+
+// The menu opens clear of the tray's window: raised by the click, it would
+// cover the menu's first item.
+TEST(TrayIconXInput, TheMenuOpensClearOfTheTraysWindow) {
+    TTrayInX f;
+    ASSERT_TRUE(f.shell) << "no tray window of Wine's";
+    for (int use = 0; use < 2; ++use) {
+        SCOPED_TRACE(use);
+        RECT menu{}, shell{};
+        f.OpenMenu([&](HWND menuWindow) {
+            ::GetWindowRect(menuWindow, &menu);
+            ::GetWindowRect(f.shell, &shell);
+            ::EndMenu();
+        });
+        ASSERT_TRUE(f.opened);
+        RECT overlap{};
+        EXPECT_FALSE(::IntersectRect(&overlap, &menu, &shell))
+            << "menu " << menu.left << "," << menu.top << " tray " << shell.right << "," << shell.bottom;
+        EXPECT_LE(std::abs(menu.left - f.Icon().x), 2) << "at the icon's column";
     }
 }
 

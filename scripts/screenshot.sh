@@ -68,9 +68,11 @@ if [ "$readme" = 1 ]; then
     ad_build Appdeck pressbutton >&2 || { ad_log "could not build Appdeck"; exit 1; }
     source "$AD_ROOT/scripts/lib/readme-screenshots.sh"
     ad_start_wine
-    status=0
-    ad_readme_screenshots "$out" || status=1
-    ad_stop_exe
+    # Called alone: where its status is tested, errexit would be off inside.
+    set +e
+    ad_readme_screenshots_checked "$out"
+    status=$?
+    set -e
     ls "$out"/*.png
     exit "$status"
 fi

@@ -11,7 +11,7 @@ AD_NATIVE_BUILD=${AD_NATIVE_BUILD:-$AD_BUILD/native}
 # cores this process may use).
 AD_JOBS=${AD_JOBS:-$(nproc)}
 
-AD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev
+AD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev xdotool
              wine wine64 xvfb xauth x11-utils fonts-wine googletest ccache imagemagick g++
              libgif-dev clang libclang-rt-dev libjpeg-dev dpkg-dev nasm)
 

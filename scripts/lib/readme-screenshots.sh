@@ -3,7 +3,10 @@
 # catalogue on the private display: the program is driven as a user would
 # drive it, by mouse clicks and keys on the X display (xdotool) and by
 # pressbutton.exe for its buttons, and each window is saved as the screen
-# shows it. Source it after common.sh and screen.sh, inside ad_start_wine.
+# shows it. Source it after common.sh and screen.sh, inside ad_start_wine, and
+# run it through ad_readme_screenshots_checked, alone (not where its status is
+# tested, which turns errexit off):
+# the first step that fails ends it.
 
 # The main window's controls in its window (the skin's title above the
 # client area), at 96 DPI.
@@ -12,7 +15,6 @@ AD_SHOT_VIEW_BUTTONS=(233 262 292)  # "1", "2", "3", all at y 75
 AD_SHOT_VIEW_Y=75
 AD_SHOT_FIRST_ROW=(300 217)      # the first row of view 3
 AD_SHOT_TRAY_ICON=(12 32)        # the icon in Wine's tray window
-AD_SHOT_TRAY_CATEGORY=(40 54)    # the menu's third row ("System Tools"), from where it opened
 
 # ad_shot_click <window id> <x> <y> [button]: a click at a point of the window.
 ad_shot_click() {
@@ -45,8 +47,8 @@ ad_shot_window() {
     ad_capture_window "$id" "$2"
 }
 
-# ad_shot_menus <png>: saves the open menus (the menu windows on screen) as
-# one picture, on white where none of them lies.
+# ad_shot_menus <png> [count]: saves the open menus (the menu windows on
+# screen, at least count of them) as one picture, on white where none of them lies.
 ad_shot_menus() {
     local line id info x y w h left=100000 top=100000 right=0 bottom=0 menus=() m
     while IFS= read -r line; do
@@ -70,7 +72,7 @@ ad_shot_menus() {
         ((x + w > right)) && right=$((x + w))
         ((y + h > bottom)) && bottom=$((y + h))
     done < <(xwininfo -root -children 2>/dev/null)
-    [ ${#menus[@]} -gt 0 ] || { ad_log "no menu shows"; return 1; }
+    [ ${#menus[@]} -ge "${2:-1}" ] || { ad_log "${#menus[@]} menus show, not ${2:-1}"; return 1; }
     local screen args=()
     screen=$(mktemp "${TMPDIR:-/tmp}/appdeck-screen.XXXXXX.png")
     import -window root "$screen"
@@ -108,18 +110,22 @@ ad_readme_screenshots() {
     ad_capture_window "$id" "$out/main_view3.png"
 
     # The windows the buttons open, each closed again.
-    ad_shot_press Appdeck "&Settings" && ad_shot_window Settings "$out/Settings.png" \
-        && ad_shot_press Settings Cancel
+    ad_shot_press Appdeck "&Settings"
+    ad_shot_window Settings "$out/Settings.png"
+    ad_shot_press Settings Cancel
     sleep 1
-    ad_shot_press Appdeck Hash && ad_shot_window "File Hash" "$out/FileHash.png" \
-        && xdotool key Escape
+    ad_shot_press Appdeck Hash
+    ad_shot_window "File Hash" "$out/FileHash.png"
+    xdotool key Escape
     sleep 1
-    ad_shot_press Appdeck "  Application Manager" && ad_shot_window "Application Manager" "$out/AppManager.png" \
-        && xdotool key Escape
+    ad_shot_press Appdeck "  Application Manager"
+    ad_shot_window "Application Manager" "$out/AppManager.png"
+    xdotool key Escape
     sleep 1
     # The box has no Cancel: Alt+N answers No.
-    ad_shot_press Appdeck Remove && ad_shot_window Appdeck "$out/message_box.png" "$id" \
-        && xdotool key alt+n
+    ad_shot_press Appdeck Remove
+    ad_shot_window Appdeck "$out/message_box.png" "$id"
+    xdotool key alt+n
     sleep 1
 
     # Tray mode, then the tray icon's menu with a category open.
@@ -128,15 +134,30 @@ ad_readme_screenshots() {
     tray=$(ad_window_ids "Wine System Tray" | head -n1)
     [ -n "$tray" ] || { ad_log "no tray window shows"; return 1; }
     # A right click on the icon below the tray window's title opens the menu
-    # at the mouse; resting on a category opens its submenu.
+    # below the tray window; the keys choose the third category ("System
+    # Tools") and open its submenu.
     ad_shot_click "$tray" "${AD_SHOT_TRAY_ICON[@]}" 3
     sleep 1
-    xdotool mousemove_relative -- "${AD_SHOT_TRAY_CATEGORY[@]}"
+    xdotool key Down Down Down Right
     sleep 2
-    # The menu opens over the tray window, which may stay above it.
-    xdotool windowlower "$tray"
-    sleep 0.5
-    ad_shot_menus "$out/tray_menu.png"
-    xdotool mousemove 1000 900 click 1
+    ad_shot_menus "$out/tray_menu.png" 2
+    xdotool key Escape Escape
     rm -rf "$dir"
+}
+
+# ad_readme_screenshots_checked <folder>: ad_readme_screenshots with errexit
+# on, in a subshell (a function called where its status is tested would run
+# with errexit off), which says the step that failed and ends Appdeck.
+ad_readme_screenshots_checked() {
+    local status=0
+    set +e
+    (
+        set -eE
+        trap 'ad_log "README screenshots: this step failed: $BASH_COMMAND"' ERR
+        trap ad_stop_exe EXIT
+        ad_readme_screenshots "$1"
+    )
+    status=$?
+    set -e
+    return "$status"
 }

@@ -338,6 +338,7 @@ void TSkPainterPart::PaintTitleIcon() {
 
 void TSkPainterPart::PaintNonClient() {
     if (!owner_.DrawNonClientArea() || !owner_.SkinData || !Form()->HandleAllocated() || SkinAnimationRunning()) return;
+    if (owner_.ShowsSystemStub()) return;  // the system paints it
     if (owner_.SkinData->PaintLockCount > 0 || (owner_.SkinData->StateFlags & kPaintLocked)) return;
     if (!owner_.MenuLine().Skinned() && owner_.MenuLine().HasLine()) owner_.MenuLine().Init();
     if (!CacheUsable() || owner_.SkinData->BgChanged || CacheSizeChanged()) {

@@ -85,8 +85,16 @@ void TSkRegionPart::RebuildFrame() {
 }
 
 bool TSkRegionPart::WearsRegion() {
-    return owner_.DrawNonClientArea() && owner_.Wnd() && !frozen_ &&
+    return owner_.DrawNonClientArea() && owner_.Wnd() && !frozen_ && !owner_.ShowsSystemStub() &&
            (owner_.Metrics().HasBorder() || owner_.Metrics().IsIconic() || owner_.Metrics().IsSizeable());
+}
+
+void TSkRegionPart::Drop() {
+    pending_ = true;
+    size_ = {-1, -1};
+    HWND wnd = owner_.Wnd();
+    OwnedRegion current(::CreateRectRgn(0, 0, 0, 0));
+    if (wnd && ::GetWindowRgn(wnd, current.Get()) != ERROR) SetWindowRegion(wnd, nullptr, TRUE);
 }
 
 bool TSkRegionPart::RegionFitsWindow() {

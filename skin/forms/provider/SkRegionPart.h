@@ -35,8 +35,12 @@ public:
     OwnedRegion RegionUnderBorder();
     // Returns whether the region was applied (or none was wanted).
     bool UpdateFormRegion(bool redraw, bool direct);
-    // The form is shaped by the skin (not a frameless fixed one, not frozen).
+    // The form is shaped by the skin (not a frameless fixed one, not frozen,
+    // not the system's minimised stub).
     bool WearsRegion();
+    // Takes the region in place off the window (a minimised form's stub is
+    // the system's); the next frame paint makes one again.
+    void Drop();
     // The region in place was made for the window's present size, or the
     // form wears none.
     bool RegionFitsWindow();

@@ -339,6 +339,15 @@ public:
     // The form's window is made again: the provider follows it (SkinProvider.cpp).
     void CMRecreateWnd(TMessage& m);
     // Frame handlers (SkinProviderFrameMessages.cpp).
+    // Minimised, a top-level form is the stub the system shows for it (under
+    // Wine without a window manager, a small caption at the screen's bottom
+    // left, which a double click restores): the system paints it and answers
+    // its mouse, and no region cut from the normal frame shapes it. An MDI
+    // child's stub is the skin's own, inside its parent.
+    bool ShowsSystemStub();
+    // The stub's paint, activation, caption text and mouse messages go to the
+    // system; true when the message was one of them.
+    bool HandleStubMessage(TMessage& m);
     void WMActivate(TMessage& m);
     void WMNCActivate(TMessage& m);
     // An activation (WM_ACTIVATE) of a form whose title still looks inactive.

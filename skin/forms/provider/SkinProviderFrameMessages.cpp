@@ -74,6 +74,34 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
     m.Result = 1;
 }
 
+bool TSkinProvider::ShowsSystemStub() {
+    return form_ && !form_->Parent() && form_->FormStyle() != TFormStyle::fsMDIChild && metrics_.IsIconic();
+}
+
+bool TSkinProvider::HandleStubMessage(TMessage& m) {
+    switch (m.Msg) {
+        case WM_NCPAINT:
+        case WM_NCACTIVATE:
+        case WM_SETTEXT:
+        case WM_NCHITTEST:
+        case WM_NCMOUSEMOVE:
+        case WM_NCMOUSELEAVE:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONUP:
+        case WM_NCLBUTTONDBLCLK:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCRBUTTONUP: break;
+        default: return false;
+    }
+    if (!ShowsSystemStub()) return false;
+    // The normal frame's image follows the activity and the caption when the
+    // form is restored.
+    if (m.Msg == WM_NCACTIVATE && !(formState_ & kFsBlendMoving)) formActive_ = m.WParam ? 1 : 0;
+    if (m.Msg == WM_NCACTIVATE || m.Msg == WM_SETTEXT) SkinData->BgChanged = true;
+    CallPrevious(m);
+    return true;
+}
+
 void TSkinProvider::WMActivate(TMessage& m) {
     CallPrevious(m);
     if (LOWORD(m.WParam) != WA_INACTIVE) TakeActivation();
@@ -195,6 +223,7 @@ void TSkinProvider::WMMove(TMessage& m) {
 void TSkinProvider::WMSize(TMessage& m) {
     StopButtonAnimations();
     HWND wnd = Wnd();
+    if (m.WParam == SIZE_MINIMIZED && ShowsSystemStub()) region_.Drop();
     if (!wnd || SkinData->Updating || !::IsWindowVisible(wnd) || (formState_ & kFsRestoring)) {
         region_.SetPending();
         SkinData->BgChanged = true;

@@ -57,6 +57,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         WndProcUnskinned(m);
         return;
     }
+    if (HandleStubMessage(m)) return;
     switch (m.Msg) {
         case SKM_SKINCMD: skinCommands_.HandleSkinCommandSkinned(m); return;
         case WM_NCHITTEST: ncMouse_.WMNCHitTest(m); return;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "framework/Handles.h"
 #include "framework/WindowSubclass.h"
+#include "skin/forms/SkBorderForm.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
+#include "testsupport/ForeignForeground.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -192,6 +195,93 @@ TEST(SkinProviderRegion, AWindowAskingNotToBeShapedKeepsItsShapeUntilItsImageIsR
     EXPECT_TRUE(provider->Region().UpdateFormRegion(false, true));
     EXPECT_FALSE(RegionOf(wnd)) << "no image yet: no region";
     form->Hide();
+}
+
+// What the screen shows of a window, row by row (window coordinates).
+std::vector<COLORREF> PixelsOf(HWND wnd) {
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    std::vector<COLORREF> pixels;
+    HDC dc = ::GetWindowDC(wnd);
+    for (int y = 0; y < r.bottom - r.top; ++y)
+        for (int x = 0; x < r.right - r.left; ++x) pixels.push_back(::GetPixel(dc, x, y));
+    ::ReleaseDC(wnd, dc);
+    return pixels;
+}
+
+LRESULT CALLBACK PlainWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) { return ::DefWindowProcW(wnd, msg, wp, lp); }
+
+// Minimised, a form is the stub the system shows for it (under Wine without
+// a window manager, a caption at the screen's bottom left): painted as the
+// system paints an unskinned window's, whole (no region cut from the normal
+// frame), and a double click on it, as the mouse gives it, restores the
+// form in its skinned shape. With and without a border window.
+TEST(SkinProviderRegion, AMinimisedFormIsTheSystemsStubAndADoubleClickRestoresIt) {
+    WNDCLASSW plainClass{};
+    plainClass.lpfnWndProc = PlainWindowProc;
+    plainClass.hInstance = ::GetModuleHandleW(nullptr);
+    plainClass.lpszClassName = L"SkinProviderRegionPlainStub";
+    ::RegisterClassW(&plainClass);
+    for (const bool borderWindow : {false, true}) {
+        SCOPED_TRACE(borderWindow ? "with a border window" : "without a border window");
+        TSkinnedForm f;
+        ASSERT_NE(f.provider, nullptr);
+        f.skin.Manager->AnimEffects.Minimizing.Active = false;
+        if (borderWindow) {
+            TSkBorderForm::AlphaShowsSeam = +[] { return true; };
+            f.skin.Manager->AnimEffects.SkinChanging.Active = false;
+            f.skin.Manager->SetExtendedBorders(true);
+            ad::test::PumpPending();
+            ASSERT_TRUE(f.provider->BorderForm() && f.provider->BorderForm()->Handle());
+        }
+        f.PaintFrame();
+        HWND wnd = f.wnd;
+        ASSERT_TRUE(RegionOf(wnd));
+        ::SendMessageW(wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ad::test::PumpPending();
+        ASSERT_TRUE(::IsIconic(wnd));
+        EXPECT_FALSE(RegionOf(wnd)) << "the stub shows whole";
+        // An unskinned window of the same caption and style, minimised beside
+        // it, and another program's window in front: both stubs inactive.
+        const DWORD style = DWORD(::GetWindowLongPtrW(wnd, GWL_STYLE)) & ~(WS_MINIMIZE | WS_VISIBLE);
+        HWND plain = ::CreateWindowExW(0, plainClass.lpszClassName, L"Skinned form", style, 400, 300, 320, 220,
+                                       nullptr, nullptr, plainClass.hInstance, nullptr);
+        ::ShowWindow(plain, SW_SHOWMINNOACTIVE);
+        ad::test::TForeignForeground other;
+        RECT stub{}, plainStub{};
+        ::GetWindowRect(wnd, &stub);
+        ::GetWindowRect(plain, &plainStub);
+        ASSERT_EQ(stub.right - stub.left, plainStub.right - plainStub.left);
+        ASSERT_EQ(stub.bottom - stub.top, plainStub.bottom - plainStub.top);
+        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
+        ::RedrawWindow(plain, nullptr, nullptr, kRedrawFrameNow);
+        const std::vector<COLORREF> skinned = PixelsOf(wnd), system = PixelsOf(plain);
+        size_t differing = 0;
+        for (size_t i = 0; i < skinned.size(); ++i) differing += skinned[i] != system[i];
+        EXPECT_EQ(differing, 0u) << "of " << skinned.size() << " pixels";
+        const POINT centre{(stub.left + stub.right) / 2, (stub.top + stub.bottom) / 2};
+        EXPECT_EQ(::WindowFromPoint(centre), wnd);
+
+        ad::test::MoveMouseTo(centre);
+        for (int click = 0; click < 2; ++click) {
+            ad::test::InputLeftButton(true);
+            ad::test::InputLeftButton(false);
+        }
+        EXPECT_TRUE(ad::test::PumpUntil([&] { return !::IsIconic(wnd); }, 3000)) << "restored by the double click";
+        ad::test::PumpPending();
+        RECT restored{};
+        ::GetWindowRect(wnd, &restored);
+        EXPECT_EQ(restored.right - restored.left, 320);
+        EXPECT_EQ(restored.bottom - restored.top, 220);
+        // Shaped by the skin again: the frame's cut corner, or under a
+        // border window the window's own frame, lies outside.
+        OwnedRegion region = RegionOf(wnd);
+        ASSERT_TRUE(region);
+        EXPECT_FALSE(::PtInRegion(region.Get(), 0, 0));
+        EXPECT_TRUE(::PtInRegion(region.Get(), 160, 110));
+        ::DestroyWindow(plain);
+        TSkBorderForm::AlphaShowsSeam = nullptr;
+    }
 }
 
 }  // namespace
