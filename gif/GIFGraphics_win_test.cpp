@@ -306,13 +306,7 @@ TEST(GIFPainterGdi, APictureClearedOrStoppedFromItsOwnPaintersEventDoesNotDeadlo
 // of 2 makes each of the five events fire; the background painter's host lets
 // go of the image bitmap it was given once its thread is done.
 TEST(GIFPainterGdi, APictureFreedFromItsOwnPaintersEventEndsThePainter) {
-    const struct {
-        const char* name;
-        TGIFPainterEvent TGifPicture::*event;
-    } events[] = {{"OnBeginPaint", &TGifPicture::OnBeginPaint},   {"OnBeforeFrame", &TGifPicture::OnBeforeFrame},
-                  {"OnAfterFrame", &TGifPicture::OnAfterFrame},   {"OnLoopPass", &TGifPicture::OnLoopPass},
-                  {"OnFinishPaint", &TGifPicture::OnFinishPaint}};
-    for (const auto& e : events) {
+    for (const auto& e : giftest::kPicturePainterEvents) {
         for (bool background : {true, false}) {
             SCOPED_TRACE(std::string(e.name) + (background ? " background" : " synchronous"));
             auto* pic = new TGifPicture;

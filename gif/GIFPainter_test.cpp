@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "gif/testkit/GIFTestSupport.h"
+
 namespace ad::gif {
 namespace {
 
@@ -306,13 +308,7 @@ TEST(GIFPainter, PicturesStopAndDetachTheirPainters) {
 // the picture again and paints nothing more; with a loop count of 2 each of
 // the five events fires.
 TEST(GIFPainter, APictureFreedFromItsOwnPaintersEventEndsThePainter) {
-    const struct {
-        const char* name;
-        TGIFPainterEvent TGifPicture::*event;
-    } events[] = {{"OnBeginPaint", &TGifPicture::OnBeginPaint},   {"OnBeforeFrame", &TGifPicture::OnBeforeFrame},
-                  {"OnAfterFrame", &TGifPicture::OnAfterFrame},   {"OnLoopPass", &TGifPicture::OnLoopPass},
-                  {"OnFinishPaint", &TGifPicture::OnFinishPaint}};
-    for (const auto& e : events) {
+    for (const auto& e : giftest::kPicturePainterEvents) {
         for (TGIFDrawFlags flags : {Sync, Async}) {
             SCOPED_TRACE(std::string(e.name) + ((flags & gdAsync) ? " background" : " synchronous"));
             auto* pic = new TGifPicture;

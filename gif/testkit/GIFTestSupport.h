@@ -1,5 +1,5 @@
 // Helpers of the GIF codec's tests: hand-made code streams, sub-block framing,
-// tiny GIF files and random pictures.
+// tiny GIF files, random pictures and the events a picture's painters fire.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,17 @@
 namespace ad::gif::giftest {
 
 using Bytes = std::vector<uint8_t>;
+
+// The five events a picture's painters fire, by name, for tests that go
+// through each of them.
+struct TPicturePainterEvent {
+    const char* name;
+    TGIFPainterEvent TGifPicture::*event;
+};
+inline constexpr TPicturePainterEvent kPicturePainterEvents[] = {
+    {"OnBeginPaint", &TGifPicture::OnBeginPaint}, {"OnBeforeFrame", &TGifPicture::OnBeforeFrame},
+    {"OnAfterFrame", &TGifPicture::OnAfterFrame}, {"OnLoopPass", &TGifPicture::OnLoopPass},
+    {"OnFinishPaint", &TGifPicture::OnFinishPaint}};
 
 // Packs (code, width) pairs least significant bit first.
 inline Bytes PackCodes(const std::vector<std::pair<int, int>>& codes) {

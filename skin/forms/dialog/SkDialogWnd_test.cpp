@@ -196,6 +196,26 @@ struct TEmptyDialog {
     HWND wnd = nullptr;
 };
 
+// A hidden modeless dialog with a modal frame from an empty template, cx by cy
+// dialog units; its procedure makes the children in WM_INITDIALOG, given param.
+HWND HiddenModalFrameDialog(DLGPROC proc, short cx, short cy, LPARAM param = 0) {
+    TEmptyDialog::Template t{};
+    t.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.Header.cx = cx;
+    t.Header.cy = cy;
+    return ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &t.Header, nullptr, proc, param);
+}
+
+// The adapter of the dialog's child with the given text, if any.
+TSkMainWnd* ChildAdapterByText(HWND dialog, const wchar_t* text) {
+    for (HWND child = ::GetTopWindow(dialog); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t buffer[64] = {};
+        ::GetWindowTextW(child, buffer, 64);
+        if (std::wstring(buffer) == text) return TSkMainWnd::GetAdapter(child);
+    }
+    return nullptr;
+}
+
 // A visible modeless dialog with a modal frame from an empty template, shown and painted.
 HWND ShownModalFrameDialog(DLGPROC proc) {
     TEmptyDialog::Template t{};
@@ -392,24 +412,13 @@ struct TDialogWithChildren {
         return TRUE;
     }
     explicit TDialogWithChildren(bool withEdit) {
-        TEmptyDialog::Template t{};
-        t.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        t.Header.cx = 140;
-        t.Header.cy = 90;
-        wnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &t.Header, nullptr, &Proc, withEdit);
+        wnd = HiddenModalFrameDialog(&Proc, 140, 90, withEdit);
     }
     ~TDialogWithChildren() { ::DestroyWindow(wnd); }
     TDialogWithChildren(const TDialogWithChildren&) = delete;
     TDialogWithChildren& operator=(const TDialogWithChildren&) = delete;
 
-    TSkMainWnd* AdapterOf(const wchar_t* text) const {
-        for (HWND child = ::GetTopWindow(wnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            wchar_t buffer[64] = {};
-            ::GetWindowTextW(child, buffer, 64);
-            if (std::wstring(buffer) == text) return TSkMainWnd::GetAdapter(child);
-        }
-        return nullptr;
-    }
+    TSkMainWnd* AdapterOf(const wchar_t* text) const { return ChildAdapterByText(wnd, text); }
     HWND wnd = nullptr;
 };
 
@@ -537,25 +546,14 @@ struct TDialogWithButtons {
         return TRUE;
     }
     TDialogWithButtons() {
-        TEmptyDialog::Template t{};
-        t.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        t.Header.cx = 140;
-        t.Header.cy = 110;
-        wnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &t.Header, nullptr, &Proc, 0);
+        wnd = HiddenModalFrameDialog(&Proc, 140, 110);
         ::ShowWindow(wnd, SW_SHOW);
         ad::test::PumpPending();
     }
     ~TDialogWithButtons() { ::DestroyWindow(wnd); }
     TDialogWithButtons(const TDialogWithButtons&) = delete;
     TDialogWithButtons& operator=(const TDialogWithButtons&) = delete;
-    TSkMainWnd* AdapterOf(const wchar_t* text) const {
-        for (HWND child = ::GetTopWindow(wnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            wchar_t buffer[64] = {};
-            ::GetWindowTextW(child, buffer, 64);
-            if (std::wstring(buffer) == text) return TSkMainWnd::GetAdapter(child);
-        }
-        return nullptr;
-    }
+    TSkMainWnd* AdapterOf(const wchar_t* text) const { return ChildAdapterByText(wnd, text); }
     HWND wnd = nullptr;
 };
 
@@ -669,11 +667,7 @@ struct TTabDialog {
             return ::RegisterClassW(&wc) != 0;
         }();
         (void)registered;
-        TEmptyDialog::Template t{};
-        t.Header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        t.Header.cx = 150;
-        t.Header.cy = 100;
-        wnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &t.Header, nullptr, &Proc, 0);
+        wnd = HiddenModalFrameDialog(&Proc, 150, 100);
     }
     ~TTabDialog() {
         if (::IsWindow(wnd)) ::DestroyWindow(wnd);

@@ -93,6 +93,22 @@ struct TSpiedForm {
 
 class SkinProviderPaint : public ::testing::Test {
 protected:
+    // For a test that shows forms with and without a border window: layered
+    // alpha shows its shadow, and when the test ends, however it ends, forms
+    // go without border windows again and the seam is let go.
+    struct TBorderWindows {
+        explicit TBorderWindows(TSkinManager& manager) : Manager(manager) {
+            TSkBorderForm::AlphaShowsSeam = [] { return true; };
+        }
+        ~TBorderWindows() {
+            Manager.SetExtendedBorders(false);
+            TSkBorderForm::AlphaShowsSeam = nullptr;
+        }
+        TBorderWindows(const TBorderWindows&) = delete;
+        TBorderWindows& operator=(const TBorderWindows&) = delete;
+        TSkinManager& Manager;
+    };
+
     TFormSkinFixture Skin;
 };
 
@@ -216,10 +232,7 @@ TEST_F(SkinProviderPaint, TheMenuLineShowsItsItemsWhereTheSystemPlacesThem) {
 // without one: their captions look alike there, and an item drawn again is
 // drawn at that place too.
 TEST_F(SkinProviderPaint, UnderABorderWindowTheMenuItemsLieWhereTheSystemPlacesThem) {
-    TSkBorderForm::AlphaShowsSeam = [] { return true; };
-    struct TSeamBack {
-        ~TSeamBack() { TSkBorderForm::AlphaShowsSeam = nullptr; }
-    } seamBack;
+    TBorderWindows borderWindows(*Skin.Manager);
     std::vector<std::vector<uint32_t>> plain;  // each item's pixels on the form without a border window
     for (const bool bordered : {false, true}) {
         SCOPED_TRACE(bordered ? "with a border window" : "plain");
@@ -270,7 +283,6 @@ TEST_F(SkinProviderPaint, UnderABorderWindowTheMenuItemsLieWhereTheSystemPlacesT
         }
         form->Hide();
     }
-    Skin.Manager->SetExtendedBorders(false);
 }
 
 TEST_F(SkinProviderPaint, NcActivateSwitchesTheTitleState) {
@@ -625,7 +637,7 @@ TEST_F(SkinProviderPaint, ANewCaptionIsPaintedBehindACoverThatGoesAgain) {
 // area free: on a plain form and on one with a border window, whose image is
 // larger than the window.
 TEST_F(SkinProviderPaint, TheTitleCoverShowsTheFramePlacedOverTheWindow) {
-    TSkBorderForm::AlphaShowsSeam = [] { return true; };
+    TBorderWindows borderWindows(*Skin.Manager);
     for (bool bordered : {false, true}) {
         SCOPED_TRACE(bordered ? "with a border window" : "plain");
         Skin.Manager->SetExtendedBorders(bordered);
@@ -674,8 +686,6 @@ TEST_F(SkinProviderPaint, TheTitleCoverShowsTheFramePlacedOverTheWindow) {
         p->Covers().HideTitleCover();
         form->Hide();
     }
-    Skin.Manager->SetExtendedBorders(false);
-    TSkBorderForm::AlphaShowsSeam = nullptr;
 }
 
 TEST_F(SkinProviderPaint, LeavingTheWindowClearsTheHotButton) {

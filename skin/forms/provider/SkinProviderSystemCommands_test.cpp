@@ -23,12 +23,10 @@ namespace {
 
 using namespace test;
 
-// A skinned form whose animations may run (composition reported on, the
-// taskbar on the left) and whose desktop-manager attribute calls are counted.
-struct TCommandedForm {
-    TCommandedForm() : savedDwm(MutableDwmTable()) {
-        skinned.skin.Manager->Effects.SetAllowAnimation(true);
-        skinned.skin.Manager->AnimEffects.Minimizing.Time = 0;  // one step
+// A desktop on which a form's own minimise animation may run, while it
+// lives: composition reported on, the taskbar on the left.
+struct TAnimatingDesktop {
+    TAnimatingDesktop() {
         SkinCompositionEnabled = [] { return true; };
         TSkMinTimer::TaskbarSeam = [](HWND) {
             TSkTaskbarInfo info;
@@ -36,14 +34,26 @@ struct TCommandedForm {
             info.Rect = {0, 0, 40, 800};
             return info;
         };
-        iconicOn = 0;
-        MutableDwmTable().SetWindowAttribute = Attribute;
     }
-    ~TCommandedForm() {
-        MutableDwmTable() = savedDwm;
+    ~TAnimatingDesktop() {
         TSkMinTimer::TaskbarSeam = nullptr;
         SkinCompositionEnabled = savedComposition;
     }
+    TAnimatingDesktop(const TAnimatingDesktop&) = delete;
+    TAnimatingDesktop& operator=(const TAnimatingDesktop&) = delete;
+    bool (*savedComposition)() = SkinCompositionEnabled;
+};
+
+// A skinned form whose animations may run on an animating desktop and whose
+// desktop-manager attribute calls are counted.
+struct TCommandedForm {
+    TCommandedForm() : savedDwm(MutableDwmTable()) {
+        skinned.skin.Manager->Effects.SetAllowAnimation(true);
+        skinned.skin.Manager->AnimEffects.Minimizing.Time = 0;  // one step
+        iconicOn = 0;
+        MutableDwmTable().SetWindowAttribute = Attribute;
+    }
+    ~TCommandedForm() { MutableDwmTable() = savedDwm; }
     static HRESULT WINAPI Attribute(HWND, DWORD attribute, LPCVOID value, DWORD) {
         // Iconic bitmap (10) or forced iconic representation (7), switched on.
         if ((attribute == 10 || attribute == 7) && *static_cast<const BOOL*>(value)) ++iconicOn;
@@ -52,8 +62,8 @@ struct TCommandedForm {
     TSkMinTimer* Timer() const { return dynamic_cast<TSkMinTimer*>(skinned.provider->Animations().Timer()); }
     static inline int iconicOn = 0;
     TDwmTable savedDwm;
-    bool (*savedComposition)() = SkinCompositionEnabled;
     TSkinnedForm skinned;
+    TAnimatingDesktop desktop;  // set once the form is made, put back before it goes
 };
 
 TEST(SkinSystemCommands, OnlyAFormThatAnimatesItsMinimiseHandsTheTaskbarItsImage) {
@@ -142,14 +152,7 @@ struct TAnimationSetting {
 
 TEST(SkinSystemCommands, TheSystemsAnimationIsOffWhileTheSystemMinimisesAFormThatAnimatesItself) {
     TAnimationSetting setting;
-    bool (*savedComposition)() = SkinCompositionEnabled;
-    SkinCompositionEnabled = [] { return true; };
-    TSkMinTimer::TaskbarSeam = [](HWND) {
-        TSkTaskbarInfo info;
-        info.Present = true;
-        info.Rect = {0, 0, 40, 800};
-        return info;
-    };
+    TAnimatingDesktop desktop;
     {
         TSpiedCommands f;
         ASSERT_NE(f.provider, nullptr);
@@ -184,8 +187,6 @@ TEST(SkinSystemCommands, TheSystemsAnimationIsOffWhileTheSystemMinimisesAFormTha
         ::SendMessageW(f.wnd, WM_SYSCOMMAND, SC_RESTORE, 0);
         f.provider->Animations().StopTimer();
     }
-    TSkMinTimer::TaskbarSeam = nullptr;
-    SkinCompositionEnabled = savedComposition;
 }
 
 // Moved or sized by outline, the system menu's Move and Size start the
