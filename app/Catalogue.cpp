@@ -168,6 +168,8 @@ std::string CategoryNameProblem(const std::string& name) {
     return std::string();
 }
 
+bool IsAddedProgramExt(std::string_view ext) { return ext == ".exe" || ext == ".ex" || ext == ".lnk"; }
+
 TDroppedProgram PrepareDroppedProgram(const std::string& file, const std::string& baseDir, bool keepShortcutFiles,
                                       TShortcutResolver* resolver) {
     TDroppedProgram p;
@@ -181,8 +183,7 @@ TDroppedProgram PrepareDroppedProgram(const std::string& file, const std::string
     if (keepShortcutFiles) target = file;
     p.Section = name;
     p.Loc = RelativeToBase(target, baseDir);
-    std::string ext = AsciiLowerCase(ExtractFileExt(target));
-    p.Accepted = !name.empty() && (ext == ".exe" || ext == ".ex" || ext == ".lnk");
+    p.Accepted = !name.empty() && IsAddedProgramExt(AsciiLowerCase(ExtractFileExt(target)));
     if (p.Accepted) p.Desc = GetVersionInfoString(target, 1);
     return p;
 }

@@ -78,6 +78,10 @@ std::string CategoryFileName(const std::string& baseDir, const std::string& cate
 // "" for a good name, else the reason to show the user.
 std::string CategoryNameProblem(const std::string& name);
 
+// Whether adding a file with this extension (lower case, with the dot) adds
+// a program: ".exe", ".ex" and ".lnk".
+bool IsAddedProgramExt(std::string_view ext);
+
 // What adding one program file to a category stores.
 struct TDroppedProgram {
     bool Accepted = false;  // only .exe, .ex and .lnk targets are added

@@ -100,14 +100,20 @@ std::string GetEnvVar(const std::string& name) {
     return Narrow(w);
 }
 
-std::vector<std::string> FindFiles(const std::string& mask) {
-    std::vector<std::string> names;
+std::vector<std::wstring> FindFiles(const std::wstring& mask) {
+    std::vector<std::wstring> names;
     WIN32_FIND_DATAW fd;
-    OwnedFind find(::FindFirstFileW(Widen(mask).c_str(), &fd));
+    OwnedFind find(::FindFirstFileW(mask.c_str(), &fd));
     if (!find) return names;
     do {
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(Narrow(fd.cFileName));
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
     } while (::FindNextFileW(find.Get(), &fd));
+    return names;
+}
+
+std::vector<std::string> FindFiles(const std::string& mask) {
+    std::vector<std::string> names;
+    for (const std::wstring& name : FindFiles(Widen(mask))) names.push_back(Narrow(name));
     return names;
 }
 

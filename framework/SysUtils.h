@@ -48,6 +48,8 @@ std::string ExpandFileName(const std::string& fileName);  // full path name
 std::string GetEnvVar(const std::string& name);
 // Names (without folder) matching a mask such as "C:\x\*.dat"; files only.
 std::vector<std::string> FindFiles(const std::string& mask);
+// The same in wide text, names whole where the code page cannot hold them.
+std::vector<std::wstring> FindFiles(const std::wstring& mask);
 
 // The command line, split by the rules of the C runtime. ParamStr(0) is the program.
 int ParamCount();

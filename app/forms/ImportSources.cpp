@@ -12,11 +12,18 @@
 
 namespace ad {
 
-std::string GetSpecialFolder(int folderId) {
+namespace {
+// The special folder with its trailing backslash, in wide text.
+std::wstring WideSpecialFolder(int folderId) {
     wchar_t path[MAX_PATH] = {};
     if (!::SHGetSpecialFolderPathW(nullptr, path, folderId, TRUE)) path[0] = L'\0';
-    return IncludeTrailingPathDelimiter(Narrow(path));
+    std::wstring folder = path;
+    if (folder.empty() || folder.back() != L'\\') folder += L'\\';
+    return folder;
 }
+}  // namespace
+
+std::string GetSpecialFolder(int folderId) { return Narrow(WideSpecialFolder(folderId)); }
 
 std::vector<std::string> ListFilesWithPath(const std::string& folder, const std::string& mask) {
     std::vector<std::string> paths;
@@ -46,23 +53,9 @@ std::optional<std::string> StorablePath(std::wstring_view path) {
 
 namespace {
 
-// The special folder as GetSpecialFolder gives it, in wide text.
-std::wstring WideSpecialFolder(int folderId) {
-    wchar_t path[MAX_PATH] = {};
-    if (!::SHGetSpecialFolderPathW(nullptr, path, folderId, TRUE)) path[0] = L'\0';
-    std::wstring folder = path;
-    if (folder.empty() || folder.back() != L'\\') folder += L'\\';
-    return folder;
-}
-
 std::vector<std::wstring> WideFilesWithPath(const std::wstring& folder, const wchar_t* mask) {
     std::vector<std::wstring> paths;
-    WIN32_FIND_DATAW fd;
-    OwnedFind find(::FindFirstFileW((folder + mask).c_str(), &fd));
-    if (!find) return paths;
-    do {
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) paths.push_back(folder + fd.cFileName);
-    } while (::FindNextFileW(find.Get(), &fd));
+    for (const std::wstring& name : FindFiles(folder + mask)) paths.push_back(folder + name);
     return paths;
 }
 
@@ -70,10 +63,19 @@ std::vector<std::wstring> WideFilesWithPath(const std::wstring& folder, const wc
 bool IsProgramFileName(std::wstring_view file) {
     const size_t dot = file.find_last_of(L".\\:");
     if (dot == std::wstring_view::npos || file[dot] != L'.') return false;
-    std::wstring ext(file.substr(dot));
-    for (wchar_t& c : ext)
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
-    return ext == L".exe" || ext == L".ex" || ext == L".lnk";
+    return IsAddedProgramExt(AsciiLowerCase(Narrow(file.substr(dot))));
+}
+
+// A location one of the sources found: offered to the add routine unless
+// excluded, or counted when the category file cannot hold it (a name the add
+// routine would not take anyway is not counted).
+void Offer(TImportFinds& found, std::wstring_view location, const std::vector<std::string>& exclusions) {
+    std::optional<std::string> stored = StorablePath(location);
+    if (!stored) {
+        if (IsProgramFileName(location)) ++found.Unstorable;
+    } else if (!IsExcluded(*stored, exclusions)) {
+        found.Files.push_back(std::move(*stored));
+    }
 }
 
 }  // namespace
@@ -96,29 +98,14 @@ TImportFinds DesktopImports(const std::vector<std::string>& exclusions) {
 TImportFinds MuiCacheImports(const std::vector<std::string>& exclusions) {
     TImportFinds found;
     for (const char* key : MuiCacheKeys)
-        for (const std::wstring& name : ListRegistryValueNames(HKEY_CURRENT_USER, Widen(key))) {
-            std::optional<std::string> stored = StorablePath(name);
-            if (stored && IsExcluded(*stored, exclusions)) continue;
-            if (!stored) {
-                if (IsProgramFileName(name)) ++found.Unstorable;  // other names the add routine ignores
-            } else {
-                found.Files.push_back(std::move(*stored));
-            }
-        }
+        for (const std::wstring& name : ListRegistryValueNames(HKEY_CURRENT_USER, Widen(key)))
+            Offer(found, name, exclusions);
     return found;
 }
 
 TImportFinds AppPathImports(const std::vector<std::string>& exclusions) {
     TImportFinds found;
-    for (const TAppPathEntry& entry : ListAppPaths()) {
-        std::optional<std::string> stored = StorablePath(entry.Location);  // the catalogue keeps ANSI text
-        if (stored && IsExcluded(*stored, exclusions)) continue;
-        if (!stored) {
-            if (IsProgramFileName(entry.Location)) ++found.Unstorable;
-        } else {
-            found.Files.push_back(std::move(*stored));
-        }
-    }
+    for (const TAppPathEntry& entry : ListAppPaths()) Offer(found, entry.Location, exclusions);
     return found;
 }
 
