@@ -3,6 +3,7 @@
 #include "skin/forms/dialog/SkDialogAnimation.h"
 
 #include "framework/RedrawFlags.h"
+#include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/skinfile/SkinAnimation.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
@@ -64,8 +65,7 @@ std::unique_ptr<TSkinCacheImage> GrabDialogImage(TSkDialogWnd& dialog) {
         ::GdiFlush();
     }
     const TImageView32 view = image->View();
-    for (int y = 0; y < view.Height; ++y)
-        for (int x = 0; x < view.Width; ++x) view.Pixel(x, y)[3] = 255;
+    SetRectAlpha(view, view.Bounds(), 255);
     TSkDialogWnd::ForEachCutCornerPixel(view, [&](int x, int y) {
         uint8_t* pixel = view.Pixel(x, y);
         pixel[0] = pixel[1] = pixel[2] = pixel[3] = 0;

@@ -11,6 +11,7 @@
 #include "skin/forms/provider/SkAnimationsPart.h"
 
 #include "framework/Handles.h"
+#include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/skinfile/SkinAnimation.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinGdiPaint.h"
@@ -69,8 +70,7 @@ void TSkAnimationsPart::KeepWindowImageForHide() {
         ::GdiFlush();
     }
     const TImageView32 view = image->View();
-    for (int y = 0; y < view.Height; ++y)
-        for (int x = 0; x < view.Width; ++x) view.Pixel(x, y)[3] = 255;
+    SetRectAlpha(view, view.Bounds(), 255);
     hideImage_ = std::move(image);
     owner_.SetFormState(owner_.FormState() | kFsHideImage);
 }
