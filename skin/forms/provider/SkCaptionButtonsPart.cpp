@@ -115,6 +115,12 @@ TSkCaptionElement* TSkCaptionButtonsPart::ElementByCode(int code) {
     return nullptr;
 }
 
+TSkinTitleButton* TSkCaptionButtonsPart::TitleButtonByCode(int code) {
+    const int index = code - kHitTitleButton;
+    if (code < kHitTitleButton || index >= int(owner_.titleButtons_.size())) return nullptr;
+    return &owner_.titleButtons_[size_t(index)];
+}
+
 void TSkCaptionButtonsPart::InitCaptionElements() {
     const TSkinTables* skin = owner_.Skin();
     if (!skin || !owner_.OwnerForm()) return;
@@ -307,15 +313,13 @@ bool TSkCaptionButtonsPart::CaptionElementOf(int id, TRect& rect, int& glyphKind
         animation = &e->Animation;
         return true;
     }
-    const int index = id - kHitTitleButton;
-    if (id >= kHitTitleButton && index < int(owner_.titleButtons_.size())) {
-        TSkinTitleButton& b = owner_.titleButtons_[size_t(index)];
-        if (!b.Visible) return false;
-        rect = b.Rect;
-        glyphKind = b.UseSkinData ? tbTitleButton : tbUnused;
-        state = b.State;
-        enabled = b.Enabled;
-        animation = &b.Animation;
+    if (TSkinTitleButton* b = TitleButtonByCode(id)) {
+        if (!b->Visible) return false;
+        rect = b->Rect;
+        glyphKind = b->UseSkinData ? tbTitleButton : tbUnused;
+        state = b->State;
+        enabled = b->Enabled;
+        animation = &b->Animation;
         return true;
     }
     return false;
@@ -345,8 +349,7 @@ void TSkCaptionButtonsPart::PaintCaptionButton(int id) {
         const TImageView32 image = owner_.SkinData->CacheImage->View();
         RestoreButtonBackground(rect);
         DrawCaptionElement(image, rect, glyphKind, state, false, enabled);
-        if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.titleButtons_.size()))
-            DrawTitleButtonGlyph(image, owner_.titleButtons_[size_t(id - kHitTitleButton)]);
+        if (const TSkinTitleButton* b = TitleButtonByCode(id)) DrawTitleButtonGlyph(image, *b);
         CopyElementToWindow(rect);
     }
     UpdateCaptionGlow(id, rect, glyphKind, state);
@@ -380,8 +383,7 @@ void TSkCaptionButtonsPart::StartCaptionFade(int id, const TRect& rect, int glyp
     CopyImageRect(timer.StartImage, cache, rect);
     RestoreButtonBackground(rect);
     DrawCaptionElement(cache.View(), rect, glyphKind, state, false, enabled);
-    if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.titleButtons_.size()))
-        DrawTitleButtonGlyph(cache.View(), owner_.titleButtons_[size_t(id - kHitTitleButton)]);
+    if (const TSkinTitleButton* b = TitleButtonByCode(id)) DrawTitleButtonGlyph(cache.View(), *b);
     CopyImageRect(timer.TargetImage, cache, rect);
     timer.Fade.Counter = 0;
     timer.Fade.StepCount = state == ssPressed ? 1 : kButtonFadeSteps;
@@ -456,8 +458,8 @@ void TSkCaptionButtonsPart::SetHotElement(int id, bool repaint) {
     if (previous > 0) {
         if (TSkCaptionElement* e = ElementByCode(previous)) {
             if (e->State != ssPressed || !pressed_) e->State = ssNormal;
-        } else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(owner_.titleButtons_.size())) {
-            owner_.titleButtons_[size_t(previous - kHitTitleButton)].State = ssNormal;
+        } else if (TSkinTitleButton* b = TitleButtonByCode(previous)) {
+            b->State = ssNormal;
             titleButtonHint_.reset();
         } else if (TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(previous)) {
             item->MouseState = ssNormal;
@@ -471,13 +473,12 @@ void TSkCaptionButtonsPart::SetHotElement(int id, bool repaint) {
     if (pressed_ || id < 1) return;
     if (TSkCaptionElement* e = ElementByCode(id)) {
         e->State = ssHot;
-    } else if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.titleButtons_.size())) {
-        TSkinTitleButton& button = owner_.titleButtons_[size_t(id - kHitTitleButton)];
-        button.State = ssHot;
+    } else if (TSkinTitleButton* button = TitleButtonByCode(id)) {
+        button->State = ssHot;
         // Its hint below and right of the mouse while it is hot.
         POINT cursor{};
-        if (!button.Hint.empty() && ::GetCursorPos(&cursor))
-            titleButtonHint_ = PopupHintText(button.Hint, {cursor.x, cursor.y});
+        if (!button->Hint.empty() && ::GetCursorPos(&cursor))
+            titleButtonHint_ = PopupHintText(button->Hint, {cursor.x, cursor.y});
     } else if (TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(id)) {
         item->MouseState = ssHot;
         if (item->OnMouseEnter) item->OnMouseEnter(item);
@@ -499,8 +500,8 @@ void TSkCaptionButtonsPart::SetPressedElement(int id) {
     const int previous = hotElement_;
     if (previous != id && previous > 0) {
         if (TSkCaptionElement* e = ElementByCode(previous)) e->State = ssNormal;
-        else if (previous >= kHitTitleButton && previous - kHitTitleButton < int(owner_.titleButtons_.size()))
-            owner_.titleButtons_[size_t(previous - kHitTitleButton)].State = ssNormal;
+        else if (TSkinTitleButton* b = TitleButtonByCode(previous))
+            b->State = ssNormal;
         RepaintElement(previous);
     }
     bool allowed = true;
@@ -514,8 +515,7 @@ void TSkCaptionButtonsPart::SetPressedElement(int id) {
     // A maximised child's buttons act on the child: its own style decides.
     if (id == kHitMdiRestore || id == kHitMdiMinimize)
         allowed = owner_.MDIParent().Made() && owner_.MDIParent().Made()->ButtonAllowed(id);
-    if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.titleButtons_.size()))
-        allowed = owner_.titleButtons_[size_t(id - kHitTitleButton)].Enabled;
+    if (const TSkinTitleButton* b = TitleButtonByCode(id)) allowed = b->Enabled;
     if (!allowed || id < 1) {
         hotElement_ = 0;
         pressed_ = false;
@@ -523,8 +523,8 @@ void TSkCaptionButtonsPart::SetPressedElement(int id) {
     }
     hotElement_ = id;
     if (TSkCaptionElement* e = ElementByCode(id)) e->State = ssPressed;
-    else if (id >= kHitTitleButton && id - kHitTitleButton < int(owner_.titleButtons_.size()))
-        owner_.titleButtons_[size_t(id - kHitTitleButton)].State = ssPressed;
+    else if (TSkinTitleButton* b = TitleButtonByCode(id))
+        b->State = ssPressed;
     pressed_ = true;
     RepaintElement(id);
 }
@@ -542,10 +542,9 @@ void TSkCaptionButtonsPart::ClearHotElement() {
 void TSkCaptionButtonsPart::ReleaseCaptionElement(int code, TPoint screenPoint) {
     HWND wnd = owner_.Wnd();
     TSkCaptionElement* element = ElementByCode(code);
-    TSkinTitleButtons& buttons = owner_.titleButtons_;
+    const TSkinTitleButton* titleButton = TitleButtonByCode(code);
     const bool pressedHere = pressed_ && ((element && element->State == ssPressed) ||
-                                          (code >= kHitTitleButton && code - kHitTitleButton < int(buttons.size()) &&
-                                           buttons[size_t(code - kHitTitleButton)].State == ssPressed));
+                                          (titleButton && titleButton->State == ssPressed));
     pressed_ = false;
     if (!pressedHere) return;
     // A command may close and free the form: nothing of this provider is
@@ -592,12 +591,11 @@ void TSkCaptionButtonsPart::ReleaseCaptionElement(int code, TPoint screenPoint) 
             if (!gone()) ClearHotElement();
             return;
         default:
-            if (code >= kHitTitleButton && code - kHitTitleButton < int(owner_.titleButtons_.size())) {
-                TSkinTitleButton& button = owner_.titleButtons_[size_t(code - kHitTitleButton)];
+            if (TSkinTitleButton* button = TitleButtonByCode(code)) {
                 const TPoint origin = owner_.Metrics().WindowOrigin();
-                if (button.OnMouseUp)
-                    button.OnMouseUp(&owner_, TMouseButton::mbLeft, 0, screenPoint.X - origin.X,
-                                     screenPoint.Y - origin.Y);
+                if (button->OnMouseUp)
+                    button->OnMouseUp(&owner_, TMouseButton::mbLeft, 0, screenPoint.X - origin.X,
+                                      screenPoint.Y - origin.Y);
                 if (!gone()) ClearHotElement();
             }
             return;
