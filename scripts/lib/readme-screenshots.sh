@@ -37,7 +37,8 @@ ad_shot_press() {
 ad_shot_window() {
     local id i
     for i in $(seq 1 100); do
-        id=$(ad_window_ids "$1" | grep -vx "${3:-none}" | head -n1)
+        # grep finds no line while the window is not there yet: not a failure.
+        id=$(ad_window_ids "$1" | { grep -vx "${3:-none}" || true; } | head -n1)
         [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && break
         id=
         sleep 0.2
