@@ -832,9 +832,9 @@ TEST(SkinManager, ScaleControlBringsAControlFromItsScaleToTheManagers) {
     EXPECT_EQ(form.Width(), 250);
     EXPECT_EQ(form.SetTo, 0);
 
-    form.Percent = 150;  // down from 150
+    form.Percent = 150;  // down from 150, through 100 %: 250 -> 167 -> 209
     m.ScaleControl(&form, 100);
-    EXPECT_EQ(form.Width(), 208);
+    EXPECT_EQ(form.Width(), 209);
 
     // A new scale mode brings every skinned form along.
     form.Percent = 0;  // reports none: taken as 100
