@@ -446,6 +446,31 @@ void TWinControl::EnableAlign() {
     if (std::exchange(alignPending_, false)) AlignControls();
 }
 
+// --- scale ----------------------------------------------------------------------
+
+void TWinControl::ChangeScale(int M, int D) {
+    if (M == D || D == 0) return;
+    WithAlignHeld(*this, [&] {
+        ScaleControls(M, D);
+        // The edges rather than the sizes: controls that meet still meet.
+        const int left = ::MulDiv(left_, M, D), top = ::MulDiv(top_, M, D);
+        SetBounds(left, top, ::MulDiv(left_ + width_, M, D) - left, ::MulDiv(top_ + height_, M, D) - top);
+        ScaleFont(M, D);
+    });
+}
+
+void TWinControl::ScaleControls(int M, int D) {
+    const std::vector<TWinControl*> children = controls_;
+    for (TWinControl* c : children) c->ChangeScale(M, D);
+}
+
+void TWinControl::ScaleFont(int M, int D) {
+    if (parentFont_ && parent_) return;  // it follows the parent's, scaled there
+    const bool followsParent = parentFont_;  // a form: nothing to follow
+    font_->SetHeight(::MulDiv(font_->Height(), M, D));
+    parentFont_ = followsParent;
+}
+
 void TWinControl::AlignControls() {
     if (alignDisabled_ > 0) {
         alignPending_ = true;

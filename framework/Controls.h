@@ -156,6 +156,12 @@ public:
     void DisableAlign() { ++alignDisabled_; }
     void EnableAlign();
     bool AlignDisabled() const { return alignDisabled_ > 0; }
+    // Brings the control to a new scale, M/D of the one it has (125, 100:
+    // from 100 % to 125 %): its edges and, unless it follows its parent's,
+    // its font height, each by MulDiv. The controls inside it are scaled
+    // first, its alignment held back meanwhile. A form keeps its place and
+    // scales its client size.
+    virtual void ChangeScale(int M, int D);
 
     // --- state ---
     bool Visible() const { return visible_; }
@@ -355,6 +361,10 @@ protected:
 
     virtual void FontChanged();
     virtual void ColorChanged();
+    // The parts of ChangeScale: the controls inside, each by its own
+    // ChangeScale; the font height, unless the parent's font is followed.
+    void ScaleControls(int M, int D);
+    void ScaleFont(int M, int D);
     void AlignControls();
     HBRUSH BackgroundBrush();
 
@@ -441,6 +451,20 @@ private:
 };
 
 using TControl = TWinControl;
+
+// Runs f with the control's alignment held back (DisableAlign, then
+// EnableAlign, also when f throws).
+template <class F>
+void WithAlignHeld(TWinControl& control, F&& f) {
+    control.DisableAlign();
+    try {
+        f();
+    } catch (...) {
+        control.EnableAlign();
+        throw;
+    }
+    control.EnableAlign();
+}
 
 // A control of a form's description: owned by owner, placed in parent at the
 // given bounds, with its name and (when not empty) its caption.

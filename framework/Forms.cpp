@@ -233,14 +233,31 @@ void TForm::SetIcon(IconRef icon) {
     if (HandleAllocated()) ApplyIcon();
 }
 
-void TForm::SetClientSize(int width, int height) {
+SIZE TForm::FrameSize() {
     TCreateParams p;
     CreateParams(p);
     DWORD style = HandleAllocated() ? static_cast<DWORD>(::GetWindowLongPtrW(handle_, GWL_STYLE)) : p.Style;
     DWORD exStyle = HandleAllocated() ? static_cast<DWORD>(::GetWindowLongPtrW(handle_, GWL_EXSTYLE)) : p.ExStyle;
-    RECT r{0, 0, width, height};
+    RECT r{0, 0, 0, 0};
     ::AdjustWindowRectEx(&r, style, menu_ ? TRUE : FALSE, exStyle);
-    SetBounds(Left(), Top(), r.right - r.left, r.bottom - r.top);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+void TForm::SetClientSize(int width, int height) {
+    const SIZE frame = FrameSize();
+    SetBounds(Left(), Top(), width + frame.cx, height + frame.cy);
+}
+
+void TForm::ChangeScale(int M, int D) {
+    if (M == D || D == 0) return;
+    WithAlignHeld(*this, [&] {
+        ScaleControls(M, D);
+        ScaleFont(M, D);
+        // Without a window the client is what the frame its styles give leaves.
+        const SIZE frame = FrameSize();
+        const RECT client = HandleAllocated() ? ClientRect() : RECT{0, 0, Width() - frame.cx, Height() - frame.cy};
+        SetClientSize(::MulDiv(client.right, M, D), ::MulDiv(client.bottom, M, D));
+    });
 }
 
 void TForm::CenterOn(HWND other) {

@@ -61,6 +61,9 @@ public:
     // the foreground alone (overlays over another form).
     void ShowNoActivate();
     void SetClientSize(int width, int height) override;
+    // The controls and the font as any control's; the form keeps its place
+    // and scales its client size.
+    void ChangeScale(int M, int D) override;
 
     TWindowState WindowState();
     void SetWindowState(TWindowState state);
@@ -132,6 +135,8 @@ protected:
 
 private:
     void DoClose(TCloseAction& action);
+    // What the frame its styles give (border, caption, menu bar) adds to the client size.
+    SIZE FrameSize();
     void CenterOn(HWND other);
     void ApplyIcon();
     void ApplyAlphaBlend();

@@ -676,6 +676,56 @@ TEST(Forms, ClientSizeAndScreenCentre) {
     EXPECT_STREQ(cls, L"TForm");
 }
 
+// A scale change: the form keeps its place and scales its client size, with
+// or without a window; its controls scale their edges (controls that meet
+// still meet), aligned ones are placed again in the new client, and font
+// heights scale where they are a control's own, while ParentFont still
+// follows the form's.
+TEST(Forms, ChangeScaleScalesTheClientSizeTheControlsEdgesAndTheirFonts) {
+    for (const bool withWindow : {false, true}) {
+        SCOPED_TRACE(withWindow);
+        TForm f(nullptr);
+        f.SetBounds(20, 30, 300, 200);
+        f.SetClientSize(302, 198);
+        auto* top = MakeControl<TPanel>(&f, &f, "top", 0, 0, 10, 26);
+        top->SetAlign(TAlign::alTop);
+        auto* left = MakeControl<TButton>(&f, &f, "left", 6, 34, 50, 22);
+        auto* right = MakeControl<TButton>(&f, &f, "right", 56, 34, 50, 22);  // meets left
+        right->Font().SetHeight(-14);
+        auto* rest = MakeControl<TMemo>(&f, &f, "rest", 0, 0, 10, 10);
+        rest->SetAlign(TAlign::alClient);
+        if (withWindow) f.Handle();
+        const int frameWidth = f.Width() - 302, frameHeight = f.Height() - 198;
+        const int formFont = f.Font().Height();
+        const bool formParentFont = f.ParentFont();
+
+        f.ChangeScale(125, 100);
+
+        EXPECT_EQ(f.Left(), 20);
+        EXPECT_EQ(f.Top(), 30);
+        EXPECT_EQ(f.Width(), 378 + frameWidth);  // 377.5
+        EXPECT_EQ(f.Height(), 248 + frameHeight);  // 247.5
+        if (withWindow) {
+            EXPECT_EQ(f.ClientWidth(), 378);
+            EXPECT_EQ(f.ClientHeight(), 248);
+        }
+        EXPECT_EQ(top->BoundsRect().bottom, 33);  // 32.5
+        EXPECT_EQ(top->Width(), f.ClientWidth());
+        EXPECT_EQ(left->BoundsRect().left, 8);     // 7.5
+        EXPECT_EQ(left->BoundsRect().right, 70);  // 70
+        EXPECT_EQ(right->BoundsRect().left, 70);
+        EXPECT_EQ(right->BoundsRect().right, 133);  // 132.5
+        EXPECT_EQ(rest->Top(), 33);                 // under the top panel
+        EXPECT_EQ(f.Font().Height(), MulDiv(formFont, 125, 100));
+        EXPECT_EQ(f.ParentFont(), formParentFont);
+        EXPECT_TRUE(left->ParentFont());
+        EXPECT_EQ(left->EffectiveFont().Height(), f.Font().Height());
+        EXPECT_FALSE(right->ParentFont());
+        EXPECT_EQ(right->Font().Height(), -18);  // 17.5
+        EXPECT_FALSE(f.AlignDisabled());
+    }
+}
+
 // A form shown leaves its children to be erased in their own first paint
 // (the show erasing them one by one first would ask the system for each
 // child's update region and device context twice), a child's child too, and

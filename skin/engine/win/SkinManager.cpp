@@ -580,8 +580,16 @@ void TSkinManager::ScaleControl(TWinControl* control, int oldPercent) {
     const int current = asked ? int(asked) : oldPercent;
     const int wanted = ScalePercent(ScaleLevel());
     if (current == wanted || current <= 0) return;
-    const int width = ::MulDiv(control->Width(), wanted, current);
-    const int height = ::MulDiv(control->Height(), wanted, current);
+    // Between two scales above 100 % the way leads through 100 %: every value
+    // is then what its value at 100 % gives at the new scale, and going round
+    // the scales brings it back exactly (125 -> 150 -> 100 in one step each
+    // leaves every fourth value one pixel off).
+    const bool through100 = current != 100 && wanted != 100;
+    auto scaled = [&](int value) {
+        return through100 ? ::MulDiv(::MulDiv(value, 100, current), wanted, 100) : ::MulDiv(value, wanted, current);
+    };
+    const int width = scaled(control->Width());
+    const int height = scaled(control->Height());
     const bool animation = Effects.AllowAnimation();
     Effects.SetAllowAnimation(false);
     const HWND wnd = control->HandleAllocated() ? control->Handle() : nullptr;
@@ -590,6 +598,12 @@ void TSkinManager::ScaleControl(TWinControl* control, int oldPercent) {
     if (shown) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kQuiet | SWP_HIDEWINDOW);
     control->DisableAlign();
     try {
+        if (through100) {
+            control->ChangeScale(100, current);
+            control->ChangeScale(wanted, 100);
+        } else {
+            control->ChangeScale(wanted, current);
+        }
         control->SetBounds(control->Left(), control->Top(), width, height);
         SendControlCommand(control, SKC_SETSCALE, wanted);
     } catch (...) {

@@ -263,7 +263,9 @@ public:
     int ScrollArrowLength() const;
 
     // Brings a control (a form when it is shown) from oldPercent (or the
-    // scale it reports) to the manager's scale: new size, SKC_SETSCALE.
+    // scale it reports) to the manager's scale: hidden meanwhile, with its
+    // alignment held back, its controls and font scaled (ChangeScale), its
+    // new size, then SKC_SETSCALE.
     void ScaleControl(TWinControl* control, int oldPercent);
     // Every skinned form to the manager's scale.
     void RescaleAll();

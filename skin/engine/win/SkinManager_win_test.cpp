@@ -11,8 +11,10 @@
 
 #include "base/Exception.h"
 #include "base/WinText.h"
+#include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "framework/GraphicControl.h"
+#include "framework/StdCtrls.h"
 #include "skin/engine/testkit/AszTestWriter.h"
 #include "skin/engine/testkit/BmpTestWriter.h"
 #include "skin/engine/testkit/RecordingForm.h"
@@ -830,9 +832,9 @@ TEST(SkinManager, ScaleControlBringsAControlFromItsScaleToTheManagers) {
     EXPECT_EQ(form.Width(), 250);
     EXPECT_EQ(form.SetTo, 0);
 
-    form.Percent = 150;  // down from 150
+    form.Percent = 150;  // down from 150, through 100 %: 250 -> 167 -> 209
     m.ScaleControl(&form, 100);
-    EXPECT_EQ(form.Width(), 208);
+    EXPECT_EQ(form.Width(), 209);
 
     // A new scale mode brings every skinned form along.
     form.Percent = 0;  // reports none: taken as 100
@@ -842,6 +844,114 @@ TEST(SkinManager, ScaleControlBringsAControlFromItsScaleToTheManagers) {
     RemoveSkinnedForm(&form);
     EXPECT_EQ(form.Width(), 300);
     EXPECT_EQ(form.SetTo, 150);
+}
+
+// A form that keeps the scale it was last given, as a provider does, and
+// notes what its controls looked like when the command came.
+class TScaleKeepingForm : public TForm {
+public:
+    using TForm::TForm;
+    int Scale = 100;
+    TWinControl* Watched = nullptr;
+    struct TSeen {
+        int Percent, WatchedLeft;
+        bool Hidden, AlignOff;
+    };
+    std::vector<TSeen> Seen;
+
+protected:
+    void WndProc(TMessage& m) override {
+        if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_GETSCALE) {
+            m.Result = Scale;
+            return;
+        }
+        if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_SETSCALE) {
+            Scale = int(m.LParam);
+            Seen.push_back({Scale, Watched ? Watched->Left() : 0, !::IsWindowVisible(Handle()), AlignDisabled()});
+        }
+        TForm::WndProc(m);
+    }
+};
+
+// The form's controls come along with the form: edges and font heights by
+// the new scale, each from the value it has at 100 %, so that going round
+// the scales (125 → 150 → 100) brings every value back exactly. The
+// figures are chosen so that scaling 125 → 150 directly would leave many a
+// pixel one off at 100.
+TEST(SkinManager, ScaleModeRescalesTheControlsOfEverySkinnedFormAndComesBackExactly) {
+    TSkinManager m(nullptr);
+    TScaleKeepingForm form(nullptr);
+    form.SetBounds(30, 40, 410, 250);
+    auto* edtName = MakeControl<TEdit>(&form, &form, "edtName", 10, 8, 150, 22);
+    auto* btnGo = MakeControl<TButton>(&form, &form, "btnGo", 170, 6, 75, 26, "Go");
+    btnGo->Font().SetHeight(-13);
+    auto* pnlBox = MakeControl<TPanel>(&form, &form, "pnlBox", 10, 42, 250, 102);
+    auto* lblNote = MakeControl<TLabel>(&form, pnlBox, "lblNote", 0, 0, 0, 0);
+    lblNote->SetAutoSize(false);
+    lblNote->SetBounds(6, 10, 90, 14);
+    lblNote->SetCaption("Note");
+    lblNote->Font().SetHeight(-14);
+    auto* edtNote = MakeControl<TEdit>(&form, pnlBox, "edtNote", 102, 6, 138, 22);
+    form.Watched = edtNote;
+    form.Show();
+
+    struct TAt100 {
+        TWinControl* Control;
+        RECT Bounds;
+        int FontHeight;
+    };
+    std::vector<TAt100> at100;
+    for (TWinControl* c : std::initializer_list<TWinControl*>{edtName, btnGo, pnlBox, lblNote, edtNote})
+        at100.push_back({c, c->BoundsRect(), c->EffectiveFont().Height()});
+    ASSERT_EQ(edtName->EffectiveFont().Height(), form.Font().Height());  // follows the form's font
+    const int formFont = form.Font().Height();
+
+    AddSkinnedForm(&form);
+    const struct {
+        TSkScaleMode Mode;
+        int Percent;
+    } steps[] = {{sm125, 125}, {sm150, 150}, {sm100, 100}, {sm150, 150}, {sm125, 125}, {sm100, 100}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Percent);
+        m.SetScaleMode(step.Mode);
+        const int p = step.Percent;
+        EXPECT_EQ(form.Scale, p);
+        EXPECT_EQ(form.Left(), 30);  // the form stays where it is
+        EXPECT_EQ(form.Top(), 40);
+        EXPECT_EQ(form.Width(), MulDiv(410, p, 100));
+        EXPECT_EQ(form.Height(), MulDiv(250, p, 100));
+        EXPECT_EQ(form.Font().Height(), MulDiv(formFont, p, 100));
+        EXPECT_TRUE(::IsWindowVisible(form.Handle()));
+        EXPECT_FALSE(form.AlignDisabled());
+        for (const TAt100& c : at100) {
+            SCOPED_TRACE(c.Control->Name);
+            const RECT r = c.Control->BoundsRect();
+            EXPECT_EQ(r.left, MulDiv(c.Bounds.left, p, 100));
+            EXPECT_EQ(r.top, MulDiv(c.Bounds.top, p, 100));
+            EXPECT_EQ(r.right, MulDiv(c.Bounds.right, p, 100));
+            EXPECT_EQ(r.bottom, MulDiv(c.Bounds.bottom, p, 100));
+            EXPECT_EQ(c.Control->EffectiveFont().Height(), MulDiv(c.FontHeight, p, 100));
+            if (c.Control->HandleAllocated()) {  // the window is where the control says
+                RECT w{};
+                ::GetWindowRect(c.Control->Handle(), &w);
+                ::MapWindowPoints(nullptr, ::GetParent(c.Control->Handle()), reinterpret_cast<POINT*>(&w), 2);
+                EXPECT_EQ(w.left, r.left);
+                EXPECT_EQ(w.bottom, r.bottom);
+            }
+        }
+    }
+    RemoveSkinnedForm(&form);
+
+    // The command came after the controls were scaled, while the form was
+    // hidden and held its alignment back.
+    ASSERT_EQ(form.Seen.size(), std::size(steps));
+    for (size_t i = 0; i < form.Seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(form.Seen[i].Percent, steps[i].Percent);
+        EXPECT_EQ(form.Seen[i].WatchedLeft, MulDiv(102, steps[i].Percent, 100));
+        EXPECT_TRUE(form.Seen[i].Hidden);
+        EXPECT_TRUE(form.Seen[i].AlignOff);
+    }
 }
 
 }  // namespace
