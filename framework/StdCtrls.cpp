@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/Forms.h"
+#include "framework/ListBoxTabStops.h"
 #include "framework/SysUtils.h"
 
 namespace ad {
@@ -506,8 +507,20 @@ void TListBox::CreateParams(TCreateParams& p) {
 
 void TListBox::CreateWindowHandle() {
     TWinControl::CreateWindowHandle();
+    if (!tabStops_.empty()) {
+        std::vector<int> stops = tabStops_;
+        ::SendMessageW(handle_, LB_SETTABSTOPS, WPARAM(stops.size()), reinterpret_cast<LPARAM>(stops.data()));
+    }
     items_.Fill();
     if (itemIndex_ >= 0) SetItemIndex(itemIndex_);
+}
+
+void TListBox::WndProc(TMessage& m) {
+    TWinControl::WndProc(m);
+    if (m.Msg != LB_SETTABSTOPS || !m.Result) return;
+    const int* units = reinterpret_cast<const int*>(m.LParam);
+    tabStops_ = units && m.WParam ? std::vector<int>(units, units + m.WParam) : std::vector<int>{};
+    tabStopPixels_ = ListBoxTabStopPixels(handle_, tabStops_);
 }
 
 void TListBox::BeforeDestroyWnd() { itemIndex_ = ItemIndex(); }

@@ -221,16 +221,24 @@ public:
     void SetSelected(int index, bool v);
     int SelCount();
     void Clear() { items_.Clear(); }
+    // The tab stops the list box took last (LB_SETTABSTOPS, whoever sent
+    // it), in pixels as the list box measured them with its font then; empty:
+    // its default stops. A window made again takes them again.
+    const std::vector<int>& TabStopPixels() const { return tabStopPixels_; }
 
 protected:
     void CreateParams(TCreateParams& p) override;
     void CreateWindowHandle() override;
     void BeforeDestroyWnd() override;
     bool CNCommand(WORD code) override;
+    // Keeps the tab stops the list box takes.
+    void WndProc(TMessage& m) override;
 
 private:
     TControlItems items_;
     int itemIndex_ = -1;
+    std::vector<int> tabStops_;       // as given, in dialog units
+    std::vector<int> tabStopPixels_;  // as the list box measured them
 };
 
 enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList };

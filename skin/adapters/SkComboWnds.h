@@ -110,6 +110,10 @@ protected:
     // every skin: its client never takes that pixel, which is all the frame
     // the list has.
     bool WidensClientIntoFrame() const override { return simpleList_; }
+    // A combo's list made without measuring its frame keeps its style.
+    bool TurnsVisualStyleOff(const TSkSkinParams& params, const TSkinCommonData* given) const override {
+        return RepaintAtStart() && TSkEditWnd::TurnsVisualStyleOff(params, given);
+    }
 
 private:
     // A drop-down list's cache: its colour framed in one pixel of the frame colour.

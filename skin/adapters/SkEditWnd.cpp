@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "framework/Handles.h"
+#include "framework/ListBoxTabStops.h"
 #include "framework/Messages.h"
 #include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "skin/engine/win/SkinDataMessages.h"
 #include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinMessaging.h"
+#include "skin/engine/win/skConst.h"
 
 namespace ad::skin::adapters {
 
@@ -42,6 +44,22 @@ std::unique_ptr<TSkinCommonData> TSkEditWnd::CreateSkinData() {
     return data;
 }
 
+// Edits, memos, list boxes, list views and the like keep the style their
+// system draws them with (visual styles came with version 6): the skin paints
+// their frame and bars, the control its content in that style. A combo box's
+// section turns it off, as the combo's button and list are the skin's. Given
+// skin data follows its control: a list view's data keeps the style, other
+// data turns it off unless its control chooses for itself ("UseXPThemes").
+// The dialog's section keeps it whatever the system.
+bool TSkEditWnd::TurnsVisualStyleOff(const TSkSkinParams& params, const TSkinCommonData* given) const {
+    if (params.SkinSection == "DIALOG") return false;
+    const bool styledSystem = OSVersionCode() >= 6;
+    if (!given) return !styledSystem || params.SkinSection == "COMBOBOX";
+    if (given->ControlKind == ckListView) return !styledSystem;
+    const TWinControl* control = given->OwnerControl.Get();
+    return !control || !control->HasPublishedProp("UseXPThemes");
+}
+
 void TSkEditWnd::InitAdapter() {
     TSkinCommonData* data = SkinData();
     if (!OwnsSkinData() && data->SkinSection().empty() && data->ControlKind > ckGraphicItem)
@@ -50,6 +68,11 @@ void TSkEditWnd::InitAdapter() {
                   !(::GetWindowLongPtrW(WindowHandle(), GWL_STYLE) & ES_MULTILINE);
     adaptChildren_ = false;
     listBox_ = IsListBoxWindow(WindowHandle());
+    // A class-library list box knows the stops it took before the adapter
+    // came (as the form was built). Another list box cannot be asked: its
+    // selection takes the stops it is given from now on.
+    if (const auto* box = dynamic_cast<const TListBox*>(TWinControl::FromHandle(WindowHandle())))
+        tabStops_ = box->TabStopPixels();
     TSkBaseWnd::InitAdapter();
 }
 
@@ -265,7 +288,7 @@ void TSkEditWnd::ListBoxProc(TMessage& m, bool skinned) {
     // The list box keeps the stops it takes to itself: its selected items are drawn with them.
     if (m.Msg == LB_SETTABSTOPS && m.Result) {
         const int* units = reinterpret_cast<const int*>(m.LParam);
-        tabStops_ = units && m.WParam ? ListTabStops(WindowHandle(), std::vector<int>(units, units + m.WParam))
+        tabStops_ = units && m.WParam ? ListBoxTabStopPixels(WindowHandle(), std::vector<int>(units, units + m.WParam))
                                       : std::vector<int>{};
     }
     if (m.Msg == WM_PAINT && !m.WParam) listPainted_ = true;
@@ -349,6 +372,8 @@ void TSkEditWnd::EditProc(TMessage& m, bool skinned) {
         case WM_NCPAINT: {
             if (!::IsWindowVisible(wnd) || StyleChanging() || SkinAnimationRunning() || data->Updating) break;
             if (!EdgesKnown()) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
+            // Bars the skin has no track for are the system's: it paints them first.
+            if (SystemDrawsBars()) CallOldProc(m);
             WindowDC dc(wnd, WindowDC::WholeWindow{});
             if (data->BgChanged) {
                 if (!ColorsApplied()) ApplySkinColors();

@@ -40,6 +40,13 @@ protected:
     void ApplySkinColors() override;
     void SkinnedWndProc(TMessage& m) override;
     void UnskinnedWndProc(TMessage& m) override;
+    // The section's frame replaces the window's: the client takes what the
+    // section leaves of it.
+    bool WidensClientIntoFrame() const override { return true; }
+    // The edit family's own rule: the style the control draws with stays on
+    // a system that has visual styles, unless the section is a combo box's
+    // (see the definition).
+    bool TurnsVisualStyleOff(const TSkSkinParams& params, const TSkinCommonData* given) const override;
 
     // The whole window into a print DC: frame, bars, background, content.
     void PrintWindow(TMessage& m);

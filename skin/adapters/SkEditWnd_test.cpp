@@ -13,8 +13,12 @@
 #include "framework/StdCtrls.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkAdapterTable.h"
+#include "skin/adapters/SkComboWnds.h"
+#include "skin/adapters/SkGridWnds.h"
+#include "skin/adapters/SkListViewWnd.h"
 #include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/engine/image/SkinBitmaps.h"
+#include "skin/engine/win/skConst.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -103,9 +107,10 @@ TEST(SkEditWnd, FocusGivesTheHotColourAndFrameAndLosingItTheNormalOnes) {
         ::SetFocus(s.focus->Handle());
         ad::test::PumpPending();
         EXPECT_EQ(f.memo->Color(), s.expected) << s.name;
-        const auto frame = PrintInto(f.memo->Handle(), WM_PRINT, PRF_NONCLIENT, w, h);
-        EXPECT_EQ(frame.At(0, h / 2), s.expected) << s.name;
-        EXPECT_EQ(frame.At(w / 2, 0), s.expected) << s.name;
+        // The section has no border mask: the client, in the state's colour, takes the edge.
+        const auto shown = PrintInto(f.memo->Handle(), WM_PRINT, PRF_NONCLIENT | PRF_CLIENT, w, h);
+        EXPECT_EQ(shown.At(0, h / 2), s.expected) << s.name;
+        EXPECT_EQ(shown.At(w / 2, 0), s.expected) << s.name;
     }
 }
 
@@ -127,7 +132,9 @@ TEST(SkEditWnd, TheSavedColoursAndTheWholeClientComeBackWhenTheSkinOrTheAdapterG
         auto adapter = AttachEdit(f.memo->Handle(), skin.Manager, f.memo);
         RECT skinned{};
         ::GetClientRect(f.memo->Handle(), &skinned);
-        EXPECT_EQ(skinned.right, native.right + ::GetSystemMetrics(SM_CXVSCROLL) - kBarWidth) << "the skin's bar";
+        // The skin's bar, and the sunken edge the unframed section gives the client.
+        EXPECT_EQ(skinned.right, native.right + ::GetSystemMetrics(SM_CXVSCROLL) - kBarWidth +
+                                     2 * ::GetSystemMetrics(SM_CXEDGE));
         EXPECT_EQ(f.memo->Color(), kEditNormal) << c.name;
         EXPECT_EQ(f.memo->FocusColor, kEditNormal) << c.name;
 
@@ -156,7 +163,8 @@ TEST(SkEditWnd, APrintComposesFrameBarsAndTheControlsOwnPaintingOnce) {
     int paints = 0;
     for (const TMessage& m : below.Seen) paints += m.Msg == WM_PAINT || m.Msg == WM_PRINTCLIENT;
     EXPECT_EQ(paints, 1);
-    EXPECT_EQ(image.At(0, h / 2), kEditNormal) << "frame";
+    // The section has no border mask: the edge is the client's, painted by the edit.
+    EXPECT_EQ(image.At(0, h / 2), ::GetSysColor(COLOR_WINDOW)) << "client at the edge";
     RECT window{};
     ::GetWindowRect(memo, &window);
     const TRect bar = adapter->BarRect(adapter->VertBar());
@@ -276,6 +284,68 @@ TEST(SkEditWnd, TheEnginesScrollingControlGetsAnAdapterWhileItsSkinIsActive) {
     UpdateEditAdapter(data, adapter);
     EXPECT_EQ(adapter, nullptr) << "freed without a skin";
     EXPECT_EQ(TSkMainWnd::GetAdapter(f.memo->Handle()), nullptr);
+}
+
+// Whether an adapter turned the window's visual style off: the system tells
+// the window (WM_THEMECHANGED) each time its theme is set.
+TEST(SkEditWnd, TheEditFamilyKeepsTheVisualStyleUnlessItIsAComboBoxsSection) {
+    ASSERT_GE(OSVersionCode(), 6) << "a system with visual styles";
+    TAdapterSkinFixture skin;
+    THostWindow host;
+    // Skin data given by the engine, without a control: a list view's and another.
+    TSkinScrollWndData listViewData(static_cast<TWinControl*>(nullptr), false);
+    listViewData.ControlKind = ckListView;
+    TSkinScrollWndData otherData(static_cast<TWinControl*>(nullptr), false);
+    otherData.ControlKind = ckEditAdapter;
+    for (TSkinScrollWndData* data : {&listViewData, &otherData}) {
+        data->SetSkinManager(&skin.Manager);
+        data->SetSkinSection("EDIT");
+    }
+    enum Kind { Edit, ListView, Grid, ComboList };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const wchar_t* cls;
+        const char* section;
+        bool dialogChild;
+        TSkinCommonData* data;
+        bool repaint;
+        bool turnedOff;
+    } cases[] = {
+        {"a memo", Edit, L"EDIT", "", false, nullptr, true, false},
+        {"a list box", Edit, L"LISTBOX", "", false, nullptr, true, false},
+        {"a list view", ListView, L"SysListView32", "", false, nullptr, true, false},
+        {"a grid, even in a combo's section", Grid, L"EDIT", "COMBOBOX", false, nullptr, true, false},
+        {"an edit in a combo's section", Edit, L"EDIT", "COMBOBOX", false, nullptr, true, true},
+        {"a dialog's combo list", Edit, L"LISTBOX", "COMBOBOX", true, nullptr, true, true},
+        {"a dialog's list box", Edit, L"LISTBOX", "EDIT", true, nullptr, true, false},
+        {"a combo's list", ComboList, L"LISTBOX", "COMBOBOX", false, nullptr, true, true},
+        {"a combo's list made without measuring", ComboList, L"LISTBOX", "COMBOBOX", false, nullptr, false, false},
+        {"the dialog's section", Edit, L"EDIT", "DIALOG", false, nullptr, true, false},
+        {"a list view's data given", Edit, L"EDIT", "", false, &listViewData, true, false},
+        {"data without a control given", Edit, L"EDIT", "", false, &otherData, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND wnd = host.AddChild(c.cls, WS_VSCROLL, WS_EX_CLIENTEDGE, 10, 10, 120, 80);
+        TSpy below(wnd);
+        TSkSkinParams params;
+        params.SkinSection = c.section;
+        AdaptingDialogChildren = c.dialogChild;
+        TSkAdapterPtr<TSkMainWnd> adapter;
+        switch (c.kind) {
+            case Edit: adapter = TSkMainWnd::Create<TSkEditWnd>(wnd, c.data, &skin.Manager, params, c.repaint); break;
+            case ListView: adapter = TSkMainWnd::Create<TSkListViewWnd>(wnd, c.data, &skin.Manager, params, c.repaint); break;
+            case Grid: adapter = TSkMainWnd::Create<TSkGridWnd>(wnd, c.data, &skin.Manager, params, c.repaint); break;
+            case ComboList: adapter = TSkMainWnd::Create<TSkComboListWnd>(wnd, c.data, &skin.Manager, params, c.repaint); break;
+        }
+        AdaptingDialogChildren = false;
+        EXPECT_EQ(below.Saw(WM_THEMECHANGED), c.turnedOff);
+        below.Seen.clear();
+        adapter.reset();
+        EXPECT_EQ(below.Saw(WM_THEMECHANGED), c.turnedOff) << "given back as it was taken";
+        ::DestroyWindow(wnd);
+    }
 }
 
 TEST(SkEditWnd, HundredAttachAndDetachCyclesLeaveNoAdapterOrGdiObjectBehind) {

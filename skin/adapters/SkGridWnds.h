@@ -48,6 +48,8 @@ public:
 
 protected:
     using TSkEditWnd::TSkEditWnd;
+    // A grid draws its cells in the style it chose itself: never turned off.
+    bool TurnsVisualStyleOff(const TSkSkinParams&, const TSkinCommonData*) const override { return false; }
     void SaveColors() override;
     void RestoreWindow() override;
     void ApplySkinColors() override;

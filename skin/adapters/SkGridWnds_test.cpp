@@ -230,8 +230,9 @@ TEST(SkGridWnd, APrintedGridHasItsCellsInsideTheFrameAndBesideTheBar) {
     EXPECT_EQ(image.At(left, top), kCells);
     EXPECT_EQ(image.At(left + client.right - 1, top + client.bottom - 1), kCells);
     EXPECT_NE(image.At(left + client.right, top + 2), kCells) << "the bar";
-    EXPECT_NE(image.At(0, 0), kCells) << "the frame";
-    EXPECT_NE(image.At(left - 1, top + 5), kCells) << "the frame";
+    // The section has no border mask: it draws no frame, and the cells reach the window's edge.
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(top, 0);
 }
 
 }  // namespace

@@ -103,20 +103,6 @@ TListSelectionView ReadListSelection(HWND list, bool focused) {
     return view;
 }
 
-std::vector<int> ListTabStops(HWND list, const std::vector<int>& dialogUnits) {
-    if (dialogUnits.empty()) return {};
-    WindowDC dc(list);
-    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0));
-    SelectObjectScope select(dc.Get(), font ? font : ::GetStockObject(SYSTEM_FONT));
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE size{};
-    ::GetTextExtentPoint32A(dc.Get(), kAlphabet, 52, &size);
-    const int average = (size.cx / 26 + 1) / 2;
-    std::vector<int> pixels;
-    for (const int units : dialogUnits) pixels.push_back(::MulDiv(units, average, 4));
-    return pixels;
-}
-
 void PaintListSelection(HWND list, HDC dc, const TListSelectionView& view, const TSkinTables& skin,
                         const std::vector<int>& tabStops) {
     if (!dc || view.Selected.empty()) return;

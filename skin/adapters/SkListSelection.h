@@ -46,15 +46,10 @@ struct TListSelectionView {
 // focused: how the selection is drawn (a combo's list shows its combo's focus).
 TListSelectionView ReadListSelection(HWND list, bool focused);
 
-// A list box's tab stops in pixels, from the dialog units LB_SETTABSTOPS
-// gives them in, converted by the width of an average character of the list
-// box's font as the list box does.
-std::vector<int> ListTabStops(HWND list, const std::vector<int>& dialogUnits);
-
 // The selected items of view painted into dc (client coordinates): the
 // selection's body, the item's text in the selection's ink (with the list
-// box's tab stops in pixels; none: the default ones), and the focus
-// rectangle where the list box draws one.
+// box's tab stops in pixels, as ListBoxTabStopPixels gives them; none: the
+// default ones), and the focus rectangle where the list box draws one.
 void PaintListSelection(HWND list, HDC dc, const TListSelectionView& view, const TSkinTables& skin,
                         const std::vector<int>& tabStops = {});
 

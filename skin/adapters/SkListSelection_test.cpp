@@ -144,6 +144,59 @@ TEST(SkListSelection, ASelectedItemKeepsTheListBoxsTabStops) {
     }
 }
 
+// A list box of the class library whose items stop at tabs.
+class TTabbedListBox : public TListBox {
+public:
+    using TListBox::TListBox;
+    using TListBox::RecreateWnd;
+
+protected:
+    void CreateParams(TCreateParams& p) override {
+        TListBox::CreateParams(p);
+        p.Style |= LBS_USETABSTOPS;
+    }
+};
+
+// A class-library list box given its stops as the form is built, before any
+// adapter exists: its selected item stands at those stops under the adapter
+// that comes when the form shows, under one made again after the skin was
+// off, and after its window was made again.
+TEST(SkListSelection, AClassLibraryListBoxKeepsTheStopsItWasGivenBeforeTheAdapterCame) {
+    TAdapterSkinFixture skin{ItemViewSkin()};
+    TForm form(nullptr);
+    form.SetBounds(40, 40, 400, 200);
+    auto* box = PlaceControl<TTabbedListBox>(form, &form, 10, 10, 360, 120);
+    for (int i = 0; i < 2; ++i) box->Items().Add("W\tW\tW");
+    std::vector<int> stops{20, 110};
+    ASSERT_TRUE(::SendMessageW(box->Handle(), LB_SETTABSTOPS, stops.size(), reinterpret_cast<LPARAM>(stops.data())));
+    box->SetItemIndex(1);
+    form.Show();
+    auto check = [&](const char* when) {
+        HWND list = box->Handle();
+        box->SetItemIndex(1);
+        Repaint(list);
+        const TPrintedImage shown = ClientPixels(list);
+        const TColor selection = ::GetFocus() == list ? kSelectionColor : kSelectionUnfocused;
+        ASSERT_EQ(ItemBody(list, 1), ColorToRGB(selection)) << when;
+        const std::vector<int> plain = InkStarts(shown, ListItemRect(list, 0));
+        const std::vector<int> selected = InkStarts(shown, ListItemRect(list, 1));
+        ASSERT_EQ(plain.size(), 3u) << when;
+        ASSERT_EQ(selected.size(), plain.size()) << when;
+        for (size_t i = 0; i < plain.size(); ++i) EXPECT_NEAR(selected[i], plain[i], 1) << when << ", word " << i;
+    };
+    {
+        auto adapter = AttachAdapter<TSkEditWnd>(box->Handle(), skin.Manager, box);
+        check("the adapter came after the stops");
+    }
+    {
+        auto adapter = AttachAdapter<TSkEditWnd>(box->Handle(), skin.Manager, box);
+        check("a new adapter after the skin was off");
+    }
+    box->RecreateWnd();
+    auto adapter = AttachAdapter<TSkEditWnd>(box->Handle(), skin.Manager, box);
+    check("the window made again");
+}
+
 TEST(SkListSelection, AComboListShowsItsSelectionInTheSkin) {
     TAdapterSkinFixture skin{ItemViewSkin()};
     THostWindow host{300, 260};

@@ -35,12 +35,8 @@ TSkMainWnd::TSkMainWnd(TCreateKey, HWND wnd, TSkinCommonData* skinData, TSkinMan
 }
 
 void TSkMainWnd::Start(const TSkSkinParams& params) {
-    // A foreign visual style would paint over the skin. A form's data, a
-    // dialog's section, a standard dialog's children and the adapters that
-    // say so keep the window's own.
-    if ((!skinData_ || skinData_->ControlKind != ckForm) && params.SkinSection != "DIALOG" && !DialogChild &&
-        !KeepsVisualStyle())
-        themeTurnedOff_ = ThemeLibrary().SetWindowTheme(wnd_, L" ", L" ");
+    // A foreign visual style would paint over the skin.
+    if (TurnsVisualStyleOff(params, skinData_)) themeTurnedOff_ = ThemeLibrary().SetWindowTheme(wnd_, L" ", L" ");
     if (!skinData_) {
         ownSkinData_ = CreateSkinData();
         skinData_ = ownSkinData_.get();
@@ -62,6 +58,11 @@ void TSkMainWnd::Start(const TSkSkinParams& params) {
         return true;
     });
     InitAdapter();
+}
+
+bool TSkMainWnd::TurnsVisualStyleOff(const TSkSkinParams& params, const TSkinCommonData* given) const {
+    return (!given || given->ControlKind != ckForm) && params.SkinSection != "DIALOG" && !DialogChild &&
+           !KeepsVisualStyle();
 }
 
 void TSkAdapterFree::operator()(TSkMainWnd* adapter) const {

@@ -104,6 +104,11 @@ protected:
     // The window keeps its visual style under this adapter (the system's
     // look is what it draws on); the others turn it off while they skin.
     virtual bool KeepsVisualStyle() const { return false; }
+    // Whether the adapter turns the window's visual style off as it comes
+    // (given: the skin data it was given, null when it makes its own): a
+    // form's data, a dialog's section, a standard dialog's children and the
+    // adapters that keep the style do not, every other adapter does.
+    virtual bool TurnsVisualStyleOff(const TSkSkinParams& params, const TSkinCommonData* given) const;
     // Puts back what the adapter changed in the window (its colours); the base
     // takes the skin data off the window when the adapter owns it.
     virtual void RestoreWindow();

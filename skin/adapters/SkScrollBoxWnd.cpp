@@ -97,6 +97,8 @@ void TSkScrollBoxWnd::SkinnedWndProc(TMessage& m) {
         case WM_NCPAINT:
             if (!::IsWindowVisible(wnd) || Tracking()) break;
             RefreshScrollInfo(false);
+            // Bars the skin has no track for are the system's: it paints them first.
+            if (SystemDrawsBars()) CallOldProc(m);
             PaintFrame(nullptr);
             m.Result = 0;
             return;

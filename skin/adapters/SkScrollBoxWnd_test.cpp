@@ -94,6 +94,11 @@ TEST(SkScrollBoxWnd, ABoxOfControlsShowsItsSectionFrameAndSkinnedBars) {
     const int h = window.bottom - window.top;
     for (const TPoint at : {TPoint{0, 0}, TPoint{1, h / 2}, TPoint{5, h - 1}})
         EXPECT_EQ(ShownWindowPixel(wnd, at.X, at.Y), kPanelLowColor) << at.X << "," << at.Y;
+    // Its section has no border mask, yet the box keeps its 2-pixel frame.
+    POINT origin{0, 0};
+    ::ClientToScreen(wnd, &origin);
+    EXPECT_EQ(origin.x - window.left, 2);
+    EXPECT_EQ(origin.y - window.top, 2);
     // The bar is the skin's: its first arrow at the top right inside the frame.
     const TRect bar = adapter->BarRect(adapter->VertBar());
     ASSERT_GT(bar.Width(), 0);

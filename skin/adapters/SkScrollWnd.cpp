@@ -208,17 +208,16 @@ void TSkScrollWnd::SendScrollMessage(UINT msg, int code, int pos) {
     ::SendMessageW(wnd, SKM_SKINCMD, SkinCommandWParam(SKC_UNLOCKREDRAW), lock);
 }
 
-// A section whose skin draws a thinner frame than the window's own (an edit
-// section framed by one pixel: a client margin of -1) gives the client that
-// many pixels on every side, never more than the frame the window has there.
-// A section without a border mask has no margin: the adapter paints the
-// window's frame from its cache there.
+// The section's client margin: a section whose skin draws a thinner frame
+// than the window's own (an edit section framed by one pixel: -1) or none at
+// all (no border mask: -2) gives the client that many pixels on every side,
+// never more than the frame the window has there.
 void TSkScrollWnd::WidenClientByMargin(RECT& client, const RECT& window) const {
     const TSkinCommonData* data = SkinData();
     if (!data || FormWindow() || client.right - client.left <= 1 || !WidensClientIntoFrame()) return;
     const TSkinTables* skin = data->Skin();
     if (!skin || !skin->IsValidSectionIndex(data->SkinIndex)) return;
-    const int margin = skin->Section(data->SkinIndex).ThinFrameKind == kThinEditFrame ? -1 : 0;
+    const int margin = skin->Section(data->SkinIndex).ThinFrameKind;
     if (margin >= 0) return;
     client.left = std::max(LONG(window.left), client.left + margin);
     client.top = std::max(LONG(window.top), client.top + margin);
@@ -226,16 +225,31 @@ void TSkScrollWnd::WidenClientByMargin(RECT& client, const RECT& window) const {
     client.bottom = std::min(LONG(window.bottom), client.bottom - margin);
 }
 
+bool TSkScrollWnd::SkinsBar(const TSkScrollBar& bar) const {
+    // A form's bars lie in the frame its provider paints.
+    if (FormWindow()) return true;
+    const TSkinCommonData* data = SkinData();
+    const TSkinTables* skin = data && SkinManager() ? data->Skin() : nullptr;
+    return skin && skin->IsValidSectionIndex(skin->CommonMasks.ScrollBars[bar.Vertical() ? 1 : 0].SectionIndex);
+}
+
+bool TSkScrollWnd::SystemDrawsBars() const {
+    const LONG_PTR style = ::GetWindowLongPtrW(WindowHandle(), GWL_STYLE);
+    return ((style & WS_HSCROLL) && !SkinsBar(horz_)) || ((style & WS_VSCROLL) && !SkinsBar(vert_));
+}
+
 void TSkScrollWnd::NcCalcSize(TMessage& m) {
     HWND wnd = WindowHandle();
     RECT* rect = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);
     const RECT before = *rect;
     const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
-    constexpr LONG_PTR kBars = WS_HSCROLL | WS_VSCROLL;
-    if (style & kBars) {
+    // Bars the skin has no track for stay the system's: it reserves and paints them.
+    const bool skinsHorz = SkinsBar(horz_), skinsVert = SkinsBar(vert_);
+    const LONG_PTR skinned = (skinsHorz ? WS_HSCROLL : 0) | (skinsVert ? WS_VSCROLL : 0);
+    if (style & skinned) {
         // The previous procedure measures the frame without the system's bars.
         styleChanging_ = true;
-        ::SetWindowLongPtrW(wnd, GWL_STYLE, style & ~kBars);
+        ::SetWindowLongPtrW(wnd, GWL_STYLE, style & ~skinned);
         CallOldProc(m);
         ::SetWindowLongPtrW(wnd, GWL_STYLE, style);
         styleChanging_ = false;
@@ -250,11 +264,11 @@ void TSkScrollWnd::NcCalcSize(TMessage& m) {
     horz_.Flags = uint16_t((horz_.Flags & ~kBarInStyle) | ((style & WS_HSCROLL) ? kBarInStyle : 0));
     vert_.Flags = uint16_t((vert_.Flags & ~kBarInStyle) | ((style & WS_VSCROLL) ? kBarInStyle : 0));
     // Thicknesses only of bars the style has (they may read a system metric, dear under Wine).
-    const int horzThick = (style & WS_HSCROLL) ? ScrollMetric(horz_, true) : 0;
-    const int vertThick = (style & WS_VSCROLL) ? ScrollMetric(vert_, true) : 0;
-    horz_.Visible = (style & WS_HSCROLL) && rect->bottom - rect->top >= horzThick;
+    const int horzThick = (style & WS_HSCROLL) && skinsHorz ? ScrollMetric(horz_, true) : 0;
+    const int vertThick = (style & WS_VSCROLL) && skinsVert ? ScrollMetric(vert_, true) : 0;
+    horz_.Visible = (style & WS_HSCROLL) && skinsHorz && rect->bottom - rect->top >= horzThick;
     if (horz_.Visible) rect->bottom -= horzThick;
-    vert_.Visible = (style & WS_VSCROLL) && rect->right - rect->left >= vertThick;
+    vert_.Visible = (style & WS_VSCROLL) && skinsVert && rect->right - rect->left >= vertThick;
     if (vert_.Visible) {
         if (leftScrollBar_) rect->left += vertThick;
         else rect->right -= vertThick;

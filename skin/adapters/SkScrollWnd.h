@@ -100,6 +100,13 @@ public:
     int PartAt(const TSkScrollBar& bar, TPoint screen) const;
     // Paints the visible bars and the corner into dc (the window DC when null).
     void PaintScrollBars(HDC dc);
+    // The skin paints the bar: its manager's skin has the bar's track
+    // section (a form's bars are always its provider's). Otherwise the bar
+    // is left to the system, which reserves, paints and runs it.
+    bool SkinsBar(const TSkScrollBar& bar) const;
+    // The window's style has a bar the system draws (SkinsBar false): its
+    // non-client painting is to be passed on to the window first.
+    bool SystemDrawsBars() const;
 
     TSkScrollWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
                  const TSkSkinParams& params);
@@ -133,10 +140,11 @@ protected:
     // The frame is measured again once the adapter has started (not for a
     // window taken while it is being made: its creation measures it).
     virtual bool RemeasuresFrameAtStart() const { return true; }
-    // A section framed thinner than the window gives the client the rest of
-    // the window's frame (see WidenClientByMargin); a window that shows its
-    // own frame whatever the skin keeps it.
-    virtual bool WidensClientIntoFrame() const { return true; }
+    // A section framed thinner than the window, or not framed at all, gives
+    // the client the rest of the window's frame (see WidenClientByMargin):
+    // the edit family's. Windows that paint a frame of their own whatever the
+    // skin (scroll boxes, the MDI client, dialogs, menus) keep it.
+    virtual bool WidensClientIntoFrame() const { return false; }
 
 private:
     void NcCalcSize(TMessage& m);

@@ -38,7 +38,8 @@ void TSkScrollWnd::PaintBar(TSkScrollBar& bar, HDC dc, int forcedThumbStart, int
     const TSkinTables* skin = SkinData()->Skin();
     HWND wnd = WindowHandle();
     const TRect screen = BarRect(bar);
-    if (!skin || !bar.Visible || screen.Width() <= 1 || screen.Height() <= 1) return;
+    // Without the skin's track the bar is the system's.
+    if (!skin || !bar.Visible || !SkinsBar(bar) || screen.Width() <= 1 || screen.Height() <= 1) return;
     if (forcedThumbStart < 0) {
         bar.ScrollInfo.cbSize = sizeof(SCROLLINFO);
         bar.ScrollInfo.fMask = SIF_ALL;

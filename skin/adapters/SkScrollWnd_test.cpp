@@ -463,24 +463,26 @@ std::vector<uint8_t> ThinEditSkin() {
 }
 
 // An edit section framed by one pixel leaves the window's sunken edge one
-// pixel of frame: the client takes the other; a window without an edge, or
-// a skin whose edit has no border mask, keeps the client the system gives.
-TEST(SkScrollWnd, AThinFramedEditSectionWidensTheClientIntoTheEdgeButNeverPastTheWindow) {
+// pixel of frame: the client takes the other; a section without a border
+// mask draws no frame, and the client takes the whole edge; a window
+// without an edge keeps the client the system gives.
+TEST(SkScrollWnd, AThinOrUnframedEditSectionWidensTheClientIntoTheEdgeButNeverPastTheWindow) {
     struct Case {
         const char* name;
         bool thinSkin;
-        DWORD exStyle;
+        DWORD style, exStyle;
         int widening;  // pixels on each side
     };
     const Case cases[] = {
-        {"thin frame, sunken edge", true, WS_EX_CLIENTEDGE, 1},
-        {"thin frame, no edge", true, 0, 0},
-        {"no border mask, sunken edge", false, WS_EX_CLIENTEDGE, 0},
+        {"thin frame, sunken edge", true, 0, WS_EX_CLIENTEDGE, 1},
+        {"thin frame, no edge", true, 0, 0, 0},
+        {"no border mask, sunken edge", false, 0, WS_EX_CLIENTEDGE, 2},
+        {"no border mask, no edge", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         TAdapterSkinFixture skin{c.thinSkin ? ThinEditSkin() : AdapterSkin()};
         THostWindow host;
-        HWND edit = host.AddChild(L"EDIT", ES_MULTILINE, c.exStyle, 10, 10, 200, 100);
+        HWND edit = host.AddChild(L"EDIT", ES_MULTILINE | c.style, c.exStyle, 10, 10, 200, 100);
         RECT before{};
         ::GetClientRect(edit, &before);
         auto adapter = AttachEdit(edit, skin.Manager);
@@ -494,7 +496,8 @@ TEST(SkScrollWnd, AThinFramedEditSectionWidensTheClientIntoTheEdgeButNeverPastTh
         ::GetClientRect(edit, &client);
         POINT origin{0, 0};
         ::ClientToScreen(edit, &origin);
-        EXPECT_EQ(origin.x - window.left, (c.exStyle ? ::GetSystemMetrics(SM_CXEDGE) : 0) - c.widening) << c.name;
+        const int edge = c.exStyle ? ::GetSystemMetrics(SM_CXEDGE) : c.style ? ::GetSystemMetrics(SM_CXBORDER) : 0;
+        EXPECT_EQ(origin.x - window.left, edge - c.widening) << c.name;
         EXPECT_LE(client.right, window.right - window.left) << c.name;
     }
 }

@@ -437,9 +437,11 @@ TEST(SkCtrlAdapter, TheEditListNamesMemosAndListBoxesWhichGetSkinnedFramesAndBar
         RECT window{};
         ::GetWindowRect(c->Handle(), &window);
         const TRect bar = adapter->BarRect(adapter->VertBar());
-        const auto image = ad::test::PrintInto(c->Handle(), WM_PRINT, PRF_NONCLIENT, c->Width(), c->Height());
+        const auto image =
+            ad::test::PrintInto(c->Handle(), WM_PRINT, PRF_NONCLIENT | PRF_CLIENT, c->Width(), c->Height());
         EXPECT_EQ(image.At(bar.Left - window.left + 2, bar.Top - window.top + 2), adapters::test::kArrowNormal)
             << c->Name;
+        // The edit section has no border mask: the client, in the section's colour, takes the edge.
         EXPECT_EQ(image.At(0, c->Height() / 2), adapters::test::kEditNormal) << c->Name;
     }
     ad::test::SaveScreenshot(form->Handle(), "adapted_edits.bmp");
@@ -564,6 +566,114 @@ TEST(SkCtrlAdapter, ControlsOnAPageShownLaterTakeTheirSectionsWithoutAPageContro
     ASSERT_TRUE(memo->HandleAllocated());
     EXPECT_NE(dynamic_cast<adapters::TSkEditWnd*>(TSkMainWnd::GetAdapter(memo->Handle())), nullptr);
     EXPECT_TRUE(IsSkinnedWindow(memo->Handle()));
+}
+
+// A skin with the form's, the button's and the edit's sections (the edit
+// without a border mask) and no scroll sections.
+std::vector<uint8_t> SkinWithoutBars() {
+    const std::string ini = "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\n"
+                            "[FORM]\r\nSTATES=2\r\nCOLOR=8421504\r\nHOTCOLOR=8421504\r\n"
+                            "[BUTTON]\r\nSTATES=3\r\nUSESTATE2=1\r\nCOLOR=" + std::to_string(adapters::test::kButtonNormal) +
+                            "\r\nHOTCOLOR=" + std::to_string(adapters::test::kButtonHot) +
+                            "\r\nCOLOR2=" + std::to_string(adapters::test::kButtonPressed) + "\r\n"
+                            "[EDIT]\r\nSTATES=1\r\nCOLOR=15263976\r\nFONTCOLOR=6299664\r\n";
+    return asztest::Pack({{"OPTIONS.DAT", asztest::Text(ini)}, {"M.BMP", bmptest::SolidBmp(4, 4, 0x336699)}});
+}
+
+// What a window shows of its vertical bar, where the system places it.
+ad::test::TPrintedImage ShownVerticalBar(HWND wnd) {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    if (!::GetScrollBarInfo(wnd, OBJID_VSCROLL, &info)) return {};
+    RECT window{};
+    ::GetWindowRect(wnd, &window);
+    const RECT bar{info.rcScrollBar.left - window.left, info.rcScrollBar.top - window.top,
+                   info.rcScrollBar.right - window.left, info.rcScrollBar.bottom - window.top};
+    return ad::test::Crop(ad::test::WindowPixels(wnd), bar);
+}
+
+// Without the skin's scroll sections a memo's and a list view's bars are the
+// system's, as a control that is never skinned shows them: the adapters of
+// controls made when their page shows draw none over them (nor in another
+// section's colours), and their clients take the frame the edit section
+// does not draw.
+TEST(SkCtrlAdapter, WithoutScrollSectionsTheControlsOnAPageShownLaterShowTheSystemsBars) {
+    TFormSkinFixture skin;
+    skin.Write("NoBars", SkinWithoutBars());
+    skin.Manager->SetSkinName("NoBars");
+    skin.Manager->ThirdParty.SetText(akEdit, "TMemo");
+    skin.Manager->ThirdParty.SetText(akListView, "TListView");
+    skin.Manager->ThirdParty.SetText(akPageControl, "TPageControl");
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(60, 60, 560, 420);
+    auto* pages = new TPageControl(form.get());
+    pages->SetParent(form.get());
+    pages->SetBounds(8, 8, 530, 370);
+    TTabSheet* sheets[2] = {new TTabSheet(form.get()), new TTabSheet(form.get())};
+    for (TTabSheet* sheet : sheets) {
+        sheet->SetPageControl(pages);
+        sheet->SetCaption("Page");
+    }
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "Memo line " + std::to_string(i) + "\r\n";
+    auto listView = [&](int x, int y) {
+        auto* view = new TListView(form.get());
+        view->SetViewStyle(TViewStyle::vsReport);
+        view->AddColumn("Name", 150);
+        view->OnData = [](TObject*, int index, TListItemData& item) { item.Caption = "Row " + std::to_string(index); };
+        view->SetParent(sheets[1]);
+        view->SetBounds(x, y, 240, 140);
+        view->SetItemCount(60);
+        return view;
+    };
+    // The same controls twice: skinned, and never skinned (Tag bit 0x100).
+    TWinControl* skinned[2] = {Place<TMemo>(sheets[1], 10, 10, 240, 140, text), listView(10, 160)};
+    TWinControl* plain[2] = {Place<TMemo>(sheets[1], 260, 10, 240, 140, text), listView(260, 160)};
+    for (TWinControl* control : plain) control->Tag = kNoSkinTag;
+    pages->SetActivePage(sheets[0]);
+    form->Show();
+    ad::test::PumpPending();
+    pages->SetActivePage(sheets[1]);
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, kRedrawWholeNow);
+    ad::test::PumpPending();
+
+    const COLORREF buttonColours[] = {ColorToRGB(adapters::test::kButtonNormal), ColorToRGB(adapters::test::kButtonHot),
+                                      ColorToRGB(adapters::test::kButtonPressed)};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "memo" : "list view");
+        HWND wnd = skinned[i]->Handle();
+        auto* adapter = dynamic_cast<adapters::TSkEditWnd*>(TSkMainWnd::GetAdapter(wnd));
+        ASSERT_NE(adapter, nullptr);
+        ASSERT_EQ(TSkMainWnd::GetAdapter(plain[i]->Handle()), nullptr);
+        EXPECT_FALSE(adapter->VertBar().Visible) << "the bar is left to the system";
+        // Its arrow buttons as the system draws them (their rounded corners
+        // aside, which blend with what lies under them): the bar itself is
+        // as long as the client, which takes the edge (see below).
+        const ad::test::TPrintedImage shown = ShownVerticalBar(wnd), reference = ShownVerticalBar(plain[i]->Handle());
+        ASSERT_GT(reference.Width, 0);
+        ASSERT_EQ(shown.Width, reference.Width);
+        const int arrow = ::GetSystemMetrics(SM_CYVSCROLL), inset = 2;
+        ASSERT_GE(shown.Height, 2 * arrow);
+        ASSERT_GE(reference.Height, 2 * arrow);
+        int differing = 0, compared = 0;
+        for (int y = inset; y < arrow - inset; ++y)
+            for (int x = inset; x < shown.Width - inset; ++x) {
+                differing += shown.At(x, y) != reference.At(x, y);
+                differing += shown.At(x, shown.Height - 1 - y) != reference.At(x, reference.Height - 1 - y);
+                compared += 2;
+            }
+        EXPECT_EQ(differing, 0) << "of " << compared << " arrow pixels";
+        // Nothing of the bar in another section's colours.
+        for (const COLORREF colour : buttonColours)
+            EXPECT_EQ(ad::test::CountPixels(shown, RECT{0, 0, shown.Width, shown.Height}, colour), 0);
+        // The edit section has no border mask: the client takes the sunken edge.
+        RECT window{}, client{};
+        ::GetWindowRect(wnd, &window);
+        ::GetClientRect(wnd, &client);
+        EXPECT_EQ(client.bottom, window.bottom - window.top);
+        EXPECT_EQ(client.right, window.right - window.left - ::GetSystemMetrics(SM_CXVSCROLL));
+    }
+    ad::test::SaveScreenshot(form->Handle(), "system_bars_without_scroll_sections.bmp");
 }
 
 }  // namespace

@@ -49,6 +49,22 @@ constexpr int kGlyph = 13;
 
 inline TColor GlyphColor(uint32_t rgb) { return TColor(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16)); }
 
+// The scroll bars' track sections (before and after the thumb, both
+// directions), three states each: a skin has to have them for the adapters
+// to paint bars; without them the bars are the system's.
+inline std::string ScrollTrackSections(TColor before = kTrackBefore, TColor after = kTrackAfter,
+                                       TColor beforeHot = kTrackBefore, TColor afterHot = kTrackAfter) {
+    auto c = [](TColor colour) { return std::to_string(colour); };
+    std::string out;
+    for (const char* name : {"SCROLLBAR1H", "SCROLLBAR1V", "SCROLLBAR2H", "SCROLLBAR2V"}) {
+        const bool first = name[9] == '1';
+        out += std::string("[") + name + "]\r\nSTATES=3\r\nUSESTATE2=1\r\nCOLOR=" + c(first ? before : after) +
+               "\r\nHOTCOLOR=" + c(first ? beforeHot : afterHot) + "\r\nCOLOR2=" + c(kTrackPressed) +
+               "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\n";
+    }
+    return out;
+}
+
 // Hot page areas look as normal ones unless their own colours are given.
 inline std::vector<uint8_t> AdapterSkin(TColor trackBeforeHot = kTrackBefore, TColor trackAfterHot = kTrackAfter) {
     auto c = [](TColor colour) { return std::to_string(colour); };
@@ -57,9 +73,7 @@ inline std::vector<uint8_t> AdapterSkin(TColor trackBeforeHot = kTrackBefore, TC
                c(hot) + "\r\nCOLOR2=" + c(pressed) + "\r\nFONTCOLOR=0\r\nHOTFONTCOLOR=0\r\n";
     };
     auto scrollSections = [&] {
-        std::string out;
-        for (const char* name : {"SCROLLBAR1H", "SCROLLBAR1V"}) out += threeStates(name, kTrackBefore, trackBeforeHot, kTrackPressed);
-        for (const char* name : {"SCROLLBAR2H", "SCROLLBAR2V"}) out += threeStates(name, kTrackAfter, trackAfterHot, kTrackPressed);
+        std::string out = ScrollTrackSections(kTrackBefore, kTrackAfter, trackBeforeHot, trackAfterHot);
         for (const char* name : {"SCROLLBTNLEFT", "SCROLLBTNTOP", "SCROLLBTNRIGHT", "SCROLLBTNBOTTOM"})
             out += threeStates(name, kArrowNormal, kArrowHot, kArrowPressed);
         for (const char* name : {"SCROLLSLIDERH", "SCROLLSLIDERV"}) out += threeStates(name, kThumbNormal, kThumbHot, kThumbPressed);

@@ -65,6 +65,7 @@ inline std::vector<uint8_t> BarAdapterSkin(bool withPanelMask = true) {
     for (const char* side : {"TOP", "BOTTOM", "LEFT", "RIGHT"})
         ini += states3(std::string("TAB") + side, kTabNormal, kTabHot, kTabSelected, kTabText) +
                "BORDERSMASK=!TB.BMP!3!0!0!2!2!2!2\r\n";
+    ini += ScrollTrackSections();
     ini += "[STATUSBAR]\r\nSTATES=1\r\nCOLOR=" + c(kStatusColor) + "\r\nFONTCOLOR=" + c(kStatusText) + "\r\n";
     if (withPanelMask) ini += "STATUSPANELMASK=!SP.BMP!1!0!0!1!1!1!1\r\n";
     ini += "[DIVIDER]\r\nSTATES=1\r\nCOLOR=" + c(kDividerColor) + "\r\nBORDERSMASK=!DV.BMP!1!0!0!1!1!1!1\r\n";

@@ -92,6 +92,19 @@ void AdaptLibraryPanel(TSkProvider& provider, const adapters::TSkMainWnd& adapte
     panel->SetColor(manager->FormColor());
 }
 
+// The window shows once its dialog does: it and its parents below the
+// dialog have WS_VISIBLE. Children are adapted while the dialog may still be
+// hidden (when it is first activated, before its first show), where the
+// system would call every one of them invisible.
+bool ShowsWithDialog(HWND wnd, HWND dialog) {
+    for (HWND w = wnd; w && w != dialog; w = ::GetParent(w)) {
+        const LONG_PTR style = ::GetWindowLongPtrW(w, GWL_STYLE);
+        if (!(style & WS_VISIBLE)) return false;
+        if (!(style & WS_CHILD)) break;
+    }
+    return true;
+}
+
 }  // namespace
 
 TSkDialogChildChoice ChooseDialogChildAdapter(const std::string& name, LONG_PTR style, LONG_PTR exStyle,
@@ -133,7 +146,7 @@ bool CreateDialogChildAdapters(TSkProvider& provider, HWND wnd) {
     RECT bounds{};
     ::GetWindowRect(wnd, &bounds);
     const TSkDialogChildChoice choice =
-        ChooseDialogChildAdapter(name, style, exStyle, ::IsWindowVisible(wnd) != 0, int(bounds.bottom - bounds.top));
+        ChooseDialogChildAdapter(name, style, exStyle, ShowsWithDialog(wnd, provider.Wnd), int(bounds.bottom - bounds.top));
     if (choice.ClearsSkipClientPaint && provider.DialogAdapter) provider.DialogAdapter->SkipClientPaint = false;
     if (choice.Kind == K::None) return true;
 

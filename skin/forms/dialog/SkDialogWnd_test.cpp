@@ -20,6 +20,7 @@
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkBitBtnWnds.h"
 #include "skin/adapters/SkButtonWnds.h"
+#include "skin/adapters/SkEditWnd.h"
 #include "skin/adapters/SkPanelWnds.h"
 #include "skin/adapters/SkStaticWnds.h"
 #include "skin/adapters/SkTabWnds.h"
@@ -408,11 +409,14 @@ struct TDialogWithChildren {
         child(L"Button", L"Text on the left", WS_VISIBLE | BS_AUTOCHECKBOX | BS_LEFTTEXT, 10);
         child(L"Static", L"Simple", WS_VISIBLE | SS_SIMPLE, 40);
         child(L"Button", L"Press", WS_VISIBLE | BS_PUSHBUTTON, 70);
-        if (withEdit) child(L"Edit", L"hidden", ES_LEFT, 100);
+        if (withEdit) {
+            child(L"Edit", L"hidden", ES_LEFT, 100);
+            child(L"Edit", L"shown", WS_VISIBLE | ES_LEFT, 130);
+        }
         return TRUE;
     }
     explicit TDialogWithChildren(bool withEdit) {
-        wnd = HiddenModalFrameDialog(&Proc, 140, 90, withEdit);
+        wnd = HiddenModalFrameDialog(&Proc, 140, 110, withEdit);
     }
     ~TDialogWithChildren() { ::DestroyWindow(wnd); }
     TDialogWithChildren(const TDialogWithChildren&) = delete;
@@ -440,6 +444,11 @@ TEST(SkinnedDialogs, ADialogsChildrenAreAdaptedAtItsFirstShowByClassAndStyle) {
         ASSERT_NE(adapter, nullptr);
         // An edit, even a hidden one, lets the dialog paint its own client.
         EXPECT_EQ(dialog.AdapterOf(L"hidden"), nullptr);
+        // One shown with the dialog is adapted although the dialog was still
+        // hidden when its children were.
+        if (withEdit) {
+            EXPECT_NE(dynamic_cast<adapters::TSkEditWnd*>(dialog.AdapterOf(L"shown")), nullptr);
+        }
         if (withEdit) EXPECT_FALSE(adapter->SkipClientPaint);
         else EXPECT_EQ(adapter->SkipClientPaint, LOBYTE(LOWORD(::GetVersion())) > 5);
         // A second show or activation adapts nothing twice.

@@ -31,6 +31,7 @@ constexpr int kGrip = 10;
 constexpr int kFrameSide = 12, kFrameBorder = 4;  // a frame state of FORM's BORDERSMASK
 constexpr TColor kFormColor = 0xC0E0F0, kOtherFormColor = 0x405060;
 constexpr TColor kLabelColor = 0x00336699;
+constexpr TColor kScrollTrackColor = 0x00587898;
 constexpr TColor kActiveTitleColor = 0x00A06040;
 constexpr TColor kTitleItemColor = 0x00307050, kTitleItemHotColor = 0x0040A070;
 
@@ -120,6 +121,9 @@ inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormCol
         std::to_string(formColor) + "\r\n";
     if (withMasks) ini += "BORDERSMASK=!FB.BMP!2!0!0!4!4!4!4\r\n";
     ini += formKeys;
+    // The scroll bars' tracks (the MDI client's bars are the skin's only with them).
+    for (const char* track : {"SCROLLBAR1H", "SCROLLBAR1V", "SCROLLBAR2H", "SCROLLBAR2V"})
+        ini += std::string("[") + track + "]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kScrollTrackColor) + "\r\n";
     // The title's inactive (normal) and active (hot) states differ.
     ini += "[FORMTITLE]\r\nSTATES=2\r\nCOLOR=8421504\r\nHOTCOLOR=" + std::to_string(kActiveTitleColor) + "\r\n";
     // The title bar component's buttons.

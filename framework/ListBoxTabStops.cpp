@@ -1,0 +1,24 @@
+// A list box's tab stops in pixels.
+#include "framework/ListBoxTabStops.h"
+
+#include "framework/Handles.h"
+
+namespace ad {
+
+// As the list box measures: a horizontal dialog unit is a quarter of the
+// average width of the font's letters, rounded.
+std::vector<int> ListBoxTabStopPixels(HWND list, const std::vector<int>& dialogUnits) {
+    if (dialogUnits.empty()) return {};
+    WindowDC dc(list);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0));
+    SelectObjectScope select(dc.Get(), font ? font : ::GetStockObject(SYSTEM_FONT));
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc.Get(), kAlphabet, 52, &size);
+    const int average = (size.cx / 26 + 1) / 2;
+    std::vector<int> pixels;
+    for (const int units : dialogUnits) pixels.push_back(::MulDiv(units, average, 4));
+    return pixels;
+}
+
+}  // namespace ad
