@@ -8,9 +8,7 @@ namespace ad::grid {
 
 TRgCustomGrid::TRgCustomGrid(IGridWindow& window, TRgCustomScrollBar& horzBar, TRgCustomScrollBar& vertBar)
     : TRgCustomGridControl(window, horzBar, vertBar),
-      CompareTextCI([](std::u16string_view a, std::u16string_view b) {
-          return DefaultTextServices().CompareUnicodeNoCase(a, b);
-      }) {
+      SameTextCI([](std::u16string_view a, std::u16string_view b) { return DefaultTextServices().SameTextNoCase(a, b); }) {
     SetColor(clWindow);
     HorzBar.LargeChange = 10;
     HorzBar.SmallChange = 5;
@@ -165,6 +163,17 @@ void TRgCustomGrid::FitColumnToCells(int Column) {
 }
 
 void TRgCustomGrid::MouseDown(TGridMouseButton Button, unsigned Shift, int X, int Y, bool DoubleClick) {
+    if (Button == gmbRight) {
+        if (LeftDragRunning()) {
+            // The other button cancels a drag of the left one, as it does the
+            // system's own drag loops: the drag ends without its effect, the
+            // mouse goes free and the press does nothing more.
+            EndDragWithoutEffect();
+            Window.SetMouseCapture(false);
+            return;
+        }
+        rowMoveFrom_ = -1;  // a row move armed but not started is forgotten
+    }
     if (Columns().Count() == 0 || Button == gmbMiddle) return;
     pressPoint_ = TPoint{X, Y};
     TGridBand band = BandAt(X, Y);
@@ -432,7 +441,13 @@ void TRgCustomGrid::MouseUp(TGridMouseButton Button, unsigned, int X, int Y) {
     }
 }
 
-void TRgCustomGrid::MouseCaptureLost() {
+bool TRgCustomGrid::LeftDragRunning() const {
+    return pressedColumn_ >= 0 || moving_ || resizeColumn_ >= 0 || resizeRow_ >= 0 || rowMoving_;
+}
+
+void TRgCustomGrid::MouseCaptureLost() { EndDragWithoutEffect(); }
+
+void TRgCustomGrid::EndDragWithoutEffect() {
     if (rowMoving_) {
         RefreshMarker();
         rowMoving_ = false;
@@ -779,7 +794,7 @@ bool TRgCustomGrid::SearchColumn(int Column, const std::u16string& Text, bool Fr
         if (Text.empty()) return true;
         std::u16string cell = GetCellText(Column, r);
         if (cell.size() < Text.size()) return false;
-        return CompareTextCI(std::u16string_view(cell).substr(0, Text.size()), Text) == 0;
+        return SameTextCI(std::u16string_view(cell).substr(0, Text.size()), Text);
     };
     int found = -1;
     int selected = CurrentRow();

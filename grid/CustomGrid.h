@@ -61,7 +61,8 @@ public:
     void MouseEnter() { Fire(OnMouseEnter); }
     // The window lost the mouse capture to another: a press or drag of the
     // grid's own ends without its effect (no click, move or new size), as
-    // the system's controls end theirs.
+    // the system's controls end theirs. A right press during a drag of the
+    // left button ends it the same way.
     void MouseCaptureLost();
     // A key down; true when the grid used it.
     bool KeyDown(int Key, unsigned Shift);
@@ -116,9 +117,10 @@ public:
     // --- searches ---
     bool SearchColumn(int Column, const std::u16string& Text, bool FromStart);
     bool SearchAllColumns(const std::u16string& Text);
-    // Case-insensitive comparison of wide text: by default the platform's
-    // (the default text services' CompareUnicodeNoCase).
-    std::function<int(std::u16string_view, std::u16string_view)> CompareTextCI;
+    // Whether two wide texts are the same without regard to case: by default
+    // as the platform compares them (the default text services'
+    // SameTextNoCase).
+    std::function<bool(std::u16string_view, std::u16string_view)> SameTextCI;
     const std::u16string& SearchBuffer() const { return searchBuffer_; }
 
     // State of a press and drag.
@@ -133,6 +135,12 @@ public:
 
 private:
     void EndHeaderPress();
+    // A press or drag of the left button holds the mouse: a header pressed, a
+    // column moved or resized, a row resized or moved.
+    bool LeftDragRunning() const;
+    // Ends whatever press or drag runs, without its click, sort, move or new
+    // size.
+    void EndDragWithoutEffect();
     // A double click on a column's resize handle: columns that allow it take
     // the width their header and shown cells need.
     void FitColumnToCells(int Column);

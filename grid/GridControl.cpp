@@ -314,15 +314,25 @@ void TRgCustomGridControl::RefreshColumn(TRgCustomColumn* Column, int Part) {
 }
 
 void TRgCustomGridControl::InvalidateSlideCells(const TRgCustomColumn& Column) {
-    const int bottom = Window.ClientSize().cy;
+    const TSize client = Window.ClientSize();
+    // The label's place in a slide at the top, measured in its own font.
+    TRect label;
+    if (!Column.SlideCaption.empty())
+        Window.MeasureWith([&](ICanvas& canvas) {
+            ApplySlideLabelFont(canvas, Column);
+            label = GetSlideLabelRect(Column, 0, canvas);
+        });
     int y = GetRowsRect().Top;
-    for (int row = topRow_, count = RowCount(); row < count && y < bottom; ++row) {
+    for (int row = topRow_, count = RowCount(); row < count && y < client.cy; ++row) {
         if (!IsRowShown(row)) continue;
         y += lines_.TopHighlight;
         TRect cell = GetSlideCellRect(Column, y);
         cell.Top -= lines_.TopHighlight;
         cell.Bottom += lines_.BottomLine;
         Window.InvalidateRect(cell);
+        // Painting cuts the label to its slide.
+        TRect shown = Intersect(Offset(label, 0, y), TRect{0, y, client.cx, y + slideSize_});
+        if (!IsEmpty(shown)) Window.InvalidateRect(shown);
         y += slideSize_ + lines_.BottomLine;
     }
 }
@@ -867,10 +877,14 @@ void TRgCustomGridControl::PaintSlidesHeader(ICanvas& Canvas) {
     PaintBands(Canvas);
 }
 
-void TRgCustomGridControl::DrawSlideLabel(ICanvas& Canvas, const TRgCustomColumn& Column, int SlideTop) {
-    if (Column.SlideCaption.empty()) return;
+void TRgCustomGridControl::ApplySlideLabelFont(ICanvas& Canvas, const TRgCustomColumn& Column) const {
     const FontSpec& font = Column.Font();
     Canvas.SetFont(font.Name, font.Height, 0);
+}
+
+void TRgCustomGridControl::DrawSlideLabel(ICanvas& Canvas, const TRgCustomColumn& Column, int SlideTop) {
+    if (Column.SlideCaption.empty()) return;
+    ApplySlideLabelFont(Canvas, Column);
     Canvas.SetTextColor(clGrayText);
     Canvas.SetBrushStyle(bsClear);
     Canvas.DrawText(DefaultTextServices().FromAnsi(Column.SlideCaption), GetSlideLabelRect(Column, SlideTop, Canvas),

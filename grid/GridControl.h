@@ -543,6 +543,8 @@ protected:
     void PaintSlidesHeader(ICanvas& Canvas);
     void PaintSlides(ICanvas& Canvas, const TRect& ClipBox);
     void DrawSlideLabel(ICanvas& Canvas, const TRgCustomColumn& Column, int SlideTop);
+    // A slide label's font: the column's, in normal style.
+    void ApplySlideLabelFont(ICanvas& Canvas, const TRgCustomColumn& Column) const;
     void PaintBands(ICanvas& Canvas);
     void DrawCell(ICanvas& Canvas, const TRect& ClipBox, int ACol, int ARow, const TRect& CellRect);
     void DrawEmptyCell(ICanvas& Canvas, int ACol, const TRect& CellRect);
@@ -591,7 +593,7 @@ private:
     // nothing left to hide or read.
     void EditorFreed();
     // The column's cell in every slide from the top row down to the client's
-    // bottom, with the lines around it.
+    // bottom, with the lines around it, and the column's label in each.
     void InvalidateSlideCells(const TRgCustomColumn& Column);
     void Recalculate();
     // Runs Change and repaints the border when its look changed.

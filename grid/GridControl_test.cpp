@@ -408,5 +408,60 @@ TEST(GridPaintTest, SlidesViewRepaintsAColumnsSlideCells) {
     EXPECT_EQ(f.window.Invalidated, (std::vector<TRect>{cellOf(18), cellOf(79), cellOf(140), TRect{60, 0, 120, 18}}));
 }
 
+// A column's labels belong to its repaint in the slides view: each label of
+// the column, as far as its slide shows it, lies inside a rectangle that the
+// repaint invalidates; the other column's labels are left alone.
+TEST(GridPaintTest, SlidesViewRepaintsAColumnsLabels) {
+    TGridFixture f(2, 5);
+    f.FillTexts();
+    TReportGrid& g = f.grid;
+    g.SetOptions(goHeader | goGrid);
+    g.SetGridStyle(gsSlides);
+    g.SetSlideSize(60);
+    TRgCustomColumn* a = g.Columns().Item(0);
+    TRgCustomColumn* b = g.Columns().Item(1);
+    b->SlideBounds.SetLeft(120);
+    b->SlideBounds.SetTop(30);
+    // Where painting puts the labels, each cut to the slide it belongs to
+    // (slides of 60 under the 18-pixel header, one grid line apart).
+    TRecordingCanvas canvas(300, 200);
+    auto shownLabels = [&](const std::u16string& caption) {
+        std::vector<TRect> out;
+        for (auto* t : canvas.CallsOf("DrawText")) {
+            if (t->Text != caption) continue;
+            const int slide = (t->Rect.Bottom - 1 - 18) / 61, top = 18 + slide * 61;
+            out.push_back(Intersect(t->Rect, TRect{0, top, 300, top + 60}));
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        TSlideCatpionLocation place;
+    } places[] = {{"above", clTop}, {"left", clLeft}};
+    for (const auto& place : places) {
+        a->SlideCaption = "Name";
+        a->SlideCaptionLocation = clTop;
+        b->SlideCaption = "Path";
+        b->SlideCaptionLocation = place.place;
+        canvas.Calls.clear();
+        g.Paint(canvas, TRect{0, 0, 300, 200});
+        const std::vector<TRect> mine = shownLabels(u"Path"), others = shownLabels(u"Name");
+        ASSERT_EQ(mine.size(), 3u) << place.name;  // three slides reach into the client
+        for (TColumnBand band : {cbCells, cbAll}) {
+            SCOPED_TRACE(std::string(place.name) + (band == cbCells ? " cells" : " all"));
+            f.window.Invalidated.clear();
+            g.RefreshColumn(b, band);
+            for (const TRect& label : mine) {
+                if (IsEmpty(label)) continue;
+                bool covered = false;
+                for (const TRect& r : f.window.Invalidated) covered = covered || Intersect(r, label) == label;
+                EXPECT_TRUE(covered) << label.Left << "," << label.Top << " " << label.Right << "," << label.Bottom;
+            }
+            for (const TRect& label : others)
+                for (const TRect& r : f.window.Invalidated) EXPECT_TRUE(IsEmpty(Intersect(r, label)));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ad::grid

@@ -46,6 +46,11 @@ public:
     virtual int CompareUnicode(std::u16string_view a, std::u16string_view b) const = 0;
     // The same without regard to case, for every script the platform knows.
     virtual int CompareUnicodeNoCase(std::u16string_view a, std::u16string_view b) const = 0;
+    // Whether a and b are the same text without regard to case: the answer
+    // of CompareUnicodeNoCase being 0, which services may find a quicker way to.
+    virtual bool SameTextNoCase(std::u16string_view a, std::u16string_view b) const {
+        return CompareUnicodeNoCase(a, b) == 0;
+    }
     virtual const TFormatSettings& Settings() const = 0;
 };
 

@@ -654,5 +654,86 @@ TEST_F(GridWindowTest, ADragEndsWithoutItsEffectWhenAnotherWindowTakesTheMouse) 
     EXPECT_EQ(program->Width(), 200);
 }
 
+// The right button pressed while the left one drags (real input, through the
+// system's queue) ends the drag without its effect and does nothing else: no
+// click, sort, move, new size or selection, the drag box gone, the mouse let
+// go; releasing the left button afterwards over the grid does nothing either.
+TEST_F(GridWindowTest, ARightPressDuringADragEndsItWithoutItsEffect) {
+    TReportGrid& g = grid->Grid;
+    g.SetOptions(g.Options() | goIndicator | goRowResizing | goRowMoving);
+    test::PumpPending();
+    int headerClicks = 0, rowMoves = 0, cellClicks = 0;
+    g.OnHeaderClick = [&](TRgCustomGridControl*, int) { ++headerClicks; };
+    g.OnAfterRowMove = [&](TRgCustomGridControl*, int, int) { ++rowMoves; };
+    TRgCustomColumn* program = g.Columns().Item(0);
+    TRgCustomColumn* size = g.Columns().Item(1);
+    const int programEdge = program->ClientLeft() + program->Width();
+    const int sizeMiddle = size->ClientLeft() + size->Width() / 2;
+    const int rowBorder = g.GetRowTop(1) + g.GetRowHeight(1) - 1;
+    const int height1 = g.GetRowHeight(1);
+    auto pointAt = [&](POINT client) {
+        ::ClientToScreen(wnd, &client);
+        test::MoveMouseTo(client);
+        test::PumpUntil([] { return false; }, 30);
+    };
+    auto button = [&](DWORD flag) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = flag;
+        ::SendInput(1, &in, sizeof in);
+        test::PumpUntil([] { return false; }, 30);
+    };
+    struct Case {
+        const char* name;
+        POINT down, to;
+        std::function<bool()> running;
+    };
+    const Case cases[] = {
+        {"header press", {sizeMiddle, 5}, {sizeMiddle + 1, 5}, [&] { return g.PressedColumn() == 1; }},
+        {"column move", {program->ClientLeft() + 20, 5}, {sizeMiddle + 30, 6}, [&] { return g.MovingColumn(); }},
+        {"column resize", {programEdge, 5}, {programEdge + 40, 5}, [&] { return g.ResizingColumn() == 0; }},
+        {"row resize", {5, rowBorder}, {5, rowBorder + 30}, [&] { return g.ResizingRow() == 1; }},
+        {"row move", {program->ClientLeft() + 20, RowY(0)}, {program->ClientLeft() + 20, RowY(3)},
+         [&] { return g.MovingRow(); }},
+    };
+    for (const Case& c : cases) {
+        const std::u16string first = g.GetCellText(0, 0);
+        pointAt(c.down);
+        button(MOUSEEVENTF_LEFTDOWN);
+        pointAt(c.to);
+        ASSERT_TRUE(c.running()) << c.name;
+        const int current = g.CurrentRow();
+        g.OnCellClick = [&](TRgCustomGridControl*, int, int) { ++cellClicks; };
+        button(MOUSEEVENTF_RIGHTDOWN);
+        EXPECT_FALSE(c.running()) << c.name;
+        EXPECT_NE(::GetCapture(), wnd) << c.name;
+        if (grid->DragBox()) {
+            EXPECT_FALSE(::IsWindowVisible(grid->DragBox()->Handle())) << c.name;
+        }
+        button(MOUSEEVENTF_RIGHTUP);
+        pointAt(POINT{c.to.x + 2, c.to.y});
+        button(MOUSEEVENTF_LEFTUP);
+        g.OnCellClick = nullptr;
+        EXPECT_EQ(g.PressedColumn(), -1) << c.name;
+        EXPECT_FALSE(g.MovingColumn() || g.MovingRow()) << c.name;
+        EXPECT_EQ(g.ResizingColumn(), -1) << c.name;
+        EXPECT_EQ(g.ResizingRow(), -1) << c.name;
+        EXPECT_EQ(headerClicks, 0) << c.name;
+        EXPECT_FALSE(size->Sorted()) << c.name;
+        EXPECT_EQ(g.Columns().Positions(0), program) << c.name;
+        EXPECT_EQ(program->Width(), 160) << c.name;
+        EXPECT_EQ(g.GetRowHeight(1), height1) << c.name;
+        EXPECT_EQ(rowMoves, 0) << c.name;
+        EXPECT_EQ(g.GetCellText(0, 0), first) << c.name;
+        EXPECT_EQ(g.CurrentRow(), current) << c.name;
+        EXPECT_EQ(cellClicks, 0) << c.name;
+    }
+    // A right press with no drag running still selects the cell under it.
+    pointAt(POINT{program->ClientLeft() + 20, RowY(4)});
+    button(MOUSEEVENTF_RIGHTDOWN);
+    button(MOUSEEVENTF_RIGHTUP);
+    EXPECT_EQ(g.CurrentRow(), 4);
+}
+
 }  // namespace
 }  // namespace ad::grid

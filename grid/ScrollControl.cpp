@@ -185,6 +185,10 @@ void TRgScrollControl::WndProc(TMessage& m) {
         m.Result = 0;  // handled: the grid scrolls by itself
         return;
     }
+    if (m.Msg == WM_CAPTURECHANGED && Rolling && reinterpret_cast<HWND>(m.LParam) != handle_) {
+        // Another window took the mouse: no release will come to end rolling.
+        StopRolling();
+    }
     if (m.Msg == WM_SETCURSOR && Rolling) {
         ::SetCursor(RollCursor(ScreenCursor));
         m.Result = TRUE;

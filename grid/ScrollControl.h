@@ -98,7 +98,7 @@ public:
     TRollShadow* RollShadow;
     TTimer* RollTimer;
     bool RollEnabled = true;
-    unsigned Rolling = 0;  // bit 0 while the middle button is held
+    unsigned Rolling = 0;  // bit 0 from the middle button's press to a release or the capture's loss
     // The screen cursor while rolling (crRoll..crRollDown), 0 otherwise.
     int ScreenCursor = 0;
 

@@ -225,6 +225,31 @@ TEST_F(ScrollControlTest, RollTimerScrollsByItself) {
     EXPECT_EQ(control->VertScrollBar.Position(), stopped);
 }
 
+// Another window taking the mouse ends roll scrolling as a release would:
+// no more scrolling, the marker and the roll cursor gone.
+TEST_F(ScrollControlTest, RollScrollingEndsWhenAnotherWindowTakesTheMouse) {
+    Range(control->VertScrollBar, 100, 10);
+    ::SendMessageW(wnd, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(40, 30));
+    ::SendMessageW(wnd, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(40, 130));
+    ASSERT_EQ(control->RollDirection, unsigned(rdDown));
+    ASSERT_EQ(::GetCapture(), wnd);
+    ::SetCapture(form->Handle());
+    EXPECT_EQ(control->Rolling, 0u);
+    EXPECT_FALSE(control->RollTimer->Enabled());
+    EXPECT_FALSE(::IsWindowVisible(control->RollShadow->Handle()));
+    EXPECT_EQ(control->ScreenCursor, 0);
+    EXPECT_EQ(::GetCapture(), form->Handle());  // the new owner keeps it
+    int stopped = control->VertScrollBar.Position();
+    test::PumpUntil([] { return false; }, 150);
+    EXPECT_EQ(control->VertScrollBar.Position(), stopped);
+    ::ReleaseCapture();
+    // Rolling starts again with the next press.
+    ::SendMessageW(wnd, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(40, 30));
+    EXPECT_EQ(control->Rolling, 1u);
+    ::SendMessageW(wnd, WM_MBUTTONUP, 0, MAKELPARAM(40, 30));
+    EXPECT_EQ(control->Rolling, 0u);
+}
+
 TEST_F(ScrollControlTest, TabsGoToTheParentAndFocusNeedsAForm) {
     std::vector<WPARAM> keys;
     TWindowSubclass spy(form->Handle(), [&](TMessage& m) {

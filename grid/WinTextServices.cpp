@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/WinText.h"
@@ -40,7 +41,15 @@ std::string LocalePatternToFormat(std::u16string_view pattern, std::u16string_vi
     return out;
 }
 
-TWinTextServices::TWinTextServices() {
+TWinTextServices::TWinTextServices()
+    : TWinTextServices([](DWORD flags, std::u16string_view a, std::u16string_view b) {
+          return ::CompareStringW(LOCALE_USER_DEFAULT, flags, W(a), static_cast<int>(a.size()), W(b),
+                                  static_cast<int>(b.size()));
+      }) {}
+
+TWinTextServices::TWinTextServices(TSystemCompare compare) : compare_(std::move(compare)) {
+    const LANGID language = PRIMARYLANGID(LANGIDFROMLCID(::GetUserDefaultLCID()));
+    asciiFoldsAsSystem_ = language != LANG_TURKISH && language != LANG_AZERI;
     std::u16string dec = LocaleText(LOCALE_SDECIMAL, u".");
     std::u16string date = LocaleText(LOCALE_SDATE, u"/");
     std::u16string time = LocaleText(LOCALE_STIME, u":");
@@ -57,20 +66,47 @@ std::string TWinTextServices::ToAnsi(std::u16string_view text) const { return Ut
 
 std::u16string TWinTextServices::FromAnsi(std::string_view text) const { return AnsiToUtf16(text); }
 
-namespace {
-int CompareWithFlags(DWORD flags, std::u16string_view a, std::u16string_view b) {
-    int r = ::CompareStringW(LOCALE_USER_DEFAULT, flags, W(a), static_cast<int>(a.size()), W(b), static_cast<int>(b.size()));
+int TWinTextServices::Compare(DWORD flags, std::u16string_view a, std::u16string_view b) const {
+    int r = compare_(flags, a, b);
     if (r == 0) return a < b ? -1 : (a == b ? 0 : 1);  // the call failed: ordinal order
     return r - CSTR_EQUAL;
 }
-}  // namespace
 
-int TWinTextServices::CompareUnicode(std::u16string_view a, std::u16string_view b) const {
-    return CompareWithFlags(0, a, b);
-}
+int TWinTextServices::CompareUnicode(std::u16string_view a, std::u16string_view b) const { return Compare(0, a, b); }
 
 int TWinTextServices::CompareUnicodeNoCase(std::u16string_view a, std::u16string_view b) const {
-    return CompareWithFlags(NORM_IGNORECASE, a, b);
+    return Compare(NORM_IGNORECASE, a, b);
+}
+
+namespace {
+// Whether a and b are both printable ASCII; when they are, whether they are
+// the same with A-Z taken as a-z.
+bool PrintableAsciiSame(std::u16string_view a, std::u16string_view b, bool& same) {
+    auto printable = [](char16_t c) { return c >= 0x20 && c <= 0x7E; };
+    auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    same = a.size() == b.size();
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t k = 0; k < n; ++k) {
+        if (!printable(a[k]) || !printable(b[k])) return false;
+        if (fold(a[k]) != fold(b[k])) same = false;
+    }
+    for (size_t k = n; k < a.size(); ++k)
+        if (!printable(a[k])) return false;
+    for (size_t k = n; k < b.size(); ++k)
+        if (!printable(b[k])) return false;
+    return true;
+}
+}  // namespace
+
+bool TWinTextServices::SameTextNoCase(std::u16string_view a, std::u16string_view b) const {
+    // Printable ASCII on both sides is settled here, without a call into the
+    // system: its comparison without case takes A-Z as a-z and weighs every
+    // printable ASCII character, so it finds such texts the same exactly
+    // when they are so folded. Not under the Turkish and Azerbaijani
+    // locales, whose i and I are no case pair.
+    bool same = false;
+    if (asciiFoldsAsSystem_ && PrintableAsciiSame(a, b, same)) return same;
+    return CompareUnicodeNoCase(a, b) == 0;
 }
 
 TGuid TWinGuidSource::NewGuid() {

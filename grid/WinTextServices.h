@@ -4,6 +4,9 @@
 // They are the defaults of every cell store made without services of its own.
 #pragma once
 
+#include <windows.h>
+
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,15 +16,27 @@ namespace ad::grid {
 
 class TWinTextServices : public ITextServices {
 public:
-    // Reads the user's locale once.
+    // The system's comparison of two wide strings under the user's locale with
+    // the given CompareStringW flags: its CSTR_ result, 0 when the call fails.
+    using TSystemCompare = std::function<int(DWORD Flags, std::u16string_view a, std::u16string_view b)>;
+
+    // Reads the user's locale once; compares through CompareStringW, or
+    // through the given call.
     TWinTextServices();
+    explicit TWinTextServices(TSystemCompare compare);
     std::string ToAnsi(std::u16string_view text) const override;
     std::u16string FromAnsi(std::string_view text) const override;
     int CompareUnicode(std::u16string_view a, std::u16string_view b) const override;
     int CompareUnicodeNoCase(std::u16string_view a, std::u16string_view b) const override;
+    bool SameTextNoCase(std::u16string_view a, std::u16string_view b) const override;
     const TFormatSettings& Settings() const override { return FormatSettings; }
 
     TFormatSettings FormatSettings;
+
+private:
+    int Compare(DWORD flags, std::u16string_view a, std::u16string_view b) const;
+    TSystemCompare compare_;
+    bool asciiFoldsAsSystem_ = true;  // A-Z and a-z are case pairs in the user's locale
 };
 
 class TWinGuidSource : public IGuidSource {

@@ -15,6 +15,7 @@
 #include "grid/CellStore.h"
 #include "grid/Columns.h"
 #include "grid/DrawRoutines.h"
+#include "grid/testkit/GridTestFixture.h"
 #include "grid/testkit/GridTestSupport.h"
 
 namespace ad::grid {
@@ -77,6 +78,83 @@ TEST(WinTextServicesTest, GuidsAreRandomVersionFour) {
     EXPECT_NE(a, b);
     EXPECT_EQ(a.Data3 >> 12, 4);
     EXPECT_EQ(a.Data4[0] & 0xC0, 0x80);
+}
+
+// Texts of every kind for the comparisons without case: plain ASCII (with the
+// hyphens and apostrophes that the locale's word order weighs apart, and
+// control characters it may pass over), accented Latin-1 of the code page,
+// and text outside it (Greek, Cyrillic, CJK, a combining accent, letters whose
+// case pairs differ by language).
+const std::u16string kMixedTexts[] = {
+    u"", u" ", u"Notepad", u"NOTEPAD", u"notepaD", u"Note", u"note pad", u"Notepad2", u"co-op", u"coop", u"CO-OP",
+    u"co'op", u"a-b", u"ab-", u"-ab", u"a_b", u"a[b", u"a{b", u"@", u"`", u"a\u0001b", u"ab", u"a\tb",
+    u"\u00e9lan", u"\u00c9LAN", u"\u00c9lan", u"elan", u"ELAN", u"stra\u00dfe", u"STRASSE", u"strasse",
+    u"\u00d7", u"\u00f7", u"\u00ff", u"\u0178", u"e\u0301lan", u"\u03a9mega", u"\u03c9MEGA", u"\u0416\u0423\u041a",
+    u"\u0436\u0443\u043a", u"\u6771\u4eac", u"\u0130stanbul", u"istanbul", u"\u0131stanbul", u"Istanbul",
+};
+
+bool PrintableAscii(std::u16string_view text) {
+    for (char16_t c : text)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
+bool SystemSaysSame(std::u16string_view a, std::u16string_view b) {
+    return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, reinterpret_cast<const wchar_t*>(a.data()),
+                            static_cast<int>(a.size()), reinterpret_cast<const wchar_t*>(b.data()),
+                            static_cast<int>(b.size())) == CSTR_EQUAL;
+}
+
+// Equality without case answers as the system's comparison does for text of
+// every kind, whole and cut to the other's length (as a search compares), and
+// for every pair of printable ASCII characters; text that is printable ASCII
+// on both sides is settled without asking the system.
+TEST(WinTextServicesTest, SameTextWithoutCaseAnswersAsTheSystemAndAsksItOnlyBeyondAscii) {
+    int calls = 0;
+    TWinTextServices ts([&](DWORD flags, std::u16string_view a, std::u16string_view b) {
+        ++calls;
+        return ::CompareStringW(LOCALE_USER_DEFAULT, flags, reinterpret_cast<const wchar_t*>(a.data()),
+                                static_cast<int>(a.size()), reinterpret_cast<const wchar_t*>(b.data()),
+                                static_cast<int>(b.size()));
+    });
+    int asciiCalls = 0, pairs = 0;
+    auto check = [&](std::u16string_view a, std::u16string_view b) {
+        const int before = calls;
+        EXPECT_EQ(ts.SameTextNoCase(a, b), SystemSaysSame(a, b))
+            << Utf16ToUtf8(std::u16string(a)) << " | " << Utf16ToUtf8(std::u16string(b));
+        if (PrintableAscii(a) && PrintableAscii(b)) asciiCalls += calls - before;
+        ++pairs;
+    };
+    for (const std::u16string& a : kMixedTexts)
+        for (const std::u16string& b : kMixedTexts) {
+            check(a, b);
+            if (a.size() >= b.size()) check(std::u16string_view(a).substr(0, b.size()), b);
+        }
+    for (char16_t x = 0x20; x <= 0x7E; ++x)
+        for (char16_t y = 0x20; y <= 0x7E; ++y) check(std::u16string(1, x), std::u16string(1, y));
+    EXPECT_EQ(asciiCalls, 0) << "of " << pairs << " pairs";
+    EXPECT_GT(calls, 0);  // the rest went to the system
+    EXPECT_EQ(ts.CompareUnicodeNoCase(u"Notepad", u"NOTEPAD"), 0);  // orders still come from the system
+}
+
+// A search of mixed rows finds the same rows through the grid's own
+// comparison as through the system's comparison called for every row.
+TEST(WinTextServicesTest, SearchFindsTheSameRowsAsTheSystemsComparison) {
+    gridtest::TGridFixture quick(1), system(1);
+    system.grid.SameTextCI = SystemSaysSame;
+    for (auto* f : {&quick, &system})
+        for (const std::u16string& text : kMixedTexts) f->grid.SetCellText(0, f->grid.AddRow(1), text);
+    const int rows = quick.grid.RowCount();
+    for (const std::u16string& needle : kMixedTexts) {
+        for (int selected = -1; selected < rows; selected += 7) {
+            for (bool fromStart : {false, true}) {
+                quick.grid.SetSelectedRow(selected);
+                system.grid.SetSelectedRow(selected);
+                EXPECT_EQ(quick.grid.SearchColumn(0, needle, fromStart), system.grid.SearchColumn(0, needle, fromStart));
+                EXPECT_EQ(quick.grid.CurrentRow(), system.grid.CurrentRow()) << Utf16ToUtf8(needle) << " " << selected;
+            }
+        }
+    }
 }
 
 // The locale is read once per process, so the store is checked in a child
