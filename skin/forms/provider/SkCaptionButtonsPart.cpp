@@ -458,8 +458,10 @@ void TSkCaptionButtonsPart::SetHotElement(int id, bool repaint) {
     if (previous > 0) {
         if (TSkCaptionElement* e = ElementByCode(previous)) {
             if (e->State != ssPressed || !pressed_) e->State = ssNormal;
-        } else if (TSkinTitleButton* b = TitleButtonByCode(previous)) {
-            b->State = ssNormal;
+        } else if (previous >= kHitTitleButton && previous < kHitTitleBarItem) {
+            // The hint goes with the button's hot look, and also when a
+            // handler took the button away meanwhile.
+            if (TSkinTitleButton* b = TitleButtonByCode(previous)) b->State = ssNormal;
             titleButtonHint_.reset();
         } else if (TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(previous)) {
             item->MouseState = ssNormal;
@@ -591,11 +593,13 @@ void TSkCaptionButtonsPart::ReleaseCaptionElement(int code, TPoint screenPoint) 
             if (!gone()) ClearHotElement();
             return;
         default:
-            if (TSkinTitleButton* button = TitleButtonByCode(code)) {
+            if (const TSkinTitleButton* button = TitleButtonByCode(code)) {
                 const TPoint origin = owner_.Metrics().WindowOrigin();
-                if (button->OnMouseUp)
-                    button->OnMouseUp(&owner_, TMouseButton::mbLeft, 0, screenPoint.X - origin.X,
-                                      screenPoint.Y - origin.Y);
+                // A copy runs: the handler may add or clear title buttons,
+                // which frees the list's own (and the button) while it runs.
+                const TMouseEvent onMouseUp = button->OnMouseUp;
+                if (onMouseUp)
+                    onMouseUp(&owner_, TMouseButton::mbLeft, 0, screenPoint.X - origin.X, screenPoint.Y - origin.Y);
                 if (!gone()) ClearHotElement();
             }
             return;

@@ -225,8 +225,10 @@ void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
         default:
             if (code >= kHitTitleButton && code - kHitTitleButton < int(owner_.TitleButtons().size())) {
                 owner_.Captions().SetPressedElement(code);
-                const TSkinTitleButton& button = owner_.TitleButtons()[size_t(code - kHitTitleButton)];
-                if (button.OnMouseDown) button.OnMouseDown(&owner_, TMouseButton::mbLeft, 0, point.X, point.Y);
+                // A copy runs: the handler may add or clear title buttons,
+                // which frees the list's own while it runs.
+                const TMouseEvent onMouseDown = owner_.TitleButtons()[size_t(code - kHitTitleButton)].OnMouseDown;
+                if (onMouseDown) onMouseDown(&owner_, TMouseButton::mbLeft, 0, point.X, point.Y);
                 m.Result = 0;
                 return;
             }
