@@ -19,7 +19,7 @@ using namespace test;
 // storage when the list's own event is called: a list that grows past its
 // room or is cleared then frees the closure under the running handler.
 struct THandlerProbe {
-    TSkinProvider* provider = nullptr;
+    const TSkinTitleSettings* title = nullptr;
     std::function<void()> action;  // what the handler does to the title buttons
     int calls = 0;
     bool freedWhileRunning = false;
@@ -42,14 +42,14 @@ TMouseEvent ProbingHandler(THandlerProbe* probe) {
     return [probe](TObject*, TMouseButton, TShiftState, int, int) {
         THandlerProbe* const p = probe;  // from here on only locals
         const uintptr_t self = Address(&probe);
-        const TSkinTitleButtons& list = p->provider->TitleButtons();
+        const TSkinTitleButtons& list = p->title->TitleButtons();
         const uintptr_t first = Address(list.data());
         const uintptr_t end = Address(list.data() + list.size());
         const bool fromList = self >= first && self < end;
         const size_t index = fromList ? (self - first) / sizeof(TSkinTitleButton) : 0;
         ++p->calls;
         p->action();
-        const TSkinTitleButtons& now = p->provider->TitleButtons();
+        const TSkinTitleButtons& now = p->title->TitleButtons();
         p->freedWhileRunning = fromList && (Address(now.data()) != first || index >= now.size());
     };
 }
@@ -62,6 +62,7 @@ TEST(SkNonClientMousePart, ATitleButtonsEventMayAddOrClearTheTitleButtons) {
     TSkinnedForm f;
     TSkinProvider* p = f.provider;
     ASSERT_NE(p, nullptr);
+    TSkinTitleSettings& title = p->TitleSettings();
     const THintWindowClass hintClass = Application->HintWindowClass;
     Application->HintWindowClass = [] { return std::unique_ptr<TAppHintWindow>(new TSilentHint); };
     const struct Case {
@@ -76,17 +77,17 @@ TEST(SkNonClientMousePart, ATitleButtonsEventMayAddOrClearTheTitleButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        p->ClearTitleButtons();
+        title.ClearTitleButtons();
         THandlerProbe probe;
-        probe.provider = p;
+        probe.title = &title;
         size_t added = 0;
         if (c.clear) {
-            probe.action = [p] { p->ClearTitleButtons(); };
+            probe.action = [&title] { title.ClearTitleButtons(); };
         } else {
-            probe.action = [p, &added] {
-                const size_t room = p->TitleButtons().capacity();
-                while (p->TitleButtons().size() <= room) {
-                    p->AddTitleButton({});
+            probe.action = [&title, &added] {
+                const size_t room = title.TitleButtons().capacity();
+                while (title.TitleButtons().size() <= room) {
+                    title.AddTitleButton({});
                     ++added;
                 }
             };
@@ -94,10 +95,10 @@ TEST(SkNonClientMousePart, ATitleButtonsEventMayAddOrClearTheTitleButtons) {
         TSkinTitleButton button;
         button.Hint = "Pin";
         (c.onPress ? button.OnMouseDown : button.OnMouseUp) = ProbingHandler(&probe);
-        p->AddTitleButton(std::move(button));
+        title.AddTitleButton(std::move(button));
         p->TitleLayout().Layout();
         f.PaintFrame();
-        const TRect r = p->TitleButtons()[0].Rect;
+        const TRect r = title.TitleButtons()[0].Run.Rect;
         ASSERT_FALSE(IsEmpty(r));
         const LPARAM at = ScreenPoint(f.wnd, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         ASSERT_EQ(::SendMessageW(f.wnd, WM_NCHITTEST, 0, at), kHitTitleButton);
@@ -108,18 +109,18 @@ TEST(SkNonClientMousePart, ATitleButtonsEventMayAddOrClearTheTitleButtons) {
         ::SendMessageW(f.wnd, WM_NCLBUTTONUP, kHitTitleButton, at);
         EXPECT_EQ(probe.calls, 1);
         EXPECT_FALSE(probe.freedWhileRunning);
-        EXPECT_EQ(p->TitleButtons().size(), c.clear ? 0u : 1u + added);
+        EXPECT_EQ(title.TitleButtons().size(), c.clear ? 0u : 1u + added);
         // Nothing stays pressed or hot, no hint stays up, and the form
         // answers the mouse again.
         EXPECT_FALSE(p->Captions().ElementPressed());
         EXPECT_EQ(p->HotElement(), 0);
         EXPECT_EQ(p->Captions().TitleButtonHint(), nullptr);
-        for (const TSkinTitleButton& b : p->TitleButtons()) EXPECT_EQ(b.State, 0);
+        for (const TSkinTitleButton& b : title.TitleButtons()) EXPECT_EQ(b.Run.State, 0);
         const int expected = c.clear ? HTCAPTION : kHitTitleButton;
         EXPECT_EQ(::SendMessageW(f.wnd, WM_NCHITTEST, 0, at), expected);
         f.PaintFrame();
     }
-    p->ClearTitleButtons();
+    title.ClearTitleButtons();
     Application->HintWindowClass = hintClass;
 }
 
