@@ -648,16 +648,16 @@ TEST(SkinTitleBarOnForm, AHotTitleButtonShowsItsHintBelowRightOfTheMouse) {
     TSkinnedForm f;
     TSkinProvider* p = f.provider;
     ASSERT_NE(p, nullptr);
-    p->AddTitleButton({});
-    p->AddTitleButton({});
-    p->SetTitleButtonHint(0, "Keep on top");
+    p->TitleSettings().AddTitleButton({});
+    p->TitleSettings().AddTitleButton({});
+    p->TitleSettings().SetTitleButtonHint(0, "Keep on top");
     p->TitleLayout().Layout();
     f.PaintFrame();
     gShownHints.clear();
     const THintWindowClass hintClass = Application->HintWindowClass;
     Application->HintWindowClass = [] { return std::unique_ptr<TAppHintWindow>(new TRecordingHint); };
     auto centre = [&](int i) {
-        const TRect& r = p->TitleButtons()[size_t(i)].Rect;
+        const TRect& r = p->TitleSettings().TitleButtons()[size_t(i)].Run.Rect;
         return ScreenPoint(f.wnd, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     };
     const LPARAM at = centre(0);
@@ -683,7 +683,7 @@ TEST(SkinTitleBarOnForm, AHotTitleButtonShowsItsHintBelowRightOfTheMouse) {
     EXPECT_EQ(p->Captions().TitleButtonHint(), nullptr);
     EXPECT_EQ(gShownHints.size(), 2u);
     Application->HintWindowClass = hintClass;
-    p->ClearTitleButtons();
+    p->TitleSettings().ClearTitleButtons();
     p->TitleLayout().Layout();
 }
 

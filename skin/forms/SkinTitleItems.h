@@ -1,7 +1,8 @@
 // The small objects a skin provider owns for its title: the added title text,
 // the form header band, the system menu's extra sub-menu, the title icon and
 // the user's title buttons (hit codes 1000 + index, laid out right of the
-// system buttons).
+// system buttons) with their run-time state. All but the sub-menu are held
+// by the title settings (SkinTitleSettings.h).
 #pragma once
 
 #include <functional>
@@ -50,6 +51,14 @@ struct TSkinTitleIcon {
     bool Visible = true;
 };
 
+// A user title button's run-time state, which the caption buttons keep.
+struct TSkTitleButtonRun {
+    int State = 0;  // 0 normal, 1 hot, 2 pressed
+    TRect Rect;     // window-image coordinates, set by the title layout
+    int GlyphKind = 12;
+    std::unique_ptr<TSkThreadedTimer> Animation;
+};
+
 // A user button in the title, right of the system buttons.
 struct TSkinTitleButton {
     bool Enabled = true;
@@ -60,11 +69,7 @@ struct TSkinTitleButton {
     bool Visible = true;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
-    // Run-time state.
-    int State = 0;  // 0 normal, 1 hot, 2 pressed
-    TRect Rect;     // window-image coordinates, set by the title layout
-    int GlyphKind = 12;
-    std::unique_ptr<TSkThreadedTimer> Animation;
+    TSkTitleButtonRun Run;
 };
 
 using TSkinTitleButtons = std::vector<TSkinTitleButton>;

@@ -1,7 +1,11 @@
-// The provider's title settings, changed only through it: the title icon,
-// the title buttons, the added title with its font and the header band
-// repaint the frame when a value changes (not while the skin data loads).
-#include "skin/forms/provider/SkinProvider.h"
+// The title settings' setters: each changes its value and calls the repaint
+// callback once, and only when the value changes; a title button's empty
+// name falls back to its class name.
+#include "skin/forms/SkinTitleSettings.h"
+
+#include <utility>
+
+#include "skin/engine/skinfile/SkinTables.h"  // the title glyph kinds
 
 namespace ad::skin::forms {
 
@@ -11,101 +15,105 @@ constexpr const char* kTitleButtonClassName = "TSkinTitleButton";
 
 }  // namespace
 
-void TSkinProvider::RepaintTitleSetting() {
-    if (!SkinData || SkinData->Loading) return;
-    SkinData->BgChanged = true;
-    if (form_ && form_->Visible() && Skinned()) painter_.RepaintFrame();
+void TSkinTitleSettings::Changed() {
+    if (repaint_) repaint_();
 }
 
-void TSkinProvider::SetTitleIconVisible(bool value) {
+void TSkinTitleSettings::SetTitleIconVisible(bool value) {
     if (titleIcon_.Visible == value) return;
     titleIcon_.Visible = value;
-    RepaintTitleSetting();
+    Changed();
 }
 
-void TSkinProvider::SetTitleIconGlyph(std::shared_ptr<TBitmap32> glyph) {
+void TSkinTitleSettings::SetTitleIconGlyph(std::shared_ptr<TBitmap32> glyph) {
     if (titleIcon_.Glyph == glyph) return;
     titleIcon_.Glyph = std::move(glyph);
-    RepaintTitleSetting();
+    Changed();
 }
 
-void TSkinProvider::SetTitleIconSize(int width, int height) {
+void TSkinTitleSettings::SetTitleIconSize(int width, int height) {
     if (titleIcon_.Width == width && titleIcon_.Height == height) return;
     titleIcon_.Width = width;
     titleIcon_.Height = height;
-    RepaintTitleSetting();
+    Changed();
 }
 
-void TSkinProvider::AddTitleButton(TSkinTitleButton button) {
+void TSkinTitleSettings::AddTitleButton(TSkinTitleButton button) {
     titleButtons_.push_back(std::move(button));
-    RepaintTitleSetting();
+    Changed();
 }
 
-void TSkinProvider::ClearTitleButtons() {
+void TSkinTitleSettings::ClearTitleButtons() {
     if (titleButtons_.empty()) return;
     titleButtons_.clear();
-    RepaintTitleSetting();
+    Changed();
 }
 
-void TSkinProvider::SetTitleButtonVisible(size_t index, bool value) {
+void TSkinTitleSettings::SetTitleButtonVisible(size_t index, bool value) {
     if (index >= titleButtons_.size() || titleButtons_[index].Visible == value) return;
     titleButtons_[index].Visible = value;
-    RepaintTitleSetting();
+    Changed();
 }
 
-void TSkinProvider::SetTitleButtonEnabled(size_t index, bool value) {
+void TSkinTitleSettings::SetTitleButtonEnabled(size_t index, bool value) {
     if (index >= titleButtons_.size() || titleButtons_[index].Enabled == value) return;
     titleButtons_[index].Enabled = value;
-    RepaintTitleSetting();
+    Changed();
 }
 
-void TSkinProvider::SetTitleButtonGlyph(size_t index, std::shared_ptr<TBitmap32> glyph) {
+void TSkinTitleSettings::SetTitleButtonGlyph(size_t index, std::shared_ptr<TBitmap32> glyph) {
     if (index >= titleButtons_.size() || titleButtons_[index].Glyph == glyph) return;
     titleButtons_[index].Glyph = std::move(glyph);
-    RepaintTitleSetting();
+    Changed();
 }
 
-void TSkinProvider::SetTitleButtonUseSkinData(size_t index, bool value) {
+void TSkinTitleSettings::SetTitleButtonUseSkinData(size_t index, bool value) {
     if (index >= titleButtons_.size() || titleButtons_[index].UseSkinData == value) return;
     titleButtons_[index].UseSkinData = value;
-    titleButtons_[index].GlyphKind = value ? tbTitleButton : tbUnused;
-    RepaintTitleSetting();
+    titleButtons_[index].Run.GlyphKind = value ? tbTitleButton : tbUnused;
+    Changed();
 }
 
-void TSkinProvider::SetTitleButtonName(size_t index, const std::string& value) {
+void TSkinTitleSettings::SetTitleButtonName(size_t index, const std::string& value) {
     if (index >= titleButtons_.size()) return;
     const std::string name = value.empty() ? kTitleButtonClassName : value;
     if (titleButtons_[index].Name == name) return;
     titleButtons_[index].Name = name;
-    RepaintTitleSetting();
+    Changed();
 }
 
-void TSkinProvider::SetTitleButtonHint(size_t index, const std::string& value) {
+void TSkinTitleSettings::SetTitleButtonHint(size_t index, const std::string& value) {
     if (index < titleButtons_.size()) titleButtons_[index].Hint = value;
 }
 
-void TSkinProvider::SetAddedTitleText(const std::string& value) {
+void TSkinTitleSettings::SetAddedTitleText(const std::string& value) {
     if (addedTitle_.Text == value) return;
     addedTitle_.Text = value;
-    RepaintTitleSetting();
+    Changed();
 }
 
-void TSkinProvider::SetAddedTitleShowMainCaption(bool value) {
+void TSkinTitleSettings::SetAddedTitleShowMainCaption(bool value) {
     if (addedTitle_.ShowMainCaption == value) return;
     addedTitle_.ShowMainCaption = value;
-    RepaintTitleSetting();
+    Changed();
 }
 
-void TSkinProvider::SetAddedTitleFont(const TFont& font) {
+void TSkinTitleSettings::SetAddedTitleFont(const TFont& font) {
     if (&font == &addedTitle_.Font) return;
     addedTitle_.Font.Assign(font);
-    RepaintTitleSetting();
+    Changed();
 }
 
-void TSkinProvider::SetFormHeaderHeight(int value) {
+void TSkinTitleSettings::SetFormHeaderHeight(int value) {
     if (formHeader_.AdditionalHeight == value) return;
     formHeader_.AdditionalHeight = value;
-    RepaintTitleSetting();
+    Changed();
+}
+
+void TSkinTitleSettings::Scale(int wanted, int old) {
+    if (wanted <= 0 || old <= 0) return;
+    addedTitle_.Font.SetHeight(::MulDiv(addedTitle_.Font.Height(), wanted, old));
+    formHeader_.AdditionalHeight = ::MulDiv(formHeader_.AdditionalHeight, wanted, old);
 }
 
 }  // namespace ad::skin::forms

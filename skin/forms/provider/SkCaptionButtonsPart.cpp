@@ -103,9 +103,10 @@ int TSkCaptionButtonsPart::ButtonsWidth() {
     if (owner_.SystemMenu().Menu() && owner_.SystemMenu().Menu()->MinVisible())
         w += space + ButtonWidth(Element(ceMin));
     if (owner_.Metrics().HelpShown()) w += space + ButtonWidth(Element(ceHelp));
-    if (!owner_.titleButtons_.empty()) w += 6;
+    const TSkinTitleButtons& buttons = owner_.TitleSettings().TitleButtons();
+    if (!buttons.empty()) w += 6;
     // Hidden user buttons count too: the caption text keeps their room free.
-    for (const TSkinTitleButton& button : owner_.titleButtons_) w += space + TitleButtonWidth(button);
+    for (const TSkinTitleButton& button : buttons) w += space + TitleButtonWidth(button);
     return w;
 }
 
@@ -115,10 +116,16 @@ TSkCaptionElement* TSkCaptionButtonsPart::ElementByCode(int code) {
     return nullptr;
 }
 
-TSkinTitleButton* TSkCaptionButtonsPart::TitleButtonByCode(int code) {
+const TSkinTitleButton* TSkCaptionButtonsPart::TitleButtonByCode(int code) {
     const int index = code - kHitTitleButton;
-    if (code < kHitTitleButton || index >= int(owner_.titleButtons_.size())) return nullptr;
-    return &owner_.titleButtons_[size_t(index)];
+    const TSkinTitleButtons& buttons = owner_.TitleSettings().TitleButtons();
+    if (code < kHitTitleButton || index >= int(buttons.size())) return nullptr;
+    return &buttons[size_t(index)];
+}
+
+TSkTitleButtonRun* TSkCaptionButtonsPart::TitleButtonRunByCode(int code) {
+    if (!TitleButtonByCode(code)) return nullptr;
+    return &owner_.TitleSettings().ButtonRun(size_t(code - kHitTitleButton));
 }
 
 void TSkCaptionButtonsPart::InitCaptionElements() {
@@ -194,15 +201,18 @@ void TSkCaptionButtonsPart::PlaceButtons(int& x) {
     } else {
         for (TSkCaptionElementId id : {ceClose, ceMax, ceMin, ceHelp}) hide(id);
     }
-    if (!owner_.titleButtons_.empty()) {
+    TSkinTitleSettings& title = owner_.TitleSettings();
+    if (!title.TitleButtons().empty()) {
         x -= 6;
-        for (TSkinTitleButton& button : owner_.titleButtons_) {
+        for (size_t i = 0; i < title.TitleButtons().size(); ++i) {
+            const TSkinTitleButton& button = title.TitleButtons()[i];
+            TSkTitleButtonRun& run = title.ButtonRun(i);
             if (!button.Visible) {
-                button.Rect = TRect{x, 0, x, 0};
+                run.Rect = TRect{x, 0, x, 0};
                 continue;
             }
-            button.GlyphKind = button.UseSkinData ? tbTitleButton : tbUnused;
-            PlaceElement(button.Rect, TitleButtonWidth(button), largeCaptionButtons_, x);
+            run.GlyphKind = button.UseSkinData ? tbTitleButton : tbUnused;
+            PlaceElement(run.Rect, TitleButtonWidth(button), largeCaptionButtons_, x);
         }
     }
 }
@@ -249,11 +259,12 @@ void TSkCaptionButtonsPart::DrawCaptionElement(const TImageView32& image, const 
 }
 
 void TSkCaptionButtonsPart::DrawTitleButtonGlyph(const TImageView32& image, const TSkinTitleButton& button) {
-    if (!button.Glyph || (button.Glyph->Width() == 0) || IsEmpty(button.Rect)) return;
+    const TRect& rect = button.Run.Rect;
+    if (!button.Glyph || (button.Glyph->Width() == 0) || IsEmpty(rect)) return;
     const TImageView32 glyph = button.Glyph->View();
-    const int shift = button.State == ssPressed ? 1 : 0;
-    const int x = button.Rect.Left + (button.Rect.Right - button.Rect.Left - glyph.Width) / 2 + shift;
-    const int y = button.Rect.Top + (button.Rect.Bottom - button.Rect.Top - glyph.Height) / 2 + shift;
+    const int shift = button.Run.State == ssPressed ? 1 : 0;
+    const int x = rect.Left + (rect.Right - rect.Left - glyph.Width) / 2 + shift;
+    const int y = rect.Top + (rect.Bottom - rect.Top - glyph.Height) / 2 + shift;
     BlendRectOver({x, y, x + glyph.Width, y + glyph.Height}, {0, 0, glyph.Width, glyph.Height}, image, false,
                   skNoBackground, glyph);
 }
@@ -267,10 +278,10 @@ void TSkCaptionButtonsPart::PaintCaptionButtons(int imageWidth) {
         const bool running = e.Animation && e.Animation->Enabled();
         DrawCaptionElement(image, e.Rect, e.GlyphKind, e.State, running, ElementEnabled(e));
     }
-    for (TSkinTitleButton& b : owner_.titleButtons_) {
-        if (!b.Visible || IsEmpty(b.Rect)) continue;
-        const bool running = b.Animation && b.Animation->Enabled();
-        if (b.UseSkinData) DrawCaptionElement(image, b.Rect, tbTitleButton, b.State, running, b.Enabled);
+    for (const TSkinTitleButton& b : owner_.TitleSettings().TitleButtons()) {
+        if (!b.Visible || IsEmpty(b.Run.Rect)) continue;
+        const bool running = b.Run.Animation && b.Run.Animation->Enabled();
+        if (b.UseSkinData) DrawCaptionElement(image, b.Run.Rect, tbTitleButton, b.Run.State, running, b.Enabled);
         DrawTitleButtonGlyph(image, b);
     }
     owner_.TitleBarItems().Paint(image);
@@ -313,13 +324,13 @@ bool TSkCaptionButtonsPart::CaptionElementOf(int id, TRect& rect, int& glyphKind
         animation = &e->Animation;
         return true;
     }
-    if (TSkinTitleButton* b = TitleButtonByCode(id)) {
+    if (const TSkinTitleButton* b = TitleButtonByCode(id)) {
         if (!b->Visible) return false;
-        rect = b->Rect;
+        rect = b->Run.Rect;
         glyphKind = b->UseSkinData ? tbTitleButton : tbUnused;
-        state = b->State;
+        state = b->Run.State;
         enabled = b->Enabled;
-        animation = &b->Animation;
+        animation = &TitleButtonRunByCode(id)->Animation;
         return true;
     }
     return false;
@@ -458,8 +469,10 @@ void TSkCaptionButtonsPart::SetHotElement(int id, bool repaint) {
     if (previous > 0) {
         if (TSkCaptionElement* e = ElementByCode(previous)) {
             if (e->State != ssPressed || !pressed_) e->State = ssNormal;
-        } else if (TSkinTitleButton* b = TitleButtonByCode(previous)) {
-            b->State = ssNormal;
+        } else if (previous >= kHitTitleButton && previous < kHitTitleBarItem) {
+            // The hint goes with the button's hot look, and also when a
+            // handler took the button away meanwhile.
+            if (TSkTitleButtonRun* run = TitleButtonRunByCode(previous)) run->State = ssNormal;
             titleButtonHint_.reset();
         } else if (TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(previous)) {
             item->MouseState = ssNormal;
@@ -473,8 +486,8 @@ void TSkCaptionButtonsPart::SetHotElement(int id, bool repaint) {
     if (pressed_ || id < 1) return;
     if (TSkCaptionElement* e = ElementByCode(id)) {
         e->State = ssHot;
-    } else if (TSkinTitleButton* button = TitleButtonByCode(id)) {
-        button->State = ssHot;
+    } else if (const TSkinTitleButton* button = TitleButtonByCode(id)) {
+        TitleButtonRunByCode(id)->State = ssHot;
         // Its hint below and right of the mouse while it is hot.
         POINT cursor{};
         if (!button->Hint.empty() && ::GetCursorPos(&cursor))
@@ -500,8 +513,8 @@ void TSkCaptionButtonsPart::SetPressedElement(int id) {
     const int previous = hotElement_;
     if (previous != id && previous > 0) {
         if (TSkCaptionElement* e = ElementByCode(previous)) e->State = ssNormal;
-        else if (TSkinTitleButton* b = TitleButtonByCode(previous))
-            b->State = ssNormal;
+        else if (TSkTitleButtonRun* run = TitleButtonRunByCode(previous))
+            run->State = ssNormal;
         RepaintElement(previous);
     }
     bool allowed = true;
@@ -523,15 +536,16 @@ void TSkCaptionButtonsPart::SetPressedElement(int id) {
     }
     hotElement_ = id;
     if (TSkCaptionElement* e = ElementByCode(id)) e->State = ssPressed;
-    else if (TSkinTitleButton* b = TitleButtonByCode(id))
-        b->State = ssPressed;
+    else if (TSkTitleButtonRun* run = TitleButtonRunByCode(id))
+        run->State = ssPressed;
     pressed_ = true;
     RepaintElement(id);
 }
 
 void TSkCaptionButtonsPart::StopButtonAnimations() {
     for (TSkCaptionElement& e : elements_) e.Animation.reset();
-    for (TSkinTitleButton& b : owner_.titleButtons_) b.Animation.reset();
+    for (size_t i = 0; i < owner_.TitleSettings().TitleButtons().size(); ++i)
+        owner_.TitleSettings().ButtonRun(i).Animation.reset();
     if (TSkinTitleBar* bar = owner_.TitleBar()) bar->StopItemFades();
 }
 void TSkCaptionButtonsPart::ClearHotElement() {
@@ -544,7 +558,7 @@ void TSkCaptionButtonsPart::ReleaseCaptionElement(int code, TPoint screenPoint) 
     TSkCaptionElement* element = ElementByCode(code);
     const TSkinTitleButton* titleButton = TitleButtonByCode(code);
     const bool pressedHere = pressed_ && ((element && element->State == ssPressed) ||
-                                          (titleButton && titleButton->State == ssPressed));
+                                          (titleButton && titleButton->Run.State == ssPressed));
     pressed_ = false;
     if (!pressedHere) return;
     // A command may close and free the form: nothing of this provider is
@@ -591,11 +605,13 @@ void TSkCaptionButtonsPart::ReleaseCaptionElement(int code, TPoint screenPoint) 
             if (!gone()) ClearHotElement();
             return;
         default:
-            if (TSkinTitleButton* button = TitleButtonByCode(code)) {
+            if (const TSkinTitleButton* button = TitleButtonByCode(code)) {
                 const TPoint origin = owner_.Metrics().WindowOrigin();
-                if (button->OnMouseUp)
-                    button->OnMouseUp(&owner_, TMouseButton::mbLeft, 0, screenPoint.X - origin.X,
-                                      screenPoint.Y - origin.Y);
+                // A copy runs: the handler may add or clear title buttons,
+                // which frees the list's own (and the button) while it runs.
+                const TMouseEvent onMouseUp = button->OnMouseUp;
+                if (onMouseUp)
+                    onMouseUp(&owner_, TMouseButton::mbLeft, 0, screenPoint.X - origin.X, screenPoint.Y - origin.Y);
                 if (!gone()) ClearHotElement();
             }
             return;
@@ -612,8 +628,8 @@ void TSkCaptionButtonsPart::ReleaseAll() {
     pressed_ = false;
     for (TSkCaptionElement& e : elements_)
         if (e.State == ssPressed) e.State = ssNormal;
-    for (TSkinTitleButton& b : owner_.titleButtons_)
-        if (b.State == ssPressed) b.State = ssNormal;
+    for (size_t i = 0; i < owner_.TitleSettings().TitleButtons().size(); ++i)
+        if (TSkTitleButtonRun& run = owner_.TitleSettings().ButtonRun(i); run.State == ssPressed) run.State = ssNormal;
 }
 
 void TSkCaptionButtonsPart::HideGlows() {

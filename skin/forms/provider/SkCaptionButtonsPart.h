@@ -51,8 +51,10 @@ public:
     TSkCaptionElement& Element(TSkCaptionElementId id) { return elements_[size_t(id)]; }
     // The element answering the hit code (8, 9, 20, 21, 101..103), null for others.
     TSkCaptionElement* ElementByCode(int code);
-    // The title button a hit code names (kHitTitleButton + index), or null.
-    TSkinTitleButton* TitleButtonByCode(int code);
+    // The title button a hit code names (kHitTitleButton + index), or null,
+    // and its run-time state.
+    const TSkinTitleButton* TitleButtonByCode(int code);
+    TSkTitleButtonRun* TitleButtonRunByCode(int code);
     bool LargeCaptionButtons() const { return largeCaptionButtons_; }
     // Hit codes, glyphs and sizes as the form's border style and the skin give them.
     void InitCaptionElements();

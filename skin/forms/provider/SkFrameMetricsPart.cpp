@@ -190,7 +190,7 @@ int TSkFrameMetricsPart::TitleAreaHeight() {
 
 bool TSkFrameMetricsPart::ShowsTitleIcon() {
     TForm* form = owner_.OwnerForm();
-    if (!form || !owner_.TitleIcon().Visible || !owner_.ShowAppIcon()) return false;
+    if (!form || !owner_.TitleSettings().TitleIcon().Visible || !owner_.ShowAppIcon()) return false;
     const bool large = form->BorderStyle == TFormBorderStyle::bsSingle ||
                        form->BorderStyle == TFormBorderStyle::bsSizeable;
     const TSkinSystemMenu* menu = owner_.SystemMenu().Menu();
@@ -199,18 +199,20 @@ bool TSkFrameMetricsPart::ShowsTitleIcon() {
 
 int TSkFrameMetricsPart::TitleIconWidth() {
     if (!ShowsTitleIcon()) return 0;
-    if (owner_.TitleIcon().Width != 0) return owner_.TitleIcon().Width;
+    const TSkinTitleIcon& icon = owner_.TitleSettings().TitleIcon();
+    if (icon.Width != 0) return icon.Width;
     const TSkinTables* skin = owner_.Skin();
     const int caption = CaptionHeight();
     const int size = IconSizeFor(caption - (skin ? skin->GlobalInfo.BITop : 0));
-    if (owner_.TitleIcon().Glyph && owner_.TitleIcon().Glyph->Height() > 0 && caption > 0)
-        return (size * owner_.TitleIcon().Glyph->Width() + caption / 2) / caption;
+    if (icon.Glyph && icon.Glyph->Height() > 0 && caption > 0)
+        return (size * icon.Glyph->Width() + caption / 2) / caption;
     return size;
 }
 
 int TSkFrameMetricsPart::TitleIconHeight() {
     if (!ShowsTitleIcon()) return 0;
-    if (owner_.TitleIcon().Height != 0) return owner_.TitleIcon().Height;
+    const TSkinTitleIcon& icon = owner_.TitleSettings().TitleIcon();
+    if (icon.Height != 0) return icon.Height;
     const TSkinTables* skin = owner_.Skin();
     return IconSizeFor(CaptionHeight() - (skin ? skin->GlobalInfo.BITop : 0));
 }

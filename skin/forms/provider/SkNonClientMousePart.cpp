@@ -65,9 +65,10 @@ int TSkNonClientMousePart::HitTest(TPoint screenPoint) {
         } else if (owner_.Metrics().HelpShown() && inside(owner_.Captions().Element(ceHelp).Rect)) {
             code = HTHELP;
         } else {
-            for (size_t i = 0; i < owner_.TitleButtons().size(); ++i) {
-                const TSkinTitleButton& button = owner_.TitleButtons()[i];
-                if (button.Visible && inside(button.Rect)) {
+            const TSkinTitleButtons& buttons = owner_.TitleSettings().TitleButtons();
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                const TSkinTitleButton& button = buttons[i];
+                if (button.Visible && inside(button.Run.Rect)) {
                     code = button.Enabled ? kHitTitleButton + int(i) : HTCLIENT;
                     break;
                 }
@@ -143,9 +144,10 @@ int TSkNonClientMousePart::ElementHitTest(TPoint p) {
             return menu->MinEnabled() || iconic ? HTMINBUTTON : HTCAPTION;
         if ((::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) && inside(owner_.Captions().Element(ceHelp).Rect))
             return HTHELP;
-        for (size_t i = 0; i < owner_.TitleButtons().size(); ++i) {
-            const TSkinTitleButton& button = owner_.TitleButtons()[i];
-            if (button.Visible && inside(button.Rect)) return button.Enabled ? kHitTitleButton + int(i) : -1;
+        const TSkinTitleButtons& buttons = owner_.TitleSettings().TitleButtons();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const TSkinTitleButton& button = buttons[i];
+            if (button.Visible && inside(button.Run.Rect)) return button.Enabled ? kHitTitleButton + int(i) : -1;
         }
     }
     // The title bar component's items, where the image shows them.
@@ -223,10 +225,13 @@ void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
             m.Result = 0;
             return;
         default:
-            if (code >= kHitTitleButton && code - kHitTitleButton < int(owner_.TitleButtons().size())) {
+            if (owner_.Captions().TitleButtonByCode(code)) {
                 owner_.Captions().SetPressedElement(code);
-                const TSkinTitleButton& button = owner_.TitleButtons()[size_t(code - kHitTitleButton)];
-                if (button.OnMouseDown) button.OnMouseDown(&owner_, TMouseButton::mbLeft, 0, point.X, point.Y);
+                // A copy runs: the handler may add or clear title buttons,
+                // which frees the list's own while it runs.
+                const TSkinTitleButton* button = owner_.Captions().TitleButtonByCode(code);
+                const TMouseEvent onMouseDown = button ? button->OnMouseDown : TMouseEvent();
+                if (onMouseDown) onMouseDown(&owner_, TMouseButton::mbLeft, 0, point.X, point.Y);
                 m.Result = 0;
                 return;
             }

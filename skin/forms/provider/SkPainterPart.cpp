@@ -173,10 +173,10 @@ bool TSkPainterPart::PrepareCache() {
             const TRect title{inner.Left, inner.Top, inner.Right, iconicSmall ? inner.Bottom : titleBottom};
             PaintSectionBorders(image, title, {0, 0}, background, titleSection,
                                 ClampSectionState(*skin, titleSection, owner_.FormActive()), -1, -1, *skin);
-            if (owner_.FormHeader().AdditionalHeight > 0 && skin->IsValidSectionIndex(headerSkinIndex_))
+            const int band = owner_.TitleSettings().FormHeader().AdditionalHeight;
+            if (band > 0 && skin->IsValidSectionIndex(headerSkinIndex_))
                 PaintSectionBackground(image,
-                                       {inner.Left, inner.Top, inner.Right,
-                                        std::min(inner.Bottom, titleBottom + owner_.FormHeader().AdditionalHeight)},
+                                       {inner.Left, inner.Top, inner.Right, std::min(inner.Bottom, titleBottom + band)},
                                        {0, 0}, background, headerSkinIndex_,
                                        ClampSectionState(*skin, headerSkinIndex_, owner_.FormActive()), kNoCustomColor,
                                        -1, -1, *skin);
@@ -235,9 +235,10 @@ void TSkPainterPart::PaintCaptionText(const TImageView32& image, int state) {
     const TSkinTables* skin = owner_.SkinData->Skin();
     if (!skin) return;
     const bool withBar = owner_.TitleBar() != nullptr;
-    const bool showCaption = withBar ? owner_.TitleBarItems().ShowsCaption() : owner_.AddedTitle().ShowMainCaption;
+    const TSkAddedTitle& added = owner_.TitleSettings().AddedTitle();
+    const bool showCaption = withBar ? owner_.TitleBarItems().ShowsCaption() : added.ShowMainCaption;
     const std::string text = showCaption ? Form()->Caption() : std::string();
-    if (text.empty() && owner_.AddedTitle().Text.empty()) return;
+    if (text.empty() && added.Text.empty()) return;
     const TMargins shadow = owner_.Metrics().ShadowMargins();
     const int titleSection = TitleSectionToPaint();
     const bool textSection = skin->IsValidSectionIndex(captionSkinIndex_);
@@ -250,9 +251,9 @@ void TSkPainterPart::PaintCaptionText(const TImageView32& image, int state) {
     const TSize textSize = MeasureFontText(font, text.empty() ? std::string("W") : text, kCaptionTextFlags, 0, false);
     int textHeight = textSize.cy;
     TSize addedSize{};
-    if (!owner_.AddedTitle().Text.empty()) {
+    if (!added.Text.empty()) {
         addedSize =
-            MeasureFontText(owner_.addedTitle_.Font.Handle(), owner_.AddedTitle().Text, kCaptionTextFlags, 0, false);
+            MeasureFontText(owner_.TitleSettings().AddedTitleFontHandle(), added.Text, kCaptionTextFlags, 0, false);
         textHeight = std::max(textHeight, addedSize.cy);
     }
     rect.Top = owner_.TitleLayout().CentreY() - textHeight / 2;
@@ -287,9 +288,9 @@ void TSkPainterPart::PaintCaptionText(const TImageView32& image, int state) {
         WriteSectionText(image, text, true, skin, state, titleSection, flags, textRect, font,
                          skin->GlobalInfo.FontColor);
     }
-    if (!owner_.AddedTitle().Text.empty()) {
+    if (!added.Text.empty()) {
         const int left = text.empty() ? rect.Left : std::min(rect.Right, rect.Left + textSize.cx + 4);
-        TColor color = owner_.AddedTitle().Font.Color();
+        TColor color = added.Font.Color();
         if (skin->IsValidSectionIndex(titleSection)) {
             const auto& props = skin->Section(titleSection).Props;
             if (color == TColor(0x1FFFFFFF) || color == clWindowText)
@@ -297,8 +298,8 @@ void TSkPainterPart::PaintCaptionText(const TImageView32& image, int state) {
             else if (state == ssNormal)
                 color = TColor(BlendTwoColors(uint32_t(color), uint32_t(props[0].Color), 127));
         }
-        WriteTextToBitmap(image, owner_.AddedTitle().Text, true, false, color, flags,
-                          {left, rect.Top, rect.Right, rect.Bottom}, owner_.addedTitle_.Font.Handle());
+        WriteTextToBitmap(image, added.Text, true, false, color, flags,
+                          {left, rect.Top, rect.Right, rect.Bottom}, owner_.TitleSettings().AddedTitleFontHandle());
     }
 }
 
@@ -308,8 +309,9 @@ void TSkPainterPart::PaintTitleIcon() {
     if (!CacheUsable() || !owner_.Metrics().ShowsTitleIcon() || IsEmpty(owner_.TitleLayout().IconRect())) return;
     const TImageView32 image = owner_.SkinData->CacheImage->View();
     const TRect r = owner_.TitleLayout().IconRect();
-    if (owner_.TitleIcon().Glyph && !(owner_.TitleIcon().Glyph->Width() == 0)) {
-        const TImageView32 glyph = owner_.TitleIcon().Glyph->View();
+    const std::shared_ptr<TBitmap32>& iconGlyph = owner_.TitleSettings().TitleIcon().Glyph;
+    if (iconGlyph && !(iconGlyph->Width() == 0)) {
+        const TImageView32 glyph = iconGlyph->View();
         BlendRectOver(r, {0, 0, std::min(glyph.Width, r.Right - r.Left), std::min(glyph.Height, r.Bottom - r.Top)},
                       image, false, skNoBackground, glyph);
         return;

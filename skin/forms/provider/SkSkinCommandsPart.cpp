@@ -89,8 +89,7 @@ bool TSkSkinCommandsPart::HandleSkinCommandFirst(TMessage& m) {
             const int old = std::max(1, owner_.SkinData->ScalePercent);
             const int wanted = int(m.LParam);
             if (wanted > 0) {
-                owner_.addedTitle_.Font.SetHeight(::MulDiv(owner_.addedTitle_.Font.Height(), wanted, old));
-                owner_.formHeader_.AdditionalHeight = ::MulDiv(owner_.formHeader_.AdditionalHeight, wanted, old);
+                owner_.TitleSettings().Scale(wanted, old);
                 if (TSkinTitleBar* bar = owner_.TitleBar()) bar->ScaleItems(wanted);
             }
             HandleSkinCommand(m, owner_.SkinData.get());
@@ -198,8 +197,9 @@ void TSkSkinCommandsPart::HandleSkinCommandSkinned(TMessage& m) {
             const TSkinTables* skin = owner_.Skin();
             m.Result = 0;
             if (!query || !skin) return;
-            if (owner_.FormHeader().AdditionalHeight >= 1 && skin->IsValidSectionIndex(owner_.Painter().HeaderSectionIndex()) &&
-                query->Bounds.Top < owner_.FormHeader().AdditionalHeight) {
+            const int band = owner_.TitleSettings().FormHeader().AdditionalHeight;
+            if (band >= 1 && skin->IsValidSectionIndex(owner_.Painter().HeaderSectionIndex()) &&
+                query->Bounds.Top < band) {
                 query->SectionIndex = owner_.Painter().HeaderSectionIndex();
                 m.Result = 1;
             } else if (skin->GlobalInfo.Version >= 10.25 ||

@@ -82,6 +82,7 @@
 #include "skin/forms/provider/SkTitleLayoutPart.h"
 #include "skin/forms/SkinSystemMenu.h"
 #include "skin/forms/SkinTitleItems.h"
+#include "skin/forms/SkinTitleSettings.h"
 
 namespace ad::skin::forms {
 
@@ -173,33 +174,11 @@ public:
     TSkSysSubMenu SysSubMenu;
     TSkinTitleBar* TitleBar() const { return titleBar_; }
     void SetTitleBar(TSkinTitleBar* value);
-    // ---- Title settings: read through the getters, changed only through
-    // the setters, each of which repaints the frame when the value changes
-    // (not while the skin data loads) ----
-    const TSkinTitleIcon& TitleIcon() const { return titleIcon_; }
-    void SetTitleIconVisible(bool value);
-    void SetTitleIconGlyph(std::shared_ptr<TBitmap32> glyph);
-    // 0 for either: from the caption's height.
-    void SetTitleIconSize(int width, int height);
-    // The user's title buttons; a button's hit code is kHitTitleButton + its index.
-    const TSkinTitleButtons& TitleButtons() const { return titleButtons_; }
-    void AddTitleButton(TSkinTitleButton button);
-    void ClearTitleButtons();
-    void SetTitleButtonVisible(size_t index, bool value);
-    void SetTitleButtonEnabled(size_t index, bool value);
-    void SetTitleButtonGlyph(size_t index, std::shared_ptr<TBitmap32> glyph);
-    void SetTitleButtonUseSkinData(size_t index, bool value);
-    // An empty name becomes the button's class name, "TSkinTitleButton".
-    void SetTitleButtonName(size_t index, const std::string& value);
-    // Shown while the button is hot (nothing to repaint).
-    void SetTitleButtonHint(size_t index, const std::string& value);
-    const TSkAddedTitle& AddedTitle() const { return addedTitle_; }
-    void SetAddedTitleText(const std::string& value);
-    void SetAddedTitleShowMainCaption(bool value);
-    // The added title's font takes font's values.
-    void SetAddedTitleFont(const TFont& font);
-    const TSkFormHeader& FormHeader() const { return formHeader_; }
-    void SetFormHeaderHeight(int value);
+    // The title icon, the user's title buttons, the added title and the
+    // header band: changed through their setters, each of which repaints the
+    // frame when the value changes (not while the skin data loads).
+    TSkinTitleSettings& TitleSettings() { return titleSettings_; }
+    const TSkinTitleSettings& TitleSettings() const { return titleSettings_; }
     const std::string& TitleSkin() const { return titleSkin_; }
     void SetTitleSkin(const std::string& value);
     const std::string& MenuLineSkin() const { return menuLine_.SkinSection(); }
@@ -402,8 +381,6 @@ protected:
     // The provider's data and subclass on the form (not for an inert provider).
     void Hook();
     void Unhook();
-    // A title setting changed: the frame is painted anew.
-    void RepaintTitleSetting();
 
     // ---- State (read and written by the member files) ----
     TForm* form_ = nullptr;
@@ -416,17 +393,12 @@ protected:
     bool useGlobalColor_ = true;
     TAlignment captionAlignment_ = taLeftJustify;
     std::string titleSkin_;
-    // The title settings. The caption buttons' part keeps the user buttons'
-    // run-time state (hot or pressed, place, animation, glyph kind) in them,
-    // the painter makes the added title font's handle, and the scale command
-    // rescales that font and the header.
-    friend class TSkCaptionButtonsPart;
-    friend class TSkPainterPart;
-    friend class TSkSkinCommandsPart;
-    TSkinTitleIcon titleIcon_;
-    TSkinTitleButtons titleButtons_;
-    TSkAddedTitle addedTitle_;
-    TSkFormHeader formHeader_;
+    // A title setting changed: the frame is painted anew.
+    TSkinTitleSettings titleSettings_{[this] {
+        if (!SkinData || SkinData->Loading) return;
+        SkinData->BgChanged = true;
+        if (form_ && form_->Visible() && Skinned()) painter_.RepaintFrame();
+    }};
     TComponentLink<TSkinTitleBar> titleBar_;
 
     int formActive_ = 1;

@@ -118,7 +118,7 @@ void TSkinProvider::WMActivate(TMessage& m) {
     if (LOWORD(m.WParam) != WA_INACTIVE && form_->BorderStyle == TFormBorderStyle::bsNone)
         RepaintChildControls(form_);
     // A header band with a look of its own for the active form.
-    if (const TSkinTables* skin = Skin(); skin && formHeader_.AdditionalHeight > 0 &&
+    if (const TSkinTables* skin = Skin(); skin && titleSettings_.FormHeader().AdditionalHeight > 0 &&
         skin->IsValidSectionIndex(painter_.HeaderSectionIndex()) &&
         skin->Section(painter_.HeaderSectionIndex()).States > 1)
         RepaintChildControls(form_);

@@ -263,18 +263,18 @@ TEST(SkinProviderGeometry, SizesFollowTheSystemFrameAndTheSkinWhereItCounts) {
 
     // Hidden user title buttons keep their room in the title.
     const int before = provider->Captions().ButtonsWidth();
-    provider->AddTitleButton({});
-    provider->AddTitleButton({});
-    provider->SetTitleButtonVisible(1, false);
-    const int buttonWidth = provider->Captions().TitleButtonWidth(provider->TitleButtons()[0]);
+    provider->TitleSettings().AddTitleButton({});
+    provider->TitleSettings().AddTitleButton({});
+    provider->TitleSettings().SetTitleButtonVisible(1, false);
+    const int buttonWidth = provider->Captions().TitleButtonWidth(provider->TitleSettings().TitleButtons()[0]);
     EXPECT_EQ(provider->Captions().ButtonsWidth(), before + 6 + 2 * buttonWidth);
     provider->TitleLayout().Layout();
-    const TRect& shown = provider->TitleButtons()[0].Rect;
+    const TRect& shown = provider->TitleSettings().TitleButtons()[0].Run.Rect;
     EXPECT_EQ(shown.Width(), buttonWidth);
     EXPECT_EQ(HitAt(wnd, Centre(shown).X, Centre(shown).Y), kHitTitleButton + 0);
-    provider->SetTitleButtonEnabled(0, false);
+    provider->TitleSettings().SetTitleButtonEnabled(0, false);
     EXPECT_EQ(HitAt(wnd, Centre(shown).X, Centre(shown).Y), HTCAPTION);
-    provider->ClearTitleButtons();
+    provider->TitleSettings().ClearTitleButtons();
     provider->TitleLayout().Layout();
 }
 

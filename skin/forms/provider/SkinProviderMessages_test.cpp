@@ -519,7 +519,7 @@ TEST_F(SkinProviderMessages, ActivationRepaintsTheChildrenOfAHeaderBandWithAnAct
         ad::test::PumpPending();
         TSkinProvider* p = ProviderOf(*form);
         ASSERT_NE(p, nullptr);
-        p->SetFormHeaderHeight(c.bandHeight);
+        p->TitleSettings().SetFormHeaderHeight(c.bandHeight);
         int repaints = 0;
         TWindowSubclass spy(panel->Handle(), [&](TMessage& m) {
             if (m.Msg == SKM_SKINCMD && SkinCommandOf(m.WParam) == SKC_ENDUPDATEREDRAW) ++repaints;
