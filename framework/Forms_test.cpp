@@ -459,7 +459,7 @@ TEST(Forms, EnterAndEscWithAComboBoxListOpenBelongToTheComboBox) {
         for (const char* item : {"10 Seconds", "15 Seconds", "20 Seconds", "30 Seconds"}) combo->Items().Add(item);
         combo->SetItemIndex(1);
         struct {
-            bool opened = false, openAfter = true, modalAfter = false;
+            bool opened = false, openAfter = true, modalAfter = false, focusKept = false;
             int itemAfter = -1;
         } seen;
         const auto dropped = [&] { return ::SendMessageW(combo->Handle(), CB_GETDROPPEDSTATE, 0, 0) != 0; };
@@ -477,11 +477,19 @@ TEST(Forms, EnterAndEscWithAComboBoxListOpenBelongToTheComboBox) {
                 seen.openAfter = dropped();
                 seen.modalAfter = dlg.ModalResult == mrNone;
                 seen.itemAfter = combo->ItemIndex();
-                PostKey(::GetFocus(), VK_ESCAPE);  // now the dialog's cancel key
+                // Now the dialog's cancel key. Should another window have
+                // taken the activation, the focus is no window of the
+                // dialog's and the key would reach none, leaving the dialog
+                // open for ever: it goes to the dialog itself then, which
+                // ends it, and the test fails on the lost focus at once.
+                HWND focus = ::GetFocus();
+                seen.focusKept = focus && (focus == dlg.Handle() || ::IsChild(dlg.Handle(), focus));
+                PostKey(seen.focusKept ? focus : dlg.Handle(), VK_ESCAPE);
             },
         });
         EXPECT_EQ(dlg.ShowModal(), mrCancel);
         EXPECT_TRUE(steps.Done());
+        EXPECT_TRUE(seen.focusKept) << "another window took the activation";
         EXPECT_TRUE(seen.opened);
         EXPECT_FALSE(seen.openAfter) << "the key closed the list";
         EXPECT_TRUE(seen.modalAfter) << "and left the dialog open";

@@ -170,21 +170,6 @@ TEST(TrayIcon, WhileItsMenuShowsAWindowOfOursOnScreenHoldsTheKeyboard) {
 
 // ---- Driven through the X server, as a user's hand drives it ----
 
-// Runs an X tool of the host (xdotool, which the test scripts install) on
-// the display; Wine starts host programs without a handle to wait on.
-bool RunXTool(const std::string& arguments) {
-    if (::GetFileAttributesW(L"Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES) return false;
-    std::wstring command = L"/usr/bin/xdotool " + Widen(arguments);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    if (process.hProcess) ::CloseHandle(process.hProcess);
-    if (process.hThread) ::CloseHandle(process.hThread);
-    return true;
-}
-
 // A hidden form in tray mode with its icon in Wine's tray window, a menu of
 // a category and two programs, and the shell's window that shows the icon.
 struct TTrayInX {
@@ -241,7 +226,7 @@ struct TTrayInX {
         // Apart from the click before: two would make a double click.
         ad::test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
         const POINT icon = Icon();
-        ASSERT_TRUE(RunXTool("mousemove " + std::to_string(icon.x) + " " + std::to_string(icon.y) + " click 3"))
+        ASSERT_TRUE(test::RunXTool("mousemove " + std::to_string(icon.x) + " " + std::to_string(icon.y) + " click 3"))
             << "xdotool is missing: scripts/test.sh installs it";
         opened = ad::test::PumpUntil([&] { return ticks > 0; }, 5000);
         ad::test::PumpUntil([&] { return ticks > 0 && !(MenuMode()); }, 8000);
@@ -285,7 +270,7 @@ TEST(TrayIconXInput, TheMenuTakesTheKeysTheDisplaySends) {
                 std::string move;
                 if (pointer == kFrame) move = "mousemove " + std::to_string(r.left + 1) + " " + std::to_string(r.top + 1) + " ";
                 if (pointer == kAway) move = "mousemove 900 700 ";
-                RunXTool(move + "key --delay 60 " + c.keys);
+                test::RunXTool(move + "key --delay 60 " + c.keys);
             });
             ASSERT_TRUE(f.opened);
             EXPECT_EQ(f.chosen, c.chosen);

@@ -71,6 +71,19 @@ void InputKey(WORD vk, WORD modifier) {
     ::SendInput(n, keys, sizeof(INPUT));
 }
 
+bool RunXTool(const std::string& arguments) {
+    if (::GetFileAttributesW(L"Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES) return false;
+    std::wstring command = L"/usr/bin/xdotool " + std::wstring(arguments.begin(), arguments.end());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    if (process.hProcess) ::CloseHandle(process.hProcess);
+    if (process.hThread) ::CloseHandle(process.hThread);
+    return true;
+}
+
 void InputText(const std::string& text) {
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);

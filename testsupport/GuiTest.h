@@ -41,6 +41,11 @@ void InputLeftButton(bool down);
 void InputKey(WORD vk, WORD modifier = 0);
 // Types letters, digits and blanks (letters in lower case).
 void InputText(const std::string& text);
+// Input through the X server, as a user's hand gives it: runs the host's
+// xdotool (which the test scripts install) on the display with the given
+// arguments. Wine starts host programs without a handle to wait on: pump
+// until their effect shows. False when the tool is missing.
+bool RunXTool(const std::string& arguments);
 // Writes 24-bit BMP data (bottom-up rows, each padded to 4 bytes) as a file.
 bool WriteBmpFile(const std::string& path, int width, int height, const void* bits);
 // Writes what the screen shows inside a rectangle of screen coordinates as a

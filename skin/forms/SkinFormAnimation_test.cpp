@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Handles.h"
+#include "framework/WindowSubclass.h"
 #include "skin/engine/skinfile/SkinAnimation.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowForm.h"
@@ -190,6 +191,49 @@ TEST(SkinFormAnimation, AFormTheSkinDoesNotCoverFadesAwayAsItLooked) {
     f.form.Hide();
     EXPECT_FALSE(p->Animations().Run());
     EXPECT_FALSE(p->FormState() & kFsHideImage);
+}
+
+// A hide the form itself cancels (its window procedure takes SWP_HIDEWINDOW
+// out of the change) leaves nothing of the hide behind: the look taken for
+// it is forgotten, the next hide fades, and a restore is a plain restore.
+// Skinned, and without the skin (a section the skin lacks).
+TEST(SkinFormAnimation, AHideTheFormCancelsLeavesTheNextHideToFade) {
+    for (const bool skinned : {true, false}) {
+        SCOPED_TRACE(skinned ? "skinned" : "without the skin");
+        TAnimatedForms f(false);
+        bool cancel = false;
+        int cancelled = 0;
+        // Below the provider (made at the first activation): the form's own procedure.
+        TWindowSubclass form(f.form.Handle(), [&](TMessage& m) {
+            if (m.Msg == WM_WINDOWPOSCHANGING && cancel)
+                if (auto* pos = reinterpret_cast<WINDOWPOS*>(m.LParam); pos && (pos->flags & SWP_HIDEWINDOW)) {
+                    pos->flags &= ~UINT(SWP_HIDEWINDOW);
+                    ++cancelled;
+                }
+            return false;
+        });
+        TSkinProvider* p = f.ShowSettled();
+        ASSERT_NE(p, nullptr);
+        if (!skinned) {
+            p->SkinData->SetSkinSection("NOSUCHFORM");
+            ASSERT_FALSE(p->SkinData->IsSkinActive());
+        }
+        HWND wnd = f.form.Handle();
+        cancel = true;
+        ::ShowWindow(wnd, SW_HIDE);
+        ad::test::PumpPending();
+        ASSERT_EQ(cancelled, 1);
+        ASSERT_TRUE(::IsWindowVisible(wnd)) << "the form kept itself shown";
+        EXPECT_FALSE(p->Animations().Run());
+        EXPECT_FALSE(p->FormState() & kFsHideImage) << "nothing kept for a hide that did not come";
+        cancel = false;
+        f.form.Hide();
+        ASSERT_TRUE(p->Animations().Run()) << "the next hide fades";
+        EXPECT_TRUE(p->Animations().Run()->Hiding);
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return f.Finished(); }));
+        ad::test::PumpPending();
+        EXPECT_FALSE(p->FormState() & kFsHideImage);
+    }
 }
 
 TEST(SkinFormAnimation, ShowAndHideCyclesLeaveNothingBehind) {

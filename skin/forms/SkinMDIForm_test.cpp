@@ -403,21 +403,29 @@ TEST(SkinMDIForm, AMenuLoopCoversAMaximisedChildsButtonsWithTheSkinnedOnes) {
     ::GetWindowTextW(icons, name, 32);
     EXPECT_STREQ(name, L"skMDIIcons");
 
-    // Right over the close button, whose pixels it shows.
-    const TRect close = p.provider->Captions().Element(ceMdiClose).Rect;
+    // Right over the three buttons, whose pixels it shows: as wide as the
+    // skin's buttons make them (this skin's are wider than a third of 60).
     const TPoint origin = p.provider->Metrics().ImageOrigin();
     RECT r{};
     ::GetWindowRect(icons, &r);
-    EXPECT_EQ(r.right - r.left, kMDIIconsWidth);
-    EXPECT_EQ(r.bottom - r.top, ::GetSystemMetrics(SM_CYMENU) + 3);
-    const int cx = origin.X + (close.Left + close.Right) / 2, cy = origin.Y + (close.Top + close.Bottom) / 2;
-    ASSERT_TRUE(cx >= r.left && cx < r.right && cy >= r.top && cy < r.bottom);
+    const TRect min = p.provider->Captions().Element(ceMdiMin).Rect;
+    const TRect close = p.provider->Captions().Element(ceMdiClose).Rect;
+    ASSERT_GT(3 * (close.Right - close.Left), 60);
+    EXPECT_EQ(r.left, origin.X + min.Left);
+    EXPECT_GE(r.right, origin.X + close.Right);
+    EXPECT_LE(r.top, origin.Y + close.Top);
+    EXPECT_GE(r.bottom, origin.Y + close.Bottom);
     ::RedrawWindow(icons, nullptr, nullptr, kRedrawErasedNow);
     const TSkinCacheImage& image = *p.provider->SkinData->CacheImage;
-    const auto want = ad::test::PaintedImage(1, 1, [&](HDC dc) {
-        image.Draw(dc, 0, 0, {cx - origin.X, cy - origin.Y, cx - origin.X + 1, cy - origin.Y + 1});
-    });
-    EXPECT_EQ(ad::test::ShownPixel(icons, cx - r.left, cy - r.top), want.At(0, 0));
+    for (const TSkCaptionElementId id : {ceMdiMin, ceMdiRestore, ceMdiClose}) {
+        const TRect b = p.provider->Captions().Element(id).Rect;
+        const int cx = origin.X + (b.Left + b.Right) / 2, cy = origin.Y + (b.Top + b.Bottom) / 2;
+        ASSERT_TRUE(cx >= r.left && cx < r.right && cy >= r.top && cy < r.bottom) << "button " << int(id);
+        const auto want = ad::test::PaintedImage(1, 1, [&](HDC dc) {
+            image.Draw(dc, 0, 0, {cx - origin.X, cy - origin.Y, cx - origin.X + 1, cy - origin.Y + 1});
+        });
+        EXPECT_EQ(ad::test::ShownPixel(icons, cx - r.left, cy - r.top), want.At(0, 0)) << "button " << int(id);
+    }
 
     ::SendMessageW(p.wnd, WM_EXITMENULOOP, 0, 0);
     EXPECT_EQ(parent.Icons(), nullptr);

@@ -470,6 +470,12 @@ void TSkDialogWnd::WMNCPaint(TMessage& m) {
 
 void TSkDialogWnd::WMTitleChange(TMessage& m) {
     if (!::IsWindowVisible(WindowHandle())) {
+        // Nothing is painted while hidden, but the title shows the
+        // activation it got meanwhile once it shows again.
+        if (m.Msg == WM_NCACTIVATE) {
+            isActive_ = m.WParam != 0;
+            cacheValid_ = false;
+        }
         ScrollWndProc(m);
         return;
     }

@@ -363,6 +363,32 @@ TEST(SkinnedDialogs, TheTitleBandAndCaptionButtonsArePaintedFromTheSkinByState) 
     EXPECT_EQ(TDialogPixels::Shown(window.wnd, closeAt.X, closeAt.Y), 0xC03030u);
 }
 
+// The activation changes while the dialog is hidden; shown again without
+// an activation of its own, its title shows the state it was left in.
+TEST(SkinnedDialogs, ATitleShowsTheActivationTheDialogGotWhileHidden) {
+    TFormSkinFixture skin;
+    TAdaptedWindow window(L"THiddenDialog", 0);
+    TSkDialogWnd& adapter = *window.adapter;
+    const int titleY = adapter.TopOffset() / 2;
+    struct Case {
+        const char* name;
+        BOOL before, whileHidden;
+        uint32_t title;
+    } cases[] = {{"deactivated", TRUE, FALSE, 0x808080u},
+                 {"activated", FALSE, TRUE, TDialogPixels::Rgb(kActiveTitleColor)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::SendMessageW(window.wnd, WM_NCACTIVATE, c.before, 0);
+        ::ShowWindow(window.wnd, SW_HIDE);
+        ::SendMessageW(window.wnd, WM_NCACTIVATE, c.whileHidden, 0);
+        ::ShowWindow(window.wnd, SW_SHOWNA);
+        ::RedrawWindow(window.wnd, nullptr, nullptr, kRedrawFrameNow);
+        ad::test::PumpPending();
+        EXPECT_EQ(TDialogPixels::Cache(adapter, 150, titleY), c.title);
+        EXPECT_EQ(TDialogPixels::Shown(window.wnd, 150, titleY), c.title);
+    }
+}
+
 TEST(SkinnedDialogs, TheSkinnedCloseButtonClosesTheDialogWithoutTheSystemsButtons) {
     TFormSkinFixture skin;
     TCommandRecorder recorder;

@@ -81,6 +81,11 @@ void TSkAnimationsPart::PlayHide() {
     hideImage_.reset();
 }
 
+void TSkAnimationsPart::ForgetHideImage() {
+    hideImage_.reset();
+    owner_.SetFormState(owner_.FormState() & ~kFsHideImage);
+}
+
 bool TSkAnimationsPart::HideOnBorder() {
     if (!owner_.Metrics().IsMainForm() || !LayeredWindowsAvailable() || SkinAnimationRunning() ||
         !owner_.DrawNonClientArea())

@@ -59,6 +59,9 @@ public:
     void KeepWindowImageForHide();
     // The form hid: the kept look animates away (or the form forgets it).
     void PlayHide();
+    // The hide did not come (the form's own procedure kept it shown): the
+    // kept look and its state flag go.
+    void ForgetHideImage();
     // The system hides the main form's border window with it: its look
     // fades away on the border window, which stays meanwhile (true), or the
     // border hides with it (false). A running minimise keeps the border too.

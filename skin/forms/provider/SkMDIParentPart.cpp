@@ -24,10 +24,15 @@ TSkMDIParentPart::~TSkMDIParentPart() = default;
 namespace {
 
 // The right end of the menu line's last row in the form's image, where a
-// maximised child's buttons lie.
-TRect ButtonsAreaInImage(TSkinProvider& owner) {
+// maximised child's buttons lie: from the first of them to the row's end,
+// as wide and high as the skin's buttons make it, and at least as high as
+// the menu line.
+TRect ButtonsAreaInImage(TSkinProvider& owner, TSkinMDIForm& support) {
+    support.LayoutButtons();
     const TRect row = owner.Metrics().LastMenuRowInImage();
-    return {row.Right - kMDIIconsWidth, row.Top, row.Right, row.Top + ::GetSystemMetrics(SM_CYMENU) + 3};
+    const TRect& first = owner.Captions().Element(ceMdiMin).Rect;
+    return {std::min(first.Left, row.Right), std::min(first.Top, row.Top), row.Right,
+            std::max(first.Bottom, row.Top + ::GetSystemMetrics(SM_CYMENU) + 3)};
 }
 
 }  // namespace
@@ -44,7 +49,7 @@ void TSkMDIParentPart::ShowIcons() {
         icons_->SetCaption("skMDIIcons");
         icons_->OnPaint = [this](TObject*) { CopyButtonsArea(icons_->Canvas.Handle()); };
     }
-    const TRect area = ButtonsAreaInImage(owner_);
+    const TRect area = ButtonsAreaInImage(owner_, *support);
     const TPoint origin = owner_.Metrics().ImageOrigin();
     ::SetWindowPos(icons_->Handle(), HWND_TOP, origin.X + area.Left, origin.Y + area.Top, area.Width(),
                    area.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW);
@@ -62,8 +67,8 @@ void TSkMDIParentPart::SetBusy(bool busy) {
 
 void TSkMDIParentPart::CopyButtonsArea(HDC dc) {
     TSkinCommonData* data = owner_.SkinData.get();
-    if (!dc || !data || data->CacheEmpty()) return;
-    data->CacheImage->Draw(dc, 0, 0, ButtonsAreaInImage(owner_));
+    if (!dc || !data || data->CacheEmpty() || !support_) return;
+    data->CacheImage->Draw(dc, 0, 0, ButtonsAreaInImage(owner_, *support_));
 }
 
 void TSkMDIParentPart::RepaintMDIParent(bool frameToo) {

@@ -24,10 +24,6 @@ namespace ad::skin::forms {
 class TSkinProvider;
 class TSkinMDIForm;
 
-// The width of the strip of a maximised child's buttons that the icons
-// window covers during the form's menu loop.
-constexpr int kMDIIconsWidth = 60;
-
 class TSkMDIParentPart : public TSkProviderPart {
 public:
     explicit TSkMDIParentPart(TSkinProvider& owner);
@@ -58,8 +54,8 @@ public:
     // WM_EXITMENULOOP: the busy flag cleared, the icons window gone.
     void FreeIcons();
     TForm* Icons() const { return icons_.get(); }
-    // The right end of the menu line (the child's buttons), kMDIIconsWidth
-    // wide, from the form's image into dc at (0, 0).
+    // The right end of the menu line (the child's buttons, from the first
+    // of them to the line's end), from the form's image into dc at (0, 0).
     void CopyButtonsArea(HDC dc);
 
     // The form's frame made again and shown with its client and children

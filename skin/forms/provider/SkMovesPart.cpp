@@ -4,7 +4,11 @@
 // captured an inverted rectangle on the desktop shows where the form will
 // go; the release moves or sizes the form once. Drawing it twice erases it.
 // Under desktop composition the outline cannot be drawn and the form moves
-// and sizes the standard way.
+// and sizes the standard way. While it runs it has the keys and the mouse to
+// itself, as the system's own move loop has: Esc takes it away and leaves
+// the form where it was, Enter puts the form where it shows, the arrows move
+// the cursor and the outline with it, and no key or press reaches the form
+// or its focused control meanwhile.
 //
 // The blended move: while a form is dragged by its caption it fades to the
 // manager's blend value (TSkMoveTimer, one step per tick) and is itself
@@ -17,6 +21,7 @@
 #include <cmath>
 #include <memory>
 
+#include "framework/ExceptionBarrier.h"
 #include "framework/Handles.h"
 #include "framework/RedrawFlags.h"
 #include "skin/engine/skinfile/SkinMessages.h"
@@ -37,11 +42,13 @@ namespace {
 
 // The one outline of the process (the mouse is captured while it is drawn).
 struct TOutlineSizing {
-    const TSkMovesPart* Owner = nullptr;
+    TSkMovesPart* Owner = nullptr;
     std::unique_ptr<WindowDC> Desktop;
+    OwnedHook Keys;  // the thread's keys, while it runs
     int SavedDC = 0;
     int Code = 0;
     TPoint Press;
+    TPoint Last;  // where the cursor drew it last
     TRect Start, Current;
     int MinWidth = 0, MinHeight = 0;
     bool Drawn = false;
@@ -90,12 +97,24 @@ void ChooseEdges(TOutlineSizing& o, TPoint point) {
     o.Code = kCodes[v][h];
 }
 
-// The outline erased and the desktop's device context given back.
+// The outline erased, the keys let go and the desktop's device context given back.
 void TakeDown(TOutlineSizing& o) {
+    o.Keys.Reset();
     if (o.Drawn) Invert(o);
     o.Drawn = false;
     if (o.Desktop && o.Desktop->Get()) ::RestoreDC(o.Desktop->Get(), o.SavedDC);
     o.Desktop.reset();
+}
+
+// Every key the thread takes while the outline runs goes to it and no
+// further (a key seen without being taken is gone too, so it is acted on
+// then); keys with Alt go on, as the system's loop lets them.
+LRESULT CALLBACK OutlineKeys(int code, WPARAM key, LPARAM info) {
+    TOutlineSizing& o = Outline();
+    constexpr LPARAM kReleased = LPARAM(1) << 31, kWithAlt = LPARAM(1) << 29;
+    if (code < 0 || !o.Owner || (info & kWithAlt)) return ::CallNextHookEx(nullptr, code, key, info);
+    if (!(info & kReleased)) Guarded([&] { o.Owner->OutlineKey(WORD(key)); });
+    return 1;
 }
 
 constexpr UINT kBehindFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | 0x400;
@@ -146,7 +165,7 @@ bool TSkMovesPart::BeginOutlineSizing(TPoint screenPoint, int code) {
     o.SavedDC = ::SaveDC(o.Desktop->Get());
     ::SetROP2(o.Desktop->Get(), R2_NOT);
     o.Code = code;
-    o.Press = screenPoint;
+    o.Press = o.Last = screenPoint;
     RECT r{};
     ::GetWindowRect(wnd, &r);
     o.Start = o.Current = {r.left, r.top, r.right, r.bottom};
@@ -154,6 +173,7 @@ bool TSkMovesPart::BeginOutlineSizing(TPoint screenPoint, int code) {
     o.MinWidth = std::max<int>(1, limits.ptMinTrackSize.x);
     o.MinHeight = std::max<int>(1, limits.ptMinTrackSize.y);
     ::SetCapture(wnd);
+    o.Keys.Reset(::SetWindowsHookExW(WH_KEYBOARD, &OutlineKeys, nullptr, ::GetCurrentThreadId()));
     Invert(o);
     o.Drawn = true;
     return true;
@@ -162,6 +182,7 @@ bool TSkMovesPart::BeginOutlineSizing(TPoint screenPoint, int code) {
 void TSkMovesPart::DrawOutline(TPoint screenPoint) {
     if (!OutlineSizingActive()) return;
     TOutlineSizing& o = Outline();
+    o.Last = screenPoint;
     ChooseEdges(o, screenPoint);
     const TRect next = OutlineFor(o, screenPoint);
     if (o.Drawn && next == o.Current) return;
@@ -183,6 +204,23 @@ void TSkMovesPart::EndOutlineSizing(TPoint screenPoint, bool cancelled) {
     ChooseEdges(o, screenPoint);
     const TRect r = OutlineFor(o, screenPoint);
     ::MoveWindow(wnd, r.Left, r.Top, r.Width(), r.Height(), TRUE);
+}
+
+void TSkMovesPart::OutlineKey(WORD key) {
+    if (!OutlineSizingActive()) return;
+    constexpr int kStep = 8;
+    TPoint to = Outline().Last;
+    switch (key) {
+        case VK_ESCAPE: EndOutlineSizing({}, true); return;
+        case VK_RETURN: EndOutlineSizing(to); return;
+        case VK_LEFT: to.X -= kStep; break;
+        case VK_RIGHT: to.X += kStep; break;
+        case VK_UP: to.Y -= kStep; break;
+        case VK_DOWN: to.Y += kStep; break;
+        default: return;
+    }
+    DrawOutline(to);
+    ::SetCursorPos(to.X, to.Y);
 }
 
 bool TSkMovesPart::BlendOnMovingWanted() {
@@ -313,6 +351,14 @@ bool TSkMovesPart::OutlineMouseMove(const TMessage& m) {
     if (!OutlineSizingActive()) return false;
     DrawOutline(owner_.NCMouse().ScreenPointOf(m));
     return true;
+}
+
+void TSkMovesPart::WMButtonDown(TMessage& m) {
+    if (!OutlineSizingActive()) {
+        owner_.CallPrevious(m);
+        return;
+    }
+    m.Result = 0;
 }
 
 bool TSkMovesPart::OutlineButtonUp(TMessage& m) {

@@ -1,7 +1,7 @@
 // TSkMovesPart: a skinned form moved and sized its own ways. Outline moving
 // and sizing (ResizeMode rmBorder): an inverted rectangle on the desktop,
 // one at a time in the process, shows where the form goes until the release
-// puts it there. The blended move: the form fades while its caption drags it
+// (or Enter) puts it there; Esc takes it away. The blended move: the form fades while its caption drags it
 // and is itself again where it was dropped. And the place a border
 // double-click stretched the form from, given back by the next one or a
 // drag. The provider owns one.
@@ -49,6 +49,13 @@ public:
     // form there (Result 0); false when no outline runs.
     bool OutlineMouseMove(const TMessage& m);
     bool OutlineButtonUp(TMessage& m);
+    // A press while the outline runs (the release ends it) stays here;
+    // otherwise it is passed on.
+    void WMButtonDown(TMessage& m);
+    // A key while the outline runs: Esc ends it leaving the form where it
+    // is, Enter puts the form where the outline shows, an arrow moves the
+    // cursor and the outline 8 pixels; any other key is ignored.
+    void OutlineKey(WORD key);
     // The capture taken away (Escape, another window): the outline goes,
     // nothing moves; the message is passed on.
     void WMCaptureChanged(TMessage& m);

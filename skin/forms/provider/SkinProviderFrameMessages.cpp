@@ -148,11 +148,10 @@ void TSkinProvider::WMWindowPosChanging(TMessage& m) {
     snap_.SnapWindowPos(*pos);
     if (formState_ & kFsShowing) SetFormState(formState_ & ~kFsHideImage);
     HWND wnd = form_->HandleAllocated() ? form_->Handle() : nullptr;
-    if ((pos->flags & SWP_HIDEWINDOW) && wnd && ::IsWindowVisible(wnd) && !::IsIconic(wnd) &&
-        !(formState_ & kFsMinimizing) && animations_.HideWanted() && painter_.CacheUsable()) {
-        // The look it has now goes into the hide animation.
-        animations_.KeepHideImage();
-    }
+    const bool keptForHide = (pos->flags & SWP_HIDEWINDOW) && wnd && ::IsWindowVisible(wnd) && !::IsIconic(wnd) &&
+                             !(formState_ & kFsMinimizing) && animations_.HideWanted() && painter_.CacheUsable();
+    // The look it has now goes into the hide animation.
+    if (keptForHide) animations_.KeepHideImage();
     const bool moves = !(pos->flags & SWP_NOMOVE) && (pos->x != 0 || pos->y != 0);
     if (form_->HandleAllocated() && !metrics_.IsZoomed() && moves &&
         (formState_ & (kFsStretchedHeight | kFsStretchedWidth))) {
@@ -179,6 +178,8 @@ void TSkinProvider::WMWindowPosChanging(TMessage& m) {
         return;
     }
     CallPrevious(m);
+    // The form's own procedure kept it shown: no hide comes for that look.
+    if (keptForHide && !(pos->flags & SWP_HIDEWINDOW)) animations_.ForgetHideImage();
 }
 
 void TSkinProvider::WMWindowPosChanged(TMessage& m) {

@@ -70,6 +70,12 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_NCLBUTTONUP:
         case WM_LBUTTONUP: ncMouse_.WMLButtonUp(m); return;
         case WM_CAPTURECHANGED: moves_.WMCaptureChanged(m); return;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK: moves_.WMButtonDown(m); return;
         case WM_NCLBUTTONDBLCLK: ncMouse_.WMNCLButtonDblClk(m); return;
         case WM_NCRBUTTONDOWN: ncMouse_.WMNCRButtonDown(m); return;
         case WM_NCRBUTTONUP: ncMouse_.WMNCRButtonUp(m); return;
@@ -169,10 +175,13 @@ void TSkinProvider::WndProcUnskinned(TMessage& m) {
     // A form shown without the skin still takes the manager's scale.
     if (m.Msg == CM_VISIBLECHANGED && m.WParam && form_ && !form_->Destroying())
         if (TSkinManager* manager = Manager()) manager->ScaleControl(form_, 100);
-    // Hidden while it shows, it fades away as it looked.
-    if (m.Msg == WM_WINDOWPOSCHANGING && UnskinnedHideAnimationWanted(reinterpret_cast<const WINDOWPOS*>(m.LParam)))
-        animations_.KeepWindowImageForHide();
+    // Hidden while it shows, it fades away as it looked; kept shown by its
+    // own procedure, it forgets that look again.
+    const auto* changing = m.Msg == WM_WINDOWPOSCHANGING ? reinterpret_cast<const WINDOWPOS*>(m.LParam) : nullptr;
+    const bool keptForHide = changing && UnskinnedHideAnimationWanted(changing);
+    if (keptForHide) animations_.KeepWindowImageForHide();
     CallPrevious(m);
+    if (keptForHide && !(changing->flags & SWP_HIDEWINDOW)) animations_.ForgetHideImage();
     if (m.Msg == WM_WINDOWPOSCHANGED)
         if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam); pos && (pos->flags & SWP_HIDEWINDOW))
             animations_.PlayHide();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
 
 #include "skin/engine/win/SkinDwm.h"
@@ -244,6 +245,79 @@ TEST(SkinSystemCommands, MoveAndSizeStartTheOutlineInsteadOfTheSystemsLoop) {
         }
     }
     ::SetCursorPos(savedCursor.x, savedCursor.y);  // where the other tests expect it
+    SkinCompositionEnabled = savedComposition;
+}
+
+// The outline of the system menu's Move or Size, driven through the X
+// server as a hand drives it: the keys and the press are the outline's, as
+// they are the system's own move loop's. Esc takes it away and the form
+// stays where it was, Enter puts the form where it shows, each arrow moves
+// it 8 pixels, and the click that ends a mouse move does not reach the form;
+// the focused edit sees no key of it.
+TEST(SkinSystemCommandsXInput, TheOutlineTakesTheKeysAndThePressThatEndIt) {
+    bool (*savedComposition)() = SkinCompositionEnabled;
+    SkinCompositionEnabled = [] { return false; };
+    POINT savedCursor{};
+    ::GetCursorPos(&savedCursor);
+    {
+        TSpiedCommands f;
+        ASSERT_NE(f.provider, nullptr);
+        f.provider->ResizeMode = rmBorder;
+        auto* edit = new TEdit(f.form.get());
+        edit->SetParent(f.form.get());
+        edit->SetBounds(10, 10, 120, 21);
+        int editKeys = 0, formPresses = 0;
+        TWindowSubclass editSpy(edit->Handle(), [&](TMessage& m) {
+            if (m.Msg == WM_KEYDOWN || m.Msg == WM_CHAR) ++editKeys;
+            return false;
+        });
+        f.form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++formPresses; };
+        struct Case {
+            const char* name;
+            UINT command;
+            const char* input;  // after the mouse moved by (dx, dy) from the form's middle
+            int dx, dy;
+            TRect moved;  // how the form's rectangle changes (left, top, right, bottom)
+        } cases[] = {
+            {"Esc after a move", SC_MOVE, "key Escape", 40, 15, {0, 0, 0, 0}},
+            {"arrows and Enter", SC_MOVE, "key --delay 80 Right Right Down Return", 0, 0, {16, 8, 16, 8}},
+            {"sized by an arrow", SC_SIZE, "key --delay 80 Right Return", 0, 0, {0, 0, 8, 0}},
+            {"a click", SC_MOVE, "click 1", 30, 20, {30, 20, 30, 20}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ::MoveWindow(f.wnd, 60, 60, 320, 220, TRUE);
+            const TRect start = f.WindowRect();
+            const POINT at{(start.Left + start.Right) / 2, (start.Top + start.Bottom) / 2};
+            // A click on the form gives it the display's focus (the keys go there); the edit has the form's.
+            ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                                           " click 1"))
+                << "xdotool is missing: scripts/test.sh installs it";
+            ad::test::PumpUntil([&] { return formPresses > 0; }, 2000);
+            edit->SetFocus();
+            ad::test::PumpPending();
+            ASSERT_EQ(::GetFocus(), edit->Handle());
+            editKeys = formPresses = 0;
+            ::SendMessageW(f.wnd, WM_SYSCOMMAND, c.command, 0);
+            ASSERT_TRUE(f.provider->Moves().OutlineSizingActive());
+            if (c.dx || c.dy) {
+                ad::test::RunXTool("mousemove --sync " + std::to_string(at.x + c.dx) + " " + std::to_string(at.y + c.dy));
+                const TRect want{start.Left + c.dx, start.Top + c.dy, start.Right + c.dx, start.Bottom + c.dy};
+                EXPECT_TRUE(ad::test::PumpUntil([&] { return f.provider->Moves().OutlineRect() == want; }, 2000));
+            }
+            ad::test::RunXTool(c.input);
+            const bool ended = ad::test::PumpUntil([&] { return !f.provider->Moves().OutlineSizingActive(); }, 2000);
+            ad::test::PumpUntil([] { return false; }, 150);  // what else the input brings
+            EXPECT_TRUE(ended) << "the input ended the outline";
+            if (!ended) f.provider->Moves().EndOutlineSizing({}, true);
+            EXPECT_EQ(f.WindowRect(), (TRect{start.Left + c.moved.Left, start.Top + c.moved.Top,
+                                             start.Right + c.moved.Right, start.Bottom + c.moved.Bottom}));
+            EXPECT_EQ(editKeys, 0) << "keys reached the focused edit";
+            EXPECT_EQ(formPresses, 0) << "the press reached the form";
+            EXPECT_NE(::GetCapture(), f.wnd);
+        }
+    }
+    ::SetCursorPos(savedCursor.x, savedCursor.y);
     SkinCompositionEnabled = savedComposition;
 }
 
