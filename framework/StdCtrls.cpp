@@ -744,6 +744,20 @@ void TScrollBar::SetPosition(int v) {
     if (OnChange) OnChange(this);
 }
 
+void TScrollBar::WMMouseButton(TMessage& m) {
+    if (m.Msg != WM_LBUTTONDOWN && m.Msg != WM_LBUTTONDBLCLK) {
+        TWinControl::WMMouseButton(m);
+        return;
+    }
+    const TComponentLink<TScrollBar> self(this);
+    if (OnMouseDown) {
+        const TShiftState shift = MouseShiftState(m.WParam) | (m.Msg == WM_LBUTTONDBLCLK ? ssDouble : TShiftState{});
+        OnMouseDown(this, TMouseButton::mbLeft, shift, GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam));
+    }
+    // The handler may have freed the bar.
+    if (self.Get() && !Destroying()) DefaultHandler(m);
+}
+
 bool TScrollBar::CNScroll(UINT, WORD code) {
     int pos = position_;
     switch (code) {

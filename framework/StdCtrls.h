@@ -299,6 +299,10 @@ protected:
     void CreateParams(TCreateParams& p) override;
     void CreateWindowHandle() override;
     bool CNScroll(UINT msg, WORD code) override;
+    // A left press fires OnMouseDown before the system's bar scrolls: its
+    // tracking loop runs the whole press (OnMouseUp fires with its
+    // SB_ENDSCROLL) before the press's message returns.
+    void WMMouseButton(TMessage& m) override;
 
 private:
     void ApplyScrollInfo();

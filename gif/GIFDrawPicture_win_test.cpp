@@ -247,6 +247,88 @@ TEST(GIFDrawPicture, AWindowlessImageControlMovedAtTheSameSizeTakesItsPainterAlo
     }
 }
 
+// A transparent picture drawn directly follows its windowless control from a
+// place over one colour of its parent to a place over another: at the new
+// place the transparent pixels show the new colour (not the old place's, which
+// the painter captured as its background), and the whole picture shows, not
+// only the part the frames after the first one change. The second and third
+// frames change the top-right quarter only, and the loop goes back to the
+// second, so the first frame is never drawn again after the move.
+TEST(GIFDrawPicture, ATransparentPictureFollowingItsControlShowsWholeOverTheNewBackground) {
+    const COLORREF left = RGB(0x20, 0x60, 0xA0), right = RGB(0xC0, 0x80, 0x40);
+    const struct {
+        const char* name;
+        int disposal;  // of the frames after the first
+    } cases[] = {{"the frames stay", 1}, {"the frames go back to the background", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = std::make_unique<TForm>(nullptr);
+        TImage* image = StretchedImageOn(*form);  // 40 x 40 at 10,10: over the left half
+        form->SetClientSize(120, 90);
+        form->OnPaint = [&](TObject*) {
+            form->Canvas.FillRect(TRect{0, 0, 55, 90}, TColor(left));
+            form->Canvas.FillRect(TRect{55, 0, 120, 90}, TColor(right));
+        };
+        auto graphic = std::make_unique<TGIFGraphic>();
+        TGifPicture& pic = graphic->Picture;
+        Colours(pic);
+        // Colour 1 with its left column transparent (index 0).
+        std::vector<uint8_t> first(16, 1);
+        for (int y = 0; y < 4; ++y) first[y * 4] = 0;
+        AddFrame(pic, 0, 0, 4, 4, first, 0, 1);
+        AddFrame(pic, 2, 0, 2, 2, std::vector<uint8_t>(4, 2), -1, c.disposal);
+        AddFrame(pic, 2, 0, 2, 2, std::vector<uint8_t>(4, 3), -1, c.disposal);
+        pic.Frames.Frames(1)->Extensions.Insert(0, new TGIFAppExtNSLoop(pic.Frames.Frames(1)));
+        pic.DrawFlags = TGIFDrawFlags(gdAsync | gdAnimate | gdLoop | gdTransparent | gdDirectDraw);
+        int starts = 0;
+        CountStarts(pic, starts);
+        image->Picture().SetGraphic(std::move(graphic));
+        form->Show();
+        const HWND wnd = form->Handle();
+        const COLORREF whole = Ref(pic.Header.ColorMap.Entry(1)), second = Ref(pic.Header.ColorMap.Entry(2)),
+                       third = Ref(pic.Header.ColorMap.Entry(3));
+        // Three points of the picture (client coordinates of its place): its
+        // transparent column, the first frame's colour, the changing quarter.
+        struct TPoints {
+            POINT clear, kept, changing;
+        };
+        const auto pointsAt = [](const RECT& r) {
+            return TPoints{{r.left + 5, r.top + 30}, {r.left + 15, r.top + 35}, {r.left + 35, r.top + 5}};
+        };
+        const auto changes = [&](const POINT& p) {
+            const COLORREF shown = test::ShownPixel(wnd, p.x, p.y);
+            return shown == second || shown == third;
+        };
+        const TPoints was = pointsAt(image->BoundsRect());
+        ASSERT_TRUE(test::PumpUntil([&] { return changes(was.changing); }));
+        EXPECT_EQ(test::ShownPixel(wnd, was.clear.x, was.clear.y), left);
+        EXPECT_EQ(test::ShownPixel(wnd, was.kept.x, was.kept.y), whole);
+
+        image->SetBounds(65, 40, 40, 40);  // over the right half
+        const TPoints now = pointsAt(image->BoundsRect());
+        ASSERT_TRUE(test::PumpUntil([&] { return changes(now.changing); })) << "the new place animates";
+        // Four frames' time: what the new place shows of the picture.
+        int oldBackground = 0, newBackground = 0, wholeFrame = 0, partOnly = 0, reads = 0;
+        test::PumpUntil([&] {
+            ++reads;
+            const COLORREF clear = test::ShownPixel(wnd, now.clear.x, now.clear.y);
+            const COLORREF kept = test::ShownPixel(wnd, now.kept.x, now.kept.y);
+            oldBackground += clear == left;
+            newBackground += clear == right;
+            wholeFrame += kept == whole;
+            partOnly += kept == right;
+            return false;
+        }, 150);
+        EXPECT_EQ(oldBackground, 0) << "the old place's background came along (" << reads << " reads)";
+        EXPECT_EQ(newBackground, reads) << "the new place's background shows through";
+        EXPECT_EQ(partOnly, 0) << "only the frames' part shows";
+        EXPECT_EQ(wholeFrame, reads) << "the whole picture shows";
+        EXPECT_EQ(starts, 1) << "the same painter";
+        test::SaveClientScreenshot(wnd, std::string("GIFFollowedOverTwoColours") + char('0' + c.disposal) + ".bmp");
+        form.reset();
+    }
+}
+
 // A window that draws a picture it does not own.
 TGifPicture* g_shownPicture = nullptr;
 LRESULT CALLBACK ShowPictureProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "framework/Graphics.h"
 #include "framework/Handles.h"
@@ -86,6 +87,11 @@ struct TGIFImageBitmap : TGIFFrameCache {
     RECT Target{};           // the rectangle Draw was given
     RECT WindowRect{};       // the same in the window's client coordinates
     std::atomic<bool> TargetGone{false};  // the window went: the next Draw starts again
+    // Drawing directly, moved to another place of the window (a control
+    // without a window of its own moved at the same size): what the window
+    // showed under the picture at the new place when Draw came there. The
+    // painter takes it as its background at its next frame.
+    OwnedBitmap MovedBackground;
 };
 
 // Draws the picture: a still frame, or with gdAnimate and several frames an
@@ -174,6 +180,10 @@ public:
 
     // Paints on the window's own DC, taken for each frame, at rect (client
     // coordinates) instead of on the target DC, whose work bitmaps were made.
+    // Such a painter may be moved to another place of its window (Shown's
+    // WindowRect), so it always composes the picture in its compose buffer
+    // and keeps which of its pixels the frames cover: at the new place the
+    // others take the background found there, and the whole picture shows.
     void DrawOnWindow(HWND wnd, const RECT& rect);
 
     TColor Background;  // RGB
@@ -199,6 +209,13 @@ private:
     };
     void MakeBuffer(Buffer& b, bool copyTarget, const TWorkBitmapMaker& makeBitmap);
     void RestoreBackground(TGIFSubImage& frame, HDC dc);
+    // The frame's pixels drawn into the compose buffer are covered; an area
+    // given back to the background is not (a saved one) or is (a colour).
+    void CoverFrame(TGIFSubImage& frame);
+    void CoverAreas(const std::vector<TRect>& areas, bool covered);
+    // Takes the background of the place moved to, where the frames leave
+    // the compose buffer uncovered and as the saved background.
+    void TakeBackground(HBITMAP background);
     void PaintFrameOnTarget(TGIFPainter& painter, TGIFSubImage& frame, bool clearFirst);
 
     TGifPicture& picture_;
@@ -207,6 +224,7 @@ private:
     RECT rect_;
     HWND window_ = nullptr;  // DrawOnWindow
     Buffer saved_, compose_, scratch_;
+    Buffer covered_;  // 1 bit a pixel, set where a frame covers compose_ (DrawOnWindow)
     OwnedKernelHandle wake_;
     HWND syncWindow_ = nullptr;
     std::mutex threadLock_;

@@ -265,15 +265,28 @@ bool SameTarget(const TGIFImageBitmap& shown, HDC dc, const RECT& target) {
 // that window: a control without a window of its own moved at the same size
 // (its bounds, its alignment, its parent scrolled) draws the same rectangle
 // with the DC's origin at its new place. The running painter paints and
-// invalidates there from now on. False when the place has another size (the
-// DC is scaled otherwise): the painter's work bitmaps do not fit it.
+// invalidates there from now on; drawing directly, it takes what the parent
+// painted at the new place before this Draw as its background there. False
+// when the place has another size (the DC is scaled otherwise): the
+// painter's work bitmaps do not fit it.
 bool FollowPlace(TGifPicture& picture, TGIFImageBitmap& shown, HDC dc, const RECT& target) {
     if (!shown.Window) return true;
     const RECT place = PlaceInWindow(shown.Window, dc, target);
     std::lock_guard<std::recursive_mutex> lock(picture.CacheLock);  // the painter's step reads it
     const RECT& was = shown.WindowRect;
-    if (place.right - place.left != was.right - was.left || place.bottom - place.top != was.bottom - was.top)
-        return false;
+    const int w = place.right - place.left, h = place.bottom - place.top;
+    if (w != was.right - was.left || h != was.bottom - was.top) return false;
+    if (!shown.Bitmap && !::EqualRect(&place, &was)) {
+        OwnedBitmap background(::CreateCompatibleBitmap(WindowDC(nullptr).Get(), w, h));
+        if (background) {
+            SelectedDC into(background.Get());
+            const int mode = ::SetStretchBltMode(into.DC.Get(), COLORONCOLOR);
+            ::StretchBlt(into.DC.Get(), 0, 0, w, h, dc, target.left, target.top, target.right - target.left,
+                         target.bottom - target.top, SRCCOPY);
+            ::SetStretchBltMode(into.DC.Get(), mode);
+        }
+        shown.MovedBackground = std::move(background);
+    }
     shown.WindowRect = place;
     return true;
 }
@@ -826,23 +839,74 @@ void TGIFGdiPainterHost::EnterPainterThread() {
 
 void TGIFGdiPainterHost::PrepareFrame(TGIFSubImage& frame) { GIFFrameBitmap(frame); }
 
+namespace {
+// The frame's areas in a buffer of the target rectangle's size.
+std::vector<TRect> FrameAreas(TGIFSubImage& frame, const RECT& rect, bool tile) {
+    const TGifPicture& picture = *frame.Image;
+    const TRect all{0, 0, rect.right - rect.left, rect.bottom - rect.top};
+    return tile ? GIFFrameTiles(frame, all, picture.Width(), picture.Height())
+                : std::vector<TRect>{GIFFrameTargetRect(frame, all, picture.Width(), picture.Height())};
+}
+}  // namespace
+
 void TGIFGdiPainterHost::RestoreBackground(TGIFSubImage& frame, HDC dc) {
-    int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
-    TRect all{0, 0, w, h};
-    std::vector<TRect> areas = (options_ & gdTile) ? GIFFrameTiles(frame, all, picture_.Width(), picture_.Height())
-                                                   : std::vector<TRect>{GIFFrameTargetRect(frame, all, picture_.Width(), picture_.Height())};
+    const std::vector<TRect> areas = FrameAreas(frame, rect_, options_ & gdTile);
+    const bool saved = (options_ & gdTransparent) && saved_.DC;
     OwnedBrush brush(::CreateSolidBrush(COLORREF(Background)));
     for (const TRect& a : areas) {
-        if ((options_ & gdTransparent) && saved_.DC) {
+        if (saved) {
             ::BitBlt(dc, a.Left, a.Top, a.Width(), a.Height(), saved_.DC.Get(), a.Left, a.Top, SRCCOPY);
         } else {
             RECT r = ToRECT(a);
             ::FillRect(dc, &r, brush.Get());
         }
     }
+    if (dc == compose_.DC.Get()) CoverAreas(areas, !saved);
+}
+
+void TGIFGdiPainterHost::CoverAreas(const std::vector<TRect>& areas, bool covered) {
+    if (!covered_.DC) return;
+    for (const TRect& a : areas)
+        ::PatBlt(covered_.DC.Get(), a.Left, a.Top, a.Width(), a.Height(), covered ? WHITENESS : BLACKNESS);
+}
+
+void TGIFGdiPainterHost::CoverFrame(TGIFSubImage& frame) {
+    if (!covered_.DC) return;
+    const std::vector<TRect> areas = FrameAreas(frame, rect_, options_ & gdTile);
+    const HBITMAP mask = (options_ & gdTransparent) && frame.IsTransparent ? GIFFrameMask(frame) : nullptr;
+    if (!mask) {
+        CoverAreas(areas, true);
+        return;
+    }
+    // The mask is set where the frame is transparent: its other pixels cover.
+    SelectedDC source(mask);
+    const int mode = ::SetStretchBltMode(covered_.DC.Get(), COLORONCOLOR);
+    for (const TRect& a : areas)
+        ::StretchBlt(covered_.DC.Get(), a.Left, a.Top, a.Width(), a.Height(), source.DC.Get(), 0, 0, frame.Width(),
+                     frame.Height(), MERGEPAINT);
+    ::SetStretchBltMode(covered_.DC.Get(), mode);
+}
+
+void TGIFGdiPainterHost::TakeBackground(HBITMAP background) {
+    const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
+    SelectedDC source(background);
+    if (saved_.DC) ::BitBlt(saved_.DC.Get(), 0, 0, w, h, source.DC.Get(), 0, 0, SRCCOPY);
+    if (compose_.DC && covered_.DC) {
+        const RECT all{0, 0, w, h};
+        GIFTransparentBlt(compose_.DC.Get(), all, source.DC.Get(), all, covered_.DC.Get());
+    }
 }
 
 void TGIFGdiPainterHost::DrawOnWindow(HWND wnd, const RECT& rect) {
+    // Made while the target is still the DC of the Draw that starts the
+    // painter: nothing covers the background copied from it yet.
+    if (!compose_.DC) MakeBuffer(compose_, true, {});
+    const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
+    covered_.DC.Reset(::CreateCompatibleDC(nullptr));
+    covered_.Bitmap.Reset(::CreateBitmap(w, h, 1, 1, nullptr));
+    if (!covered_.DC || !covered_.Bitmap) throw EOutOfResources("Out of system resources");
+    covered_.Old = ::SelectObject(covered_.DC.Get(), covered_.Bitmap.Get());
+    ::PatBlt(covered_.DC.Get(), 0, 0, w, h, BLACKNESS);
     window_ = wnd;
     rect_ = rect;
     target_ = nullptr;
@@ -860,7 +924,10 @@ void TGIFGdiPainterHost::PaintFrame(TGIFPainter& painter, TGIFSubImage& frame, b
         // The window's own DC for this frame only: the DC of the paint that
         // started the painter was given back when that paint ended. The place
         // is where the last Draw put it.
-        if (Shown) rect_ = Shown->WindowRect;
+        if (Shown) {
+            rect_ = Shown->WindowRect;
+            if (const OwnedBitmap moved = std::move(Shown->MovedBackground)) TakeBackground(moved.Get());
+        }
         const WindowDC own(window_);
         if (!own.Get()) return;
         target_ = own.Get();
@@ -898,6 +965,7 @@ void TGIFGdiPainterHost::PaintFrameOnTarget(TGIFPainter& painter, TGIFSubImage& 
         GIFDrawFrame(frame, target_, rect_, tile, transparent);
     } else {
         GIFDrawFrame(frame, canvas, all, tile, transparent);
+        if (canvas == compose_.DC.Get()) CoverFrame(frame);
     }
     if (copy) ::BitBlt(target_, rect_.left, rect_.top, w, h, canvas, 0, 0, SRCCOPY);
     if (painter.CurDisposal == dmBackground) RestoreBackground(frame, compose_.DC.Get());

@@ -272,12 +272,17 @@ void TSkSBWnd::SkinnedWndProc(TMessage& m) {
             break;
         // The system bar's own tracking loop never runs: the adapter scrolls.
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONDBLCLK: {
+            m.Result = 0;
+            // The control hears of the press before it scrolls, as with the system's bar.
+            const TSkMainWnd* const self = this;
+            FireMouseDown(m);
+            // The handler may have freed the control, and this adapter with its window, or let the bar go.
+            if (!::IsWindow(wnd) || GetAdapter(wnd) != self || Destroyed()) return;
             Press(PointOf(m.LParam));
             if (m.Msg == WM_LBUTTONDBLCLK && ::GetCapture() != wnd) Release(PointOf(m.LParam));
-            m.Result = 0;
-            FireMouseDown(m);  // last: the handler may free the control
             return;
+        }
         case WM_NCLBUTTONDOWN:
         case WM_NCLBUTTONDBLCLK:
             Press(ClientPointOf(wnd, m.LParam));

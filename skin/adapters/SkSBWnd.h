@@ -50,8 +50,9 @@ private:
     void Move(TPoint p);
     void Release(TPoint p);
     // The control's OnMouseDown for a left press the adapter takes (the
-    // control's handler would start the system bar's tracking). Its OnMouseUp
-    // fires with the SB_ENDSCROLL of the release, as for the system's bar.
+    // control's handler would start the system bar's tracking), before the
+    // press scrolls. Its OnMouseUp fires with the SB_ENDSCROLL of the
+    // release: the order of the system's bar.
     void FireMouseDown(const TMessage& m);
     void RepeatTick();
     void MouseEnter();

@@ -9,6 +9,7 @@
 
 #include <windowsx.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,10 +35,10 @@ LPARAM At(TPoint p) { return MAKELPARAM(p.X, p.Y); }
 // A point of an arrow button beside its glyph.
 TPoint Beside(const TRect& arrow) { return {arrow.Left + 2, arrow.Top + 2}; }
 
-// A form with a horizontal bar (0..100, page 10, at 40), adapted, and what
-// the form hears of it.
+// A form with a horizontal bar (0..100, page 10, at 40), adapted (unless
+// asked not to), and what the form hears of it.
 struct TBarForm {
-    TBarForm() {
+    explicit TBarForm(bool adapt = true) {
         Form.SetBounds(40, 40, 360, 120);
         Bar = new TScrollBar(&Form);
         Bar->SetParent(&Form);
@@ -51,7 +52,7 @@ struct TBarForm {
             return false;
         });
         Below = std::make_unique<TSpy>(Bar->Handle());  // what the system bar sees
-        Adapter = AttachAdapter<TSkSBWnd>(Bar->Handle(), Skin.Manager, Bar);
+        if (adapt) Adapter = AttachAdapter<TSkSBWnd>(Bar->Handle(), Skin.Manager, Bar);
         ::RedrawWindow(Bar->Handle(), nullptr, nullptr, kRedrawErasedNow);
     }
     ~TBarForm() { Form.Hide(); }
@@ -118,7 +119,7 @@ TEST(SkSBWnd, APressScrollsAtOnceRepeatsOnItsTimerAndEndsOnRelease) {
 }
 
 // The control's own mouse events fire for the presses the adapter takes
-// (the system bar still never sees them): down once the press has scrolled,
+// (the system bar still never sees them): down before the press scrolls,
 // with its point and keys, a double click as a down with ssDouble; up once
 // the bar is let go (where the cursor is, as for the system's bar).
 TEST(SkSBWnd, TheControlsMouseDownAndUpFireForThePressesTheAdapterTakes) {
@@ -148,9 +149,9 @@ TEST(SkSBWnd, TheControlsMouseDownAndUpFireForThePressesTheAdapterTakes) {
     ::SendMessageW(f.Wnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, At(at));
     ::SendMessageW(f.Wnd(), WM_LBUTTONUP, MK_CONTROL, At(at));
     constexpr TMouseButton left = TMouseButton::mbLeft;
-    const std::vector<TEvent> expected{{true, left, ssShift, at.X, at.Y, 50},
+    const std::vector<TEvent> expected{{true, left, ssShift, at.X, at.Y, 40},
                                        {false, left, 0, 0, 0, 50},
-                                       {true, left, ssDouble, at.X, at.Y, 60},
+                                       {true, left, ssDouble, at.X, at.Y, 50},
                                        {false, left, 0, 0, 0, 60}};
     ASSERT_EQ(events.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(events[i] == expected[i]) << "event " << i;
@@ -158,6 +159,53 @@ TEST(SkSBWnd, TheControlsMouseDownAndUpFireForThePressesTheAdapterTakes) {
     EXPECT_FALSE(f.Below->Saw(WM_LBUTTONDBLCLK));
     EXPECT_FALSE(f.Below->Saw(WM_LBUTTONUP));
     EXPECT_NE(::GetCapture(), f.Wnd());
+}
+
+// Lets the left button go from a timer: a press on the system's own bar runs
+// its tracking loop until then.
+void CALLBACK LetGoOfTheButton(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    ad::test::InputLeftButton(false);
+}
+
+// A real press on a page area and its release before any repeat: the
+// control's OnMouseDown comes before the press's first scroll step and its
+// OnMouseUp with the release's SB_ENDSCROLL, on the system's own bar and on
+// the adapted one alike.
+TEST(SkSBWnd, APressFiresTheControlsEventsInTheSystemBarsOrder) {
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    ad::test::PumpPending();
+    std::vector<std::string> heard[2];
+    for (bool adapted : {false, true}) {
+        SCOPED_TRACE(adapted ? "adapted" : "the system's bar");
+        TBarForm f(adapted);
+        std::vector<std::string>& order = heard[adapted];
+        f.Bar->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+            order.push_back("down at " + std::to_string(f.Bar->Position()));
+        };
+        f.Bar->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { order.push_back("up"); };
+        TWindowSubclass scrolls(f.Form.Handle(), [&](TMessage& m) {
+            if (m.Msg == WM_HSCROLL) order.push_back("scroll " + std::to_string(LOWORD(m.WParam)));
+            return false;
+        });
+        POINT at{250, 8};  // the page area after the thumb, either way
+        ::ClientToScreen(f.Wnd(), &at);
+        ad::test::MoveMouseTo(at);
+        ad::test::PumpUntil([&] {
+            POINT p{};
+            return ::GetCursorPos(&p) && p.x == at.x && p.y == at.y;
+        }, 1000);
+        ad::test::PumpPending();
+        ::SetTimer(nullptr, 0, 100, &LetGoOfTheButton);
+        ad::test::InputLeftButton(true);
+        EXPECT_TRUE(ad::test::PumpUntil([&] { return !order.empty() && order.back() == "up"; }, 3000));
+        ad::test::PumpPending();
+        EXPECT_EQ(f.Bar->Position(), 50);
+    }
+    const std::vector<std::string> expected{"down at 40", "scroll " + std::to_string(SB_PAGEDOWN),
+                                            "scroll " + std::to_string(SB_ENDSCROLL), "up"};
+    EXPECT_EQ(heard[false], expected) << "the system's bar";
+    EXPECT_EQ(heard[true], expected) << "adapted";
 }
 
 TEST(SkSBWnd, TheHeldThumbFollowsTheHitTestAndIsPlacedOnRelease) {

@@ -144,6 +144,20 @@ void TSkToolBarLibWnd::SetHot(int index) {
     RepaintButton(hot_);
 }
 
+int TSkToolBarLibWnd::ButtonAt(int command, const RECT& rect) const {
+    HWND wnd = WindowHandle();
+    const int count = int(::SendMessageW(wnd, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button{};
+        RECT r{};
+        if (::SendMessageW(wnd, TB_GETBUTTON, WPARAM(i), reinterpret_cast<LPARAM>(&button)) &&
+            button.idCommand == command && ::SendMessageW(wnd, TB_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&r)) &&
+            ::EqualRect(&r, &rect))
+            return i;
+    }
+    return int(::SendMessageW(wnd, TB_COMMANDTOINDEX, WPARAM(command), 0));
+}
+
 bool TSkToolBarLibWnd::ParentNotice(TMessage& m) {
     HWND wnd = WindowHandle();
     if (m.Msg != WM_NOTIFY || Destroyed() || !SkinActive()) return false;
@@ -158,11 +172,13 @@ bool TSkToolBarLibWnd::ParentNotice(TMessage& m) {
     }
     if (header->code == UINT(TBN_DELETINGBUTTON)) {
         // The hot index goes with the button going, stays with its own button
-        // when one left of it goes, and never outlives the last one.
+        // when one left of it goes, and never outlives the last one. The
+        // notice names the button by its command id, which separators and
+        // other buttons may share: its place comes from TB_DELETEBUTTON, and
+        // a button going another way takes the hot mark along.
         const int count = int(::SendMessageW(wnd, TB_BUTTONCOUNT, 0, 0));
-        const int going = int(::SendMessageW(wnd, TB_COMMANDTOINDEX, WPARAM(reinterpret_cast<NMTOOLBARW*>(m.LParam)->iItem), 0));
-        if (hot_ == going) hot_ = -1;
-        else if (going >= 0 && going < hot_) --hot_;
+        if (deleting_ < 0 || hot_ == deleting_) hot_ = -1;
+        else if (deleting_ < hot_) --hot_;
         if (hot_ >= count - 1) hot_ = -1;
         return false;
     }
@@ -183,8 +199,7 @@ bool TSkToolBarLibWnd::ParentNotice(TMessage& m) {
             m.Result = CDRF_NOTIFYITEMDRAW;
             return true;
         case CDDS_ITEMPREPAINT: {
-            const int index = int(::SendMessageW(wnd, TB_COMMANDTOINDEX, WPARAM(draw->nmcd.dwItemSpec), 0));
-            DrawButton(draw->nmcd.hdc, index, draw->nmcd.uItemState);
+            DrawButton(draw->nmcd.hdc, ButtonAt(int(draw->nmcd.dwItemSpec), draw->nmcd.rc), draw->nmcd.uItemState);
             m.Result = CDRF_SKIPDEFAULT;
             return true;
         }
@@ -274,10 +289,29 @@ void TSkToolBarLibWnd::SkinnedWndProc(TMessage& m) {
         }
         case CM_MOUSELEAVE: SetHot(-1); break;
         case SKM_SKINCMD: break;
+        case TB_DELETEBUTTON: {
+            const int outer = std::exchange(deleting_, int(m.WParam));
+            TSkMainWnd::SkinnedWndProc(m);
+            deleting_ = outer;
+            return;
+        }
         default: break;
     }
     TSkMainWnd::SkinnedWndProc(m);
     switch (m.Msg) {
+        case TB_INSERTBUTTONA:
+        case TB_INSERTBUTTONW:
+            // The buttons from the place given on move one to the right.
+            if (m.Result && hot_ >= 0 && int(m.WParam) >= 0 && int(m.WParam) <= hot_) ++hot_;
+            break;
+        case TB_MOVEBUTTON:
+            if (m.Result && hot_ >= 0) {
+                const int from = int(m.WParam), to = int(m.LParam);
+                if (hot_ == from) hot_ = to;
+                else if (from < hot_ && to >= hot_) --hot_;
+                else if (from > hot_ && to <= hot_) ++hot_;
+            }
+            break;
         case WM_SIZE:
             if (!SkinData()->Updating) ::InvalidateRect(wnd, nullptr, FALSE);
             break;

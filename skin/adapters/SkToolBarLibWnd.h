@@ -53,12 +53,18 @@ private:
     // The toolbar's notices at its parent; true when answered here.
     bool ParentNotice(TMessage& m);
     void SetHot(int index);
+    // The button a custom-draw notice is about: the one with its command id
+    // at its rectangle (buttons may share an id).
+    int ButtonAt(int command, const RECT& rect) const;
     // The custom-draw state (CDIS_*) the button's image is drawn in: hot
     // under the mouse, pressed, checked, disabled.
     UINT FaceDrawState(int index, const TBBUTTON& button) const;
 
+    // The hot button is known by its place, which follows the buttons that
+    // go (TB_DELETEBUTTON), come and move.
     int hot_ = -1;
     int dropDown_ = -1;
+    int deleting_ = -1;  // the place of the button TB_DELETEBUTTON takes away
     std::unique_ptr<TWindowSubclass> parentHook_;
 };
 

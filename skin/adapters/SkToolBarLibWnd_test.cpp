@@ -10,6 +10,8 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "framework/RedrawFlags.h"
 #include "framework/testkit/PrintTestKit.h"
@@ -175,6 +177,61 @@ TEST(SkToolBarLibWnd, AButtonGoingLeftOfTheHotOneLeavesTheHotMarkOnItsButton) {
     t.Redraw();
     EXPECT_EQ(t.Face(0), kToolHot);
     EXPECT_EQ(t.Face(1), kToolNormal) << "its neighbour";
+}
+
+// The hot mark follows its button when others go, come or move: separators
+// all have command id 0 and buttons may share one, so a button is known by
+// its place. The mark goes only with its own button.
+TEST(SkToolBarLibWnd, TheHotMarkFollowsItsButtonWhenOthersGoComeOrMove) {
+    constexpr int kSep = -1;  // a separator (command id 0)
+    const TBBUTTON extra{I_IMAGENONE, kOff, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, 0};
+    const struct {
+        const char* name;
+        std::vector<int> buttons;  // command ids
+        int hot;
+        std::function<void(HWND)> change;
+        int expected;  // the hot index after it
+    } cases[] = {
+        {"a separator right of it goes", {kSep, kOpen, kSep, kMenu}, 1,
+         [](HWND bar) { ::SendMessageW(bar, TB_DELETEBUTTON, 2, 0); }, 1},
+        {"a separator left of it goes", {kSep, kOpen, kSep, kMenu}, 3,
+         [](HWND bar) { ::SendMessageW(bar, TB_DELETEBUTTON, 2, 0); }, 2},
+        {"a button with its id right of it goes", {kOpen, kMenu, kOpen}, 0,
+         [](HWND bar) { ::SendMessageW(bar, TB_DELETEBUTTON, 2, 0); }, 0},
+        {"a button with its id left of it goes", {kOpen, kMenu, kOpen}, 2,
+         [](HWND bar) { ::SendMessageW(bar, TB_DELETEBUTTON, 0, 0); }, 1},
+        {"it goes, a button with its id stays", {kOpen, kMenu, kOpen}, 2,
+         [](HWND bar) { ::SendMessageW(bar, TB_DELETEBUTTON, 2, 0); }, -1},
+        {"a button comes left of it", {kOpen, kMenu}, 1,
+         [&](HWND bar) { ::SendMessageW(bar, TB_INSERTBUTTONW, 0, reinterpret_cast<LPARAM>(&extra)); }, 2},
+        {"a button comes right of it", {kOpen, kMenu}, 0,
+         [&](HWND bar) { ::SendMessageW(bar, TB_INSERTBUTTONW, 1, reinterpret_cast<LPARAM>(&extra)); }, 0},
+        {"it moves", {kOpen, kMenu, kOpen}, 0, [](HWND bar) { ::SendMessageW(bar, TB_MOVEBUTTON, 0, 2); }, 2},
+        {"another moves past it", {kOpen, kMenu, kOpen}, 1,
+         [](HWND bar) { ::SendMessageW(bar, TB_MOVEBUTTON, 2, 0); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TToolBarHost t;
+        while (::SendMessageW(t.Bar, TB_BUTTONCOUNT, 0, 0) > 0) ::SendMessageW(t.Bar, TB_DELETEBUTTON, 0, 0);
+        for (int id : c.buttons) {
+            const TBBUTTON b{I_IMAGENONE, id == kSep ? 0 : id, TBSTATE_ENABLED, BYTE(id == kSep ? BTNS_SEP : BTNS_BUTTON),
+                             {}, 0, 0};
+            ::SendMessageW(t.Bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&b));
+        }
+        ::SendMessageW(t.Bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(48, 26));
+        t.MouseAt(c.hot);
+        ASSERT_EQ(t.Adapter->HotIndex(), c.hot);
+        c.change(t.Bar);
+        EXPECT_EQ(t.Adapter->HotIndex(), c.expected);
+        t.Redraw();
+        const int count = int(::SendMessageW(t.Bar, TB_BUTTONCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            TBBUTTON b{};
+            ::SendMessageW(t.Bar, TB_GETBUTTON, WPARAM(i), reinterpret_cast<LPARAM>(&b));
+            if (!(b.fsStyle & BTNS_SEP)) EXPECT_EQ(t.Face(i), i == c.expected ? kToolHot : kToolNormal) << i;
+        }
+    }
 }
 
 // Windows' plain (not flat) toolbar asks for no mouse-leave notice, so the

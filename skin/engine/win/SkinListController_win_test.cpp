@@ -13,7 +13,9 @@
 #include <fstream>
 #include <map>
 #include <new>
+#include <stdexcept>
 
+#include "base/Exception.h"
 #include "framework/Forms.h"
 #include "skin/engine/testkit/AszTestWriter.h"
 #include "skin/engine/testkit/PaintWindowTestWriter.h"
@@ -299,6 +301,46 @@ TEST_F(SkinListTest, StoredSkinChangesRebuildTheListAndSayItChanged) {
         EXPECT_EQ(changed, int(i) + 1);
         EXPECT_EQ(listed, lists[i]);
     }
+}
+
+// A load that raises still ends with the listeners told, whatever was raised:
+// the engine's own error (shown in a box, the name kept) and any other (passed
+// on to the caller), from a new name and from turning the manager on.
+TEST_F(SkinListTest, ALoadThatRaisesStillTellsTheListeners) {
+    TSkSkinListController& list = manager.SkinListController();
+    TListener listener(nullptr);  // no window: it hears at once
+    list.AddListener(&listener);
+    int boxes = 0;
+    Application->OnMessageBox = [&](const std::string&, const std::string&, UINT) {
+        ++boxes;
+        return IDOK;
+    };
+    manager.SetSkinName("Blue");
+    for (bool engineError : {true, false}) {
+        for (bool byName : {true, false}) {
+            SCOPED_TRACE(std::string(engineError ? "the engine's error" : "another error") +
+                         (byName ? ", a new name" : ", turned on"));
+            if (!byName) manager.SetActive(false);
+            listener.Heard.clear();
+            manager.OnSkinLoading = [&](TSkinManager*) {
+                if (engineError) throw Exception("refused");
+                throw std::runtime_error("refused");
+            };
+            const auto act = [&] {
+                if (byName) manager.SetSkinName("Plain");
+                else manager.SetActive(true);
+            };
+            const int boxesBefore = boxes;
+            if (engineError) act();
+            else EXPECT_THROW(act(), std::runtime_error);
+            manager.OnSkinLoading = nullptr;
+            EXPECT_EQ(boxes, boxesBefore + (engineError ? 1 : 0));
+            EXPECT_EQ(manager.SkinName(), "Blue");
+            EXPECT_EQ(listener.Heard, (std::vector<int>{SKC_SKINLISTCHANGED}));
+        }
+    }
+    Application->OnMessageBox = nullptr;
+    list.RemoveListener(&listener);
 }
 
 // A new manager has the list of the skin folder it starts with ("c:\Skins")

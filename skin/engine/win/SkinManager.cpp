@@ -326,22 +326,34 @@ void TSkinManager::SetSkinName(const std::string& value) {
         name.resize(name.size() - 4);
     const std::string old = skinName_;
     skinName_ = name;
-    if (active_) LoadByName(old);
+    try {
+        if (active_) LoadByName(old);
+    } catch (...) {
+        // An error that is not the engine's passes on; the list hears all the same.
+        skinList_->NotifyListChanged();
+        throw;
+    }
     skinList_->NotifyListChanged();
 }
 
-// The skin list's listeners hear of every setting, a repeated one too.
+// The skin list's listeners hear of every setting, a repeated one too, and
+// one whose load raises.
 void TSkinManager::SetActive(bool value) {
     if (value == active_) {
         skinList_->NotifyListChanged();
         return;
     }
     active_ = value;
-    if (value) {
-        LoadByName(skinName_);
-    } else if (!skinName_.empty() || skin_) {
-        UnskinAll();
-        if (OnDeactivate) OnDeactivate(this);
+    try {
+        if (value) {
+            LoadByName(skinName_);
+        } else if (!skinName_.empty() || skin_) {
+            UnskinAll();
+            if (OnDeactivate) OnDeactivate(this);
+        }
+    } catch (...) {
+        skinList_->NotifyListChanged();
+        throw;
     }
     skinList_->NotifyListChanged();
 }

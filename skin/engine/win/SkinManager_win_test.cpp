@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -378,6 +379,58 @@ TEST(SkinManager, AnErrorFromOnSkinLoadingLeavesTheOldSkinWhole) {
     m.SetSkinName("Red");
     EXPECT_EQ(m.SkinName(), "Red");
     EXPECT_EQ(m.FormColor(), 0x2020C0);
+}
+
+// A load that fails keeps the images decoded for the skin that stays: a new
+// name whose file is broken (the load raises), and a reload (hue) whose file
+// went away (it finds no skin). The skin's later reloads start from them.
+TEST(SkinManager, AFailedLoadKeepsTheDecodedImagesOfTheSkinThatStays) {
+    test::TempDir dir;
+    const Bytes blue = PackedSkin("10", 0xC0C0C0), broken = asztest::Pack({{"M.BMP", Bytes(4, 0)}});
+    WriteWide(dir.File("Blue.asz"), blue);
+    WriteWide(dir.File("Broken.asz"), broken);
+    TBoxes boxes;
+    using TFail = std::function<void(TSkinManager&)>;
+    const struct {
+        const char* name;
+        TFail fail;
+        size_t boxes;
+    } cases[] = {
+        {"a new name whose file is broken", [](TSkinManager& m) { m.SetSkinName("Broken"); }, 1},
+        {"a reload whose file went away",
+         [&](TSkinManager& m) {
+             ASSERT_TRUE(std::filesystem::remove(test::PathOfName(dir.File("Blue.asz"))));
+             m.SetHueOffset(30);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWide(dir.File("Blue.asz"), blue);
+        TSkinManager m(nullptr);
+        m.SetSkinDirectory(dir.Folder());
+        m.SetSkinName("Blue");
+        ASSERT_TRUE(m.Skin());
+        const TSkinImageCache kept = m.ImageCache();
+        ASSERT_FALSE(kept.Key.empty());
+        ASSERT_TRUE(kept.Packed);
+        ASSERT_FALSE(kept.Images.empty());
+        boxes.Texts.clear();
+        c.fail(m);
+        EXPECT_EQ(boxes.Texts.size(), c.boxes);
+        EXPECT_EQ(m.SkinName(), "Blue");
+        EXPECT_EQ(m.HueOffset(), 0);
+        const TSkinImageCache& now = m.ImageCache();
+        EXPECT_EQ(now.Key, kept.Key);
+        EXPECT_EQ(now.Packed, kept.Packed) << "the same entries";
+        EXPECT_EQ(now.IniBytes, kept.IniBytes);
+        ASSERT_EQ(now.Images.size(), kept.Images.size());
+        for (const auto& [name, image] : kept.Images) {
+            const auto found = now.Images.find(name);
+            ASSERT_NE(found, now.Images.end()) << name;
+            EXPECT_EQ(found->second.Bitmap, image.Bitmap) << name << ": the same decoded image";
+        }
+    }
 }
 
 // The hue, saturation and brightness the manager reports are those the skin
