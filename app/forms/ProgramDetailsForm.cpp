@@ -85,7 +85,7 @@ void TProgramDetailsForm::ListCategories() {
 
 bool TProgramDetailsForm::FieldsStorable() {
     const std::pair<TEdit*, const char*> fields[] = {{SDName, "name"},       {SDDesc, "description"},
-                                                     {SDLoc, "location"},    {txtPar, "parameters"},
+                                                     {SDLoc, "location"},    {txtPar, "parameter"},
                                                      {txtHB, "HB command"}};
     for (const auto& [field, what] : fields) {
         const std::wstring text = field->WideText();

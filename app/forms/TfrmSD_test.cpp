@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/Catalogue.h"
+#include "app/testkit/DisplayInput_test.h"
 #include "app/testkit/FakeLauncherHost_test.h"
 #include "app/testkit/MainWindowTestSupport.h"
 #include "app/testkit/ProgramSkinTestKit.h"
@@ -557,7 +558,7 @@ TEST_F(AppManagerTest, AddAndReplaceRefuseTextTheCategoryFileCannotHold) {
     } cases[] = {
         {"location", f.SDLoc, location, "location"},
         {"name", f.SDName, kWide + L" Tool", "name"},
-        {"parameters", f.txtPar, L"-open " + location, "parameters"},
+        {"parameter", f.txtPar, L"-open " + location, "parameter"},
     };
     for (const auto& c : cases) {
         for (TSkinBitBtn* button : {f.SDAdd, f.SDRep}) {
@@ -576,28 +577,6 @@ TEST_F(AppManagerTest, AddAndReplaceRefuseTextTheCategoryFileCannotHold) {
             EXPECT_EQ(Names(), std::vector<std::string>{"Game"});
         }
     }
-}
-
-// Runs xdotool on the display (the test scripts install it); false without it.
-bool RunXdotool(const std::string& arguments) {
-    if (::GetFileAttributesW(L"Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES) return false;
-    std::wstring command = L"/usr/bin/xdotool " + Widen(arguments);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    if (process.hProcess) ::CloseHandle(process.hProcess);
-    if (process.hThread) ::CloseHandle(process.hThread);
-    return true;
-}
-
-// A click through the display at the middle of the window.
-bool ClickThroughDisplay(HWND window) {
-    RECT r{};
-    ::GetWindowRect(window, &r);
-    return RunXdotool("mousemove " + std::to_string((r.left + r.right) / 2) + " " +
-                      std::to_string((r.top + r.bottom) / 2) + " click 1");
 }
 
 // A program picked with "..." in the system's open dialog, the user's mouse
@@ -626,11 +605,11 @@ TEST_F(AppManagerTest, AProgramPickedWithBrowseShowsWholeAndIsRefused) {
         if (step++ == 0) {
             // The file name as the user would type it, then a click on Open.
             if (!::SetDlgItemTextW(dialog, 0x47c, program.c_str())) ::SetDlgItemTextW(dialog, 0x480, program.c_str());
-            return !ClickThroughDisplay(open);
+            return !test::ClickThroughDisplay(open);
         }
         return false;
     });
-    if (!ClickThroughDisplay(f.btnBrowse->Handle())) GTEST_SKIP() << "xdotool is missing: scripts/test.sh installs it";
+    if (!test::ClickThroughDisplay(f.btnBrowse->Handle())) GTEST_SKIP() << "xdotool is missing: scripts/test.sh installs it";
     ASSERT_TRUE(test::PumpUntil([&] { return !f.SDLoc->WideText().empty(); }, 15000))
         << "the dialog did not give the file (step " << step << ")";
     EXPECT_EQ(f.SDLoc->WideText(), program);
