@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/SWSystem.h"
+#include "base/StrUtils.h"
+#include "base/WinText.h"
 #include "framework/Handles.h"
 #include "framework/Registry.h"
 #include "framework/SysUtils.h"
@@ -170,21 +172,61 @@ std::string CategoryNameProblem(const std::string& name) {
 
 bool IsAddedProgramExt(std::string_view ext) { return ext == ".exe" || ext == ".ex" || ext == ".lnk"; }
 
+std::optional<std::string> StorableText(std::wstring_view text) {
+    std::string ansi = Narrow(text);
+    if (Widen(ansi) != text) return std::nullopt;  // characters lost or replaced by look-alikes
+    return ansi;
+}
+
+std::optional<std::string> StorablePath(std::wstring_view path) {
+    const std::wstring_view longPath = L"\\\\?\\";
+    if (path.find(L'?', path.starts_with(longPath) ? longPath.size() : 0) != std::wstring_view::npos)
+        return std::nullopt;
+    return StorableText(path);
+}
+
 TDroppedProgram PrepareDroppedProgram(const std::string& file, const std::string& baseDir, bool keepShortcutFiles,
                                       TShortcutResolver* resolver) {
+    return PrepareDroppedProgram(Widen(file), baseDir, keepShortcutFiles, resolver);
+}
+
+TDroppedProgram PrepareDroppedProgram(const std::wstring& file, const std::string& baseDir, bool keepShortcutFiles,
+                                      TShortcutResolver* resolver) {
     TDroppedProgram p;
-    std::string name = BracketsToParens(ChangeFileExt(ExtractFileName(file), ""));
-    std::string target = file;
-    if (AsciiLowerCase(ExtractFileExt(file)) == ".lnk") {
-        name = StringReplaceAll(name, " - Shortcut", "");
-        std::string linked = resolver ? resolver->Target(file) : GetTarget(file);
+    // The file's name without folder and extension.
+    const size_t folderEnd = file.find_last_of(L"\\/:");
+    std::wstring name = file.substr(folderEnd == std::wstring::npos ? 0 : folderEnd + 1);
+    const size_t dot = name.rfind(L'.');
+    const std::wstring ext = dot == std::wstring::npos ? std::wstring() : name.substr(dot);
+    if (dot != std::wstring::npos) name.resize(dot);
+    std::wstring target = file;
+    if (AsciiLowerCase(Narrow(ext)) == ".lnk") {
+        for (size_t at; (at = name.find(L" - Shortcut")) != std::wstring::npos;) name.erase(at, 11);
+        std::wstring linked;
+        if (resolver) linked = resolver->Target(file);
+        else linked = TShortcutResolver().Target(file);
         if (!linked.empty()) target = linked;
     }
     if (keepShortcutFiles) target = file;
-    p.Section = name;
-    p.Loc = RelativeToBase(target, baseDir);
-    p.Accepted = !name.empty() && IsAddedProgramExt(AsciiLowerCase(ExtractFileExt(target)));
-    if (p.Accepted) p.Desc = GetVersionInfoString(target, 1);
+    // Only programs and shortcuts are added; any other file is no refusal either.
+    const size_t targetDot = target.find_last_of(L".\\/:");
+    const std::wstring targetExt =
+        targetDot == std::wstring::npos || target[targetDot] != L'.' ? std::wstring() : target.substr(targetDot);
+    if (!IsAddedProgramExt(AsciiLowerCase(Narrow(targetExt)))) return p;
+    std::optional<std::string> location = StorablePath(target);
+    if (!location) {
+        p.Unstorable = TUnstorable::Location;
+        return p;
+    }
+    std::optional<std::string> section = StorablePath(name);
+    if (!section) {
+        p.Unstorable = TUnstorable::Name;
+        return p;
+    }
+    p.Section = BracketsToParens(*section);
+    p.Loc = RelativeToBase(*location, baseDir);
+    p.Accepted = !p.Section.empty();
+    if (p.Accepted) p.Desc = GetVersionInfoString(*location, 1);
     return p;
 }
 

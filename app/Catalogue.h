@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/IniFiles.h"
 #include "framework/StringList.h"
@@ -82,15 +84,39 @@ std::string CategoryNameProblem(const std::string& name);
 // a program: ".exe", ".ex" and ".lnk".
 bool IsAddedProgramExt(std::string_view ext);
 
+// A category file keeps its text in the system's code page: a character the
+// code page lacks would be stored as "?" or as a look-alike, and a location so
+// stored names no file (or another one). The text in the code page when that
+// holds every character of it.
+std::optional<std::string> StorableText(std::wstring_view text);
+// The same for a path, which also must hold no "?" (no file name has one: it
+// stands for a character an earlier conversion lost), apart from the "\\?\"
+// of a long path.
+std::optional<std::string> StorablePath(std::wstring_view path);
+
+// What of an added program the category file cannot hold.
+enum class TUnstorable {
+    None,
+    Location,  // the location it would store (the file, or a shortcut's target)
+    Name,      // the entry's name, taken from a shortcut whose target can be stored
+};
+
 // What adding one program file to a category stores.
 struct TDroppedProgram {
     bool Accepted = false;  // only .exe, .ex and .lnk targets are added
     std::string Section;    // display name
     std::string Loc;        // relative to baseDir when the target lies under it
     std::string Desc;       // the target's file description
+    // A program refused because the category file cannot hold its location
+    // or its name (not Accepted then); the file as given, whole.
+    TUnstorable Unstorable = TUnstorable::None;
 };
 // resolver: for a shortcut's target; one of its own when none is given.
 TDroppedProgram PrepareDroppedProgram(const std::string& file, const std::string& baseDir, bool keepShortcutFiles,
+                                      TShortcutResolver* resolver = nullptr);
+// The same for a file named whole, as a drop or the command line give it: a
+// program whose location or name the code page cannot hold is refused.
+TDroppedProgram PrepareDroppedProgram(const std::wstring& file, const std::string& baseDir, bool keepShortcutFiles,
                                       TShortcutResolver* resolver = nullptr);
 // Writes "Desc" then "Loc" into the entry's section in one save; the section's
 // other keys stay as they are.

@@ -127,17 +127,19 @@ TEST(Catalogue, ListFileNamesIncludesHiddenFilesAndDropsTheExtension) {
 }
 
 // Makes a shortcut file pointing at target.
-void MakeShortcut(const std::string& lnk, const std::string& target) {
+void MakeShortcut(const std::wstring& lnk, const std::wstring& target) {
     IShellLinkW* link = nullptr;
     ASSERT_HRESULT_SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                                 reinterpret_cast<void**>(&link)));
-    link->SetPath(Widen(target).c_str());
+    link->SetPath(target.c_str());
     IPersistFile* file = nullptr;
     ASSERT_HRESULT_SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)));
-    EXPECT_HRESULT_SUCCEEDED(file->Save(Widen(lnk).c_str(), TRUE));
+    EXPECT_HRESULT_SUCCEEDED(file->Save(lnk.c_str(), TRUE));
     file->Release();
     link->Release();
 }
+
+void MakeShortcut(const std::string& lnk, const std::string& target) { MakeShortcut(Widen(lnk), Widen(target)); }
 
 TEST(Catalogue, DroppedFilesBecomeEntries) {
     test::TempDir base;     // the program's folder
@@ -192,6 +194,53 @@ TEST(Catalogue, DroppedFilesBecomeEntries) {
     TDroppedProgram viaResolver = PrepareDroppedProgram(second, base.Path(), false, &resolver);
     EXPECT_EQ(viaResolver.Section, "Second");
     EXPECT_EQ(viaResolver.Loc, outside.File("old.ex"));
+}
+
+// The category file keeps text in the system's code page: a program whose
+// location (the file, or a shortcut's target) or whose entry name (a
+// shortcut's own name) the code page cannot hold is refused, and said why;
+// a shortcut in such a folder whose name and target it holds comes in.
+TEST(Catalogue, DroppedFilesTheCategoryFileCannotHoldAreRefused) {
+    const std::wstring wide = L"\u65e5\u672c";  // no character of it in an 8-bit code page
+    if (StorableText(wide)) GTEST_SKIP() << "the code page " << ::GetACP() << " holds every character";
+    test::TempDir base, outside;
+    const std::wstring dir = Widen(outside.Path());
+    const std::string report = outside.File("report.exe");
+    ASSERT_TRUE(::CopyFileW(Widen(test::FixturePath("verinfo.exe")).c_str(), Widen(report).c_str(), FALSE));
+    const std::wstring wideProgram = dir + wide + L".exe", wideFolder = dir + wide + L"\\";
+    ASSERT_TRUE(::CopyFileW(Widen(report).c_str(), wideProgram.c_str(), FALSE));
+    ASSERT_TRUE(::CreateDirectoryW(wideFolder.c_str(), nullptr));
+    MakeShortcut(dir + L"to wide.lnk", wideProgram);
+    MakeShortcut(dir + wide + L" - Shortcut.lnk", Widen(report));
+    MakeShortcut(wideFolder + L"Tool.lnk", Widen(report));
+    const struct {
+        std::wstring file;
+        bool keepShortcuts;
+        TUnstorable unstorable;
+        bool accepted;
+    } cases[] = {
+        {wideProgram, false, TUnstorable::Location, false},
+        {dir + L"to wide.lnk", false, TUnstorable::Location, false},       // its target
+        {dir + wide + L" - Shortcut.lnk", false, TUnstorable::Name, false},  // its own name
+        {dir + wide + L" - Shortcut.lnk", true, TUnstorable::Location, false},  // stored as itself
+        {wideFolder + L"Tool.lnk", false, TUnstorable::None, true},          // name and target fit
+        {wideFolder + L"Tool.lnk", true, TUnstorable::Location, false},
+        {dir + wide + L".txt", false, TUnstorable::None, false},  // no program: ignored, no refusal
+        {Widen("C:\\gone\\a?b.exe"), false, TUnstorable::Location, false},  // "?" stands for a lost character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.file) + (c.keepShortcuts ? " kept" : ""));
+        TDroppedProgram p = PrepareDroppedProgram(c.file, base.Path(), c.keepShortcuts);
+        EXPECT_EQ(p.Unstorable, c.unstorable);
+        EXPECT_EQ(p.Accepted, c.accepted);
+        if (!c.accepted) continue;
+        EXPECT_EQ(p.Section, "Tool");
+        EXPECT_EQ(p.Loc, report);
+        EXPECT_EQ(p.Desc, "Version fixture program");
+    }
+    // The 8-bit form of such a name (as an earlier conversion left it) is refused too.
+    EXPECT_EQ(PrepareDroppedProgram(Narrow(wideProgram), base.Path(), false).Unstorable, TUnstorable::Location);
+    EXPECT_EQ(StorablePath(L"\\\\?\\C:\\long\\x.exe"), "\\\\?\\C:\\long\\x.exe");
 }
 
 TEST(Catalogue, StoringAnEntryKeepsItsOtherKeys) {

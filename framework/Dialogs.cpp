@@ -1,6 +1,7 @@
 // The input box.
 #include "framework/Dialogs.h"
 
+#include "base/WinText.h"
 #include "framework/Forms.h"
 #include "framework/StdCtrls.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 class TInputQueryForm : public TForm {
 public:
-    TInputQueryForm(const std::string& caption, const std::string& prompt, const std::string& value)
+    TInputQueryForm(const std::string& caption, const std::string& prompt, const std::wstring& value)
         : TForm(nullptr) {
         SetCaption(caption);
         BorderStyle = TFormBorderStyle::bsDialog;
@@ -24,7 +25,7 @@ public:
         edit = new TEdit(this);
         edit->SetParent(this);
         edit->SetBounds(10, 30, 300, 21);
-        edit->SetText(value);
+        edit->SetWideText(value);
         auto* ok = new TButton(this);
         ok->SetParent(this);
         ok->SetBounds(154, 66, 75, 25);
@@ -49,9 +50,22 @@ public:
 
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
     if (Application && Application->OnInputQuery) return Application->OnInputQuery(caption, prompt, value);
+    std::wstring wide = Widen(value);
+    if (!InputQuery(caption, prompt, wide)) return false;
+    value = Narrow(wide);
+    return true;
+}
+
+bool InputQuery(const std::string& caption, const std::string& prompt, std::wstring& value) {
+    if (Application && Application->OnInputQuery) {
+        std::string answer = Narrow(value);
+        if (!Application->OnInputQuery(caption, prompt, answer)) return false;
+        value = Widen(answer);
+        return true;
+    }
     TInputQueryForm form(caption, prompt, value);
     if (form.ShowModal() != mrOk) return false;
-    value = form.edit->Text();
+    value = form.edit->WideText();
     return true;
 }
 

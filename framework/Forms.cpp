@@ -911,6 +911,13 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     return ShowMessageForm(text, caption, flags);
 }
 
+int TApplication::MessageBox(const std::wstring& text, const std::string& caption, UINT flags) {
+    if (OnMessageBox) return OnMessageBox(Narrow(text), caption, flags);
+    if (::GetCurrentThreadId() != mainThreadId_)
+        return ::MessageBoxW(nullptr, text.c_str(), Widen(caption).c_str(), flags);
+    return ShowMessageForm(text, caption, flags);
+}
+
 bool OpenURL(const std::string& url) {
     if (Application && Application->OnOpenURL) {
         Application->OnOpenURL(url);

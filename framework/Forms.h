@@ -248,6 +248,9 @@ public:
     // on a thread other than the GUI thread the system's box), or
     // OnMessageBox when set; answers IDOK, IDYES, ... as MessageBox does.
     int MessageBox(const std::string& text, const std::string& caption, UINT flags);
+    // The same for a text the system's code page may not hold (a path named
+    // whole); OnMessageBox, when set, gets it in the code page.
+    int MessageBox(const std::wstring& text, const std::string& caption, UINT flags);
 
     HWND Handle() const { return utility_ ? utility_->Handle() : nullptr; }
     // A hidden top-level window (made on first use) that owns top-level

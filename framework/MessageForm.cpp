@@ -86,6 +86,9 @@ UINT TMessageForm::BeepSound(UINT flags) {
 }
 
 TMessageForm::TMessageForm(TComponent* AOwner, const std::string& text, const std::string& caption, UINT flags)
+    : TMessageForm(AOwner, Widen(text), caption, flags) {}
+
+TMessageForm::TMessageForm(TComponent* AOwner, const std::wstring& text, const std::string& caption, UINT flags)
     : TForm(AOwner), flags_(flags) {
     SetCaption(caption);
     BorderStyle = TFormBorderStyle::bsDialog;
@@ -101,7 +104,7 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& text, const st
     Message->SetAutoSize(false);
     Message->SetWordWrap(true);
     Message->SetParent(this);
-    Message->SetCaption(text);
+    Message->SetWideText(text);
     const std::vector<int> answers = ButtonAnswers(flags);
     size_t defaultIndex = (flags & MB_DEFMASK) >> 8;
     if (defaultIndex >= answers.size()) defaultIndex = 0;
@@ -119,7 +122,7 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& text, const st
     Arrange(text);
 }
 
-void TMessageForm::Arrange(const std::string& text) {
+void TMessageForm::Arrange(const std::wstring& text) {
     WindowDC screen(nullptr);
     SelectObjectScope font(screen.Get(), Font().Handle());
     TEXTMETRICW metrics{};
@@ -133,7 +136,7 @@ void TMessageForm::Arrange(const std::string& text) {
 
     // The text wraps at half the work area's width.
     const RECT area = WorkArea();
-    std::wstring wide = Widen(text);
+    std::wstring wide = text;
     if (wide.empty()) wide = L" ";
     RECT textRect{0, 0, std::max(x(kButtonWidth), int(area.right - area.left) / 2), 0};
     ::DrawTextW(screen.Get(), wide.c_str(), int(wide.size()), &textRect,
@@ -201,6 +204,10 @@ void TMessageForm::WndProc(TMessage& m) {
 }
 
 int ShowMessageForm(const std::string& text, const std::string& caption, UINT flags) {
+    return ShowMessageForm(Widen(text), caption, flags);
+}
+
+int ShowMessageForm(const std::wstring& text, const std::string& caption, UINT flags) {
     TMessageForm form(nullptr, text, caption, flags);
     return form.Execute();
 }

@@ -23,6 +23,8 @@ public:
     // icon (MB_ICONERROR, MB_ICONQUESTION, MB_ICONWARNING, MB_ICONINFORMATION)
     // and the default button (MB_DEFBUTTON1..4; one past the last is the first).
     TMessageForm(TComponent* AOwner, const std::string& text, const std::string& caption, UINT flags);
+    // The same with a text the system's code page may not hold, shown whole.
+    TMessageForm(TComponent* AOwner, const std::wstring& text, const std::string& caption, UINT flags);
 
     // The answers of a type's buttons, left to right.
     static std::vector<int> ButtonAnswers(UINT flags);
@@ -46,12 +48,13 @@ protected:
     void WndProc(TMessage& m) override;
 
 private:
-    void Arrange(const std::string& text);
+    void Arrange(const std::wstring& text);
     UINT flags_;
     bool focused_ = false;
 };
 
 // Shows text in a message form (see TMessageForm::Execute) and returns the answer.
 int ShowMessageForm(const std::string& text, const std::string& caption, UINT flags);
+int ShowMessageForm(const std::wstring& text, const std::string& caption, UINT flags);
 
 }  // namespace ad

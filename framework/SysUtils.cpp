@@ -117,13 +117,19 @@ std::vector<std::string> FindFiles(const std::string& mask) {
     return names;
 }
 
-static std::vector<std::string> CommandLineArgs() {
-    std::vector<std::string> args;
+static std::vector<std::wstring> WideCommandLineArgs() {
+    std::vector<std::wstring> args;
     int argc = 0;
     LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     if (!argv) return args;
-    for (int i = 0; i < argc; ++i) args.push_back(Narrow(argv[i]));
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
     ::LocalFree(argv);
+    return args;
+}
+
+static std::vector<std::string> CommandLineArgs() {
+    std::vector<std::string> args;
+    for (const std::wstring& a : WideCommandLineArgs()) args.push_back(Narrow(a));
     return args;
 }
 
@@ -136,6 +142,12 @@ std::string ParamStr(int index) {
     if (index == 0) return ModuleFileName();
     auto args = CommandLineArgs();
     return index > 0 && static_cast<size_t>(index) < args.size() ? args[index] : std::string();
+}
+
+std::wstring WideParamStr(int index) {
+    if (index == 0) return Widen(ModuleFileName());
+    auto args = WideCommandLineArgs();
+    return index > 0 && static_cast<size_t>(index) < args.size() ? args[index] : std::wstring();
 }
 
 std::string ModuleFileName(HMODULE module) {

@@ -54,6 +54,8 @@ std::vector<std::wstring> FindFiles(const std::wstring& mask);
 // The command line, split by the rules of the C runtime. ParamStr(0) is the program.
 int ParamCount();
 std::string ParamStr(int index);
+// The same whole, for arguments the system's code page cannot hold.
+std::wstring WideParamStr(int index);
 std::string ModuleFileName(HMODULE module = nullptr);
 
 }  // namespace ad

@@ -18,4 +18,9 @@ bool IsProgramSwitch(const std::string& argument);
 // empty ones.
 std::vector<std::string> FileArguments(const std::vector<std::string>& arguments);
 
+// The same for the arguments as the system gives them, names whole where the
+// code page cannot hold them (every switch is plain ASCII).
+bool StartsInTray(const std::vector<std::wstring>& arguments);
+std::vector<std::wstring> FileArguments(const std::vector<std::wstring>& arguments);
+
 }  // namespace ad

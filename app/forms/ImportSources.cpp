@@ -39,18 +39,6 @@ bool IsExcluded(const std::string& file, const std::vector<std::string>& exclusi
     return false;
 }
 
-std::optional<std::string> StorablePath(std::wstring_view path) {
-    // No file name holds a "?": in a path it is what an earlier conversion
-    // left for a character (a shortcut saved through the code page keeps its
-    // target so), apart from the "\\?\" of a long path.
-    const std::wstring_view longPath = L"\\\\?\\";
-    if (path.find(L'?', path.starts_with(longPath) ? longPath.size() : 0) != std::wstring_view::npos)
-        return std::nullopt;
-    std::string ansi = Narrow(path);
-    if (Widen(ansi) != path) return std::nullopt;  // characters lost or replaced by look-alikes
-    return ansi;
-}
-
 namespace {
 
 std::vector<std::wstring> WideFilesWithPath(const std::wstring& folder, const wchar_t* mask) {
@@ -66,16 +54,21 @@ bool IsProgramFileName(std::wstring_view file) {
     return IsAddedProgramExt(AsciiLowerCase(Narrow(file.substr(dot))));
 }
 
+// Whether the file's name (without folder) is one of the exclusions, for a
+// path the code page may not hold whole: a name it cannot hold is none of them.
+bool IsExcludedName(std::wstring_view file, const std::vector<std::string>& exclusions) {
+    const size_t folderEnd = file.find_last_of(L"\\/:");
+    std::optional<std::string> name = StorableText(file.substr(folderEnd == std::wstring_view::npos ? 0 : folderEnd + 1));
+    return name && IsExcluded(*name, exclusions);
+}
+
 // A location one of the sources found: offered to the add routine unless
 // excluded, or counted when the category file cannot hold it (a name the add
 // routine would not take anyway is not counted).
 void Offer(TImportFinds& found, std::wstring_view location, const std::vector<std::string>& exclusions) {
-    std::optional<std::string> stored = StorablePath(location);
-    if (!stored) {
-        if (IsProgramFileName(location)) ++found.Unstorable;
-    } else if (!IsExcluded(*stored, exclusions)) {
-        found.Files.push_back(std::move(*stored));
-    }
+    if (IsExcludedName(location, exclusions)) return;
+    if (std::optional<std::string> stored = StorablePath(location)) found.Files.push_back(std::move(*stored));
+    else if (IsProgramFileName(location)) ++found.Unstorable;
 }
 
 }  // namespace
@@ -87,10 +80,18 @@ TImportFinds DesktopImports(const std::vector<std::string>& exclusions) {
         for (const std::wstring& link : WideFilesWithPath(WideSpecialFolder(id), L"*.lnk")) {
             // The add routine stores the target, or the shortcut itself when it has none.
             const std::wstring target = resolver.Target(link);
-            std::optional<std::string> storedLink = StorablePath(link), storedTarget = StorablePath(target);
-            if (storedTarget && IsExcluded(*storedTarget, exclusions)) continue;
-            if (storedLink && storedTarget) found.Files.push_back(std::move(*storedLink));
-            else if (IsProgramFileName(target.empty() ? link : target)) ++found.Unstorable;
+            const std::wstring& stored = target.empty() ? link : target;
+            if (IsExcludedName(target, exclusions)) continue;
+            std::optional<std::string> storedLink = StorablePath(link);
+            if (!StorablePath(stored)) {
+                if (IsProgramFileName(stored)) ++found.Unstorable;
+            } else if (!storedLink) {
+                // The entry is named after the shortcut, which the add routine
+                // is given: its program could be stored, the shortcut cannot.
+                if (IsProgramFileName(stored)) ++found.UnstorableShortcuts;
+            } else {
+                found.Files.push_back(std::move(*storedLink));
+            }
         }
     return found;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Catalogue.h"
 #include "app/forms/AppPaths.h"
 
 namespace ad {
@@ -33,17 +34,16 @@ bool IsExcluded(const std::string& file, const std::vector<std::string>& exclusi
 
 // What a source offers the add routine, with excluded files left out; and
 // how many programs it left out because the category file, text in the
-// system's code page, cannot hold their locations: stored with "?" in place
-// of the characters it lacks, they would name no file and never start.
+// system's code page, cannot hold their locations (see StorablePath): stored
+// with "?" in place of the characters it lacks, they would name no file and
+// never start. A file the exclusion list names is left out and not counted.
 struct TImportFinds {
     std::vector<std::string> Files;
     int Unstorable = 0;
+    // Desktop shortcuts whose programs' locations could be stored but whose
+    // own paths (the entry's name) cannot.
+    int UnstorableShortcuts = 0;
 };
-
-// The path in the system's code page when that holds every character of it
-// and the path has no "?" (no file has one: it stands for a character lost
-// before).
-std::optional<std::string> StorablePath(std::wstring_view path);
 
 // Desktop: the shortcuts themselves, judged by their targets' names (a
 // shortcut is left out when its own path or its target's cannot be stored).

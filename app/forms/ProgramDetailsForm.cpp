@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/Catalogue.h"
+#include "app/forms/StorableInput.h"
+#include "base/WinText.h"
 #include "base/StrUtils.h"
 #include "framework/SysUtils.h"
 
@@ -81,10 +83,40 @@ void TProgramDetailsForm::ListCategories() {
     for (const std::string& name : host_.CategoryNames()) cmbCat->Items().Add(name);
 }
 
+bool TProgramDetailsForm::FieldsStorable() {
+    const std::pair<TEdit*, const char*> fields[] = {{SDName, "name"},       {SDDesc, "description"},
+                                                     {SDLoc, "location"},    {txtPar, "parameter"},
+                                                     {txtHB, "HB command"}};
+    for (const auto& [field, what] : fields) {
+        const std::wstring text = field->WideText();
+        if (StorableText(text)) continue;
+        Application->MessageBox(UnstorableFieldText(what, text), Caption(), MB_OK | MB_ICONWARNING);
+        if (field->CanFocus()) field->SetFocus();
+        return false;
+    }
+    return true;
+}
+
+// The chosen file goes into the box whole: a location the category file
+// cannot hold is refused when it is saved, not stored as another path.
 void TProgramDetailsForm::btnBrowseClick(TObject*) {
-    std::string folder = ExtractFilePath(SDLoc->Text());
-    OD->InitialDir = !folder.empty() && DirectoryExists(folder) ? folder : std::string();
-    if (OD->Execute(Handle())) SDLoc->SetText(RelativeToBase(OD->FileName, baseDir_));
+    const std::wstring location = SDLoc->WideText();
+    const size_t folderEnd = location.find_last_of(L"\\:");
+    const std::wstring folder = folderEnd == std::wstring::npos ? std::wstring() : location.substr(0, folderEnd + 1);
+    const DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(folder.c_str());
+    const bool folderExists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    // A folder the code page holds is given as it stands, else whole.
+    const std::optional<std::string> ansiFolder = StorableText(folder);
+    OD->InitialDir = folderExists && ansiFolder ? *ansiFolder : std::string();
+    OD->WideInitialDir = folderExists && !ansiFolder ? folder : std::wstring();
+    if (!OD->Execute(Handle())) return;
+    // A file under the program's folder is made relative to it (every
+    // occurrence of the folder's text taken out, as for a stored location).
+    std::wstring chosen = OD->ChosenFile();
+    const std::wstring base = Widen(baseDir_);
+    if (!base.empty())
+        for (size_t at; (at = chosen.find(base)) != std::wstring::npos;) chosen.erase(at, base.size());
+    SDLoc->SetWideText(chosen);
 }
 
 }  // namespace ad

@@ -27,7 +27,7 @@ public:
     TOpenDialog* OD;
 
     // Browse: starts in the location's folder when it exists; the chosen file
-    // goes into SDLoc relative to the program's folder when it lies under it.
+    // goes into SDLoc whole, relative to the program's folder when it lies under it.
     void btnBrowseClick(TObject* Sender);
 
 protected:
@@ -39,6 +39,10 @@ protected:
     // and the cleaned name is written back into SDName.
     TProgramEntry TakeFields();
     void ShowFields(const TProgramEntry& entry);
+    // Whether the category file can hold the texts of the fields; when it
+    // cannot hold one, says so, naming the field and its text, puts the focus
+    // on it and answers false: then nothing is to be written.
+    bool FieldsStorable();
     // The labels that take the window's mode colours.
     std::vector<TLabel*> FieldLabels() const { return {lblName, lblDesc, lblLoc, lblRel, lblCat, lblPar, lblHB}; }
     // The category names of the main window, in its order, into cmbCat.

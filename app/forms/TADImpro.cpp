@@ -61,6 +61,7 @@ void TADImpro::skBitBtn1Click(TObject*) {
     std::vector<std::string> files;
     bool any = false;
     Unstorable = 0;
+    UnstorableShortcuts = 0;
     struct Source {
         TCheckBox* box;
         TImportFinds (*find)(const std::vector<std::string>&);
@@ -73,6 +74,7 @@ void TADImpro::skBitBtn1Click(TObject*) {
             TImportFinds found = s.find(exclusions);
             for (std::string& f : found.Files) files.push_back(std::move(f));
             Unstorable += found.Unstorable;
+            UnstorableShortcuts += found.UnstorableShortcuts;
         }
         pbImport->StepBy(s.steps);
     }
@@ -82,19 +84,30 @@ void TADImpro::skBitBtn1Click(TObject*) {
         host_.SelectCategory();
     }
     pbImport->SetPosition(pbImport->Max());
-    if (Unstorable > 0) ReportUnstorable();
+    if (Unstorable > 0 || UnstorableShortcuts > 0) ReportUnstorable();
     ModalResult = mrOk;
     Close();
 }
 
 // Programs whose locations hold characters the system's code page lacks
-// are left out, and said so: they would be stored as other paths.
+// are left out, and said so: they would be stored as other paths. So are
+// desktop shortcuts whose own names hold such characters: the entry is named
+// after the shortcut.
 void TADImpro::ReportUnstorable() {
-    const std::string text =
-        Unstorable == 1 ? "1 program was not imported: its location holds characters that the category file cannot store."
-                        : std::to_string(Unstorable) +
-                              " programs were not imported: their locations hold characters that the category file "
-                              "cannot store.";
+    std::string text;
+    if (Unstorable == 1)
+        text = "1 program was not imported: its location holds characters that the category file cannot store.";
+    else if (Unstorable > 1)
+        text = std::to_string(Unstorable) +
+               " programs were not imported: their locations hold characters that the category file cannot store.";
+    if (!text.empty() && UnstorableShortcuts > 0) text += "\r\n\r\n";
+    if (UnstorableShortcuts == 1)
+        text += "1 desktop shortcut was not imported: its own name holds characters that the category file cannot "
+                "store (the location of its program could be stored).";
+    else if (UnstorableShortcuts > 1)
+        text += std::to_string(UnstorableShortcuts) +
+                " desktop shortcuts were not imported: their own names hold characters that the category file "
+                "cannot store (the locations of their programs could be stored).";
     Application->MessageBox(text, Application->Title, MB_OK | MB_ICONWARNING);
 }
 

@@ -27,8 +27,10 @@ public:
     void skBitBtn1Click(TObject* Sender);  // Import
 
     // The programs the last import left out because the category file cannot
-    // hold their locations (the import says how many when there are any).
+    // hold their locations, and the desktop shortcuts it left out because it
+    // cannot hold their own names (the import says how many when there are any).
     int Unstorable = 0;
+    int UnstorableShortcuts = 0;
 
 private:
     std::string ExclusionFileName() const;

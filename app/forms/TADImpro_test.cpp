@@ -148,7 +148,9 @@ struct TSaidBoxes {
 // A program whose location the system's code page cannot hold would be
 // stored with "?" for the characters it lacks: a location that names no file.
 // Such programs are left out, whichever source offers them, and the import
-// says how many; the others come in as always.
+// says how many; the others come in as always. A desktop shortcut whose own
+// name cannot be stored is told apart (its program's location could be), and
+// a program the exclusion list names is skipped, not counted.
 TEST_F(ImportTest, ProgramsWhoseLocationsTheCategoryFileCannotHoldAreLeftOutAndCounted) {
     const std::wstring wideName = L"\u65e5\u672c.exe";  // no character of it in an 8-bit code page
     if (Widen(Narrow(wideName)) == wideName) GTEST_SKIP() << "the code page " << ::GetACP() << " holds every character";
@@ -157,19 +159,23 @@ TEST_F(ImportTest, ProgramsWhoseLocationsTheCategoryFileCannotHoldAreLeftOutAndC
     const std::wstring desktop = Widen(GetSpecialFolder(CSIDL_DESKTOPDIRECTORY));
     const std::wstring toWide = desktop + L"adtest to wide.lnk", wideLink = desktop + L"adtest \u65e5.lnk";
     const std::wstring appPath = AppPathsKey + std::wstring(L"\\adtest wide.exe");
+    // Excluded by its name, in a folder the code page cannot hold.
+    const std::wstring skipped = Widen(programs.Path()) + L"\u65e5\\Skipped.exe";
+    test::WriteFileBytes(base.File("ExcList.dat"), "SKIPPED.EXE\r\n");
     struct Cleanup {
         std::vector<std::wstring> files;
-        std::wstring muiValue, appPath;
+        std::wstring muiValue, appPath, skippedValue;
         ~Cleanup() {
             for (const std::wstring& f : files) ::DeleteFileW(f.c_str());
             HKEY key = nullptr;
             if (::RegOpenKeyExW(HKEY_CURRENT_USER, Widen(MuiCacheKeys[1]).c_str(), 0, KEY_SET_VALUE, &key) == 0) {
                 ::RegDeleteValueW(key, muiValue.c_str());
+                ::RegDeleteValueW(key, skippedValue.c_str());
                 ::RegCloseKey(key);
             }
             DeleteRegistryKey(HKEY_LOCAL_MACHINE, appPath);
         }
-    } cleanup{{toWide, wideLink}, program, appPath};
+    } cleanup{{toWide, wideLink}, program, appPath, skipped};
     {
         ComPtr<IShellLinkW> sl;
         ASSERT_TRUE(SUCCEEDED(
@@ -183,15 +189,19 @@ TEST_F(ImportTest, ProgramsWhoseLocationsTheCategoryFileCannotHoldAreLeftOutAndC
         ASSERT_TRUE(SUCCEEDED(pf->Save(wideLink.c_str(), TRUE)));  // its own name cannot
     }
     ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, Widen(MuiCacheKeys[1]), program, L"Wide"));
+    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, Widen(MuiCacheKeys[1]), skipped, L"Skipped"));
     ASSERT_TRUE(WriteRegistryString(HKEY_LOCAL_MACHINE, appPath, L"", program));
 
     {
         TSaidBoxes said;
         TADImpro& d = OpenImport(true, true, true);
         d.skBitBtn1->Click();
-        EXPECT_EQ(d.Unstorable, 4);  // two shortcuts, the MUI cache value and the App Paths key
-        EXPECT_EQ(said.Texts, (std::vector<std::string>{"4 programs were not imported: their locations hold "
-                                                        "characters that the category file cannot store."}));
+        EXPECT_EQ(d.Unstorable, 3);  // a shortcut's target, the MUI cache value and the App Paths key
+        EXPECT_EQ(said.Texts,
+                  (std::vector<std::string>{"3 programs were not imported: their locations hold characters that the "
+                                            "category file cannot store.\r\n\r\n1 desktop shortcut was not "
+                                            "imported: its own name holds characters that the category file cannot "
+                                            "store (the location of its program could be stored)."}));
     }
     TIniFile category(CategoryFileName(base.Path(), ImportCategory));
     std::vector<std::string> sections = category.ReadSections();

@@ -31,6 +31,7 @@ TfrmADEdit::TfrmADEdit(TComponent* AOwner, ILauncherHost& host, const std::strin
 }
 
 void TfrmADEdit::SDAddClick(TObject*) {
+    if (!FieldsStorable()) return;  // the dialog stays open with what was typed
     TProgramEntry entry = TakeFields();
     std::string category = cmbCat->Text();
     std::exception_ptr failure;

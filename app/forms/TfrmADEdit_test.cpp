@@ -197,5 +197,53 @@ TEST_F(EditDialogTest, TheMainWindowOpensItOnTheSelectedRowByButtonOrCtrlEnter) 
     EXPECT_EQ(main.FindComponent("frmADEdit"), nullptr);
 }
 
+// Save refuses a location (or any text of the entry) that the category file,
+// text in the system's code page, cannot hold, picked with "..." or typed:
+// the message names it, nothing is written, and the dialog stays open with
+// what the user gave.
+TEST_F(EditDialogTest, SaveRefusesALocationTheCategoryFileCannotHold) {
+    const std::wstring wide = L"\u65e5\u672c";  // no character of it in an 8-bit code page
+    if (StorableText(wide)) GTEST_SKIP() << "the code page " << ::GetACP() << " holds every character";
+    std::vector<std::string> boxes;
+    const auto savedBox = Application->OnMessageBox;
+    Application->OnMessageBox = [&](const std::string& text, const std::string&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    };
+    const std::string tools = Bytes("Tools"), games = Bytes("Games");
+    const std::wstring picked = L"C:\\" + wide + L"\\tool.exe";
+    TfrmADEdit& d = Open();
+    d.OD->OnExecute = [&](TOpenDialog& od) {
+        od.WideFileName = picked;  // as the system's dialog gives it
+        od.FileName = Narrow(picked);
+        return true;
+    };
+    d.btnBrowseClick(d.btnBrowse);
+    EXPECT_EQ(d.SDLoc->WideText(), picked);  // whole, not "C:\??\tool.exe"
+    d.cmbCat->SetItemIndex(d.cmbCat->Items().IndexOf("Games"));
+    d.SDAdd->Click();
+    EXPECT_EQ(Bytes("Tools"), tools);
+    EXPECT_EQ(Bytes("Games"), games);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Nothing was saved: the location \"" + Narrow(picked) +
+                                              "\" holds characters that the category file cannot store."});
+    EXPECT_TRUE(d.Visible());
+    EXPECT_EQ(d.SDLoc->WideText(), picked);
+    EXPECT_EQ(host.reloads, 0);
+
+    // Typed, in the name: the same; with the location set right, Save goes on.
+    boxes.clear();
+    d.SDLoc->SetText("new.exe");
+    d.SDName->SetWideText(wide);
+    d.SDAdd->Click();
+    EXPECT_EQ(Bytes("Tools"), tools);
+    EXPECT_EQ(boxes.size(), 1u);
+    d.SDName->SetText("Tool");
+    d.SDAdd->Click();
+    EXPECT_FALSE(d.Visible());
+    EXPECT_NE(Bytes("Games").find("[Tool]\r\nDesc=Stored\r\nLoc=new.exe"), std::string::npos) << Bytes("Games");
+    EXPECT_EQ(boxes.size(), 1u);
+    Application->OnMessageBox = savedBox;
+}
+
 }  // namespace
 }  // namespace ad

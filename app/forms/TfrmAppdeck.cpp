@@ -44,7 +44,7 @@ TfrmAppdeck::TfrmAppdeck(TComponent* AOwner, const std::string& baseDir) : TForm
     SetClientSize(AtScreenDpi(kDesignClientW, dpi), AtScreenDpi(kDesignClientH, dpi));
     BaseDir = baseDir.empty() ? ExtractFilePath(ModuleFileName()) : IncludeTrailingPathDelimiter(baseDir);
     if (baseDir.empty())
-        for (int i = 1; i <= ParamCount(); ++i) Arguments.push_back(ParamStr(i));
+        for (int i = 1; i <= ParamCount(); ++i) Arguments.push_back(WideParamStr(i));
     baseDirAtStart_ = BaseDir;
     viewOptionsWatch_ = TFileChangeWatch(SettingsFileName());
 
@@ -199,12 +199,13 @@ void TfrmAppdeck::FormShow(TObject*) {
 void TfrmAppdeck::AddCommandLineFiles() {
     if (viewOptionsWatch_.MayHaveChanged()) LoadViewOptions();
     if (!CanEdit()) return;
-    const std::vector<std::string> files = FileArguments(Arguments);
+    const std::vector<std::wstring> files = FileArguments(Arguments);
     if (files.empty()) return;
     if (SelectedCategory().empty()) ListAndSelectCategory(ImportCategory);
-    const size_t added = AddProgramFiles(files);
+    const TAddedPrograms added = AddProgramFiles(files);
     lstCatClick(this);
-    if (added == 0)
+    ReportRefusedPrograms(added);
+    if (added.Added == 0 && added.Refused.empty())
         Application->MessageBox("Nothing was added to \"" + SelectedCategory() +
                                     "\": only programs (.exe, .ex) and shortcuts (.lnk) can be added.",
                                 Application->Title, MB_OK | MB_ICONWARNING);

@@ -25,6 +25,7 @@
 #include "app/ResizeKit.h"
 #include "app/forms/SettingsFile.h"
 #include "app/forms/SkinnedControls.h"
+#include "app/forms/StorableInput.h"
 #include "app/forms/TrayMenuContent.h"
 #include "framework/HandOver.h"
 #include "app/forms/ViewEntries.h"
@@ -65,7 +66,7 @@ public:
     bool KeepShortcutFiles = false;
     // The command line's arguments after the program's name, read at creation
     // (see the constructor).
-    std::vector<std::string> Arguments;
+    std::vector<std::wstring> Arguments;
 
     // --- what the secondary windows ask of the main window ---
     std::string BaseFolder() const override { return BaseDir; }
@@ -177,8 +178,14 @@ private:
     void ewnClick(TObject* Sender);
     void lstCatKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void SelectCategoryByName(const std::string& name);
-    // Adds the files to the selected category in one save; the number added.
-    size_t AddProgramFiles(const std::vector<std::string>& files);
+    // Adds the files to the selected category in one save: the number added,
+    // and the files refused because the category file cannot hold them.
+    struct TAddedPrograms {
+        size_t Added = 0;
+        std::vector<TRefusedProgram> Refused;
+    };
+    TAddedPrograms AddProgramFiles(const std::vector<std::wstring>& files);
+    void ReportRefusedPrograms(const TAddedPrograms& added);
     void AddCommandLineFiles();
     void PlaceCategoryList();
 

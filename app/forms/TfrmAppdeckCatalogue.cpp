@@ -9,6 +9,8 @@
 
 #include "app/Catalogue.h"
 #include "app/SWSystem.h"
+#include "app/forms/StorableInput.h"
+#include "base/WinText.h"
 #include "framework/ComThreadPool.h"
 #include "framework/Dialogs.h"
 #include "framework/FileStreams.h"
@@ -23,16 +25,17 @@ void TfrmAppdeck::WMDropFiles(HDROP drop) {
         ~DropRelease() { ::DragFinish(h); }
     } release{drop};
     UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    std::vector<std::string> files;
+    std::vector<std::wstring> files;
     for (UINT i = 0; i < count; ++i) {
         UINT length = ::DragQueryFileW(drop, i, nullptr, 0);  // no fixed buffer: long paths stay whole
         std::wstring name(length + 1, L'\0');
         if (::DragQueryFileW(drop, i, name.data(), length + 1) == 0) continue;
         name.resize(length);
-        files.push_back(Narrow(name));
+        files.push_back(std::move(name));
     }
-    AddPrograms(files);  // one save for the whole drop
+    const TAddedPrograms added = AddProgramFiles(files);  // one save for the whole drop
     lstCatClick(this);
+    ReportRefusedPrograms(added);
 }
 
 
@@ -59,15 +62,29 @@ void TfrmAppdeck::SelectCategoryByName(const std::string& name) {
 
 void TfrmAppdeck::PerformDD(const std::string& file) { AddPrograms({file}); }
 
-void TfrmAppdeck::AddPrograms(const std::vector<std::string>& files) { AddProgramFiles(files); }
+// The import offers only what the category file can hold, and says itself what it left out.
+void TfrmAppdeck::AddPrograms(const std::vector<std::string>& files) {
+    std::vector<std::wstring> wide;
+    wide.reserve(files.size());
+    for (const std::string& file : files) wide.push_back(Widen(file));
+    AddProgramFiles(wide);
+}
+
+// One message for all the files of a drop or a command line that the category
+// file could not hold; nothing of them was stored.
+void TfrmAppdeck::ReportRefusedPrograms(const TAddedPrograms& added) {
+    if (added.Refused.empty()) return;
+    Application->MessageBox(RefusedProgramsText(added.Refused), Application->Title, MB_OK | MB_ICONWARNING);
+}
 
 // Looking at a file (its version text, a shortcut's target) costs Wine about
 // half a millisecond, most of it in the calling thread: the files are looked
 // at side by side in groups, each group with a shortcut resolver of its own,
 // then stored in their order in one save.
-size_t TfrmAppdeck::AddProgramFiles(const std::vector<std::string>& files) {
+TfrmAppdeck::TAddedPrograms TfrmAppdeck::AddProgramFiles(const std::vector<std::wstring>& files) {
+    TAddedPrograms result;
     std::string category = SelectedCategory();
-    if (!CanEdit() || category.empty() || files.empty()) return 0;
+    if (!CanEdit() || category.empty() || files.empty()) return result;
     constexpr size_t kGroup = 64;
     std::vector<TDroppedProgram> programs(files.size());
     {
@@ -83,14 +100,15 @@ size_t TfrmAppdeck::AddProgramFiles(const std::vector<std::string>& files) {
     }
     TIniFile ini(CategoryFileName(BaseDir, category));
     UpdateScope update(ini);  // one save for all of them
-    size_t added = 0;
-    for (const TDroppedProgram& program : programs) {
+    for (size_t i = 0; i < programs.size(); ++i) {
+        const TDroppedProgram& program = programs[i];
+        if (program.Unstorable != TUnstorable::None) result.Refused.push_back({files[i], program.Unstorable});
         if (!program.Accepted) continue;
         StoreDroppedProgram(ini, program);
-        ++added;
+        ++result.Added;
     }
-    if (added > 0) CatalogueChanged = true;
-    return added;
+    if (result.Added > 0) CatalogueChanged = true;
+    return result;
 }
 
 void TfrmAppdeck::ListAndSelectCategory(const std::string& name) {
@@ -174,9 +192,10 @@ void TfrmAppdeck::WorkerWorkComplete(TBackgroundWorker*, bool Cancelled) {
 }
 
 void TfrmAppdeck::btnAddClick(TObject*) {
+    std::wstring typed;
+    if (!InputQuery("Add Category", "Type Category Name !", typed) || Trim(Narrow(typed)).empty()) return;
     std::string answer;
-    if (!InputQuery("Add Category", "Type Category Name !", answer) || Trim(answer).empty()) return;
-    if (std::string problem = CategoryNameProblem(answer); !problem.empty()) {
+    if (std::string problem = CategoryNameProblem(typed, answer); !problem.empty()) {
         Application->MessageBox(problem, "Add Category", MB_OK | MB_ICONWARNING);
         return;
     }
@@ -208,9 +227,10 @@ void TfrmAppdeck::btnDelClick(TObject*) {
 void TfrmAppdeck::btnRenClick(TObject*) {
     std::string category = SelectedCategory();
     if (category.empty()) return;
-    std::string answer = category;
-    if (!InputQuery("Rename Category", "Type new Category name !", answer) || Trim(answer).empty()) return;
-    if (std::string problem = CategoryNameProblem(answer); !problem.empty()) {
+    std::wstring typed = Widen(category);
+    if (!InputQuery("Rename Category", "Type new Category name !", typed) || Trim(Narrow(typed)).empty()) return;
+    std::string answer;
+    if (std::string problem = CategoryNameProblem(typed, answer); !problem.empty()) {
         Application->MessageBox(problem, "Rename Category", MB_OK | MB_ICONWARNING);
         return;
     }

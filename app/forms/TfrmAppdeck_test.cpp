@@ -1220,7 +1220,8 @@ TEST_F(MainWindowTest, CommandLineFilesGoToTheSelectedOrTheImportCategoryAtTheFi
         boxes.clear();
         form.reset(CreateForm<TfrmAppdeck>(nullptr, dir));
         TfrmAppdeck& f = *form;
-        for (const std::string& file : c.files) f.Arguments.push_back(file[0] == '/' || file[0] == '-' ? file : dir + file);
+        for (const std::string& file : c.files)
+            f.Arguments.push_back(Widen(file[0] == '/' || file[0] == '-' ? file : dir + file));
         if (*c.selected) f.lstCat->SetItemIndex(f.lstCat->Items().IndexOf(c.selected));
         f.Show();
         test::PumpPending();
@@ -1285,7 +1286,7 @@ TEST_F(MainWindowTest, TheNothingAddedWarningShowsOverTheShownMainWindow) {
     Settings("RAMOptimizer=0\r\n");
     form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
     TfrmAppdeck& f = *form;
-    f.Arguments = {base.File("notes.txt")};
+    f.Arguments = {Widen(base.File("notes.txt"))};
     Application->OnMessageBox = nullptr;  // the program's own box
     struct Seen {
         std::string text;
@@ -1329,7 +1330,7 @@ TEST_F(MainWindowTest, ReadOnlyModeLaysTheCategoryListOutTheSameWithOrWithoutACo
         SCOPED_TRACE(withFile ? "a file on the command line" : "no argument");
         form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
         TfrmAppdeck& f = *form;
-        if (withFile) f.Arguments = {base.File("tool.exe")};
+        if (withFile) f.Arguments = {Widen(base.File("tool.exe"))};
         f.Show();
         test::PumpPending();
         // The list's place as its window has it, in the form's client area.

@@ -190,6 +190,7 @@ bool TfrmSD::SelectedRow(int& row, std::string& name, std::string& category) {
 }
 
 void TfrmSD::SDAddClick(TObject*) {
+    if (!FieldsStorable()) return;
     TProgramEntry entry = TakeFields();
     std::string category = cmbCat->Text();
     if (!EntryComplete(entry, category)) return;
@@ -216,7 +217,7 @@ void TfrmSD::SDRemClick(TObject*) {
 void TfrmSD::SDRepClick(TObject*) {
     int row;
     std::string name, category;
-    if (!SelectedRow(row, name, category)) return;
+    if (!SelectedRow(row, name, category) || !FieldsStorable()) return;
     TProgramEntry entry = TakeFields();
     std::string target = cmbCat->Text();
     if (!EntryComplete(entry, target)) return;

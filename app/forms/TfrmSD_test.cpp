@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/Catalogue.h"
+#include "app/testkit/DisplayInput_test.h"
 #include "app/testkit/FakeLauncherHost_test.h"
 #include "app/testkit/MainWindowTestSupport.h"
 #include "app/testkit/ProgramSkinTestKit.h"
@@ -531,6 +533,92 @@ TEST_F(AppManagerTest, TheMainWindowOpensItForAllOrForTheSelectedCategoryAndRelo
     EXPECT_TRUE(test::PumpUntil([&] { return main.lv2->ItemCount() == 2 && !main.Worker->IsWorking(); }));
     EXPECT_TRUE(main.CatalogueChanged);
     EXPECT_TRUE(boxes.empty());
+}
+
+// ---- What the category file cannot hold ----
+
+// Text that no 8-bit code page holds.
+const std::wstring kWide = L"\u65e5\u672c";
+
+// Add and Replace refuse a name or a location that the category file, text
+// in the system's code page, cannot hold: they would be stored with "?" in
+// place of what it lacks. The message names the field and its text; nothing
+// is written, and the fields keep what was typed.
+TEST_F(AppManagerTest, AddAndReplaceRefuseTextTheCategoryFileCannotHold) {
+    if (StorableText(kWide)) GTEST_SKIP() << "the code page " << ::GetACP() << " holds every character";
+    Category("Tools", "[Game]\r\nDesc=\r\nLoc=game.exe\r\nParam=\r\nHBcmd=\r\n");
+    const std::string stored = test::ReadFileBytes(CategoryFile("Tools"));
+    TfrmSD& f = Open();
+    const std::wstring location = L"C:\\" + kWide + L"\\tool.exe";
+    const struct {
+        const char* name;
+        TEdit* field;
+        std::wstring text;
+        const char* label;
+    } cases[] = {
+        {"location", f.SDLoc, location, "location"},
+        {"name", f.SDName, kWide + L" Tool", "name"},
+        {"parameter", f.txtPar, L"-open " + location, "parameter"},
+    };
+    for (const auto& c : cases) {
+        for (TSkinBitBtn* button : {f.SDAdd, f.SDRep}) {
+            SCOPED_TRACE(std::string(c.name) + " " + button->Caption());
+            SelectRow("Game");
+            Fields("Tool", "tool.exe", "Tools");
+            c.field->SetWideText(c.text);
+            boxes.clear();
+            button->Click();
+            test::PumpPending();
+            EXPECT_EQ(test::ReadFileBytes(CategoryFile("Tools")), stored);
+            EXPECT_EQ(boxes, std::vector<std::string>{"Nothing was saved: the " + std::string(c.label) + " \"" +
+                                                      Narrow(c.text) +
+                                                      "\" holds characters that the category file cannot store."});
+            EXPECT_EQ(c.field->WideText(), c.text);
+            EXPECT_EQ(Names(), std::vector<std::string>{"Game"});
+        }
+    }
+}
+
+// A program picked with "..." in the system's open dialog, the user's mouse
+// on "..." and on Open: the box shows its location whole (not as "C:\??\..."),
+// and Add refuses it by name instead of storing question marks.
+TEST_F(AppManagerTest, AProgramPickedWithBrowseShowsWholeAndIsRefused) {
+    if (StorableText(kWide)) GTEST_SKIP() << "the code page " << ::GetACP() << " holds every character";
+    test::TempDir programs;
+    const std::wstring folder = Widen(programs.Path()) + kWide + L"\\", program = folder + L"tool.exe";
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(::CopyFileW(Widen(test::FixturePath("echoargs.exe")).c_str(), program.c_str(), FALSE));
+    Category("Tools", "");
+    TfrmSD& f = Open();
+    Fields("Tool", "", "Tools");
+    f.SetBounds(40, 40, f.Width(), f.Height());
+    ::SetForegroundWindow(f.Handle());
+    test::PumpUntil([] { return false; }, 300);
+    int step = 0;
+    test::WhileModal picker([&] {
+        HWND dialog = ::GetActiveWindow();
+        wchar_t name[16] = {};
+        ::GetClassNameW(dialog, name, 16);
+        if (std::wstring(name) != L"#32770") return false;
+        HWND open = ::GetDlgItem(dialog, IDOK);
+        if (!open || !::IsWindowVisible(open)) return false;
+        if (step++ == 0) {
+            // The file name as the user would type it, then a click on Open.
+            if (!::SetDlgItemTextW(dialog, 0x47c, program.c_str())) ::SetDlgItemTextW(dialog, 0x480, program.c_str());
+            return !test::ClickThroughDisplay(open);
+        }
+        return false;
+    });
+    if (!test::ClickThroughDisplay(f.btnBrowse->Handle())) GTEST_SKIP() << "xdotool is missing: scripts/test.sh installs it";
+    ASSERT_TRUE(test::PumpUntil([&] { return !f.SDLoc->WideText().empty(); }, 15000))
+        << "the dialog did not give the file (step " << step << ")";
+    EXPECT_EQ(f.SDLoc->WideText(), program);
+    boxes.clear();
+    f.SDAdd->Click();
+    EXPECT_EQ(test::ReadFileBytes(CategoryFile("Tools")), "");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Nothing was saved: the location \"" + Narrow(program) +
+                            "\" holds characters that the category file cannot store.");
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// Refusing what the category files cannot hold, and saying so.
+#include "app/forms/StorableInput.h"
+
+#include <windows.h>
+
+#include "base/WinText.h"
+
+namespace ad {
+
+namespace {
+// At most this many files are named in one message; the rest are counted.
+constexpr size_t kNamedFiles = 10;
+}  // namespace
+
+std::wstring RefusedProgramsText(const std::vector<TRefusedProgram>& refused) {
+    if (refused.empty()) return std::wstring();
+    bool locations = false, names = false;
+    for (const TRefusedProgram& r : refused) (r.What == TUnstorable::Name ? names : locations) = true;
+    const std::wstring cannot = L"characters that the category file cannot store.";
+    if (refused.size() == 1) {
+        const TRefusedProgram& r = refused.front();
+        return L"\"" + r.File + L"\" was not added: " +
+               (r.What == TUnstorable::Name ? L"the name of the shortcut holds " : L"its location holds ") + cannot;
+    }
+    std::wstring text = std::to_wstring(refused.size()) + L" programs were not added: their " +
+                        (locations && names ? L"locations or shortcut names hold "
+                         : names            ? L"shortcut names hold "
+                                            : L"locations hold ") +
+                        cannot + L"\r\n";
+    for (size_t i = 0; i < refused.size() && i < kNamedFiles; ++i) text += L"\r\n" + refused[i].File;
+    if (refused.size() > kNamedFiles) text += L"\r\n... and " + std::to_wstring(refused.size() - kNamedFiles) + L" more.";
+    return text;
+}
+
+std::wstring UnstorableFieldText(const std::string& field, const std::wstring& text) {
+    return L"Nothing was saved: the " + Widen(field) + L" \"" + text +
+           L"\" holds characters that the category file cannot store.";
+}
+
+std::string CategoryNameProblem(std::wstring_view typed, std::string& name) {
+    std::optional<std::string> stored = StorableText(typed);
+    if (!stored)
+        return "A category name can hold only characters of the system's code page (" + std::to_string(::GetACP()) +
+               "): this one holds characters that the code page lacks.";
+    if (std::string problem = CategoryNameProblem(*stored); !problem.empty()) return problem;
+    name = *stored;
+    return std::string();
+}
+
+}  // namespace ad
