@@ -182,8 +182,8 @@ int main() {
     {
         // The search without case in turns with its peer, the same walk over
         // the rows comparing exactly, so that a shared machine's changing load
-        // falls on both alike; the best of 7 turns each. Then text beyond
-        // ASCII, which the platform's comparison decides.
+        // falls on both alike; the best of 7 turns each. With them, text
+        // beyond ASCII, which the platform's comparison decides.
         g.SetCellText(3, 99990, u"needle");
         g.SetCellText(3, 99991, u"n\u00e9edle");
         auto searchFor = [&](const std::u16string& text) {
@@ -194,15 +194,15 @@ int main() {
         };
         auto withoutCase = g.SameTextCI;
         auto exact = [](std::u16string_view a, std::u16string_view b) { return a == b; };
-        double search = 1e300, peer = 1e300;
+        double search = 1e300, peer = 1e300, beyond = 1e300;
         for (int k = 0; k < 7; ++k) {
             g.SameTextCI = withoutCase;
             search = std::min(search, searchFor(u"NEEDLE"));
+            beyond = std::min(beyond, searchFor(u"N\u00c9EDLE"));
             g.SameTextCI = exact;
             peer = std::min(peer, searchFor(u"needle"));
         }
         g.SameTextCI = withoutCase;
-        double beyond = Best(3, [&] { return searchFor(u"N\u00c9EDLE"); });
         std::printf("%-40s %10.2f  (%.2f x exact)\n", "search of 100k rows (match at the end)", search, search / peer);
         std::printf("%-40s %10.2f\n", "  its peer: the same, exact comparison", peer);
         std::printf("%-40s %10.2f  (%.2f x exact)\n", "  the same, text beyond ASCII", beyond, beyond / peer);
