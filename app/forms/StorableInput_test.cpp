@@ -62,9 +62,9 @@ void MakeShortcut(const std::wstring& link, const std::wstring& target) {
 class UnstorableInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (StorableText(kWide)) GTEST_SKIP() << "the code page " << ::GetACP() << " holds every character";
         savedBox_ = Application->OnMessageBox;
         savedInput_ = Application->OnInputQuery;
+        if (StorableText(kWide)) GTEST_SKIP() << "the code page " << ::GetACP() << " holds every character";
         Application->OnMessageBox = [this](const std::string& text, const std::string&, UINT) {
             boxes.push_back(text);
             return IDOK;
@@ -86,10 +86,8 @@ protected:
     void TearDown() override {
         form.reset();
         test::PumpPending();
-        if (savedBox_ || savedInput_) {
-            Application->OnMessageBox = savedBox_;
-            Application->OnInputQuery = savedInput_;
-        }
+        Application->OnMessageBox = savedBox_;
+        Application->OnInputQuery = savedInput_;
     }
     TfrmAppdeck& Create() {
         form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
