@@ -88,7 +88,9 @@ protected:
         form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
         form->Show();
         test::PumpPending();
-        EXPECT_EQ(::GetActiveWindow(), form->Handle());
+        // A program an earlier test started may hold the foreground: a click brings the window to the front.
+        if (::GetActiveWindow() != form->Handle()) ClickAt(form->SB->Handle(), POINT{20, form->SB->Height() / 2});
+        EXPECT_TRUE(test::PumpUntil([&] { return ::GetActiveWindow() == form->Handle(); }, 3000));
         return *form;
     }
     void WaitForScan() {
@@ -187,10 +189,6 @@ TEST_F(LauncherPlace, AViewSwitchKeepsTheSelectedProgramWithItsHeaderAndActions)
         EXPECT_EQ(Place(), "header P03, selected P03, Launch on, Edit on");
         EXPECT_EQ(EditByClick(), "P03");
     }
-    EXPECT_EQ(LaunchByClick(), "P03");
-    // The program started has the foreground: a click brings the window back.
-    ClickAt(f.SB->Handle(), POINT{20, f.SB->Height() / 2});
-    ASSERT_TRUE(test::PumpUntil([&] { return ::GetActiveWindow() == f.Handle(); }, 3000));
 
     Key('1', VK_MENU);
     ClickCategory("Other");
@@ -199,6 +197,12 @@ TEST_F(LauncherPlace, AViewSwitchKeepsTheSelectedProgramWithItsHeaderAndActions)
     WaitForScan();
     EXPECT_EQ(Place(), "header , selected (none), Launch off, Edit off");
     EXPECT_EQ(EditByClick(), "");
+
+    ClickRow(2);
+    test::PumpPending();
+    ASSERT_EQ(Place(), "header P03, selected P03, Launch on, Edit on");
+    // Launch last: the program started takes the foreground.
+    EXPECT_EQ(LaunchByClick(), "P03");
 }
 
 // Edit Program Details opened on the last of 40 programs (the list scrolled
