@@ -40,6 +40,11 @@ public:
     virtual void ListAndSelectCategory(const std::string& name) = 0;
     // A category file changed: tray mode builds its menu anew.
     virtual void MarkCatalogueChanged() = 0;
+    // The entry name of category now lives as newName in newCategory (both
+    // empty: it was removed): a reload keeps the program selected that the
+    // main window's list had selected, under its new name.
+    virtual void ProgramMoved(const std::string& category, const std::string& name, const std::string& newCategory,
+                              const std::string& newName) = 0;
     // The program's one skin manager (the settings dialog changes its colours live).
     virtual skin::TSkinManager& SkinManager() = 0;
     // Read-only mode on or off: the editing buttons follow at once.

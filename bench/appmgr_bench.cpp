@@ -40,6 +40,7 @@ public:
     void AddPrograms(const std::vector<std::string>&) override {}
     void ListAndSelectCategory(const std::string&) override {}
     void MarkCatalogueChanged() override {}
+    void ProgramMoved(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     skin::TSkinManager& SkinManager() override { return skin_; }
     void SetReadOnlyView(bool) override {}
     std::string selected;

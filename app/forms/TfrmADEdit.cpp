@@ -41,6 +41,7 @@ void TfrmADEdit::SDAddClick(TObject*) {
         try {
             MoveProgramEntry(CategoryFileName(baseDir_, category_), itemName_, CategoryFileName(baseDir_, category),
                              entry, writeDesc);
+            host_.ProgramMoved(category_, itemName_, category, entry.Name);
         } catch (...) {
             failure = std::current_exception();  // the stored entry is as it was, or in both files
         }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +74,10 @@ public:
     // The selected category's name, or "" when none is selected.
     std::string SelectedCategory() override;
     std::vector<std::string> CategoryNames() override;
-    void ReloadCategory() override { lstCatClick(this); }
+    // Reads the selected category again and waits for the list: the program
+    // kept by the window that asks (see ProgramMoved) shows selected again
+    // before that window closes and the focus returns to its opener.
+    void ReloadCategory() override;
     // Asks for a reload of the category once the asking window has closed.
     void RequestReload() override { reloadRequested_ = true; }
     // After an import: reloads the selected category, taking stored locations as written.
@@ -83,6 +87,8 @@ public:
     void AddPrograms(const std::vector<std::string>& files) override;
     void ListAndSelectCategory(const std::string& name) override;
     void MarkCatalogueChanged() override { CatalogueChanged = true; }
+    void ProgramMoved(const std::string& category, const std::string& name, const std::string& newCategory,
+                      const std::string& newName) override;
     skin::TSkinManager& SkinManager() override { return *skSkinManager1; }
     void SetReadOnlyView(bool readOnly) override;
 
@@ -178,6 +184,12 @@ private:
     void ewnClick(TObject* Sender);
     void lstCatKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void SelectCategoryByName(const std::string& name);
+    // Asks for a category name until it is one the category file can hold and
+    // problemOf finds nothing in it ("" then), or the user cancels or answers
+    // blank (false). Each problem is shown, and the input opens again with
+    // what was typed.
+    bool AskCategoryName(const std::string& caption, const std::string& prompt, std::string& answer,
+                         const std::function<std::string(const std::string&)>& problemOf);
     // Adds the files to the selected category in one save: the number added,
     // and the files refused because the category file cannot hold them.
     struct TAddedPrograms {
@@ -251,7 +263,13 @@ private:
     // stopping the scan that runs. selectRow: the end of the scan selects a
     // row of the list: the first, or after the removal of the row removedRow
     // (-1: none removed) the one at its place.
-    void StartScan(int removedRow, bool selectRow = true);
+    // selectName: the end of the scan selects the row of that program when
+    // it is listed (else as selectRow says).
+    void StartScan(int removedRow, bool selectRow = true, const std::string& selectName = std::string());
+    // Loads the selected category as lstCatClick does; selectName as for StartScan.
+    void LoadCategory(int removedRow, const std::string& selectName);
+    // The name of the list's selected row, or "" when none is selected.
+    std::string SelectedProgram();
     void ShowCounters(int available, int all);
     // Stops the worker's scan and waits for it: a newer choice replaces it.
     void CancelScan();
@@ -283,6 +301,7 @@ private:
         bool listView = false;
         int removedRow = -1;
         bool selectRow = true;
+        std::string selectName;
     } scan_;
     THandOver<TScannedEntry> scanRows_;  // found by the worker, not yet in the views
     std::atomic<int> scanSections_{0};  // the entries of the scanned file, set by the scan
@@ -314,6 +333,10 @@ private:
     bool firstActivation_ = true;
     // A window shown from this one asked for the category to be read again.
     bool reloadRequested_ = false;
+    // While a window that changes entries is open over the list: the program
+    // the list had selected, under its name after that window moved it ("":
+    // none, or moved out of the category shown). A reload selects it again.
+    std::string keptProgram_;
 };
 
 // An item of the tray menu: Loc is the program's location, "|" and its parameters.

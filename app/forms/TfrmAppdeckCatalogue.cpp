@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/Catalogue.h"
 #include "app/SWSystem.h"
@@ -135,29 +136,53 @@ void TfrmAppdeck::SelectCategory() {
 // The availability of the entries is checked by the scan on the worker; view
 // 1's page, the pager, the list and the counters fill as its results arrive.
 void TfrmAppdeck::lstCatClick(TObject* Sender) {
+    // Emptying the list drops its selection: the removed row's place is taken first.
+    LoadCategory(Sender == btnremove ? lv2->SelectedIndex() : -1, std::string());
+}
+
+void TfrmAppdeck::LoadCategory(int removedRow, const std::string& selectName) {
     EnableRowActions(false);
     prev->Picture().Clear();
     Label1->SetCaption("");
     Label2->SetCaption("");
     plainLocations_ = false;
     EntryCount = 0;
-    // Emptying the list drops its selection: the removed row's place is taken first.
-    const int removedRow = Sender == btnremove ? lv2->SelectedIndex() : -1;
     lv2->SetItemCount(0);
-    StartScan(removedRow);
+    StartScan(removedRow, true, selectName);
     if (vs1->Down()) vs1Click(vs1);
+}
+
+// Waiting here, the program is selected again and its actions enabled before
+// the asking window closes: the focus then returns to the control it left
+// (the Edit button, the list), never to the first control of the window.
+void TfrmAppdeck::ReloadCategory() {
+    LoadCategory(-1, keptProgram_);
+    Worker->WaitFor();
+}
+
+void TfrmAppdeck::ProgramMoved(const std::string& category, const std::string& name, const std::string& newCategory,
+                               const std::string& newName) {
+    const std::string shown = SelectedCategory();
+    if (keptProgram_.empty() || shown.empty() || !AnsiSameText(category, shown) || !AnsiSameText(name, keptProgram_)) return;
+    keptProgram_ = AnsiSameText(newCategory, shown) ? newName : std::string();
+}
+
+std::string TfrmAppdeck::SelectedProgram() {
+    const int row = lv2->SelectedIndex();
+    return row >= 0 && row < EntryCount ? ViewEntries[static_cast<size_t>(row)].Name : std::string();
 }
 
 void TfrmAppdeck::CancelScan() {
     Worker->CancelAndWait();
 }
 
-void TfrmAppdeck::StartScan(int removedRow, bool selectRow) {
+void TfrmAppdeck::StartScan(int removedRow, bool selectRow, const std::string& selectName) {
     CancelScan();
     // Everything the scan reads from controls and fields is read here, on the GUI thread.
     scan_ = ScanJob{};
     scan_.removedRow = removedRow;
     scan_.selectRow = selectRow;
+    scan_.selectName = selectName;
     scan_.listView = ListViewActive();
     scan_.request.BaseDir = BaseDir;  // its own copy: tray mode assigns BaseDir meanwhile
     scan_.request.PlainLocations = plainLocations_;
@@ -171,7 +196,12 @@ void TfrmAppdeck::StartScan(int removedRow, bool selectRow) {
     // The entries arrive in batches while the scan goes on.
     scanRows_.Take();
     ViewOne->Clear();
-    if (scan_.listView) ApplyScan(vs2->Down(), {});
+    if (scan_.listView) {
+        ApplyScan(vs2->Down(), {});
+        // The emptied list has no selection, and tells nobody: the preview
+        // and the row actions follow it now, until the scan selects a row.
+        lv2Click(lv2);
+    }
     Worker->Start();
 }
 
@@ -180,9 +210,14 @@ void TfrmAppdeck::WorkerWorkComplete(TBackgroundWorker*, bool Cancelled) {
     TakeScannedRows();  // the last batch, when its request has not been handled yet
     int available = lv2->ItemCount();
     ShowCounters(available, std::max(scanSections_.load(), available));
-    if (scan_.listView && scan_.selectRow && lv2->ItemCount() > 0) {
-        // After a removal the row that took the removed one's place, or the new last row.
-        int row = scan_.removedRow >= 0 ? std::min(scan_.removedRow, lv2->ItemCount() - 1) : 0;
+    if (!scan_.listView || lv2->ItemCount() == 0) return;
+    int row = -1;
+    if (!scan_.selectName.empty())
+        for (int i = 0; i < EntryCount && row < 0; ++i)
+            if (AnsiSameText(ViewEntries[static_cast<size_t>(i)].Name, scan_.selectName)) row = i;
+    if (row < 0 && scan_.selectRow)  // after a removal the row that took the removed one's place, or the new last row
+        row = scan_.removedRow >= 0 ? std::min(scan_.removedRow, lv2->ItemCount() - 1) : 0;
+    if (row >= 0) {
         // The row goes from unselected to selected (the selection is dropped
         // first), and the list's notice of it shows it in the preview: its
         // icon is looked up once. The list paints the row with its next
@@ -191,14 +226,22 @@ void TfrmAppdeck::WorkerWorkComplete(TBackgroundWorker*, bool Cancelled) {
     }
 }
 
-void TfrmAppdeck::btnAddClick(TObject*) {
-    std::wstring typed;
-    if (!InputQuery("Add Category", "Type Category Name !", typed) || Trim(Narrow(typed)).empty()) return;
-    std::string answer;
-    if (std::string problem = CategoryNameProblem(typed, answer); !problem.empty()) {
-        Application->MessageBox(problem, "Add Category", MB_OK | MB_ICONWARNING);
-        return;
+bool TfrmAppdeck::AskCategoryName(const std::string& caption, const std::string& prompt, std::string& answer,
+                                  const std::function<std::string(const std::string&)>& problemOf) {
+    std::wstring typed = Widen(answer);
+    for (;;) {
+        if (!InputQuery(caption, prompt, typed) || Trim(Narrow(typed)).empty()) return false;
+        std::string problem = CategoryNameProblem(typed, answer);
+        if (problem.empty()) problem = problemOf(answer);
+        if (problem.empty()) return true;
+        Application->MessageBox(problem, caption, MB_OK | MB_ICONWARNING);
     }
+}
+
+void TfrmAppdeck::btnAddClick(TObject*) {
+    std::string answer;
+    if (!AskCategoryName("Add Category", "Type Category Name !", answer, [](const std::string&) { return std::string(); }))
+        return;
     std::string file = CategoryFileName(BaseDir, answer);
     // An existing category is selected, never emptied.
     if (!FileExists(file)) {
@@ -224,18 +267,23 @@ void TfrmAppdeck::btnDelClick(TObject*) {
     lstCatClick(this);
 }
 
+// A name another category has is refused (a change of case alone renames);
+// the list stays on the category the views show until a rename succeeds.
 void TfrmAppdeck::btnRenClick(TObject*) {
     std::string category = SelectedCategory();
     if (category.empty()) return;
-    std::wstring typed = Widen(category);
-    if (!InputQuery("Rename Category", "Type new Category name !", typed) || Trim(Narrow(typed)).empty()) return;
-    std::string answer;
-    if (std::string problem = CategoryNameProblem(typed, answer); !problem.empty()) {
-        Application->MessageBox(problem, "Rename Category", MB_OK | MB_ICONWARNING);
+    std::string answer = category;
+    const std::string from = CategoryFileName(BaseDir, category);
+    const auto problemOf = [&](const std::string& name) {
+        if (name == category) return std::string();
+        if (!AnsiSameText(name, category) && FileExists(CategoryFileName(BaseDir, name)))
+            return "There is a category named \"" + name + "\" already: choose another name.";
+        if (!RenameFile(from, CategoryFileName(BaseDir, name)))
+            return "The category \"" + category + "\" cannot be renamed: " + SysErrorMessage(::GetLastError());
+        return std::string();
+    };
+    if (!AskCategoryName("Rename Category", "Type new Category name !", answer, problemOf) || answer == category)
         return;
-    }
-    // Renaming onto an existing category fails quietly and selects that one.
-    RenameFile(CategoryFileName(BaseDir, category), CategoryFileName(BaseDir, answer));
     CatalogueChanged = true;
     ReadCategory();
     SelectCategoryByName(answer);

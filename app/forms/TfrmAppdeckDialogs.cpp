@@ -28,6 +28,18 @@ void ShowModalForm(TForm* owner, Args&&... args) {
     form->ShowModal();
 }
 
+// Keeps a program of the list selected while a window that changes entries is open.
+class KeptProgramScope {
+public:
+    KeptProgramScope(std::string& kept, std::string name) : kept_(kept) { kept_ = std::move(name); }
+    ~KeptProgramScope() { kept_.clear(); }
+    KeptProgramScope(const KeptProgramScope&) = delete;
+    KeptProgramScope& operator=(const KeptProgramScope&) = delete;
+
+private:
+    std::string& kept_;
+};
+
 }  // namespace
 
 void TfrmAppdeck::btnSettingsClick(TObject*) {
@@ -81,11 +93,13 @@ void TfrmAppdeck::Button20Click(TObject*) {
 }
 
 // The Application Manager asks for a reload (RequestReload) when it changed
-// the shown category.
+// the shown category; the program the list had selected stays selected
+// (under the name a Replace gave it).
 void TfrmAppdeck::Button4Click(TObject*) {
     reloadRequested_ = false;
+    KeptProgramScope kept(keptProgram_, SelectedProgram());
     ShowModalForm<TfrmSD>(this, static_cast<ILauncherHost&>(*this));
-    if (reloadRequested_) lstCatClick(this);
+    if (reloadRequested_) ReloadCategory();
 }
 
 void TfrmAppdeck::lblavaClick(TObject* Sender) {
@@ -93,6 +107,7 @@ void TfrmAppdeck::lblavaClick(TObject* Sender) {
     if (category.empty() || ReadOnlyView) return;
     bool available = Sender == lblava;
     reloadRequested_ = false;
+    KeptProgramScope kept(keptProgram_, SelectedProgram());
     std::unique_ptr<TfrmSD> form(CreateForm<TfrmSD>(this, static_cast<ILauncherHost&>(*this)));
     form->Tag = available ? TfrmSD::mdAvailable : TfrmSD::mdNotAvailable;
     form->SetCaption("Application Manager : " + category +
@@ -100,14 +115,16 @@ void TfrmAppdeck::lblavaClick(TObject* Sender) {
     form->cmbCat->SetItemIndex(form->cmbCat->Items().IndexOf(category));
     form->cmbCat->SetEnabled(false);
     form->ShowModal();
-    if (reloadRequested_) lstCatClick(this);
+    if (reloadRequested_) ReloadCategory();
 }
 
 // In Read Only mode the button is hidden and its key (Ctrl+Enter) does nothing either.
+// The dialog's Save reloads the list with the edited program selected.
 void TfrmAppdeck::btneditClick(TObject*) {
     int row = lv2->SelectedIndex();
     if (!CanEdit() || row < 0 || row >= EntryCount) return;
-    ViewEntry entry = ViewEntries[static_cast<size_t>(row)];  // the dialog's Save reloads the list
+    ViewEntry entry = ViewEntries[static_cast<size_t>(row)];
+    KeptProgramScope kept(keptProgram_, entry.Name);
     ShowModalForm<TfrmADEdit>(this, static_cast<ILauncherHost&>(*this), entry.Name, entry.Desc);
 }
 

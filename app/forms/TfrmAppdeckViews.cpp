@@ -21,9 +21,13 @@ void TfrmAppdeck::vs1Click(TObject*) {
     UDClick(ViewOne->UD);
 }
 
+// The list is filled anew for the view: the program it had selected is
+// selected again once the scan has listed it, and until then none is, with
+// the preview and the row actions cleared as the list is emptied.
 void TfrmAppdeck::VSClick(TObject* Sender) {
     auto* button = dynamic_cast<TSpeedButton*>(Sender);
     if (!button) return;
+    const std::string selected = SelectedProgram();
     CancelScan();  // the list is filled for this view; an older scan must not undo it
     button->SetDown(true);
     vs1Sht->SetTabVisible(false);
@@ -32,7 +36,7 @@ void TfrmAppdeck::VSClick(TObject* Sender) {
     PageControl1->SetActivePage(vs2Sht);
     AttachShellImageLists();
     // The rows come from the worker as for a category choice; the counters follow at its end.
-    StartScan(-1, false);
+    StartScan(-1, false, selected);
 }
 
 // The list shows the shell's system image lists. The first request for them

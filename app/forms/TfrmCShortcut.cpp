@@ -1,5 +1,5 @@
-// The Create Shortcut dialog: two toggles (flipped by Alt+D and Alt+S through
-// their buttons), the Explore buttons, and OK making the shortcuts asked for.
+// The Create Shortcut dialog: two toggles (flipped by Alt+D and Alt+S), the
+// Explore buttons, and OK making the shortcuts asked for; it opens on OK.
 #include "app/forms/TfrmCShortcut.h"
 
 #include <shlobj.h>
@@ -26,23 +26,21 @@ TfrmCShortcut::TfrmCShortcut(TComponent* AOwner, TShortcutSource source) : TForm
     SetClientSize(300, 132);
 
     GroupBox1 = Make<TGroupBox>(this, "GroupBox1", 8, 6, 284, 84, " Create Shortcut to ");
-    spdDesktop = Make<TSpeedButton>(GroupBox1, "spdDesktop", 12, 20, 110, 26, "Desktop");
-    spdSendto = Make<TSpeedButton>(GroupBox1, "spdSendto", 12, 50, 110, 26, "SendTo");
+    // The toggles take Alt+D and Alt+S themselves, their letters underlined.
+    spdDesktop = Make<TSpeedButton>(GroupBox1, "spdDesktop", 12, 20, 110, 26, "&Desktop");
+    spdSendto = Make<TSpeedButton>(GroupBox1, "spdSendto", 12, 50, 110, 26, "&SendTo");
     spdDesktop->GroupIndex = 1;
     spdSendto->GroupIndex = 2;
     for (TSpeedButton* b : {spdDesktop, spdSendto}) b->AllowAllUp = true;
     spdDesktop->Hint = "Press \"D\" to set this Button \"Up\" or \"Down\"";
     spdSendto->Hint = "Press \"S\" to set this Button \"Up\" or \"Down\"";
-    // The accelerator buttons sit out of sight: Alt+D and Alt+S press them.
-    chkDesktop = Make<TSkinBitBtn>(GroupBox1, "chkDesktop", -200, 20, 10, 10, "&Desktop");
-    chkSendto = Make<TSkinBitBtn>(GroupBox1, "chkSendto", -200, 50, 10, 10, "&SendTo");
-    for (TSkinBitBtn* b : {chkDesktop, chkSendto}) b->SetTabStop(false);
     expDesktop = Make<TSkinBitBtn>(GroupBox1, "expDesktop", 130, 20, 70, 26, "Explore");
     expSendTo = Make<TSkinBitBtn>(GroupBox1, "expSendTo", 130, 50, 70, 26, "Explore");
     expDesktop->Tag = 0;
     expSendTo->Tag = 1;
     btnOK = Make<TSkinBitBtn>(this, "btnOK", 136, 98, 76, 26, "OK");
     btnOK->Default = true;
+    SetActiveControl(btnOK);  // Enter means OK from the start
     btnCancel = Make<TSkinBitBtn>(this, "btnCancel", 216, 98, 76, 26, "Cancel");
     btnCancel->Cancel = true;
     btnCancel->ModalResult = mrCancel;
@@ -50,8 +48,6 @@ TfrmCShortcut::TfrmCShortcut(TComponent* AOwner, TShortcutSource source) : TForm
     ExploreFolder = [this](const std::string& folder) {
         ShellOpen(Handle(), "explorer.exe", folder, "", SW_SHOWNORMAL);
     };
-    chkDesktop->OnClick = [this](TObject*) { spdDesktop->SetDown(!spdDesktop->Down()); };
-    chkSendto->OnClick = [this](TObject*) { spdSendto->SetDown(!spdSendto->Down()); };
     expDesktop->OnClick = [this](TObject* s) { ExploreClick(s); };
     expSendTo->OnClick = [this](TObject* s) { ExploreClick(s); };
     btnOK->OnClick = [this](TObject* s) { btnOKClick(s); };

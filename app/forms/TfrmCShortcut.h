@@ -27,7 +27,6 @@ public:
 
     TGroupBox* GroupBox1;
     TSpeedButton *spdDesktop, *spdSendto;
-    TSkinBitBtn *chkDesktop, *chkSendto;
     TSkinBitBtn *expDesktop, *expSendTo;
     TSkinBitBtn *btnOK, *btnCancel;
 

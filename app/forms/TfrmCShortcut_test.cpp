@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/forms/ImportSources.h"
@@ -15,6 +16,7 @@
 #include "base/StrUtils.h"
 #include "base/WinText.h"
 #include "framework/Handles.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "framework/SysUtils.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TestUtils.h"
@@ -152,6 +154,65 @@ TEST_F(ShortcutTest, AltKeysToggleBackAndOkWithNeitherDownMakesNothing) {
     EXPECT_FALSE(f.Visible());
     EXPECT_FALSE(FileExists(desktop));
     EXPECT_FALSE(FileExists(sendTo));
+}
+
+// Opened, the dialog has OK focused: Alt+D and Alt+S from the keyboard set
+// the toggles down and Enter makes both links; Explore is never pressed.
+TEST_F(ShortcutTest, ItOpensOnOkAndTheKeyboardMakesTheLinks) {
+    const std::string desktop = Desktop("adtest keys"), sendTo = SendTo("adtest keys");
+    std::vector<std::string> explored;
+    TfrmCShortcut& f = Open("adtest keys");
+    f.ExploreFolder = [&](const std::string& folder) { explored.push_back(folder); };
+    ASSERT_EQ(::GetActiveWindow(), f.Handle());
+    EXPECT_EQ(::GetFocus(), f.btnOK->Handle());
+    for (WORD letter : {'D', 'S'}) {
+        test::InputKey(letter, VK_MENU);
+        test::PumpPending();
+    }
+    EXPECT_TRUE(f.spdDesktop->Down());
+    EXPECT_TRUE(f.spdSendto->Down());
+    test::InputKey(VK_RETURN);
+    test::PumpPending();
+    EXPECT_TRUE(explored.empty());
+    EXPECT_FALSE(f.Visible());
+    EXPECT_TRUE(ReadLink(desktop).loaded);
+    EXPECT_TRUE(ReadLink(sendTo).loaded);
+}
+
+// Each toggle shows the letter of its Alt key underlined, as the main
+// window's buttons do: painted with its caption and with the same caption
+// without the mark, it differs by one short line under the text.
+TEST_F(ShortcutTest, TheTogglesShowTheirAcceleratorsUnderlined) {
+    TfrmCShortcut& f = Open("x");
+    for (TSpeedButton* b : {f.spdDesktop, f.spdSendto}) {
+        SCOPED_TRACE(b->Name);
+        auto shown = [&] {
+            f.GroupBox1->Invalidate();
+            ::UpdateWindow(f.GroupBox1->Handle());
+            return test::Crop(test::ClientPixels(f.GroupBox1->Handle()), b->BoundsRect());
+        };
+        const std::string caption = b->Caption();
+        const test::TPrintedImage marked = shown();
+        std::string plain = caption;
+        plain.erase(std::remove(plain.begin(), plain.end(), '&'), plain.end());
+        b->SetCaption(plain);
+        const test::TPrintedImage unmarked = shown();
+        b->SetCaption(caption);
+        ASSERT_EQ(marked.Pixels.size(), unmarked.Pixels.size());
+        int count = 0, top = marked.Height, bottom = -1, left = marked.Width, right = -1;
+        for (int y = 0; y < marked.Height; ++y)
+            for (int x = 0; x < marked.Width; ++x)
+                if (marked.At(x, y) != unmarked.At(x, y)) {
+                    ++count;
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        EXPECT_GE(count, 3) << "no underline";
+        EXPECT_LE(bottom - top, 1) << "more than a line differs";
+        EXPECT_GE(right - left, 2);
+        EXPECT_LE(right - left, 12) << "longer than a letter";
+    }
+    test::SaveScreenshot(f.Handle(), "CShortcut.bmp");
 }
 
 TEST_F(ShortcutTest, OnlyTheDesktopToggleAndEscClosesWithoutMaking) {

@@ -208,6 +208,7 @@ void TfrmSD::SDRemClick(TObject*) {
     // The category the row came from is the one whose file changes.
     RequestReloadFor(category, cmbCat->Text());
     TIniFile(CategoryFileName(baseDir_, category)).EraseSection(name);
+    host_.ProgramMoved(category, name, std::string(), std::string());
     host_.MarkCatalogueChanged();
     SDGrid->Grid.DeleteRow(row);
 }
@@ -223,6 +224,7 @@ void TfrmSD::SDRepClick(TObject*) {
     if (!EntryComplete(entry, target)) return;
     RequestReloadFor(category, target);
     MoveProgramEntry(CategoryFileName(baseDir_, category), name, CategoryFileName(baseDir_, target), entry);
+    host_.ProgramMoved(category, name, target, entry.Name);
     host_.MarkCatalogueChanged();
     SDGrid->Grid.DeleteRow(row);
     ReadAppz();

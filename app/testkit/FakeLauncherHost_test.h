@@ -32,6 +32,10 @@ public:
     void AddPrograms(const std::vector<std::string>& files) override { added.insert(added.end(), files.begin(), files.end()); }
     void ListAndSelectCategory(const std::string& name) override { selected = name; }
     void MarkCatalogueChanged() override { ++catalogueChanges; }
+    void ProgramMoved(const std::string& category, const std::string& name, const std::string& newCategory,
+                      const std::string& newName) override {
+        moves.push_back({category, name, newCategory, newName});
+    }
     skin::TSkinManager& SkinManager() override { return skin; }
     void SetReadOnlyView(bool readOnly) override { readOnlyViews.push_back(readOnly); }
 
@@ -40,6 +44,7 @@ public:
     std::vector<std::string> categories;
     std::vector<std::string> added;
     std::vector<bool> readOnlyViews;
+    std::vector<std::vector<std::string>> moves;  // category, name, new category, new name
     int reloads = 0;
     int reloadRequests = 0;
     int catalogueChanges = 0;

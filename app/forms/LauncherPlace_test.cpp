@@ -1,0 +1,393 @@
+// The user's place in the main window, with keys and clicks given as the
+// keyboard and the mouse give them: a view switch keeps the list's selected
+// program (header, selection and toolbar agree, and Launch starts that
+// program); Edit Program Details and the Application Manager's Replace leave
+// the edited program selected where it was, with the focus back where it
+// was; the category name inputs say why they refuse a name and open again
+// with what was typed, and a refused rename leaves the list on the category
+// the views show.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Catalogue.h"
+#include "app/forms/TfrmADEdit.h"
+#include "app/forms/TfrmAppdeck.h"
+#include "app/forms/TfrmSD.h"
+#include "app/testkit/MainWindowTestSupport.h"
+#include "base/StrUtils.h"
+#include "base/WinText.h"
+#include "framework/MessageForm.h"
+#include "framework/SysUtils.h"
+#include "testsupport/GuiTest.h"
+#include "testsupport/TestUtils.h"
+
+namespace ad {
+namespace {
+
+using test::WhileModal;
+
+std::string FocusName() {
+    const HWND focus = ::GetFocus();
+    if (!focus) return "(nothing)";
+    for (HWND w = focus; w; w = ::GetParent(w))
+        if (TWinControl* c = TWinControl::FromHandle(w)) return dynamic_cast<TForm*>(c) ? "(the form)" : c->Name;
+    return "(a foreign window)";
+}
+
+// A left click of the mouse at a point of a window's client area; apart from
+// the click before, so that two never make a double click.
+void ClickAt(HWND wnd, POINT client) {
+    static DWORD last = 0;
+    const DWORD gap = ::GetDoubleClickTime() + 50;
+    if (last && ::GetTickCount() - last < gap) test::PumpUntil([] { return false; }, gap - (::GetTickCount() - last));
+    ::ClientToScreen(wnd, &client);
+    test::MoveMouseTo(client);
+    test::PumpPending();
+    test::InputLeftButton(true);
+    test::InputLeftButton(false);
+    test::PumpPending();
+    last = ::GetTickCount();
+}
+
+void ClickMiddle(TWinControl* control) {
+    ClickAt(control->Handle(), POINT{control->Width() / 2, control->Height() / 2});
+}
+
+// Keys, then the messages they bring.
+void Key(WORD vk, WORD modifier = 0) {
+    test::InputKey(vk, modifier);
+    test::PumpPending();
+}
+
+class LauncherPlace : public ::testing::Test {
+protected:
+    // Programs named P01..Pnn in "Tools", each a copy of the echo program
+    // that writes its name into launched.txt when started.
+    void Programs(int count) {
+        std::string text;
+        for (int i = 1; i <= count; ++i) text += Entry(Format("P%02d", i));
+        Category("Tools", text);
+    }
+    std::string Entry(const std::string& name) {
+        return "[" + name + "]\r\nLoc=" + test::FixturePath("echoargs.exe") + "\r\nParam=--out=\"" + Launched() + "\" " +
+               name + "\r\n";
+    }
+    std::string Launched() { return base.File("launched.txt"); }
+    void Category(const std::string& name, const std::string& text) {
+        ForceDirectories(base.File("ADCat"));
+        test::WriteFileBytes(base.File("ADCat\\" + name + ".dat"), text);
+    }
+    TfrmAppdeck& Open(int viewStyle) {
+        test::WriteFileBytes(base.File("Appdeck.ini"), Format("[Settings]\r\nViewStyle=%d\r\n", viewStyle));
+        form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
+        form->Show();
+        test::PumpPending();
+        // A program an earlier test started may hold the foreground: a click brings the window to the front.
+        if (::GetActiveWindow() != form->Handle()) ClickAt(form->SB->Handle(), POINT{20, form->SB->Height() / 2});
+        EXPECT_TRUE(test::PumpUntil([&] { return ::GetActiveWindow() == form->Handle(); }, 3000));
+        return *form;
+    }
+    void WaitForScan() {
+        EXPECT_TRUE(test::PumpUntil([&] { return !form->Worker->IsWorking(); }, 20000));
+        test::PumpPending();
+    }
+    // A click on the category's line of the list.
+    void ClickCategory(const std::string& name) {
+        const int index = form->lstCat->Items().IndexOf(name);
+        ASSERT_GE(index, 0) << name;
+        RECT r{};
+        ::SendMessageW(form->lstCat->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+        ClickAt(form->lstCat->Handle(), POINT{r.left + 10, (r.top + r.bottom) / 2});
+        WaitForScan();
+        EXPECT_EQ(form->SelectedCategory(), name);
+    }
+    // A click on the row's name in the program list.
+    void ClickRow(int row) {
+        HWND list = form->lv2->Handle();
+        ::SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+        RECT r{};
+        r.left = LVIR_LABEL;
+        ::SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+        ClickAt(list, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    }
+    std::string RowName(int row) {
+        return row >= 0 && row < form->EntryCount ? form->ViewEntries[static_cast<size_t>(row)].Name : "(none)";
+    }
+    // The header, the list's selection and the toolbar, as one line.
+    std::string Place() {
+        TfrmAppdeck& f = *form;
+        return "header " + f.Label1->Caption() + ", selected " + RowName(f.lv2->SelectedIndex()) + ", Launch " +
+               (f.button5->Enabled() ? "on" : "off") + ", Edit " + (f.btnedit->Enabled() ? "on" : "off");
+    }
+    // What a click on Launch started: the name the program wrote, "" for none.
+    std::string LaunchByClick() {
+        RemoveFile(Launched());
+        const bool enabled = form->button5->Enabled();
+        ClickMiddle(form->button5);
+        test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, enabled ? 10000 : 1000);
+        const std::string text = test::ReadFileBytes(Launched());
+        const size_t at = text.rfind("arg=");
+        return at == std::string::npos ? std::string() : Trim(text.substr(at + 4));
+    }
+    // The program a click on the toolbar's Edit opens Edit Program Details
+    // on (closed again with Esc), "" when none opens.
+    std::string EditByClick() {
+        std::string name;
+        bool shown = false;
+        WhileModal driver([&] {
+            auto* edit = WhileModal::ActiveForm<TfrmADEdit>();
+            if (!edit) return shown;
+            if (!shown) {
+                name = edit->SDName->Text();
+                test::InputKey(VK_ESCAPE);
+            }
+            shown = true;
+            return false;
+        });
+        ClickMiddle(form->btnedit);
+        test::PumpUntil([&] { return shown && !WhileModal::ActiveForm<TfrmADEdit>(); }, form->btnedit->Enabled() ? 5000 : 500);
+        return name;
+    }
+
+    test::TempDir base;
+    std::unique_ptr<TfrmAppdeck> form;
+};
+
+// Alt+2, a click on the category (its first program shows selected), a
+// program clicked, then views switched with Alt and the view's digit: the
+// program stays selected in each view, named by the header, with its actions
+// enabled, and Edit and Launch act on it. With no program selected before a switch
+// (categories chosen in view 1) none is after it, and the header and the
+// toolbar say so.
+TEST_F(LauncherPlace, AViewSwitchKeepsTheSelectedProgramWithItsHeaderAndActions) {
+    Programs(3);
+    Category("Other", Entry("O01"));
+    TfrmAppdeck& f = Open(1);
+    Key('2', VK_MENU);
+    ASSERT_TRUE(f.vs2->Down());
+    ClickCategory("Tools");
+    EXPECT_EQ(Place(), "header P01, selected P01, Launch on, Edit on");
+    ClickRow(2);
+    test::PumpPending();
+    ASSERT_EQ(Place(), "header P03, selected P03, Launch on, Edit on");
+
+    const std::vector<std::vector<char>> switches = {{'1', '2'}, {'3'}, {'1', '3'}, {'2'}, {'2', '1', '1', '2'}};
+    for (const auto& keys : switches) {
+        std::string trace = "Alt+";
+        for (char k : keys) trace += std::string(1, k) + " ";
+        SCOPED_TRACE(trace);
+        for (char k : keys) {
+            Key(static_cast<WORD>(k), VK_MENU);
+            WaitForScan();
+        }
+        EXPECT_EQ(Place(), "header P03, selected P03, Launch on, Edit on");
+        EXPECT_EQ(EditByClick(), "P03");
+    }
+
+    Key('1', VK_MENU);
+    ClickCategory("Other");
+    ClickCategory("Tools");  // chosen in view 1: the list has no selection
+    Key('3', VK_MENU);
+    WaitForScan();
+    EXPECT_EQ(Place(), "header , selected (none), Launch off, Edit off");
+    EXPECT_EQ(EditByClick(), "");
+
+    ClickRow(2);
+    test::PumpPending();
+    ASSERT_EQ(Place(), "header P03, selected P03, Launch on, Edit on");
+    // Launch last: the program started takes the foreground.
+    EXPECT_EQ(LaunchByClick(), "P03");
+}
+
+// Edit Program Details opened on the last of 40 programs (the list scrolled
+// to it), by Ctrl+Enter in the list and by the toolbar's Edit, closed by
+// Enter (Save, also after the name was changed) or Esc: the edited program
+// is selected afterwards, still in sight, and the focus is where it was.
+TEST_F(LauncherPlace, EditProgramDetailsKeepsTheProgramSelectedAndTheFocusWhereItWas) {
+    Programs(40);
+    TfrmAppdeck& f = Open(3);
+    ClickCategory("Tools");
+    const struct {
+        const char* how;
+        bool byToolbar;
+        const char* typed;  // the new name, "" for none
+        WORD closeKey;
+        const char* selected;
+        const char* focused;
+    } cases[] = {
+        {"Ctrl+Enter, Enter", false, "", VK_RETURN, "P40", "lv2"},
+        {"Edit button, Enter", true, "", VK_RETURN, "P40", "btnedit"},
+        {"Edit button, Esc", true, "", VK_ESCAPE, "P40", "btnedit"},
+        {"Ctrl+Enter, a new name, Enter", false, "zed", VK_RETURN, "zed", "lv2"},
+        {"Edit button, a new name, Enter", true, "zulu", VK_RETURN, "zulu", "btnedit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ClickRow(f.lv2->ItemCount() - 1);
+        Key(VK_END);
+        const std::string last = RowName(f.lv2->ItemCount() - 1);
+        ASSERT_EQ(RowName(f.lv2->SelectedIndex()), last);
+        ASSERT_EQ(FocusName(), "lv2");
+        bool shown = false;
+        int step = 0;
+        WhileModal driver([&] {
+            auto* edit = WhileModal::ActiveForm<TfrmADEdit>();
+            if (!edit) return shown;
+            shown = true;
+            if (step++ == 0) {
+                if (*c.typed) edit->SDName->SetText(c.typed);
+                test::InputKey(c.closeKey);
+            }
+            return false;
+        });
+        if (c.byToolbar) ClickMiddle(f.btnedit);
+        else Key(VK_RETURN, VK_CONTROL);
+        ASSERT_TRUE(test::PumpUntil([&] { return shown && !WhileModal::ActiveForm<TfrmADEdit>(); }, 10000));
+        WaitForScan();
+        EXPECT_EQ(RowName(f.lv2->SelectedIndex()), c.selected);
+        EXPECT_EQ(f.Label1->Caption(), c.selected);
+        EXPECT_GT(::SendMessageW(f.lv2->Handle(), LVM_GETTOPINDEX, 0, 0), 0) << "the list went back to its top";
+        EXPECT_EQ(FocusName(), c.focused);
+        EXPECT_TRUE(f.btnedit->Enabled());
+    }
+}
+
+// The Application Manager opened over the list with its last program
+// selected: a Replace of that program's description, a Replace that renames
+// it, and a Replace of another program of the category each leave the
+// list's program selected (under its new name) and in sight.
+TEST_F(LauncherPlace, AReplaceInTheApplicationManagerKeepsTheListsProgramSelected) {
+    Programs(40);
+    TfrmAppdeck& f = Open(3);
+    ClickCategory("Tools");
+    const struct {
+        const char* how;
+        const char* row;   // the Application Manager's row replaced
+        const char* name;  // the name it is given
+        const char* selected;
+    } cases[] = {
+        {"its description", "P40", "P40", "P40"},
+        {"its name", "P40", "zed", "zed"},
+        {"another program", "P01", "P01", "zed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ClickRow(f.lv2->ItemCount() - 1);
+        const std::string last = RowName(f.lv2->SelectedIndex());
+        int step = 0;
+        bool shown = false;
+        WhileModal driver([&] {
+            auto* sd = WhileModal::ActiveForm<TfrmSD>();
+            if (!sd) return shown;
+            shown = true;
+            grid::TReportGrid& g = sd->SDGrid->Grid;
+            if (g.RowCount() == 0) return false;
+            switch (step++) {
+                case 0:
+                    for (int r = 0; r < g.RowCount(); ++r)
+                        if (Utf16ToAnsi(g.GetCellText(TfrmSD::colName, r)) == c.row) g.SetSelectedRow(r);
+                    return false;
+                case 1:
+                    sd->SDName->SetText(c.name);
+                    test::InputKey('D', VK_MENU);  // the description field
+                    test::InputText("changed");
+                    return false;
+                case 2: ClickMiddle(sd->SDRep); return false;
+                default: test::InputKey(VK_ESCAPE); return false;
+            }
+        });
+        ClickMiddle(f.Button4);
+        ASSERT_TRUE(test::PumpUntil([&] { return shown && !WhileModal::ActiveForm<TfrmSD>(); }, 10000));
+        WaitForScan();
+        EXPECT_EQ(RowName(f.lv2->SelectedIndex()), c.selected) << "was " << last;
+        EXPECT_EQ(f.Label1->Caption(), c.selected);
+        EXPECT_GT(::SendMessageW(f.lv2->Handle(), LVM_GETTOPINDEX, 0, 0), 0) << "the list went back to its top";
+        EXPECT_EQ(FocusName(), "Button4");
+    }
+    EXPECT_NE(test::ReadFileBytes(base.File("ADCat\\Tools.dat")).find("[zed]\r\nDesc=changed"), std::string::npos);
+}
+
+// The category name inputs, typed into: a name refused is told with its
+// reason and the input opens again holding what was typed; Esc then leaves
+// everything as it was. Renaming to another category's name renames
+// nothing and leaves the list on the category the views show.
+class CategoryNameInput : public LauncherPlace {
+protected:
+    struct Seen {
+        std::vector<std::string> inputs;  // the input's text each time it opened
+        std::vector<std::string> boxes;   // the messages shown
+    };
+    // Clicks the button; types text into the input the first time it opens
+    // and Enter, Enter on each message, and Esc on the input's next opening.
+    Seen Answer(TWinControl* button, const std::string& text) {
+        Seen seen;
+        HWND handled = nullptr;
+        WhileModal driver([&] {
+            const HWND active = ::GetActiveWindow();
+            TForm* modal = WhileModal::ActiveForm<TForm>();
+            if (!modal || modal == form.get() || active == handled) return false;
+            handled = active;  // each window once
+            if (auto* box = dynamic_cast<TMessageForm*>(modal)) {
+                seen.boxes.push_back(box->Message->Caption());
+                test::InputKey(VK_RETURN);
+                return false;
+            }
+            // The input: its edit has the focus.
+            wchar_t buffer[256] = {};
+            ::GetWindowTextW(::GetFocus(), buffer, 256);
+            seen.inputs.push_back(Narrow(buffer));
+            if (seen.inputs.size() == 1) {
+                test::InputText(text);
+                test::InputKey(VK_RETURN);
+            } else {
+                test::InputKey(VK_ESCAPE);
+                return true;
+            }
+            return false;
+        });
+        ClickMiddle(button);
+        test::PumpUntil([&] { return ::GetActiveWindow() == form->Handle() && seen.inputs.size() >= 2; }, 10000);
+        test::PumpPending();
+        return seen;
+    }
+};
+
+TEST_F(CategoryNameInput, AddCategoryAsksAgainWithWhatWasTyped) {
+    Category("tools", Entry("P01"));
+    TfrmAppdeck& f = Open(3);
+    Seen seen = Answer(f.btnAdd, "con");  // a name Windows keeps for a device
+    ASSERT_EQ(seen.boxes.size(), 1u);
+    EXPECT_NE(seen.boxes[0].find("device"), std::string::npos) << seen.boxes[0];
+    ASSERT_EQ(seen.inputs.size(), 2u);
+    EXPECT_EQ(seen.inputs[0], "");
+    EXPECT_EQ(seen.inputs[1], "con");
+    EXPECT_EQ(f.lstCat->Count(), 1);
+}
+
+TEST_F(CategoryNameInput, ARenameToAnotherCategorysNameSaysSoAndLeavesTheListOnTheCategoryShown) {
+    Category("alpha", Entry("A01"));
+    Category("beta", Entry("B01") + Entry("B02"));
+    TfrmAppdeck& f = Open(3);
+    ClickCategory("beta");
+    Seen seen = Answer(f.btnRen, "alpha");
+    EXPECT_EQ(seen.boxes.size(), 1u);
+    if (!seen.boxes.empty()) {
+        EXPECT_NE(seen.boxes[0].find("\"alpha\""), std::string::npos) << seen.boxes[0];
+    }
+    ASSERT_EQ(seen.inputs.size(), 2u);
+    EXPECT_EQ(seen.inputs[0], "beta");
+    EXPECT_EQ(seen.inputs[1], "alpha");
+    EXPECT_EQ(f.SelectedCategory(), "beta");
+    EXPECT_EQ(f.lv2->ItemCount(), 2);
+    EXPECT_TRUE(FileExists(base.File("ADCat\\beta.dat")));
+    EXPECT_NE(test::ReadFileBytes(base.File("ADCat\\alpha.dat")).find("A01"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ad
