@@ -229,7 +229,8 @@ TEST(SkToolBarLibWnd, TheHotMarkFollowsItsButtonWhenOthersGoComeOrMove) {
         for (int i = 0; i < count; ++i) {
             TBBUTTON b{};
             ::SendMessageW(t.Bar, TB_GETBUTTON, WPARAM(i), reinterpret_cast<LPARAM>(&b));
-            if (!(b.fsStyle & BTNS_SEP)) EXPECT_EQ(t.Face(i), i == c.expected ? kToolHot : kToolNormal) << i;
+            if (b.fsStyle & BTNS_SEP) continue;
+            EXPECT_EQ(t.Face(i), i == c.expected ? kToolHot : kToolNormal) << i;
         }
     }
 }
