@@ -30,15 +30,8 @@
 namespace ad {
 namespace {
 
+using test::FocusName;
 using test::WhileModal;
-
-std::string FocusName() {
-    const HWND focus = ::GetFocus();
-    if (!focus) return "(nothing)";
-    for (HWND w = focus; w; w = ::GetParent(w))
-        if (TWinControl* c = TWinControl::FromHandle(w)) return dynamic_cast<TForm*>(c) ? "(the form)" : c->Name;
-    return "(a foreign window)";
-}
 
 // A left click of the mouse at a point of a window's client area; apart from
 // the click before, so that two never make a double click.

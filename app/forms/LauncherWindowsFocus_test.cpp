@@ -17,17 +17,8 @@
 namespace ad {
 namespace {
 
+using test::FocusName;
 using test::WhileModal;
-
-// The name of the control with the keyboard focus (a window inside a
-// control, a combo box's edit, counts as the control), or what has it.
-std::string FocusName() {
-    const HWND focus = ::GetFocus();
-    if (!focus) return "(nothing)";
-    for (HWND w = focus; w; w = ::GetParent(w))
-        if (TWinControl* c = TWinControl::FromHandle(w)) return dynamic_cast<TForm*>(c) ? "(the form)" : c->Name;
-    return "(a foreign window)";
-}
 
 // The modal form over the main window, or null.
 TForm* ModalForm(TfrmAppdeck& main) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/testkit/DisplayInput_test.h"
 #include "app/forms/TfrmAppdeck.h"
 #include "base/WinText.h"
 #include "framework/SysUtils.h"
@@ -21,23 +22,6 @@
 
 namespace ad {
 namespace {
-
-// Runs xdotool (which the test scripts install) on the display; Wine starts
-// host programs without a handle to wait on.
-bool RunXTool(const std::string& arguments) {
-    if (::GetFileAttributesW(L"Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES) return false;
-    std::wstring command = L"/usr/bin/xdotool " + Widen(arguments);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    if (process.hProcess) ::CloseHandle(process.hProcess);
-    if (process.hThread) ::CloseHandle(process.hThread);
-    return true;
-}
-
-std::string At(POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
 // Where a window shows something other than what it paints when asked to
 // paint again: the count of such pixels of its client and the box around them.
@@ -81,15 +65,15 @@ TEST(MainWindowRestore, RestoredFromItsMinimisedStubEveryPartShowsItsFreshPaint)
     ::GetWindowRect(p->BorderForm()->Handle(), &image);
     const TRect& min = p->Captions().Element(skin::forms::ceMin).Rect;
     const POINT glyph{image.left + (min.Left + min.Right) / 2, image.top + (min.Top + min.Bottom) / 2};
-    ASSERT_TRUE(RunXTool("mousemove " + At(glyph) + " click 1")) << "xdotool is missing: scripts/test.sh installs it";
+    ASSERT_TRUE(test::RunXTool("mousemove " + test::DisplayPoint(glyph) + " click 1")) << "xdotool is missing: scripts/test.sh installs it";
     ASSERT_TRUE(test::PumpUntil([&] { return ::IsIconic(f.Handle()) != FALSE; }, 5000));
     test::PumpUntil([] { return false; }, 500);
 
     RECT stub{};
     ::GetWindowRect(f.Handle(), &stub);
     const POINT middle{(stub.left + stub.right) / 2, (stub.top + stub.bottom) / 2};
-    ASSERT_TRUE(RunXTool("mousemove " + At(middle) + " click --repeat 2 --delay 80 1"));
-    ASSERT_TRUE(test::PumpUntil([&] { return !::IsIconic(f.Handle()); }, 5000)) << "stub at " << At(middle);
+    ASSERT_TRUE(test::RunXTool("mousemove " + test::DisplayPoint(middle) + " click --repeat 2 --delay 80 1"));
+    ASSERT_TRUE(test::PumpUntil([&] { return !::IsIconic(f.Handle()); }, 5000)) << "stub at " << test::DisplayPoint(middle);
     test::PumpUntil([] { return false; }, 500);
     test::SaveScreenshot(f.Handle(), "frmAppdeck-restored.bmp");
 

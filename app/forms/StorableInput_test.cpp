@@ -15,6 +15,7 @@
 
 #include "app/forms/ImportSources.h"
 #include "app/forms/TfrmAppdeck.h"
+#include "app/testkit/ShellDrop_test.h"
 #include "app/testkit/MainWindowTestSupport.h"
 #include "base/StrUtils.h"
 #include "base/WinText.h"
@@ -29,25 +30,10 @@
 namespace ad {
 namespace {
 
+using test::MakeDrop;
+
 // Text that no 8-bit code page holds.
 const std::wstring kWide = L"\u65e5\u672c";
-
-// A WM_DROPFILES message as the shell sends it, with wide names.
-HDROP MakeDrop(const std::vector<std::wstring>& files) {
-    size_t chars = 1;
-    for (const auto& f : files) chars += f.size() + 1;
-    HGLOBAL mem = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* df = static_cast<DROPFILES*>(::GlobalLock(mem));
-    df->pFiles = sizeof(DROPFILES);
-    df->fWide = TRUE;
-    auto* p = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(df) + sizeof(DROPFILES));
-    for (const auto& f : files) {
-        std::copy(f.begin(), f.end(), p);
-        p += f.size() + 1;
-    }
-    ::GlobalUnlock(mem);
-    return static_cast<HDROP>(mem);
-}
 
 void MakeShortcut(const std::wstring& link, const std::wstring& target) {
     ComPtr<IShellLinkW> sl;

@@ -37,6 +37,7 @@
 #include "skin/forms/provider/SkinProvider.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "framework/WindowSubclass.h"
+#include "app/testkit/ShellDrop_test.h"
 #include "app/testkit/MainWindowTestSupport.h"
 #include "testsupport/ForeignForeground.h"
 #include "testsupport/GuiTest.h"
@@ -45,6 +46,8 @@
 
 namespace ad {
 namespace {
+
+using test::MakeDrop;
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -434,23 +437,6 @@ TEST_F(MainWindowTest, CategoriesAreAddedRenamedAndDeletedSafely) {
     EXPECT_FALSE(FileExists(base.File("ADCat\\Work.dat")));
     EXPECT_EQ(f.lstCat->Count(), 1);
     EXPECT_EQ(f.SelectedCategory(), "Games");
-}
-
-// A WM_DROPFILES message as the shell would send it, with wide names.
-HDROP MakeDrop(const std::vector<std::wstring>& files) {
-    size_t chars = 1;
-    for (const auto& f : files) chars += f.size() + 1;
-    HGLOBAL mem = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* df = static_cast<DROPFILES*>(::GlobalLock(mem));
-    df->pFiles = sizeof(DROPFILES);
-    df->fWide = TRUE;
-    auto* p = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(df) + sizeof(DROPFILES));
-    for (const auto& f : files) {
-        std::copy(f.begin(), f.end(), p);
-        p += f.size() + 1;
-    }
-    ::GlobalUnlock(mem);
-    return static_cast<HDROP>(mem);
 }
 
 TEST_F(MainWindowTest, DroppedFilesGoToTheSelectedCategoryInOneSave) {

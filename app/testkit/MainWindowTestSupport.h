@@ -19,6 +19,17 @@
 
 namespace ad::test {
 
+// The name of the control with the keyboard focus (a window inside a
+// control, a combo box's edit, counts as the control), or what has it.
+inline std::string FocusName() {
+    const HWND focus = ::GetFocus();
+    if (!focus) return "(nothing)";
+    for (HWND w = focus; w; w = ::GetParent(w))
+        if (TWinControl* c = TWinControl::FromHandle(w)) return dynamic_cast<TForm*>(c) ? "(the form)" : c->Name;
+    return "(a foreign window)";
+}
+
+
 // Calls act every 20 ms on the GUI thread (also inside modal loops) until it
 // returns true or the object goes.
 class WhileModal {
