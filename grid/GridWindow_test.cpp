@@ -85,6 +85,29 @@ protected:
     }
     // Row r's middle, in client coordinates (rows of 16 plus a line under 18 of header).
     int RowY(int r) { return grid->Grid.GetRowTop(r) + 8; }
+    // Each drag of the grid's own: where it starts, where the mouse goes to
+    // start it, and how to see it running.
+    struct TDragCase {
+        const char* name;
+        POINT down, to;
+        std::function<bool()> running;
+    };
+    std::vector<TDragCase> DragCases() {
+        TReportGrid& g = grid->Grid;
+        TRgCustomColumn* program = g.Columns().Item(0);
+        TRgCustomColumn* size = g.Columns().Item(1);
+        const int programEdge = program->ClientLeft() + program->Width();
+        const int sizeMiddle = size->ClientLeft() + size->Width() / 2;
+        const int rowBorder = g.GetRowTop(1) + g.GetRowHeight(1) - 1;
+        return {
+            {"header press", {sizeMiddle, 5}, {sizeMiddle + 1, 5}, [&g] { return g.PressedColumn() == 1; }},
+            {"column move", {program->ClientLeft() + 20, 5}, {sizeMiddle + 30, 6}, [&g] { return g.MovingColumn(); }},
+            {"column resize", {programEdge, 5}, {programEdge + 40, 5}, [&g] { return g.ResizingColumn() == 0; }},
+            {"row resize", {5, rowBorder}, {5, rowBorder + 30}, [&g] { return g.ResizingRow() == 1; }},
+            {"row move", {program->ClientLeft() + 20, RowY(0)}, {program->ClientLeft() + 20, RowY(3)},
+             [&g] { return g.MovingRow(); }},
+        };
+    }
 
     // The client area painted into a memory bitmap; pixels as 0x00BBGGRR.
     struct TShot {
@@ -605,23 +628,9 @@ TEST_F(GridWindowTest, ADragEndsWithoutItsEffectWhenAnotherWindowTakesTheMouse) 
     TRgCustomColumn* program = g.Columns().Item(0);
     TRgCustomColumn* size = g.Columns().Item(1);
     const int programEdge = program->ClientLeft() + program->Width();
-    const int sizeMiddle = size->ClientLeft() + size->Width() / 2;
-    const int rowBorder = g.GetRowTop(1) + g.GetRowHeight(1) - 1;
     const int height1 = g.GetRowHeight(1);
-    struct Case {
-        const char* name;
-        POINT down, to;
-        std::function<bool()> running;
-    };
-    const Case cases[] = {
-        {"header press", {sizeMiddle, 5}, {sizeMiddle + 1, 5}, [&] { return g.PressedColumn() == 1; }},
-        {"column move", {program->ClientLeft() + 20, 5}, {sizeMiddle + 30, 6}, [&] { return g.MovingColumn(); }},
-        {"column resize", {programEdge, 5}, {programEdge + 40, 5}, [&] { return g.ResizingColumn() == 0; }},
-        {"row resize", {5, rowBorder}, {5, rowBorder + 30}, [&] { return g.ResizingRow() == 1; }},
-        {"row move", {program->ClientLeft() + 20, RowY(0)}, {program->ClientLeft() + 20, RowY(3)},
-         [&] { return g.MovingRow(); }},
-    };
-    for (const Case& c : cases) {
+    const std::vector<TDragCase> cases = DragCases();
+    for (const TDragCase& c : cases) {
         const std::u16string first = g.GetCellText(0, 0);
         Send(WM_LBUTTONDOWN, MK_LBUTTON, c.down.x, c.down.y);
         Send(WM_MOUSEMOVE, MK_LBUTTON, c.to.x, c.to.y);
@@ -667,9 +676,6 @@ TEST_F(GridWindowTest, ARightPressDuringADragEndsItWithoutItsEffect) {
     g.OnAfterRowMove = [&](TRgCustomGridControl*, int, int) { ++rowMoves; };
     TRgCustomColumn* program = g.Columns().Item(0);
     TRgCustomColumn* size = g.Columns().Item(1);
-    const int programEdge = program->ClientLeft() + program->Width();
-    const int sizeMiddle = size->ClientLeft() + size->Width() / 2;
-    const int rowBorder = g.GetRowTop(1) + g.GetRowHeight(1) - 1;
     const int height1 = g.GetRowHeight(1);
     auto pointAt = [&](POINT client) {
         ::ClientToScreen(wnd, &client);
@@ -683,20 +689,8 @@ TEST_F(GridWindowTest, ARightPressDuringADragEndsItWithoutItsEffect) {
         ::SendInput(1, &in, sizeof in);
         test::PumpUntil([] { return false; }, 30);
     };
-    struct Case {
-        const char* name;
-        POINT down, to;
-        std::function<bool()> running;
-    };
-    const Case cases[] = {
-        {"header press", {sizeMiddle, 5}, {sizeMiddle + 1, 5}, [&] { return g.PressedColumn() == 1; }},
-        {"column move", {program->ClientLeft() + 20, 5}, {sizeMiddle + 30, 6}, [&] { return g.MovingColumn(); }},
-        {"column resize", {programEdge, 5}, {programEdge + 40, 5}, [&] { return g.ResizingColumn() == 0; }},
-        {"row resize", {5, rowBorder}, {5, rowBorder + 30}, [&] { return g.ResizingRow() == 1; }},
-        {"row move", {program->ClientLeft() + 20, RowY(0)}, {program->ClientLeft() + 20, RowY(3)},
-         [&] { return g.MovingRow(); }},
-    };
-    for (const Case& c : cases) {
+    const std::vector<TDragCase> cases = DragCases();
+    for (const TDragCase& c : cases) {
         const std::u16string first = g.GetCellText(0, 0);
         pointAt(c.down);
         button(MOUSEEVENTF_LEFTDOWN);
