@@ -905,14 +905,12 @@ void TApplication::ShowException(const std::exception_ptr& e) {
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
     if (OnMessageBox) return OnMessageBox(text, caption, flags);
-    // Forms live on the GUI thread: another thread gets the system's box.
-    if (::GetCurrentThreadId() != mainThreadId_)
-        return ::MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), flags);
-    return ShowMessageForm(text, caption, flags);
+    return MessageBox(Widen(text), caption, flags);
 }
 
 int TApplication::MessageBox(const std::wstring& text, const std::string& caption, UINT flags) {
     if (OnMessageBox) return OnMessageBox(Narrow(text), caption, flags);
+    // Forms live on the GUI thread: another thread gets the system's box.
     if (::GetCurrentThreadId() != mainThreadId_)
         return ::MessageBoxW(nullptr, text.c_str(), Widen(caption).c_str(), flags);
     return ShowMessageForm(text, caption, flags);

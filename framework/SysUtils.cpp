@@ -133,8 +133,21 @@ static std::vector<std::string> CommandLineArgs() {
     return args;
 }
 
+// The module's path as the system gives it, whole.
+static std::wstring WideModuleFileName(HMODULE module) {
+    std::wstring w(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = ::GetModuleFileNameW(module, w.data(), static_cast<DWORD>(w.size()));
+        if (n < w.size()) {
+            w.resize(n);
+            return w;
+        }
+        w.resize(w.size() * 2);
+    }
+}
+
 int ParamCount() {
-    int n = static_cast<int>(CommandLineArgs().size()) - 1;
+    int n = static_cast<int>(WideCommandLineArgs().size()) - 1;
     return n < 0 ? 0 : n;
 }
 
@@ -145,21 +158,11 @@ std::string ParamStr(int index) {
 }
 
 std::wstring WideParamStr(int index) {
-    if (index == 0) return Widen(ModuleFileName());
+    if (index == 0) return WideModuleFileName(nullptr);
     auto args = WideCommandLineArgs();
     return index > 0 && static_cast<size_t>(index) < args.size() ? args[index] : std::wstring();
 }
 
-std::string ModuleFileName(HMODULE module) {
-    std::wstring w(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = ::GetModuleFileNameW(module, w.data(), static_cast<DWORD>(w.size()));
-        if (n < w.size()) {
-            w.resize(n);
-            return Narrow(w);
-        }
-        w.resize(w.size() * 2);
-    }
-}
+std::string ModuleFileName(HMODULE module) { return Narrow(WideModuleFileName(module)); }
 
 }  // namespace ad
