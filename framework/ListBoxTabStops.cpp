@@ -5,6 +5,11 @@
 
 namespace ad {
 
+std::vector<int> TabStopUnits(WPARAM count, LPARAM stops) {
+    const int* units = reinterpret_cast<const int*>(stops);
+    return units && count ? std::vector<int>(units, units + count) : std::vector<int>{};
+}
+
 // As the list box measures: a horizontal dialog unit is a quarter of the
 // average width of the font's letters, rounded.
 std::vector<int> ListBoxTabStopPixels(HWND list, const std::vector<int>& dialogUnits) {

@@ -10,6 +10,9 @@
 
 namespace ad {
 
+// The stops an LB_SETTABSTOPS message carries, in dialog units (none for none).
+std::vector<int> TabStopUnits(WPARAM count, LPARAM stops);
+
 // The stops in pixels for dialogUnits, measured with the list box's font now.
 std::vector<int> ListBoxTabStopPixels(HWND list, const std::vector<int>& dialogUnits);
 

@@ -507,10 +507,9 @@ void TListBox::CreateParams(TCreateParams& p) {
 
 void TListBox::CreateWindowHandle() {
     TWinControl::CreateWindowHandle();
-    if (!tabStops_.empty()) {
-        std::vector<int> stops = tabStops_;
-        ::SendMessageW(handle_, LB_SETTABSTOPS, WPARAM(stops.size()), reinterpret_cast<LPARAM>(stops.data()));
-    }
+    // The list box's own procedure reads the stops before WndProc keeps them again.
+    if (!tabStops_.empty())
+        ::SendMessageW(handle_, LB_SETTABSTOPS, WPARAM(tabStops_.size()), reinterpret_cast<LPARAM>(tabStops_.data()));
     items_.Fill();
     if (itemIndex_ >= 0) SetItemIndex(itemIndex_);
 }
@@ -518,8 +517,7 @@ void TListBox::CreateWindowHandle() {
 void TListBox::WndProc(TMessage& m) {
     TWinControl::WndProc(m);
     if (m.Msg != LB_SETTABSTOPS || !m.Result) return;
-    const int* units = reinterpret_cast<const int*>(m.LParam);
-    tabStops_ = units && m.WParam ? std::vector<int>(units, units + m.WParam) : std::vector<int>{};
+    tabStops_ = TabStopUnits(m.WParam, m.LParam);
     tabStopPixels_ = ListBoxTabStopPixels(handle_, tabStops_);
 }
 

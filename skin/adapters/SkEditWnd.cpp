@@ -286,11 +286,8 @@ void TSkEditWnd::ListBoxProc(TMessage& m, bool skinned) {
     EditProc(m, skinned);
     --listDepth_;
     // The list box keeps the stops it takes to itself: its selected items are drawn with them.
-    if (m.Msg == LB_SETTABSTOPS && m.Result) {
-        const int* units = reinterpret_cast<const int*>(m.LParam);
-        tabStops_ = units && m.WParam ? ListBoxTabStopPixels(WindowHandle(), std::vector<int>(units, units + m.WParam))
-                                      : std::vector<int>{};
-    }
+    if (m.Msg == LB_SETTABSTOPS && m.Result)
+        tabStops_ = ListBoxTabStopPixels(WindowHandle(), TabStopUnits(m.WParam, m.LParam));
     if (m.Msg == WM_PAINT && !m.WParam) listPainted_ = true;
     if (listDepth_ == 0 && (listPainted_ || !LeavesListShown(m.Msg))) ShowSkinSelection();
 }
