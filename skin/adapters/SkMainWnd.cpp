@@ -61,8 +61,7 @@ void TSkMainWnd::Start(const TSkSkinParams& params) {
 }
 
 bool TSkMainWnd::TurnsVisualStyleOff(const TSkSkinParams& params, const TSkinCommonData* given) const {
-    return (!given || given->ControlKind != ckForm) && params.SkinSection != "DIALOG" && !DialogChild &&
-           !KeepsVisualStyle();
+    return (!given || given->ControlKind != ckForm) && params.SkinSection != "DIALOG" && !DialogChild;
 }
 
 void TSkAdapterFree::operator()(TSkMainWnd* adapter) const {

@@ -101,9 +101,6 @@ protected:
     // The skin data an adapter makes when it is given none (owned by the adapter).
     virtual std::unique_ptr<TSkinCommonData> CreateSkinData();
     virtual void SaveColors() {}
-    // The window keeps its visual style under this adapter (the system's
-    // look is what it draws on); the others turn it off while they skin.
-    virtual bool KeepsVisualStyle() const { return false; }
     // Whether the adapter turns the window's visual style off as it comes
     // (given: the skin data it was given, null when it makes its own): a
     // form's data, a dialog's section, a standard dialog's children and the

@@ -146,8 +146,15 @@ void TSkToolBarLibWnd::SetHot(int index) {
 
 int TSkToolBarLibWnd::ButtonAt(int command, const RECT& rect) const {
     HWND wnd = WindowHandle();
+    // The first button of that id is the usual answer; the others of the id
+    // (separators share 0) are looked through only when it is not at rect.
+    const int first = int(::SendMessageW(wnd, TB_COMMANDTOINDEX, WPARAM(command), 0));
+    RECT firstRect{};
+    if (first < 0 || (::SendMessageW(wnd, TB_GETITEMRECT, WPARAM(first), reinterpret_cast<LPARAM>(&firstRect)) &&
+                      ::EqualRect(&firstRect, &rect)))
+        return first;
     const int count = int(::SendMessageW(wnd, TB_BUTTONCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
+    for (int i = first + 1; i < count; ++i) {
         TBBUTTON button{};
         RECT r{};
         if (::SendMessageW(wnd, TB_GETBUTTON, WPARAM(i), reinterpret_cast<LPARAM>(&button)) &&

@@ -30,7 +30,7 @@ protected:
     // Adapted as the creation hook sees the window: its creation measures its frame.
     bool RemeasuresFrameAtStart() const override { return false; }
     // The menu window keeps its visual style: the system draws what the skin does not.
-    bool KeepsVisualStyle() const override { return true; }
+    bool TurnsVisualStyleOff(const adapters::TSkSkinParams&, const TSkinCommonData*) const override { return false; }
     // The adapter handles messages whether the skin is on or not.
     void SkinnedWndProc(TMessage& m) override;
     void UnskinnedWndProc(TMessage& m) override;

@@ -320,20 +320,26 @@ void TSkinManager::LoadByName(const std::string& oldName) {
     if (!batch_ && OnAfterChange) OnAfterChange(this);
 }
 
+template <typename F>
+void TSkinManager::ThenNotifyList(F&& change) {
+    try {
+        change();
+    } catch (...) {
+        skinList_->NotifyListChanged();
+        throw;
+    }
+    skinList_->NotifyListChanged();
+}
+
 void TSkinManager::SetSkinName(const std::string& value) {
     std::string name = value;
     if (name.size() > 4 && AsciiSameText(std::string_view(name).substr(name.size() - 4), ".asz"))
         name.resize(name.size() - 4);
     const std::string old = skinName_;
     skinName_ = name;
-    try {
+    ThenNotifyList([&] {
         if (active_) LoadByName(old);
-    } catch (...) {
-        // An error that is not the engine's passes on; the list hears all the same.
-        skinList_->NotifyListChanged();
-        throw;
-    }
-    skinList_->NotifyListChanged();
+    });
 }
 
 // The skin list's listeners hear of every setting, a repeated one too, and
@@ -344,18 +350,14 @@ void TSkinManager::SetActive(bool value) {
         return;
     }
     active_ = value;
-    try {
+    ThenNotifyList([&] {
         if (value) {
             LoadByName(skinName_);
         } else if (!skinName_.empty() || skin_) {
             UnskinAll();
             if (OnDeactivate) OnDeactivate(this);
         }
-    } catch (...) {
-        skinList_->NotifyListChanged();
-        throw;
-    }
-    skinList_->NotifyListChanged();
+    });
 }
 
 void TSkinManager::SetIsDefault(bool value) {

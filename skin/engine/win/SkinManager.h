@@ -298,6 +298,10 @@ public:
 private:
     friend class TSkScrollBarsSupport;
     void LoadByName(const std::string& oldName);  // the SkinName sequence
+    // Runs the change, then tells the skin list; an error the change raises
+    // (the engine's or any other) passes on after the list has heard.
+    template <typename F>
+    void ThenNotifyList(F&& change);
     bool LoadInto(bool keepCache);  // builds the skin aside and swaps it in; false when none exists
     void WarnOfSkinVersion();  // the warning box for a skin newer than the engine
     void FreeSkin();

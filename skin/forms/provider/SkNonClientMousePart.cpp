@@ -225,12 +225,11 @@ void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
             m.Result = 0;
             return;
         default:
-            if (owner_.Captions().TitleButtonByCode(code)) {
-                owner_.Captions().SetPressedElement(code);
+            if (const TSkinTitleButton* button = owner_.Captions().TitleButtonByCode(code)) {
                 // A copy runs: the handler may add or clear title buttons,
                 // which frees the list's own while it runs.
-                const TSkinTitleButton* button = owner_.Captions().TitleButtonByCode(code);
-                const TMouseEvent onMouseDown = button ? button->OnMouseDown : TMouseEvent();
+                const TMouseEvent onMouseDown = button->OnMouseDown;
+                owner_.Captions().SetPressedElement(code);
                 if (onMouseDown) onMouseDown(&owner_, TMouseButton::mbLeft, 0, point.X, point.Y);
                 m.Result = 0;
                 return;
