@@ -172,6 +172,12 @@ std::string CategoryNameProblem(const std::string& name) {
 
 bool IsAddedProgramExt(std::string_view ext) { return ext == ".exe" || ext == ".ex" || ext == ".lnk"; }
 
+bool IsProgramFileName(std::wstring_view file) {
+    const size_t dot = file.find_last_of(L".\\/:");
+    if (dot == std::wstring_view::npos || file[dot] != L'.') return false;
+    return IsAddedProgramExt(AsciiLowerCase(Narrow(file.substr(dot))));
+}
+
 std::optional<std::string> StorableText(std::wstring_view text) {
     std::string ansi = Narrow(text);
     if (Widen(ansi) != text) return std::nullopt;  // characters lost or replaced by look-alikes
@@ -202,17 +208,12 @@ TDroppedProgram PrepareDroppedProgram(const std::wstring& file, const std::strin
     std::wstring target = file;
     if (AsciiLowerCase(Narrow(ext)) == ".lnk") {
         for (size_t at; (at = name.find(L" - Shortcut")) != std::wstring::npos;) name.erase(at, 11);
-        std::wstring linked;
-        if (resolver) linked = resolver->Target(file);
-        else linked = TShortcutResolver().Target(file);
+        const std::wstring linked = resolver ? resolver->Target(file) : TShortcutResolver().Target(file);
         if (!linked.empty()) target = linked;
     }
     if (keepShortcutFiles) target = file;
     // Only programs and shortcuts are added; any other file is no refusal either.
-    const size_t targetDot = target.find_last_of(L".\\/:");
-    const std::wstring targetExt =
-        targetDot == std::wstring::npos || target[targetDot] != L'.' ? std::wstring() : target.substr(targetDot);
-    if (!IsAddedProgramExt(AsciiLowerCase(Narrow(targetExt)))) return p;
+    if (!IsProgramFileName(target)) return p;
     std::optional<std::string> location = StorablePath(target);
     if (!location) {
         p.Unstorable = TUnstorable::Location;

@@ -83,6 +83,9 @@ std::string CategoryNameProblem(const std::string& name);
 // Whether adding a file with this extension (lower case, with the dot) adds
 // a program: ".exe", ".ex" and ".lnk".
 bool IsAddedProgramExt(std::string_view ext);
+// Whether the add routine takes the file by its name: a program (".exe",
+// ".ex") or a shortcut.
+bool IsProgramFileName(std::wstring_view file);
 
 // A category file keeps its text in the system's code page: a character the
 // code page lacks would be stored as "?" or as a look-alike, and a location so

@@ -47,13 +47,6 @@ std::vector<std::wstring> WideFilesWithPath(const std::wstring& folder, const wc
     return paths;
 }
 
-// Whether the add routine takes the file: a program (".exe", ".ex") or a shortcut.
-bool IsProgramFileName(std::wstring_view file) {
-    const size_t dot = file.find_last_of(L".\\:");
-    if (dot == std::wstring_view::npos || file[dot] != L'.') return false;
-    return IsAddedProgramExt(AsciiLowerCase(Narrow(file.substr(dot))));
-}
-
 // Whether the file's name (without folder) is one of the exclusions, for a
 // path the code page may not hold whole: a name it cannot hold is none of them.
 bool IsExcludedName(std::wstring_view file, const std::vector<std::string>& exclusions) {
