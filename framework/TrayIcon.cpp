@@ -6,6 +6,7 @@
 
 #include "framework/SysUtils.h"
 #include "framework/UtilityWindow.h"
+#include "framework/WineHost.h"
 
 namespace ad {
 
@@ -43,12 +44,35 @@ bool SameProcess(HWND a, HWND b) {
 // For a short while after the menu opens the focus is asked for again, as
 // long as the window holding the keyboard, the shell or the desktop is the
 // foreground window: another program's window that was clicked keeps it.
+// Under X, Wine holds the pointer while a menu shows: a click on another
+// program's window would only end the menu, and that window would never see
+// it. Its program would not take the keyboard, nor would a window manager
+// give it; the keyboard would go back to the shell's window, where what the
+// user types is lost. So once the menu shows the pointer is let go: the click
+// reaches the window under it, that window takes the keyboard, and the menu
+// ends as the keyboard leaves us. The menu's own windows still take their
+// clicks through the system's capture. (Without a window manager, a click
+// outside Wine's windows moves no keyboard, and the menu stays open.)
 class TMenuKeyboardHolder {
 public:
     TMenuKeyboardHolder(HWND owner, POINT menuCorner, HWND shell) : target_(owner), shell_(shell) {
         if (!::IsWindowVisible(owner)) {
-            holder_ = std::make_unique<TUtilityWindow>([](UINT, WPARAM, LPARAM, LRESULT&) { return false; },
-                                                       TUtilityWindow::TKind::TopLevel);
+            holder_ = std::make_unique<TUtilityWindow>(
+                [this](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+                    // The display took the keyboard from us, or another
+                    // program's window became the foreground one (its click
+                    // may come first): the menu ends unless the shell took
+                    // the keyboard back after its click, or the pointer is
+                    // on the menu.
+                    if (msg != WM_CANCELMODE && !(msg == WM_ACTIVATEAPP && !wParam)) return false;
+                    if (ClickedAway()) {
+                        ending_ = true;
+                        ::EndMenu();
+                    }
+                    result = 0;
+                    return true;
+                },
+                TUtilityWindow::TKind::TopLevel);
             // Shown first, then made the foreground window: the display takes
             // the focus only for a window it already shows.
             ::SetWindowPos(holder_->Handle(), HWND_TOPMOST, menuCorner.x, menuCorner.y, 1, 1,
@@ -67,6 +91,19 @@ public:
     TMenuKeyboardHolder(const TMenuKeyboardHolder&) = delete;
     TMenuKeyboardHolder& operator=(const TMenuKeyboardHolder&) = delete;
 
+    // The menu shows and waits for input: the pointer is let go. Wine lets
+    // its hold go when it moves the pointer (a move to where the pointer is
+    // already does not reach the display), so it goes one pixel and back.
+    static void MenuShown() {
+        TMenuKeyboardHolder* self = active_;
+        if (!self || self->pointerFree_ || !RunsUnderWine()) return;
+        self->pointerFree_ = true;
+        POINT at{};
+        if (!::GetCursorPos(&at)) return;
+        ::SetCursorPos(at.x + (at.x > 0 ? -1 : 1), at.y);
+        ::SetCursorPos(at.x, at.y);
+    }
+
 private:
     static constexpr UINT kCheckMs = 100;
     static constexpr DWORD kWatchMs = 1000;
@@ -81,10 +118,20 @@ private:
         ::SetFocus(focus ? focus : target_);
     }
 
+    // Whether the pointer is on neither the menu nor the shell's window.
+    bool ClickedAway() const {
+        POINT at{};
+        if (!::GetCursorPos(&at)) return true;
+        const HWND under = ::GetAncestor(::WindowFromPoint(at), GA_ROOT);
+        DWORD process = 0;
+        if (!under || under == ::GetDesktopWindow() || !::GetWindowThreadProcessId(under, &process)) return true;
+        return under != shell_ && process != ::GetCurrentProcessId();
+    }
+
     static void CALLBACK Check(HWND, UINT, UINT_PTR id, DWORD) {
         TMenuKeyboardHolder* self = active_;
         if (!self || id != self->timer_) return;
-        if (::GetTickCount() - self->started_ > kWatchMs) {
+        if (self->ending_ || ::GetTickCount() - self->started_ > kWatchMs) {
             ::KillTimer(nullptr, self->timer_);
             self->timer_ = 0;
             return;
@@ -101,6 +148,8 @@ private:
     HWND shell_;
     DWORD started_ = 0;
     UINT_PTR timer_ = 0;
+    bool pointerFree_ = false;
+    bool ending_ = false;
 };
 
 // The notification area's window under the pointer: another program's top
@@ -189,6 +238,10 @@ std::optional<RECT> TTrayIcon::IconRect(POINT pointer) {
 }
 
 bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
+    if (m.Msg == WM_ENTERIDLE && m.WParam == MSGF_MENU) {
+        TMenuKeyboardHolder::MenuShown();
+        return false;
+    }
     if (m.Msg != CallbackMessage() || Destroying()) return false;
     m.Result = 0;
     auto fire = [this](const TNotifyEvent& e) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -297,6 +298,91 @@ TEST(TrayIconXInput, TheMenuOpensClearOfTheTraysWindow) {
             << "menu " << menu.left << "," << menu.top << " tray " << shell.right << "," << shell.bottom;
         EXPECT_LE(std::abs(menu.left - f.Icon().x), 2) << "at the icon's column";
     }
+}
+
+// ---- Under a window manager ----
+
+// The X focus as the display tells it: the name of the window holding it, or
+// "" when it cannot be read in time.
+std::string XFocusName() {
+    const std::string file = "/tmp/appdeck-xfocus-" + std::to_string(::GetCurrentProcessId());
+    std::wstring windowsFile = L"Z:" + Widen(file);
+    std::replace(windowsFile.begin(), windowsFile.end(), L'/', L'\\');
+    ::DeleteFileW(windowsFile.c_str());
+    std::wstring command = L"/bin/sh -c \"xdotool getwindowfocus getwindowname > " + Widen(file) + L".part; mv " +
+                           Widen(file) + L".part " + Widen(file) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return "";
+    if (process.hProcess) ::CloseHandle(process.hProcess);
+    if (process.hThread) ::CloseHandle(process.hThread);
+    std::string name;
+    ad::test::PumpUntil([&] {
+        HANDLE h = ::CreateFileW(windowsFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        char buffer[256];
+        DWORD got = 0;
+        ::ReadFile(h, buffer, sizeof buffer, &got, nullptr);
+        ::CloseHandle(h);
+        name.assign(buffer, got);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+        return true;
+    }, 5000);
+    ::DeleteFileW(windowsFile.c_str());
+    return name;
+}
+
+// Under X, a click on another program's window while the menu shows reaches
+// that window: the menu ends, and the window has the keyboard, as the
+// program's own click gave it (a window manager would give it too). Wine's
+// Notepad, 0.2 and 0.6 s after the menu shows. The keys, and a click on an
+// item, still reach the menu.
+TEST(TrayIconXInput, AClickOnAnotherProgramsWindowWhileTheMenuShowsGivesThatWindowTheKeyboard) {
+    TTrayInX f;
+    ASSERT_TRUE(f.shell) << "no tray window of Wine's";
+    std::wstring line = L"notepad.exe";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION notepad{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &notepad));
+    struct TEnd {
+        PROCESS_INFORMATION& p;
+        ~TEnd() {
+            ::TerminateProcess(p.hProcess, 0);
+            ::CloseHandle(p.hProcess);
+            ::CloseHandle(p.hThread);
+        }
+    } endNotepad{notepad};
+    HWND window = nullptr;
+    ASSERT_TRUE(ad::test::PumpUntil(
+        [&] { return (window = ::FindWindowW(L"Notepad", nullptr)) && ::IsWindowVisible(window); }, 15000));
+    ::SetWindowPos(window, nullptr, 600, 500, 400, 250, SWP_NOZORDER | SWP_NOACTIVATE);
+    ad::test::PumpUntil([] { return false; }, 500);
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    const std::string middle = std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
+    for (const char* delay : {"0.2", "0.6"}) {
+        SCOPED_TRACE(std::string("a click on Notepad ") + delay + " s after the menu shows");
+        f.OpenMenu([&](HWND) { test::RunXTool(std::string("sleep ") + delay + " mousemove " + middle + " click 1"); });
+        ASSERT_TRUE(f.opened);
+        EXPECT_FALSE(f.endedByTimeout) << "the click did not end the menu";
+        EXPECT_EQ(f.chosen, "");
+        ad::test::PumpUntil([] { return false; }, 500);
+        const std::string focus = XFocusName();
+        EXPECT_NE(focus.find("Notepad"), std::string::npos) << "the keyboard is on \"" << focus << "\"";
+    }
+    f.OpenMenu([](HWND) {
+        HWND popup = ::FindWindowW(L"#32768", nullptr);
+        auto* shown = reinterpret_cast<HMENU>(::SendMessageW(popup, MN_GETHMENU, 0, 0));
+        RECT item{};
+        if (!::GetMenuItemRect(nullptr, shown, 2, &item)) return;
+        test::RunXTool("mousemove " + std::to_string((item.left + item.right) / 2) + " " +
+                       std::to_string((item.top + item.bottom) / 2) + " click 1");
+    });
+    EXPECT_EQ(f.chosen, "Third") << "a click on an item";
 }
 
 }  // namespace

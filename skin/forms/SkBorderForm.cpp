@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/Forms.h"
+#include "framework/WineHost.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/paint/SkinDataRules.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
@@ -89,8 +90,7 @@ int TSkBorderForm::LiveWindows() { return gLiveWindows; }
 bool TSkBorderForm::LayeredAlphaShows() {
     if (AlphaShowsSeam) return AlphaShowsSeam();
     // Wine's X11 driver shows layered windows without blending them.
-    static const bool blends = !::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
-    return blends;
+    return !RunsUnderWine();
 }
 
 TMargins TSkBorderForm::ShadowMarginsOf(const TSkinTables* skin) {
