@@ -1,6 +1,7 @@
 // The tray icon component.
 #include "framework/TrayIcon.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -94,13 +95,20 @@ public:
     // The menu shows and waits for input: the pointer is let go. Wine lets
     // its hold go when it moves the pointer (a move to where the pointer is
     // already does not reach the display), so it goes one pixel and back.
+    // The system reports each of those moves to the menu, which would take
+    // them for the user's and drop an item the keys have selected: the menu
+    // never sees them.
     static void MenuShown() {
         TMenuKeyboardHolder* self = active_;
         if (!self || self->pointerFree_ || !RunsUnderWine()) return;
         self->pointerFree_ = true;
         POINT at{};
         if (!::GetCursorPos(&at)) return;
-        ::SetCursorPos(at.x + (at.x > 0 ? -1 : 1), at.y);
+        const POINT aside{at.x + (at.x > 0 ? -1 : 1), at.y};
+        self->ownMoves_ = {aside, at};
+        self->ownMovesLeft_ = 2;
+        self->moveFilter_.Reset(::SetWindowsHookExW(WH_MSGFILTER, &FilterOwnMoves, nullptr, ::GetCurrentThreadId()));
+        ::SetCursorPos(aside.x, aside.y);
         ::SetCursorPos(at.x, at.y);
     }
 
@@ -142,6 +150,20 @@ private:
             self->Take();
     }
 
+    static LRESULT CALLBACK FilterOwnMoves(int code, WPARAM wParam, LPARAM lParam) noexcept {
+        TMenuKeyboardHolder* self = active_;
+        const auto* msg = reinterpret_cast<const MSG*>(lParam);
+        if (self && code == MSGF_MENU && msg && msg->message == WM_MOUSEMOVE && self->ownMovesLeft_ > 0) {
+            const POINT expected = self->ownMoves_[size_t(2 - self->ownMovesLeft_)];
+            if (msg->pt.x == expected.x && msg->pt.y == expected.y) {
+                --self->ownMovesLeft_;
+                return TRUE;  // taken from the queue unseen
+            }
+            self->ownMovesLeft_ = 0;  // the user moved: nothing more is ours
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
     static inline TMenuKeyboardHolder* active_ = nullptr;
     std::unique_ptr<TUtilityWindow> holder_;
     HWND target_;
@@ -149,6 +171,9 @@ private:
     DWORD started_ = 0;
     UINT_PTR timer_ = 0;
     bool pointerFree_ = false;
+    std::array<POINT, 2> ownMoves_{};
+    int ownMovesLeft_ = 0;
+    OwnedHook moveFilter_;
     bool ending_ = false;
 };
 

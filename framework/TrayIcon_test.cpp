@@ -300,8 +300,6 @@ TEST(TrayIconXInput, TheMenuOpensClearOfTheTraysWindow) {
     }
 }
 
-// ---- Under a window manager ----
-
 // The X focus as the display tells it: the name of the window holding it, or
 // "" when it cannot be read in time.
 std::string XFocusName() {
@@ -316,17 +314,16 @@ std::string XFocusName() {
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return "";
-    if (process.hProcess) ::CloseHandle(process.hProcess);
-    if (process.hThread) ::CloseHandle(process.hThread);
+    // A program of the host's: Wine hands back no handles for it.
+    const OwnedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
     std::string name;
     ad::test::PumpUntil([&] {
-        HANDLE h = ::CreateFileW(windowsFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return false;
+        const OwnedFile file(::CreateFileW(windowsFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file) return false;
         char buffer[256];
         DWORD got = 0;
-        ::ReadFile(h, buffer, sizeof buffer, &got, nullptr);
-        ::CloseHandle(h);
+        ::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr);
         name.assign(buffer, got);
         while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
         return true;
@@ -348,14 +345,12 @@ TEST(TrayIconXInput, AClickOnAnotherProgramsWindowWhileTheMenuShowsGivesThatWind
     startup.cb = sizeof startup;
     PROCESS_INFORMATION notepad{};
     ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &notepad));
+    const OwnedKernelHandle notepadThread(notepad.hThread);
+    // Ended with the test: it shares the test's output.
     struct TEnd {
-        PROCESS_INFORMATION& p;
-        ~TEnd() {
-            ::TerminateProcess(p.hProcess, 0);
-            ::CloseHandle(p.hProcess);
-            ::CloseHandle(p.hThread);
-        }
-    } endNotepad{notepad};
+        OwnedKernelHandle process;
+        ~TEnd() { ::TerminateProcess(process.Get(), 0); }
+    } endNotepad{OwnedKernelHandle(notepad.hProcess)};
     HWND window = nullptr;
     ASSERT_TRUE(ad::test::PumpUntil(
         [&] { return (window = ::FindWindowW(L"Notepad", nullptr)) && ::IsWindowVisible(window); }, 15000));
