@@ -44,7 +44,8 @@ bool SameProcess(HWND a, HWND b) {
 // the display then leaves the focus with the shell, or gives it back there.
 // For a short while after the menu opens the focus is asked for again, as
 // long as the window holding the keyboard, the shell or the desktop is the
-// foreground window: another program's window that was clicked keeps it.
+// foreground window and the pointer is on the menu or the shell's window:
+// another program's window that was clicked keeps it.
 // Under X, Wine holds the pointer while a menu shows: a click on another
 // program's window would only end the menu, and that window would never see
 // it. Its program would not take the keyboard, nor would a window manager
@@ -144,9 +145,12 @@ private:
             self->timer_ = 0;
             return;
         }
+        // Not while the pointer is on another window: a click there may have
+        // given that window the keyboard a moment ago.
         const HWND foreground = ::GetForegroundWindow();
-        if (!foreground || foreground == self->target_ || foreground == ::GetDesktopWindow() ||
-            SameProcess(foreground, self->shell_))
+        if ((!foreground || foreground == self->target_ || foreground == ::GetDesktopWindow() ||
+             SameProcess(foreground, self->shell_)) &&
+            !self->ClickedAway())
             self->Take();
     }
 
@@ -154,8 +158,9 @@ private:
         TMenuKeyboardHolder* self = active_;
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
         if (self && code == MSGF_MENU && msg && msg->message == WM_MOUSEMOVE && self->ownMovesLeft_ > 0) {
-            const POINT expected = self->ownMoves_[size_t(2 - self->ownMovesLeft_)];
-            if (msg->pt.x == expected.x && msg->pt.y == expected.y) {
+            // The system may merge the two into one at the second place.
+            const auto at = [msg](POINT p) { return msg->pt.x == p.x && msg->pt.y == p.y; };
+            if (at(self->ownMoves_[0]) || at(self->ownMoves_[1])) {
                 --self->ownMovesLeft_;
                 return TRUE;  // taken from the queue unseen
             }

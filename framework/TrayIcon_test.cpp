@@ -7,14 +7,21 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <cwchar>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "framework/ExtCtrls.h"
+#include "framework/Registry.h"
 #include "framework/SysUtils.h"
 #include "framework/WindowSubclass.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/TempFolder.h"
 
 namespace ad {
 namespace {
@@ -378,6 +385,110 @@ TEST(TrayIconXInput, AClickOnAnotherProgramsWindowWhileTheMenuShowsGivesThatWind
                        std::to_string((item.top + item.bottom) / 2) + " click 1");
     });
     EXPECT_EQ(f.chosen, "Third") << "a click on an item";
+}
+
+// ---- Under a window manager ----
+
+std::wstring EnvironmentValue(const wchar_t* name) {
+    const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+    if (!size) return {};
+    std::wstring value(size, L'\0');
+    value.resize(::GetEnvironmentVariableW(name, value.data(), size));
+    return value;
+}
+
+// Starts a program of the host's through its shell, with this environment,
+// its output thrown away.
+bool StartHostProgram(const std::wstring& shellCommand, std::wstring* environment = nullptr) {
+    std::wstring line = L"/bin/sh -c \"exec " + shellCommand + L" </dev/null >/dev/null 2>&1\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                          environment ? environment->data() : nullptr, nullptr, &startup, &process))
+        return false;
+    // Wine hands back no handles for a program of the host's.
+    const OwnedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
+    return true;
+}
+
+// In the copy of the test on the window manager's display: the tray menu,
+// then a click on a window outside Wine (xmessage) 0.2 to 0.9 s after the
+// menu shows. The menu ends, and the window clicked has the keyboard, as the
+// window manager gave it on the click. With nothing else clicked the menu
+// still takes the keys.
+void ClickElsewhereUnderWindowManager() {
+    TTrayInX f;
+    ASSERT_TRUE(f.shell) << "no tray window of Wine's on the window manager's display";
+    ASSERT_TRUE(StartHostProgram(L"/usr/bin/xmessage -timeout 90 -geometry 300x120+760+500 target"));
+    ad::test::PumpUntil([] { return false; }, 1500);
+    for (const char* delay : {"0.2", "0.5", "0.9"}) {
+        SCOPED_TRACE(std::string("a click on xmessage ") + delay + " s after the menu shows");
+        f.OpenMenu([&](HWND) { test::RunXTool(std::string("sleep ") + delay + " mousemove 910 570 click 1"); });
+        ASSERT_TRUE(f.opened);
+        EXPECT_FALSE(f.endedByTimeout) << "the click did not end the menu";
+        EXPECT_EQ(f.chosen, "");
+        ad::test::PumpUntil([] { return false; }, 800);
+        const std::string focus = XFocusName();
+        EXPECT_EQ(focus, "xmessage");
+    }
+    f.OpenMenu([](HWND) { test::RunXTool("key --delay 60 Down Down Return"); });
+    EXPECT_EQ(f.chosen, "Second") << "the keys";
+}
+
+// The test runs again as a program of its own on the display with a window
+// manager that the test script starts (AD_WM_DISPLAY), on the Wine desktop
+// whose shell the script put there (AD_WM_DESKTOP), with its windows handed
+// to the window manager as Wine does by default. Its result comes back as a
+// report file.
+TEST(TrayIconUnderWindowManager, AClickOnAnotherWindowWhileTheMenuShowsGivesThatWindowTheKeyboard) {
+    if (!EnvironmentValue(L"AD_TRAY_WM_CHILD").empty()) {
+        ClickElsewhereUnderWindowManager();
+        return;
+    }
+    const std::wstring display = EnvironmentValue(L"AD_WM_DISPLAY"), desktop = EnvironmentValue(L"AD_WM_DESKTOP");
+    const std::wstring wine = EnvironmentValue(L"AD_WINE");
+    if (display.empty() || desktop.empty() || wine.empty())
+        GTEST_SKIP() << "no display with a window manager (scripts/test.sh starts one with openbox)";
+
+    wchar_t path[MAX_PATH] = {};
+    const std::wstring program(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
+    // Wine reads a program's own settings at its start: these reach only the copy.
+    const std::wstring settings =
+        L"Software\\Wine\\AppDefaults\\" + program.substr(program.find_last_of(L'\\') + 1);
+    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\Explorer", L"Desktop", desktop));
+    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\X11 Driver", L"Managed", L"Y"));
+    struct TForget {
+        std::wstring key;
+        ~TForget() { DeleteRegistryKey(HKEY_CURRENT_USER, key); }
+    } forget{settings};
+
+    test::TempDir folder;
+    const std::wstring report = Widen(folder.File("report.xml"));
+    std::wstring environment;
+    if (wchar_t* block = ::GetEnvironmentStringsW()) {
+        for (const wchar_t* v = block; *v; v += std::wcslen(v) + 1)
+            if (std::wstring_view(v).rfind(L"DISPLAY=", 0) != 0) environment.append(v).push_back(L'\0');
+        ::FreeEnvironmentStringsW(block);
+    }
+    environment.append(L"DISPLAY=" + display).push_back(L'\0');
+    environment.append(L"AD_TRAY_WM_CHILD=1").push_back(L'\0');
+    environment.push_back(L'\0');
+    ASSERT_TRUE(StartHostProgram(L"'" + wine + L"' '" + program +
+                                     L"' --gtest_filter=TrayIconUnderWindowManager.* '--gtest_output=xml:" + report + L"'",
+                                 &environment));
+    std::string xml;
+    const bool ended = ad::test::PumpUntil(
+        [&] {
+            if (::GetFileAttributesW(report.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+            ::Sleep(200);  // written whole
+            std::ifstream in(std::filesystem::path(report), std::ios::binary);
+            xml.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return true;
+        },
+        240000);
+    ASSERT_TRUE(ended) << "the copy on the window manager's display wrote no report";
+    EXPECT_NE(xml.find("tests=\"1\" failures=\"0\""), std::string::npos) << xml;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ AD_NATIVE_BUILD=${AD_NATIVE_BUILD:-$AD_BUILD/native}
 # cores this process may use).
 AD_JOBS=${AD_JOBS:-$(nproc)}
 
-AD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev xdotool
+AD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev xdotool openbox
              wine wine64 xvfb xauth x11-utils fonts-wine googletest ccache imagemagick g++
              libgif-dev clang libclang-rt-dev libjpeg-dev dpkg-dev nasm)
 
@@ -203,18 +203,57 @@ ad_wine_env() {
 
 # Starts Xvfb on a free display; sets DISPLAY and AD_XVFB_PID.
 ad_start_xvfb() {
+    ad_new_xvfb || return 1
+    AD_XVFB_PID=$AD_NEW_XVFB_PID
+    export DISPLAY=$AD_NEW_DISPLAY
+}
+
+# Starts an Xvfb on a free display; sets AD_NEW_DISPLAY (":<number>") and
+# AD_NEW_XVFB_PID.
+ad_new_xvfb() {
     local fifo
     fifo=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    AD_XVFB_PID=$!
+    AD_NEW_XVFB_PID=$!
     local i
     for i in $(seq 1 100); do
         [ -s "$fifo" ] && break
         sleep 0.1
     done
-    [ -s "$fifo" ] || { rm -f "$fifo"; ad_log "Xvfb did not start"; return 1; }
-    export DISPLAY=":$(head -n1 "$fifo")"
+    [ -s "$fifo" ] || { rm -f "$fifo"; kill "$AD_NEW_XVFB_PID" 2>/dev/null; ad_log "Xvfb did not start"; return 1; }
+    AD_NEW_DISPLAY=":$(head -n1 "$fifo")"
     rm -f "$fifo"
+}
+
+# After ad_start_wine: a second display with a window manager (openbox), for
+# the tests of what a window manager changes. Sets AD_WM_DISPLAY and
+# AD_WM_DESKTOP, which those tests read (without them they skip); the main
+# display stays bare. A Wine program shows on that display when its X
+# connection goes there (Wine takes DISPLAY from the environment the program
+# was started with on the host side) and its Wine desktop has its shell there.
+# That desktop's shell is started here, from a first program put on the
+# desktop through Wine's per-program setting, so that it covers the display
+# as the default one does (a desktop named on the shell's command line would
+# be a window) and inherits no test's output (it lives as long as the server).
+ad_start_wm_display() {
+    command -v openbox >/dev/null || { ad_log "openbox is missing: the window manager tests skip"; return 0; }
+    ad_new_xvfb || return 0
+    AD_WM_XVFB_PID=$AD_NEW_XVFB_PID
+    DISPLAY=$AD_NEW_DISPLAY openbox --sm-disable </dev/null >/dev/null 2>&1 &
+    AD_WM_PID=$!
+    local i desktop=AppdeckWindowManager
+    local key='HKCU\Software\Wine\AppDefaults\pressbutton.exe\Explorer'
+    for i in $(seq 1 100); do
+        DISPLAY=$AD_NEW_DISPLAY ad_window_manager_running && break
+        sleep 0.1
+    done
+    DISPLAY=$AD_NEW_DISPLAY ad_window_manager_running ||
+        { ad_log "openbox did not start on $AD_NEW_DISPLAY: the window manager tests skip"; return 0; }
+    HOME="$AD_WINE_HOME" "$AD_WINE" reg add "$key" /v Desktop /d $desktop /f >/dev/null 2>&1
+    DISPLAY=$AD_NEW_DISPLAY HOME="$AD_WINE_HOME" "$AD_WINE" "$AD_BUILD/bin/pressbutton.exe" none none \
+        </dev/null >/dev/null 2>&1 || true
+    HOME="$AD_WINE_HOME" "$AD_WINE" reg delete "$key" /f >/dev/null 2>&1
+    export AD_WM_DISPLAY=$AD_NEW_DISPLAY AD_WM_DESKTOP=$desktop
 }
 
 # Creates the prefix once: Windows 10, symbol fonts copied in, and windows not
@@ -297,11 +336,13 @@ ad_stop_wine() {
         wait "$AD_WINESERVER_PID" 2>/dev/null || true
         AD_WINESERVER_PID=
     fi
-    if [ -n "${AD_XVFB_PID:-}" ]; then
-        kill "$AD_XVFB_PID" 2>/dev/null || true
-        wait "$AD_XVFB_PID" 2>/dev/null || true
-        AD_XVFB_PID=
-    fi
+    local pid
+    for pid in "${AD_WM_PID:-}" "${AD_WM_XVFB_PID:-}" "${AD_XVFB_PID:-}"; do
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    AD_WM_PID= AD_WM_XVFB_PID= AD_XVFB_PID=
 }
 
 # Everything a Wine run needs: display, prefix, server. Stops them again when
