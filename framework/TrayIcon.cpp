@@ -88,6 +88,8 @@ public:
     }
     ~TMenuKeyboardHolder() {
         if (timer_) ::KillTimer(nullptr, timer_);
+        // The window first: what it hears as it goes reads the rest.
+        holder_.reset();
         active_ = nullptr;
     }
     TMenuKeyboardHolder(const TMenuKeyboardHolder&) = delete;
