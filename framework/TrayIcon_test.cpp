@@ -339,11 +339,10 @@ std::string XFocusName() {
     return name;
 }
 
-// Under X, a click on another program's window while the menu shows reaches
-// that window: the menu ends, and the window has the keyboard, as the
-// program's own click gave it (a window manager would give it too). Wine's
-// Notepad, 0.2 and 0.6 s after the menu shows. The keys, and a click on an
-// item, still reach the menu.
+// On the bare display, a click on another program's window while the menu
+// shows (Wine's Notepad, 0.2 and 0.6 s after it shows) ends the menu, and the
+// keyboard is on that window afterwards. A click on an item still chooses it
+// once the menu has let the pointer go. (Under a window manager: below.)
 TEST(TrayIconXInput, AClickOnAnotherProgramsWindowWhileTheMenuShowsGivesThatWindowTheKeyboard) {
     TTrayInX f;
     ASSERT_TRUE(f.shell) << "no tray window of Wine's";
