@@ -31,6 +31,19 @@ bool SameProcess(HWND a, HWND b) {
     return a && b && ::GetWindowThreadProcessId(a, &pa) && ::GetWindowThreadProcessId(b, &pb) && pa == pb;
 }
 
+// The top-level window under a point, and whether it is one of ours; none
+// for the desktop (or a window outside Wine, under Wine).
+struct TTopLevelAt {
+    HWND Window = nullptr;
+    bool Ours = false;
+};
+TTopLevelAt TopLevelAt(POINT point) {
+    const HWND under = ::GetAncestor(::WindowFromPoint(point), GA_ROOT);
+    DWORD process = 0;
+    if (!under || under == ::GetDesktopWindow() || !::GetWindowThreadProcessId(under, &process)) return {};
+    return {under, process == ::GetCurrentProcessId()};
+}
+
 // The window that takes the keyboard while the tray menu shows. The keys go
 // to the foreground window's thread, and the menu's loop reads them there;
 // but a display server hands them only to a window it shows (under X the
@@ -131,12 +144,10 @@ private:
 
     // Whether the pointer is on neither the menu nor the shell's window.
     bool ClickedAway() const {
-        POINT at{};
-        if (!::GetCursorPos(&at)) return true;
-        const HWND under = ::GetAncestor(::WindowFromPoint(at), GA_ROOT);
-        DWORD process = 0;
-        if (!under || under == ::GetDesktopWindow() || !::GetWindowThreadProcessId(under, &process)) return true;
-        return under != shell_ && process != ::GetCurrentProcessId();
+        POINT pointer{};
+        if (!::GetCursorPos(&pointer)) return true;
+        const TTopLevelAt at = TopLevelAt(pointer);
+        return !at.Window || (!at.Ours && at.Window != shell_);
     }
 
     static void CALLBACK Check(HWND, UINT, UINT_PTR id, DWORD) {
@@ -187,12 +198,8 @@ private:
 // The notification area's window under the pointer: another program's top
 // level window (ours or the desktop means the click came from elsewhere).
 HWND ShellWindowAt(POINT pointer) {
-    HWND under = ::GetAncestor(::WindowFromPoint(pointer), GA_ROOT);
-    DWORD process = 0;
-    if (!under || under == ::GetDesktopWindow() || !::GetWindowThreadProcessId(under, &process) ||
-        process == ::GetCurrentProcessId())
-        return nullptr;
-    return under;
+    const TTopLevelAt at = TopLevelAt(pointer);
+    return at.Ours ? nullptr : at.Window;
 }
 
 // The menu's first pixel when it opens at a corner point with these flags.

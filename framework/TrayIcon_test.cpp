@@ -307,6 +307,25 @@ TEST(TrayIconXInput, TheMenuOpensClearOfTheTraysWindow) {
     }
 }
 
+// Runs a script in the host's shell, with this environment (by default the
+// test's). Wine hands back no handles for a program of the host's.
+bool RunHostShell(const std::wstring& script, std::wstring* environment = nullptr) {
+    std::wstring line = L"/bin/sh -c \"" + script + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                          environment ? environment->data() : nullptr, nullptr, &startup, &process))
+        return false;
+    const OwnedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
+    return true;
+}
+
+// Starts a program of the host's, its output thrown away.
+bool StartHostProgram(const std::wstring& command, std::wstring* environment = nullptr) {
+    return RunHostShell(L"exec " + command + L" </dev/null >/dev/null 2>&1", environment);
+}
+
 // The X focus as the display tells it: the name of the window holding it, or
 // "" when it cannot be read in time.
 std::string XFocusName() {
@@ -314,15 +333,9 @@ std::string XFocusName() {
     std::wstring windowsFile = L"Z:" + Widen(file);
     std::replace(windowsFile.begin(), windowsFile.end(), L'/', L'\\');
     ::DeleteFileW(windowsFile.c_str());
-    std::wstring command = L"/bin/sh -c \"xdotool getwindowfocus getwindowname > " + Widen(file) + L".part; mv " +
-                           Widen(file) + L".part " + Widen(file) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!RunHostShell(L"xdotool getwindowfocus getwindowname > " + Widen(file) + L".part; mv " + Widen(file) +
+                      L".part " + Widen(file)))
         return "";
-    // A program of the host's: Wine hands back no handles for it.
-    const OwnedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
     std::string name;
     ad::test::PumpUntil([&] {
         const OwnedFile file(::CreateFileW(windowsFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -394,21 +407,6 @@ std::wstring EnvironmentValue(const wchar_t* name) {
     std::wstring value(size, L'\0');
     value.resize(::GetEnvironmentVariableW(name, value.data(), size));
     return value;
-}
-
-// Starts a program of the host's through its shell, with this environment,
-// its output thrown away.
-bool StartHostProgram(const std::wstring& shellCommand, std::wstring* environment = nullptr) {
-    std::wstring line = L"/bin/sh -c \"exec " + shellCommand + L" </dev/null >/dev/null 2>&1\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                          environment ? environment->data() : nullptr, nullptr, &startup, &process))
-        return false;
-    // Wine hands back no handles for a program of the host's.
-    const OwnedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
-    return true;
 }
 
 // In the copy of the test on the window manager's display: the tray menu,
