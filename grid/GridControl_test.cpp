@@ -310,17 +310,25 @@ TEST(GridPaintTest, CustomDrawingEvents) {
     (void)c;
 }
 
+// Two columns of five rows as slides 60 high under the 18-pixel header,
+// the second column's cell at (120, 30) of each slide.
+struct TSlidesFixture : TGridFixture {
+    TSlidesFixture() : TGridFixture(2, 5) {
+        grid.SetOptions(goHeader | goGrid);
+        grid.SetGridStyle(gsSlides);
+        grid.SetSlideSize(60);
+        B()->SlideBounds.SetLeft(120);
+        B()->SlideBounds.SetTop(30);
+    }
+    TRgCustomColumn* A() { return grid.Columns().Item(0); }
+    TRgCustomColumn* B() { return grid.Columns().Item(1); }
+};
+
 TEST(GridPaintTest, SlidesView) {
-    TGridFixture f(2, 5);
+    TSlidesFixture f;
     f.FillTexts();
     TReportGrid& g = f.grid;
-    g.SetOptions(goHeader | goGrid);
-    g.SetGridStyle(gsSlides);
-    g.SetSlideSize(60);
-    TRgCustomColumn* a = g.Columns().Item(0);
-    TRgCustomColumn* b = g.Columns().Item(1);
-    b->SlideBounds.SetLeft(120);
-    b->SlideBounds.SetTop(30);
+    TRgCustomColumn *a = f.A(), *b = f.B();
     a->SlideCaption = "Name";
     a->SlideCaptionLocation = clTop;
     b->SlideCaption = "Path";
@@ -370,14 +378,9 @@ TEST(GridPaintTest, SlidesView) {
 // (with the grid line under it), not the strip the column has in the report
 // view; its header repaint stays the header cell.
 TEST(GridPaintTest, SlidesViewRepaintsAColumnsSlideCells) {
-    TGridFixture f(2, 5);
+    TSlidesFixture f;
     TReportGrid& g = f.grid;
-    g.SetOptions(goHeader | goGrid);
-    g.SetGridStyle(gsSlides);
-    g.SetSlideSize(60);
-    auto* b = static_cast<TRgTextColumn*>(g.Columns().Item(1));
-    b->SlideBounds.SetLeft(120);
-    b->SlideBounds.SetTop(30);
+    auto* b = static_cast<TRgTextColumn*>(f.B());
     auto cellOf = [](int slideTop) { return TRect{120, slideTop + 30, 200, slideTop + 47}; };
     const struct {
         std::vector<int> hidden;
@@ -412,16 +415,10 @@ TEST(GridPaintTest, SlidesViewRepaintsAColumnsSlideCells) {
 // the column, as far as its slide shows it, lies inside a rectangle that the
 // repaint invalidates; the other column's labels are left alone.
 TEST(GridPaintTest, SlidesViewRepaintsAColumnsLabels) {
-    TGridFixture f(2, 5);
+    TSlidesFixture f;
     f.FillTexts();
     TReportGrid& g = f.grid;
-    g.SetOptions(goHeader | goGrid);
-    g.SetGridStyle(gsSlides);
-    g.SetSlideSize(60);
-    TRgCustomColumn* a = g.Columns().Item(0);
-    TRgCustomColumn* b = g.Columns().Item(1);
-    b->SlideBounds.SetLeft(120);
-    b->SlideBounds.SetTop(30);
+    TRgCustomColumn *a = f.A(), *b = f.B();
     // Where painting puts the labels, each cut to the slide it belongs to
     // (slides of 60 under the 18-pixel header, one grid line apart).
     TRecordingCanvas canvas(300, 200);

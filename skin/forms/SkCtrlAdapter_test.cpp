@@ -530,6 +530,25 @@ std::vector<uint8_t> SkinWithoutPages() {
     return asztest::Pack({{"OPTIONS.DAT", asztest::Text(ini)}, {"M.BMP", bmptest::SolidBmp(4, 4, 0x336699)}});
 }
 
+// A form of this size with a page control of two pages, of that size, at its
+// top left corner.
+struct TTwoPageForm {
+    TTwoPageForm(TSize form, TSize pages)
+        : Form(std::make_unique<TForm>(nullptr)), Pages(new TPageControl(Form.get())) {
+        Form->SetBounds(60, 60, form.cx, form.cy);
+        Pages->SetParent(Form.get());
+        Pages->SetBounds(8, 8, pages.cx, pages.cy);
+        for (TTabSheet*& sheet : Sheets) {
+            sheet = new TTabSheet(Form.get());
+            sheet->SetPageControl(Pages);
+            sheet->SetCaption("Page");
+        }
+    }
+    std::unique_ptr<TForm> Form;
+    TPageControl* Pages;
+    TTabSheet* Sheets[2] = {};
+};
+
 // Without a page-control section the page control stays as the system draws
 // it, but the controls on a page shown later take their own sections, as
 // those on the first page did when the form showed.
@@ -539,16 +558,8 @@ TEST(SkCtrlAdapter, ControlsOnAPageShownLaterTakeTheirSectionsWithoutAPageContro
     skin.Manager->SetSkinName("NoPages");
     skin.Manager->ThirdParty.SetText(akEdit, "TEdit\nTMemo");
     skin.Manager->ThirdParty.SetText(akPageControl, "TPageControl");
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(60, 60, 380, 300);
-    auto* pages = new TPageControl(form.get());
-    pages->SetParent(form.get());
-    pages->SetBounds(8, 8, 340, 240);
-    TTabSheet* sheets[2] = {new TTabSheet(form.get()), new TTabSheet(form.get())};
-    for (TTabSheet* sheet : sheets) {
-        sheet->SetPageControl(pages);
-        sheet->SetCaption("Page");
-    }
+    TTwoPageForm twoPages({380, 300}, {340, 240});
+    auto& [form, pages, sheets] = twoPages;
     TEdit* edit = Place<TEdit>(sheets[0], 10, 10, 150, 22, "");
     TMemo* memo = Place<TMemo>(sheets[1], 10, 10, 200, 120, "");
     pages->SetActivePage(sheets[0]);
@@ -604,16 +615,8 @@ TEST(SkCtrlAdapter, WithoutScrollSectionsTheControlsOnAPageShownLaterShowTheSyst
     skin.Manager->ThirdParty.SetText(akEdit, "TMemo");
     skin.Manager->ThirdParty.SetText(akListView, "TListView");
     skin.Manager->ThirdParty.SetText(akPageControl, "TPageControl");
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(60, 60, 560, 420);
-    auto* pages = new TPageControl(form.get());
-    pages->SetParent(form.get());
-    pages->SetBounds(8, 8, 530, 370);
-    TTabSheet* sheets[2] = {new TTabSheet(form.get()), new TTabSheet(form.get())};
-    for (TTabSheet* sheet : sheets) {
-        sheet->SetPageControl(pages);
-        sheet->SetCaption("Page");
-    }
+    TTwoPageForm twoPages({560, 420}, {530, 370});
+    auto& [form, pages, sheets] = twoPages;
     std::string text;
     for (int i = 1; i <= 60; ++i) text += "Memo line " + std::to_string(i) + "\r\n";
     auto listView = [&](int x, int y) {

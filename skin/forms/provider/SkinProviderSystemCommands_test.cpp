@@ -45,6 +45,24 @@ struct TAnimatingDesktop {
     bool (*savedComposition)() = SkinCompositionEnabled;
 };
 
+// A desktop without composition, where the outline moves and sizes a form
+// instead of the system's loop, while it lives; the cursor goes back where
+// the other tests expect it.
+struct TOutlineDesktop {
+    TOutlineDesktop() {
+        ::GetCursorPos(&savedCursor);
+        SkinCompositionEnabled = [] { return false; };
+    }
+    ~TOutlineDesktop() {
+        ::SetCursorPos(savedCursor.x, savedCursor.y);
+        SkinCompositionEnabled = savedComposition;
+    }
+    TOutlineDesktop(const TOutlineDesktop&) = delete;
+    TOutlineDesktop& operator=(const TOutlineDesktop&) = delete;
+    bool (*savedComposition)() = SkinCompositionEnabled;
+    POINT savedCursor{};
+};
+
 // A skinned form whose animations may run on an animating desktop and whose
 // desktop-manager attribute calls are counted.
 struct TCommandedForm {
@@ -194,10 +212,7 @@ TEST(SkinSystemCommands, TheSystemsAnimationIsOffWhileTheSystemMinimisesAFormTha
 // outline from where the cursor is; the mouse then draws it and a click puts
 // the form there. Size chooses the edges the mouse first heads for.
 TEST(SkinSystemCommands, MoveAndSizeStartTheOutlineInsteadOfTheSystemsLoop) {
-    bool (*savedComposition)() = SkinCompositionEnabled;
-    SkinCompositionEnabled = [] { return false; };
-    POINT savedCursor{};
-    ::GetCursorPos(&savedCursor);
+    const TOutlineDesktop desktop;
     {
         TSpiedCommands f;
         ASSERT_NE(f.provider, nullptr);
@@ -244,8 +259,6 @@ TEST(SkinSystemCommands, MoveAndSizeStartTheOutlineInsteadOfTheSystemsLoop) {
             EXPECT_FALSE(f.provider->Moves().OutlineSizingActive());
         }
     }
-    ::SetCursorPos(savedCursor.x, savedCursor.y);  // where the other tests expect it
-    SkinCompositionEnabled = savedComposition;
 }
 
 // The outline of the system menu's Move or Size, driven through the X
@@ -255,10 +268,7 @@ TEST(SkinSystemCommands, MoveAndSizeStartTheOutlineInsteadOfTheSystemsLoop) {
 // it 8 pixels, and the click that ends a mouse move does not reach the form;
 // the focused edit sees no key of it.
 TEST(SkinSystemCommandsXInput, TheOutlineTakesTheKeysAndThePressThatEndIt) {
-    bool (*savedComposition)() = SkinCompositionEnabled;
-    SkinCompositionEnabled = [] { return false; };
-    POINT savedCursor{};
-    ::GetCursorPos(&savedCursor);
+    const TOutlineDesktop desktop;
     {
         TSpiedCommands f;
         ASSERT_NE(f.provider, nullptr);
@@ -317,8 +327,6 @@ TEST(SkinSystemCommandsXInput, TheOutlineTakesTheKeysAndThePressThatEndIt) {
             EXPECT_NE(::GetCapture(), f.wnd);
         }
     }
-    ::SetCursorPos(savedCursor.x, savedCursor.y);
-    SkinCompositionEnabled = savedComposition;
 }
 
 TEST(SkinSystemCommands, ARestoreTakesBackAFormMadeReadyToHide) {
