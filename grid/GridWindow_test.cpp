@@ -109,6 +109,47 @@ protected:
         };
     }
 
+    // The grid allowing each of those drags, and what one did: a header
+    // click, a sort, a column moved or sized, row 1 sized, a row moved (the
+    // first cell changed, or counted).
+    struct TDragEffects {
+        TDragEffects(const TDragEffects&) = delete;
+        TDragEffects& operator=(const TDragEffects&) = delete;
+        explicit TDragEffects(TReportGrid& grid)
+            : g(grid), program(grid.Columns().Item(0)), size(grid.Columns().Item(1)) {
+            g.SetOptions(g.Options() | goIndicator | goRowResizing | goRowMoving);
+            test::PumpPending();
+            height1 = g.GetRowHeight(1);
+            g.OnHeaderClick = [this](TRgCustomGridControl*, int) { ++headerClicks; };
+            g.OnAfterRowMove = [this](TRgCustomGridControl*, int, int) { ++rowMoves; };
+        }
+        ~TDragEffects() {
+            g.OnHeaderClick = nullptr;
+            g.OnAfterRowMove = nullptr;
+        }
+        // No drag of the grid's runs.
+        void ExpectNoneRunning(const char* name) const {
+            EXPECT_EQ(g.PressedColumn(), -1) << name;
+            EXPECT_FALSE(g.MovingColumn() || g.MovingRow()) << name;
+            EXPECT_EQ(g.ResizingColumn(), -1) << name;
+            EXPECT_EQ(g.ResizingRow(), -1) << name;
+        }
+        // Nothing done since the first cell showed first.
+        void ExpectNone(const char* name, const std::u16string& first) const {
+            EXPECT_EQ(headerClicks, 0) << name;
+            EXPECT_FALSE(size->Sorted()) << name;
+            EXPECT_EQ(g.Columns().Positions(0), program) << name;
+            EXPECT_EQ(program->Width(), 160) << name;
+            EXPECT_EQ(g.GetRowHeight(1), height1) << name;
+            EXPECT_EQ(rowMoves, 0) << name;
+            EXPECT_EQ(g.GetCellText(0, 0), first) << name;
+        }
+        TReportGrid& g;
+        TRgCustomColumn* program;
+        TRgCustomColumn* size;
+        int height1 = 0, headerClicks = 0, rowMoves = 0;
+    };
+
     // The client area painted into a memory bitmap; pixels as 0x00BBGGRR.
     struct TShot {
         int Width = 0, Height = 0;
@@ -620,15 +661,9 @@ TEST_F(GridWindowTest, DraggedColumnShowsItsHeaderAndTheDropArrows) {
 // new size), the drag box gone, and the release that follows does nothing.
 TEST_F(GridWindowTest, ADragEndsWithoutItsEffectWhenAnotherWindowTakesTheMouse) {
     TReportGrid& g = grid->Grid;
-    g.SetOptions(g.Options() | goIndicator | goRowResizing | goRowMoving);
-    test::PumpPending();
-    int headerClicks = 0, rowMoves = 0;
-    g.OnHeaderClick = [&](TRgCustomGridControl*, int) { ++headerClicks; };
-    g.OnAfterRowMove = [&](TRgCustomGridControl*, int, int) { ++rowMoves; };
-    TRgCustomColumn* program = g.Columns().Item(0);
-    TRgCustomColumn* size = g.Columns().Item(1);
+    TDragEffects effects(g);  // its handlers count into it
+    TRgCustomColumn* program = effects.program;
     const int programEdge = program->ClientLeft() + program->Width();
-    const int height1 = g.GetRowHeight(1);
     const std::vector<TDragCase> cases = DragCases();
     for (const TDragCase& c : cases) {
         const std::u16string first = g.GetCellText(0, 0);
@@ -638,23 +673,14 @@ TEST_F(GridWindowTest, ADragEndsWithoutItsEffectWhenAnotherWindowTakesTheMouse) 
         ASSERT_EQ(::GetCapture(), wnd) << c.name;
         ::SetCapture(form->Handle());
         EXPECT_FALSE(c.running()) << c.name;
-        EXPECT_EQ(g.PressedColumn(), -1) << c.name;
-        EXPECT_FALSE(g.MovingColumn() || g.MovingRow()) << c.name;
-        EXPECT_EQ(g.ResizingColumn(), -1) << c.name;
-        EXPECT_EQ(g.ResizingRow(), -1) << c.name;
+        effects.ExpectNoneRunning(c.name);
         if (grid->DragBox()) {
             EXPECT_FALSE(::IsWindowVisible(grid->DragBox()->Handle())) << c.name;
         }
         ::ReleaseCapture();
         Send(WM_MOUSEMOVE, 0, c.to.x, c.to.y);
         Send(WM_LBUTTONUP, 0, c.to.x, c.to.y);
-        EXPECT_EQ(headerClicks, 0) << c.name;
-        EXPECT_FALSE(size->Sorted()) << c.name;
-        EXPECT_EQ(g.Columns().Positions(0), program) << c.name;
-        EXPECT_EQ(program->Width(), 160) << c.name;
-        EXPECT_EQ(g.GetRowHeight(1), height1) << c.name;
-        EXPECT_EQ(rowMoves, 0) << c.name;
-        EXPECT_EQ(g.GetCellText(0, 0), first) << c.name;
+        effects.ExpectNone(c.name, first);
     }
     // The grid letting the mouse go itself ends a drag with its effect.
     Send(WM_LBUTTONDOWN, MK_LBUTTON, programEdge, 5);
@@ -669,14 +695,9 @@ TEST_F(GridWindowTest, ADragEndsWithoutItsEffectWhenAnotherWindowTakesTheMouse) 
 // go; releasing the left button afterwards over the grid does nothing either.
 TEST_F(GridWindowTest, ARightPressDuringADragEndsItWithoutItsEffect) {
     TReportGrid& g = grid->Grid;
-    g.SetOptions(g.Options() | goIndicator | goRowResizing | goRowMoving);
-    test::PumpPending();
-    int headerClicks = 0, rowMoves = 0, cellClicks = 0;
-    g.OnHeaderClick = [&](TRgCustomGridControl*, int) { ++headerClicks; };
-    g.OnAfterRowMove = [&](TRgCustomGridControl*, int, int) { ++rowMoves; };
-    TRgCustomColumn* program = g.Columns().Item(0);
-    TRgCustomColumn* size = g.Columns().Item(1);
-    const int height1 = g.GetRowHeight(1);
+    TDragEffects effects(g);  // its handlers count into it
+    TRgCustomColumn* program = effects.program;
+    int cellClicks = 0;
     auto pointAt = [&](POINT client) {
         ::ClientToScreen(wnd, &client);
         test::MoveMouseTo(client);
@@ -708,17 +729,8 @@ TEST_F(GridWindowTest, ARightPressDuringADragEndsItWithoutItsEffect) {
         pointAt(POINT{c.to.x + 2, c.to.y});
         button(MOUSEEVENTF_LEFTUP);
         g.OnCellClick = nullptr;
-        EXPECT_EQ(g.PressedColumn(), -1) << c.name;
-        EXPECT_FALSE(g.MovingColumn() || g.MovingRow()) << c.name;
-        EXPECT_EQ(g.ResizingColumn(), -1) << c.name;
-        EXPECT_EQ(g.ResizingRow(), -1) << c.name;
-        EXPECT_EQ(headerClicks, 0) << c.name;
-        EXPECT_FALSE(size->Sorted()) << c.name;
-        EXPECT_EQ(g.Columns().Positions(0), program) << c.name;
-        EXPECT_EQ(program->Width(), 160) << c.name;
-        EXPECT_EQ(g.GetRowHeight(1), height1) << c.name;
-        EXPECT_EQ(rowMoves, 0) << c.name;
-        EXPECT_EQ(g.GetCellText(0, 0), first) << c.name;
+        effects.ExpectNoneRunning(c.name);
+        effects.ExpectNone(c.name, first);
         EXPECT_EQ(g.CurrentRow(), current) << c.name;
         EXPECT_EQ(cellClicks, 0) << c.name;
     }
