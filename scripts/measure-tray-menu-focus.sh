@@ -12,14 +12,12 @@ set -uo pipefail
 export AD_BUILD=$(cd "${1:?build folder}" && pwd)
 source "$(dirname "$0")/lib/common.sh"
 tries=${2:?tries} target=${3:?wine, xmessage or none}
-AD_PACKAGES+=(openbox)
 ad_install_packages
 bash "$AD_ROOT/scripts/lib/demo-catalogue.sh" "$AD_BUILD/bin"
 ad_wine_env
 ad_start_xvfb
 trap ad_stop_wine EXIT
-[ "${NOWM:-}" ] || { openbox >/dev/null 2>&1 & OB=$!; }
-sleep 1
+[ "${NOWM:-}" ] || ad_start_openbox || { ad_log "openbox did not start"; exit 1; }
 ad_ensure_prefix
 ad_start_wineserver
 if [ "${NOWM:-}" ]; then ad_wine_managed N; else ad_wine_managed Y; fi
@@ -27,7 +25,7 @@ cd "$AD_BUILD/bin"
 HOME="$AD_WINE_HOME" "$AD_WINE" ./Appdeck.exe >"$AD_BUILD/tray-focus-app.log" 2>&1 &
 sleep 6
 if [ "$target" = xmessage ]; then
-  xmessage -geometry 300x100+700+500 target >/dev/null 2>&1 & XM=$!
+  xmessage -geometry 300x100+700+500 target >/dev/null 2>&1 &
   sleep 1; tname=xmessage
 elif [ "$target" = wine ]; then
   HOME="$AD_WINE_HOME" "$AD_WINE" notepad >/dev/null 2>&1 &
@@ -37,6 +35,8 @@ fi
 HOME="$AD_WINE_HOME" bash "$AD_ROOT/scripts/lib/wine-exec.sh" "$AD_BUILD/bin/pressbutton.exe" Appdeck "&Tray Mode"
 sleep 3
 TX=12 TY=32 GX=850 GY=560
+# Appdeck's menu windows open on the screen (its 1-pixel keyboard window aside).
+open_menus() { xwininfo -root -children | grep 'has no name' | grep -v '1x1' | grep -c '"appdeck.exe"'; }
 ok=0 bad=0
 for i in $(seq 1 "$tries"); do
   d=$(awk -v s=$RANDOM 'BEGIN{srand(s); printf "%.2f", 0.2+rand()*0.8}')
@@ -44,7 +44,7 @@ for i in $(seq 1 "$tries"); do
   m=$(xdotool getwindowfocus getwindowname 2>/dev/null)
   if [ "$target" = none ]; then
     sleep 0.5; xdotool key Down Down Down Right; sleep 0.5
-    n=$(xwininfo -root -children | grep 'has no name' | grep -v '1x1' | grep -c '"appdeck.exe"')
+    n=$(open_menus)
     [ "$n" -ge 2 ] && { ok=$((ok+1)); r=ok; } || { bad=$((bad+1)); r=BAD; }
     echo "try $i atopen[$m] menus=$n $r"; xdotool key Escape Escape; sleep 0.5; continue
   fi
@@ -52,11 +52,9 @@ for i in $(seq 1 "$tries"); do
   xdotool mousemove $GX $GY click 1
   for k in $(seq 1 15); do sleep 0.1; echo -n "$(xdotool getwindowfocus getwindowname 2>/dev/null | cut -c1-12)|"; done; echo
   f=$(xdotool getwindowfocus getwindowname 2>/dev/null)
-  n=$(xwininfo -root -children | grep 'has no name' | grep -v '1x1' | grep -c '"appdeck.exe"')
+  n=$(open_menus)
   if [[ "$f" == *"$tname"* && "$n" == 0 ]]; then ok=$((ok+1)); r=ok; else bad=$((bad+1)); r=BAD; fi
   echo "try $i delay $d atopen[$m] focus [$f] menus-after=$n $r"
   xdotool mousemove $GX $GY click 1; sleep 0.8
 done
 echo "RESULT target=$target kept=$ok lost=$bad"
-HOME="$AD_WINE_HOME" wineserver -k
-kill $OB 2>/dev/null

@@ -225,6 +225,19 @@ ad_new_xvfb() {
     rm -f "$fifo"
 }
 
+# Starts openbox on $DISPLAY and waits until it runs; sets AD_WM_PID, which
+# ad_stop_wine stops. False when it does not come up.
+ad_start_openbox() {
+    openbox --sm-disable </dev/null >/dev/null 2>&1 &
+    AD_WM_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        ad_window_manager_running && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # After ad_start_wine: a second display with a window manager (openbox), for
 # the tests of what a window manager changes. Sets AD_WM_DISPLAY and
 # AD_WM_DESKTOP, which those tests read (without them they skip); the main
@@ -239,16 +252,10 @@ ad_start_wm_display() {
     command -v openbox >/dev/null || { ad_log "openbox is missing: the window manager tests skip"; return 0; }
     ad_new_xvfb || return 0
     AD_WM_XVFB_PID=$AD_NEW_XVFB_PID
-    DISPLAY=$AD_NEW_DISPLAY openbox --sm-disable </dev/null >/dev/null 2>&1 &
-    AD_WM_PID=$!
-    local i desktop=AppdeckWindowManager
-    local key='HKCU\Software\Wine\AppDefaults\pressbutton.exe\Explorer'
-    for i in $(seq 1 100); do
-        DISPLAY=$AD_NEW_DISPLAY ad_window_manager_running && break
-        sleep 0.1
-    done
-    DISPLAY=$AD_NEW_DISPLAY ad_window_manager_running ||
+    DISPLAY=$AD_NEW_DISPLAY ad_start_openbox ||
         { ad_log "openbox did not start on $AD_NEW_DISPLAY: the window manager tests skip"; return 0; }
+    local desktop=AppdeckWindowManager
+    local key='HKCU\Software\Wine\AppDefaults\pressbutton.exe\Explorer'
     HOME="$AD_WINE_HOME" "$AD_WINE" reg add "$key" /v Desktop /d $desktop /f >/dev/null 2>&1
     DISPLAY=$AD_NEW_DISPLAY HOME="$AD_WINE_HOME" "$AD_WINE" "$AD_BUILD/bin/pressbutton.exe" none none \
         </dev/null >/dev/null 2>&1 || true
