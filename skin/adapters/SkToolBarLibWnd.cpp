@@ -162,7 +162,7 @@ int TSkToolBarLibWnd::ButtonAt(int command, const RECT& rect) const {
             ::EqualRect(&r, &rect))
             return i;
     }
-    return int(::SendMessageW(wnd, TB_COMMANDTOINDEX, WPARAM(command), 0));
+    return first;
 }
 
 bool TSkToolBarLibWnd::ParentNotice(TMessage& m) {

@@ -55,7 +55,6 @@ struct TSkinTitleIcon {
 struct TSkTitleButtonRun {
     int State = 0;  // 0 normal, 1 hot, 2 pressed
     TRect Rect;     // window-image coordinates, set by the title layout
-    int GlyphKind = 12;
     std::unique_ptr<TSkThreadedTimer> Animation;
 };
 

@@ -5,8 +5,6 @@
 
 #include <utility>
 
-#include "skin/engine/skinfile/SkinTables.h"  // the title glyph kinds
-
 namespace ad::skin::forms {
 
 namespace {
@@ -70,7 +68,6 @@ void TSkinTitleSettings::SetTitleButtonGlyph(size_t index, std::shared_ptr<TBitm
 void TSkinTitleSettings::SetTitleButtonUseSkinData(size_t index, bool value) {
     if (index >= titleButtons_.size() || titleButtons_[index].UseSkinData == value) return;
     titleButtons_[index].UseSkinData = value;
-    titleButtons_[index].Run.GlyphKind = value ? tbTitleButton : tbUnused;
     Changed();
 }
 

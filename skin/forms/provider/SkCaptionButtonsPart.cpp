@@ -211,7 +211,6 @@ void TSkCaptionButtonsPart::PlaceButtons(int& x) {
                 run.Rect = TRect{x, 0, x, 0};
                 continue;
             }
-            run.GlyphKind = button.UseSkinData ? tbTitleButton : tbUnused;
             PlaceElement(run.Rect, TitleButtonWidth(button), largeCaptionButtons_, x);
         }
     }

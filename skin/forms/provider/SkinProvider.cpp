@@ -249,8 +249,6 @@ void TSkinProvider::StartSkinning() {
     adapters_.CreateAdapter();
     // The skin came before this form (or the menus it made): they are the skin's now.
     if (!SkinLoading()) adapters_.SkinMenus(true);
-    for (size_t i = 0; i < titleSettings_.TitleButtons().size(); ++i)
-        titleSettings_.ButtonRun(i).GlyphKind = titleSettings_.TitleButtons()[i].UseSkinData ? tbTitleButton : tbUnused;
     if (form_->BorderStyle == TFormBorderStyle::bsSizeToolWin) {
         AllowBlendOnMoving = false;
         useGlobalColor_ = true;
