@@ -111,6 +111,10 @@ std::string RelativeToBase(const std::string& file, const std::string& baseDir) 
     return baseDir.empty() ? file : StringReplaceAll(file, baseDir, "");
 }
 
+std::wstring RelativeToBase(const std::wstring& file, const std::wstring& baseDir) {
+    return baseDir.empty() ? file : StringReplaceAll(file, baseDir, L"");
+}
+
 struct TShortcutResolver::Link {
     ComPtr<IShellLinkW> link;
     ComPtr<IPersistFile> file;
@@ -200,14 +204,13 @@ TDroppedProgram PrepareDroppedProgram(const std::wstring& file, const std::strin
                                       TShortcutResolver* resolver) {
     TDroppedProgram p;
     // The file's name without folder and extension.
-    const size_t folderEnd = file.find_last_of(L"\\/:");
-    std::wstring name = file.substr(folderEnd == std::wstring::npos ? 0 : folderEnd + 1);
+    std::wstring name = ExtractFileName(file);
     const size_t dot = name.rfind(L'.');
     const std::wstring ext = dot == std::wstring::npos ? std::wstring() : name.substr(dot);
     if (dot != std::wstring::npos) name.resize(dot);
     std::wstring target = file;
     if (AsciiLowerCase(Narrow(ext)) == ".lnk") {
-        for (size_t at; (at = name.find(L" - Shortcut")) != std::wstring::npos;) name.erase(at, 11);
+        name = StringReplaceAll(name, L" - Shortcut", L"");
         const std::wstring linked = resolver ? resolver->Target(file) : TShortcutResolver().Target(file);
         if (!linked.empty()) target = linked;
     }

@@ -51,6 +51,7 @@ std::string BracketsToParens(const std::string& text);
 // case) removed, so that a file under the program's folder is stored relative
 // to it.
 std::string RelativeToBase(const std::string& file, const std::string& baseDir);
+std::wstring RelativeToBase(const std::wstring& file, const std::wstring& baseDir);
 // The target path of a shortcut (.lnk) file; "" for any other file or failure.
 std::string GetTarget(const std::string& file);
 

@@ -47,19 +47,29 @@ bool StartsText(std::string_view prefix, std::string_view s) {
     return s.size() >= prefix.size() && AsciiSameText(prefix, s.substr(0, prefix.size()));
 }
 
-std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
-    if (from.empty()) return std::string(s);
-    std::string r;
+template <class Char>
+static std::basic_string<Char> ReplaceAll(std::basic_string_view<Char> s, std::basic_string_view<Char> from,
+                                          std::basic_string_view<Char> to) {
+    if (from.empty()) return std::basic_string<Char>(s);
+    std::basic_string<Char> r;
     size_t pos = 0;
     for (;;) {
         size_t hit = s.find(from, pos);
-        if (hit == std::string_view::npos) break;
+        if (hit == std::basic_string_view<Char>::npos) break;
         r.append(s.substr(pos, hit - pos));
         r.append(to);
         pos = hit + from.size();
     }
     r.append(s.substr(pos));
     return r;
+}
+
+std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
+    return ReplaceAll(s, from, to);
+}
+
+std::wstring StringReplaceAll(std::wstring_view s, std::wstring_view from, std::wstring_view to) {
+    return ReplaceAll(s, from, to);
 }
 
 std::string IntToStr(int64_t value) { return std::to_string(value); }
@@ -132,13 +142,15 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path) {
 }
 
 // Index just past the last "\", "/" or ":" (0 when there is none).
-static size_t NameStart(std::string_view f) {
+template <class Char>
+static size_t NameStart(std::basic_string_view<Char> f) {
     size_t i = f.size();
-    while (i > 0 && !IsPathDelimiter(f[i - 1]) && f[i - 1] != ':') --i;
+    while (i > 0 && f[i - 1] != Char('\\') && f[i - 1] != Char('/') && f[i - 1] != Char(':')) --i;
     return i;
 }
 
 std::string ExtractFilePath(std::string_view f) { return std::string(f.substr(0, NameStart(f))); }
+std::wstring ExtractFilePath(std::wstring_view f) { return std::wstring(f.substr(0, NameStart(f))); }
 
 std::string ExtractFileDir(std::string_view f) {
     size_t i = NameStart(f);
@@ -148,6 +160,7 @@ std::string ExtractFileDir(std::string_view f) {
 }
 
 std::string ExtractFileName(std::string_view f) { return std::string(f.substr(NameStart(f))); }
+std::wstring ExtractFileName(std::wstring_view f) { return std::wstring(f.substr(NameStart(f))); }
 
 std::string ExtractFileExt(std::string_view f) {
     size_t start = NameStart(f);

@@ -50,8 +50,7 @@ std::vector<std::wstring> WideFilesWithPath(const std::wstring& folder, const wc
 // Whether the file's name (without folder) is one of the exclusions, for a
 // path the code page may not hold whole: a name it cannot hold is none of them.
 bool IsExcludedName(std::wstring_view file, const std::vector<std::string>& exclusions) {
-    const size_t folderEnd = file.find_last_of(L"\\/:");
-    std::optional<std::string> name = StorableText(file.substr(folderEnd == std::wstring_view::npos ? 0 : folderEnd + 1));
+    std::optional<std::string> name = StorableText(ExtractFileName(file));
     return name && IsExcluded(*name, exclusions);
 }
 

@@ -101,8 +101,7 @@ bool TProgramDetailsForm::FieldsStorable() {
 // cannot hold is refused when it is saved, not stored as another path.
 void TProgramDetailsForm::btnBrowseClick(TObject*) {
     const std::wstring location = SDLoc->WideText();
-    const size_t folderEnd = location.find_last_of(L"\\:");
-    const std::wstring folder = folderEnd == std::wstring::npos ? std::wstring() : location.substr(0, folderEnd + 1);
+    const std::wstring folder = ExtractFilePath(location);
     const DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(folder.c_str());
     const bool folderExists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     // A folder the code page holds is given as it stands, else whole.
@@ -112,11 +111,7 @@ void TProgramDetailsForm::btnBrowseClick(TObject*) {
     if (!OD->Execute(Handle())) return;
     // A file under the program's folder is made relative to it (every
     // occurrence of the folder's text taken out, as for a stored location).
-    std::wstring chosen = OD->ChosenFile();
-    const std::wstring base = Widen(baseDir_);
-    if (!base.empty())
-        for (size_t at; (at = chosen.find(base)) != std::wstring::npos;) chosen.erase(at, base.size());
-    SDLoc->SetWideText(chosen);
+    SDLoc->SetWideText(RelativeToBase(OD->ChosenFile(), Widen(baseDir_)));
 }
 
 }  // namespace ad
