@@ -256,7 +256,7 @@ void TForm::ChangeScale(int M, int D) {
         // Without a window the client is what the frame its styles give leaves.
         const SIZE frame = FrameSize();
         const RECT client = HandleAllocated() ? ClientRect() : RECT{0, 0, Width() - frame.cx, Height() - frame.cy};
-        SetClientSize(::MulDiv(client.right, M, D), ::MulDiv(client.bottom, M, D));
+        SetBounds(Left(), Top(), ::MulDiv(client.right, M, D) + frame.cx, ::MulDiv(client.bottom, M, D) + frame.cy);
     });
 }
 

@@ -1,6 +1,7 @@
 // A list box's tab stops in pixels.
 #include "framework/ListBoxTabStops.h"
 
+#include "framework/DialogUnits.h"
 #include "framework/Handles.h"
 
 namespace ad {
@@ -10,17 +11,13 @@ std::vector<int> TabStopUnits(WPARAM count, LPARAM stops) {
     return units && count ? std::vector<int>(units, units + count) : std::vector<int>{};
 }
 
-// As the list box measures: a horizontal dialog unit is a quarter of the
-// average width of the font's letters, rounded.
+// As the list box measures: in dialog units of its font.
 std::vector<int> ListBoxTabStopPixels(HWND list, const std::vector<int>& dialogUnits) {
     if (dialogUnits.empty()) return {};
     WindowDC dc(list);
     HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0));
     SelectObjectScope select(dc.Get(), font ? font : ::GetStockObject(SYSTEM_FONT));
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE size{};
-    ::GetTextExtentPoint32A(dc.Get(), kAlphabet, 52, &size);
-    const int average = (size.cx / 26 + 1) / 2;
+    const int average = AverageLetterWidth(dc.Get());
     std::vector<int> pixels;
     for (const int units : dialogUnits) pixels.push_back(::MulDiv(units, average, 4));
     return pixels;

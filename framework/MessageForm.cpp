@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/WinText.h"
+#include "framework/DialogUnits.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/StdCtrls.h"
@@ -127,10 +128,7 @@ void TMessageForm::Arrange(const std::wstring& text) {
     SelectObjectScope font(screen.Get(), Font().Handle());
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(screen.Get(), &metrics);
-    const std::wstring letters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE extent{};
-    ::GetTextExtentPoint32W(screen.Get(), letters.c_str(), int(letters.size()), &extent);
-    const int unitX = std::max(1, int((extent.cx / 26 + 1) / 2)), unitY = std::max(1, int(metrics.tmHeight));
+    const int unitX = std::max(1, AverageLetterWidth(screen.Get())), unitY = std::max(1, int(metrics.tmHeight));
     auto x = [&](int units) { return ::MulDiv(units, unitX, 4); };
     auto y = [&](int units) { return ::MulDiv(units, unitY, 8); };
 
@@ -201,10 +199,6 @@ void TMessageForm::WndProc(TMessage& m) {
             return;
         default: TForm::WndProc(m);
     }
-}
-
-int ShowMessageForm(const std::string& text, const std::string& caption, UINT flags) {
-    return ShowMessageForm(Widen(text), caption, flags);
 }
 
 int ShowMessageForm(const std::wstring& text, const std::string& caption, UINT flags) {

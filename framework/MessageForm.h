@@ -54,7 +54,6 @@ private:
 };
 
 // Shows text in a message form (see TMessageForm::Execute) and returns the answer.
-int ShowMessageForm(const std::string& text, const std::string& caption, UINT flags);
 int ShowMessageForm(const std::wstring& text, const std::string& caption, UINT flags);
 
 }  // namespace ad

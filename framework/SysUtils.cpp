@@ -127,12 +127,6 @@ static std::vector<std::wstring> WideCommandLineArgs() {
     return args;
 }
 
-static std::vector<std::string> CommandLineArgs() {
-    std::vector<std::string> args;
-    for (const std::wstring& a : WideCommandLineArgs()) args.push_back(Narrow(a));
-    return args;
-}
-
 // The module's path as the system gives it, whole.
 static std::wstring WideModuleFileName(HMODULE module) {
     std::wstring w(MAX_PATH, L'\0');
@@ -151,11 +145,7 @@ int ParamCount() {
     return n < 0 ? 0 : n;
 }
 
-std::string ParamStr(int index) {
-    if (index == 0) return ModuleFileName();
-    auto args = CommandLineArgs();
-    return index > 0 && static_cast<size_t>(index) < args.size() ? args[index] : std::string();
-}
+std::string ParamStr(int index) { return Narrow(WideParamStr(index)); }
 
 std::wstring WideParamStr(int index) {
     if (index == 0) return WideModuleFileName(nullptr);
