@@ -308,17 +308,9 @@ TEST(TrayIconXInput, TheMenuOpensClearOfTheTraysWindow) {
 }
 
 // Runs a script in the host's shell, with this environment (by default the
-// test's). Wine hands back no handles for a program of the host's.
+// test's).
 bool RunHostShell(const std::wstring& script, std::wstring* environment = nullptr) {
-    std::wstring line = L"/bin/sh -c \"" + script + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                          environment ? environment->data() : nullptr, nullptr, &startup, &process))
-        return false;
-    const OwnedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
-    return true;
+    return test::StartHostCommand(L"/bin/sh -c \"" + script + L"\"", environment);
 }
 
 // Starts a program of the host's, its output thrown away.

@@ -73,14 +73,18 @@ void InputKey(WORD vk, WORD modifier) {
 
 bool RunXTool(const std::string& arguments) {
     if (::GetFileAttributesW(L"Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES) return false;
-    std::wstring command = L"/usr/bin/xdotool " + std::wstring(arguments.begin(), arguments.end());
+    return StartHostCommand(L"/usr/bin/xdotool " + std::wstring(arguments.begin(), arguments.end()));
+}
+
+bool StartHostCommand(std::wstring commandLine, std::wstring* environment) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                          environment ? environment->data() : nullptr, nullptr, &startup, &process))
         return false;
-    if (process.hProcess) ::CloseHandle(process.hProcess);
-    if (process.hThread) ::CloseHandle(process.hThread);
+    // Wine hands back no handles for a host program; closed should it give some.
+    const OwnedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
     return true;
 }
 

@@ -46,6 +46,9 @@ void InputText(const std::string& text);
 // arguments. Wine starts host programs without a handle to wait on: pump
 // until their effect shows. False when the tool is missing.
 bool RunXTool(const std::string& arguments);
+// Starts a host program by its command line, with this environment block (by
+// default the test's), without waiting. False when it cannot be started.
+bool StartHostCommand(std::wstring commandLine, std::wstring* environment = nullptr);
 // Writes 24-bit BMP data (bottom-up rows, each padded to 4 bytes) as a file.
 bool WriteBmpFile(const std::string& path, int width, int height, const void* bits);
 // Writes what the screen shows inside a rectangle of screen coordinates as a
