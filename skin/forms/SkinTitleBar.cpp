@@ -89,6 +89,8 @@ TSkTitleBarItem::TSkTitleBarItem(TSkinTitleBar* bar) : FontData(this), bar_(bar)
     };
 }
 
+TSkTitleBarItem::~TSkTitleBarItem() { *alive_ = false; }
+
 int TSkTitleBarItem::Index() const {
     for (int i = 0; i < bar_->ItemCount(); ++i)
         if (bar_->Items(i) == this) return i;
@@ -465,15 +467,19 @@ void TSkinTitleBar::ArrangeItems(const TSkTitleBarArea& area) {
 }
 
 void TSkinTitleBar::ItemMouseDown(TSkTitleBarItem& item, TMouseButton button, TPoint point, TPoint origin) {
+    // The item's events run as copies and the item is asked after each one:
+    // a handler may delete its own item (a tab that closes itself) or every item.
+    const TMouseEvent onMouseDown = item.OnMouseDown;
     if (button != TMouseButton::mbLeft) {
-        if (item.OnMouseDown) item.OnMouseDown(&item, button, 0, point.X, point.Y);
+        if (onMouseDown) onMouseDown(&item, button, 0, point.X, point.Y);
         return;
     }
     if (!item.Enabled() || item.Pressed) return;
     item.Pressed = true;
     const std::shared_ptr<const bool> alive = LifeToken();
-    if (item.OnMouseDown) item.OnMouseDown(&item, button, 0, point.X, point.Y);
-    if (!*alive) return;
+    const std::shared_ptr<const bool> itemAlive = item.LifeToken();
+    if (onMouseDown) onMouseDown(&item, button, 0, point.X, point.Y);
+    if (!*alive || !*itemAlive) return;
     switch (item.Style()) {
         case bsTab:
             if (!item.Down()) {
@@ -495,11 +501,12 @@ void TSkinTitleBar::ItemMouseDown(TSkTitleBarItem& item, TMouseButton button, TP
                 const TPoint at{origin.X + item.Rect.Left, origin.Y + item.Rect.Bottom};
                 if (PopupSeam) PopupSeam(menu, at);
                 else menu.Popup(at.X, at.Y);
-                if (!*alive) return;
+                if (!*alive || !*itemAlive) return;
                 item.MenuShown = false;
                 item.Pressed = false;
                 NotifyChanged();
-                if (item.OnClick) item.OnClick(&item);
+                const TNotifyEvent onClick = item.OnClick;
+                if (onClick) onClick(&item);
             }
             break;
         default: break;
@@ -509,12 +516,15 @@ void TSkinTitleBar::ItemMouseDown(TSkTitleBarItem& item, TMouseButton button, TP
 void TSkinTitleBar::ItemMouseUp(TSkTitleBarItem& item, TMouseButton button, TPoint point) {
     if (!item.Enabled()) return;
     const std::shared_ptr<const bool> alive = LifeToken();
-    if (item.OnMouseUp) item.OnMouseUp(&item, button, 0, point.X, point.Y);
-    if (!*alive || button == TMouseButton::mbRight) return;
+    const std::shared_ptr<const bool> itemAlive = item.LifeToken();
+    const TMouseEvent onMouseUp = item.OnMouseUp;
+    if (onMouseUp) onMouseUp(&item, button, 0, point.X, point.Y);
+    if (!*alive || !*itemAlive || button == TMouseButton::mbRight) return;
     const bool click = item.Pressed && item.Style() != bsTab;
     item.Pressed = false;
     item.MouseState = ssHot;
-    if (click && item.OnClick) item.OnClick(&item);
+    const TNotifyEvent onClick = item.OnClick;
+    if (click && onClick) onClick(&item);
 }
 
 }  // namespace ad::skin::forms

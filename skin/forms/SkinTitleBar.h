@@ -109,6 +109,7 @@ private:
 class TSkTitleBarItem : public TObject {
 public:
     explicit TSkTitleBarItem(TSkinTitleBar* bar);
+    ~TSkTitleBarItem() override;
     TSkTitleBarItem(const TSkTitleBarItem&) = delete;
     TSkTitleBarItem& operator=(const TSkTitleBarItem&) = delete;
 
@@ -178,6 +179,9 @@ public:
     // The running hover fade (null when none).
     std::unique_ptr<TSkItemAnimation> Animation;
 
+    // False once the item is gone: its events may delete it while they run.
+    std::shared_ptr<const bool> LifeToken() const { return alive_; }
+
     // Re-measures an auto-sized item (only when visible); measureOnly keeps
     // Width and Height and only answers the content size.
     TSize Measure(bool measureOnly = false);
@@ -204,6 +208,7 @@ private:
     TSkBtnStyle style_ = bsButton;
     bool visible_ = true;
     int width_ = 22;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The area of the title the provider gives the items (window-image coordinates).

@@ -3,7 +3,10 @@
 // clicks through the non-client messages, the caption beside the items).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "framework/WindowSubclass.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -233,6 +236,130 @@ TEST(SkinTitleBar, ADropDownOpensAtTheItemsBottomLeftThenClicks) {
     bar.ItemMouseUp(*item, TMouseButton::mbLeft, {});  // the press ended with the menu
     EXPECT_EQ(clicks, 2);
     TSkinTitleBar::PopupSeam = nullptr;
+}
+
+TEST(SkinTitleBar, DeleteItemRemovesTheItemAtAnIndexAndIgnoresOthers) {
+    TForm form(nullptr);
+    TSkinTitleBar bar(&form);
+    TSkTitleBarItem* a = FixedItem(bar, tbaLeft, 20);
+    TSkTitleBarItem* b = FixedItem(bar, tbaLeft, 30);
+    TSkTitleBarItem* c = FixedItem(bar, tbaLeft, 40);
+    bar.DeleteItem(-1);
+    bar.DeleteItem(3);
+    EXPECT_EQ(bar.ItemCount(), 3);
+    bar.DeleteItem(1);
+    ASSERT_EQ(bar.ItemCount(), 2);
+    EXPECT_EQ(bar.Items(0), a);
+    EXPECT_EQ(bar.Items(1), c);
+    EXPECT_EQ(c->Index(), 1);
+    (void)b;
+}
+
+// What an item's handler saw of itself. A closure of one pointer lives inside
+// the event object, that is inside the item, when the item's own event is
+// called: deleting the item then frees the closure under the running handler.
+struct TItemProbe {
+    TSkTitleBarItem* item = nullptr;
+    std::function<void()> action;  // what the handler does to the items
+    int calls = 0;
+    bool ranFromItem = false;
+};
+
+uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+// The handler records whether its closure lies in its item, then runs the
+// action; it reads nothing of its closure afterwards.
+void ProbeFromHandler(TItemProbe* const* capture) {
+    TItemProbe* const p = *capture;
+    const uintptr_t self = Address(capture), item = Address(p->item);
+    p->ranFromItem = self >= item && self < item + sizeof(TSkTitleBarItem);
+    ++p->calls;
+    p->action();
+}
+
+// Each event of an item may delete the item (a tab that closes itself, the
+// replacement taking its place) or every item: the handler that runs is not
+// freed under it, and the bar touches neither the deleted item nor the one
+// that may have taken its memory.
+TEST(SkinTitleBar, AnItemsEventMayDeleteItsItemOrEveryItem) {
+    enum TEvent { evPress, evRelease, evClick, evMenuChoice };
+    const struct Case {
+        const char* name;
+        TEvent event;
+        bool clearAll;  // every item goes, else the item and a replacement comes
+    } cases[] = {
+        {"press deletes", evPress, false},
+        {"release deletes", evRelease, false},
+        {"click deletes", evClick, false},
+        {"drop-down choice deletes", evMenuChoice, false},
+        {"press clears", evPress, true},
+        {"click clears", evClick, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form(nullptr);
+        TSkinTitleBar bar(&form);
+        TPopupMenu menu(&form);
+        menu.Items().Add("Close");
+        // A tab of the group stays down unless something presses another.
+        TSkTitleBarItem* keeper = FixedItem(bar, tbaLeft, 20, 18, bsTab);
+        keeper->GroupIndex = 1;
+        keeper->SetDown(true);
+        TSkTitleBarItem* item = FixedItem(bar, tbaLeft, 30, 18, c.event == evMenuChoice ? bsMenu : bsButton);
+        if (c.event == evMenuChoice) item->DropdownMenu = &menu;
+        bool deleted = false;
+
+        TItemProbe probe;
+        probe.item = item;
+        TSkTitleBarItem* replacement = nullptr;
+        bool reused = false;
+        probe.action = [&] {
+            deleted = true;
+            if (c.clearAll) {
+                while (bar.ItemCount() > 0) bar.DeleteItem(0);
+                return;
+            }
+            const uintptr_t was = Address(probe.item);
+            bar.DeleteItem(probe.item->Index());
+            // A new tab of the group, most likely where the item was.
+            replacement = FixedItem(bar, tbaLeft, 30, 18, bsTab);
+            replacement->GroupIndex = 1;
+            reused = Address(replacement) == was;
+        };
+        int otherEvents = 0;
+        TItemProbe* const capture = &probe;
+        const TMouseEvent mouseProbe = [capture](TObject*, TMouseButton, TShiftState, int, int) { ProbeFromHandler(&capture); };
+        const TNotifyEvent clickProbe = [capture](TObject*) { ProbeFromHandler(&capture); };
+        item->OnMouseDown = c.event == evPress ? mouseProbe : [&](TObject*, TMouseButton, TShiftState, int, int) { ++otherEvents; };
+        item->OnMouseUp = c.event == evRelease ? mouseProbe : [&](TObject*, TMouseButton, TShiftState, int, int) { ++otherEvents; };
+        item->OnClick = c.event == evClick ? clickProbe : [&](TObject*) { ++otherEvents; };
+        TSkinTitleBar::PopupSeam = [&](TPopupMenu&, TPoint) {
+            if (c.event == evMenuChoice) ProbeFromHandler(&capture);
+        };
+
+        bar.ItemMouseDown(*item, TMouseButton::mbLeft, {}, {});
+        if (!deleted) bar.ItemMouseUp(*item, TMouseButton::mbLeft, {});
+        TSkinTitleBar::PopupSeam = nullptr;
+
+        EXPECT_TRUE(deleted);
+        EXPECT_EQ(probe.calls, 1);
+        EXPECT_FALSE(probe.ranFromItem) << "the handler's closure was freed while it ran";
+        // The events before the deleting one ran; none after it.
+        const int before[] = {0, 1, 2, 1};
+        EXPECT_EQ(otherEvents, before[c.event]);
+        if (c.clearAll) {
+            EXPECT_EQ(bar.ItemCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(bar.ItemCount(), 2);
+        ASSERT_NE(replacement, nullptr);
+        SCOPED_TRACE(reused ? "the replacement took the item's memory" : "the replacement lies elsewhere");
+        EXPECT_TRUE(keeper->Down());
+        EXPECT_FALSE(replacement->Down());
+        EXPECT_FALSE(replacement->Pressed);
+        EXPECT_FALSE(replacement->MenuShown);
+        EXPECT_EQ(replacement->MouseState, 0);
+    }
 }
 
 TEST(SkinTitleBar, ScalingScalesFontsSpacingsAndFixedSizes) {
