@@ -460,8 +460,12 @@ void TWinControl::ChangeScale(int M, int D) {
 }
 
 void TWinControl::ScaleControls(int M, int D) {
-    const std::vector<TWinControl*> children = controls_;
-    for (TWinControl* c : children) c->ChangeScale(M, D);
+    // The children as the scale begins, each asked again before its turn: a
+    // handler run by an earlier one's scale may free a later one or take it
+    // elsewhere.
+    const std::vector<TComponentLink<TWinControl>> children(controls_.begin(), controls_.end());
+    for (const TComponentLink<TWinControl>& link : children)
+        if (TWinControl* c = link.Get(); c && c->parent_ == this && !c->Destroying()) c->ChangeScale(M, D);
 }
 
 void TWinControl::ScaleFont(int M, int D) {

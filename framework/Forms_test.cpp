@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/ExceptionBarrier.h"
@@ -732,6 +734,63 @@ TEST(Forms, ChangeScaleScalesTheClientSizeTheControlsEdgesAndTheirFonts) {
         EXPECT_EQ(right->Font().Height(), -18);  // 17.5
         EXPECT_FALSE(f.AlignDisabled());
     }
+}
+
+// A panel made in one fixed place while that place is free: a panel freed
+// and another made next lies where the first one lay, as a heap that hands a
+// freed block to the next request of its size may do any time.
+class TSamePlacePanel : public TPanel {
+public:
+    using TPanel::TPanel;
+    static void* operator new(size_t size) {
+        if (size > sizeof(place_) || std::exchange(taken_, true)) return ::operator new(size);
+        return place_;
+    }
+    static void operator delete(void* p) {
+        if (p == place_) taken_ = false;
+        else ::operator delete(p);
+    }
+    void ChangeScale(int M, int D) override {
+        ++scaled;
+        TPanel::ChangeScale(M, D);
+    }
+    int scaled = 0;
+
+private:
+    alignas(std::max_align_t) static inline unsigned char place_[sizeof(TPanel) + 64];
+    static inline bool taken_ = false;
+};
+
+// A handler run by the scale of one control may free a later sibling (and
+// make another): the scale goes on with the controls that are still there
+// and leaves alone what it did not start with.
+TEST(Forms, AControlFreedByAnEarlierSiblingsResizeIsNotScaled) {
+    TForm f(nullptr);
+    f.SetBounds(20, 30, 300, 200);
+    auto* first = MakeControl<TPanel>(&f, &f, "first", 10, 10, 40, 40);
+    auto* doomed = new TSamePlacePanel(&f);
+    doomed->SetParent(&f);
+    doomed->SetBounds(60, 10, 40, 40);
+    auto* last = MakeControl<TPanel>(&f, &f, "last", 110, 10, 40, 40);
+    f.Handle();
+    TSamePlacePanel* replacement = nullptr;
+    first->OnResize = [&](TObject*) {
+        if (!doomed) return;
+        delete std::exchange(doomed, nullptr);
+        replacement = new TSamePlacePanel(&f);
+        replacement->SetParent(&f);
+        replacement->SetBounds(75, 13, 50, 50);  // placed for the new scale
+    };
+
+    f.ChangeScale(125, 100);
+
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_EQ(replacement->scaled, 0);
+    EXPECT_EQ(replacement->BoundsRect().left, 75);
+    EXPECT_EQ(replacement->BoundsRect().right, 125);
+    EXPECT_EQ(first->BoundsRect().right, 63);  // 62.5
+    EXPECT_EQ(last->BoundsRect().left, 138);   // 137.5
+    EXPECT_EQ(f.ControlCount(), 3);
 }
 
 // A form shown leaves its children to be erased in their own first paint
