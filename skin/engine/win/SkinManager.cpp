@@ -632,7 +632,16 @@ void TSkinManager::ScaleControl(TWinControl* control, int oldPercent) {
 }
 
 void TSkinManager::RescaleAll() {
-    const std::vector<TForm*> forms = SkinnedForms();  // a handler may change the list
+    // A copy: a handler may change the list. A form inside another one is
+    // scaled with its host and is then told the scale: hosts go first, so
+    // that a form inside finds itself at the scale already.
+    std::vector<TForm*> forms = SkinnedForms();
+    const auto depth = [](const TWinControl* control) {
+        int parents = 0;
+        for (const TWinControl* p = control->Parent(); p; p = p->Parent()) ++parents;
+        return parents;
+    };
+    std::stable_sort(forms.begin(), forms.end(), [&](const TForm* a, const TForm* b) { return depth(a) < depth(b); });
     for (TForm* form : forms)
         if (std::find(SkinnedForms().begin(), SkinnedForms().end(), form) != SkinnedForms().end() && !form->Destroying())
             ScaleControl(form, 100);

@@ -17,6 +17,7 @@
 #include "framework/WindowSubclass.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/skinfile/SkinMessages.h"
+#include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinMessaging.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinWindowAnimation.h"
@@ -413,6 +414,45 @@ TEST_F(SkinProviderMessages, AFormShownBeforeItsSkinStartsTakesTheManagersScale)
     // Told again, it stays as it is.
     ::SendMessageW(wnd, CM_VISIBLECHANGED, 1, 0);
     EXPECT_EQ(form->Width(), ::MulDiv(300, Skin.Manager->ScaleInt(100), 100));
+}
+
+// A form inside another form, each with its own provider, takes a new scale
+// once, with its host, whichever of the two the skinned forms list names
+// first; and comes back exactly.
+TEST_F(SkinProviderMessages, AFormInsideAnotherTakesAScaleOnceWhicheverIsListedFirst) {
+    for (const bool insideListedFirst : {true, false}) {
+        SCOPED_TRACE(insideListedFirst ? "inside listed first" : "host listed first");
+        Skin.Manager->SetScaleMode(sm100);
+        auto host = std::make_unique<TForm>(nullptr);
+        host->SetBounds(80, 80, 400, 300);
+        auto inside = std::make_unique<TForm>(nullptr);
+        inside->BorderStyle = TFormBorderStyle::bsNone;
+        inside->SetBounds(10, 10, 200, 100);
+        // Their providers made here, in the order wanted.
+        host->Tag = inside->Tag = kNoSkinTag;
+        for (TForm* f : insideListedFirst ? std::vector<TForm*>{inside.get(), host.get()}
+                                          : std::vector<TForm*>{host.get(), inside.get()})
+            ASSERT_NE(TSkinProvider::CreateRuntime(f), nullptr);
+        host->Handle();
+        inside->Handle();
+        const auto& listed = SkinnedForms();
+        const auto at = [&](const TForm* f) { return std::find(listed.begin(), listed.end(), f) - listed.begin(); };
+        ASSERT_EQ(at(inside.get()) < at(host.get()), insideListedFirst);
+        inside->SetParent(host.get());
+
+        Skin.Manager->SetScaleMode(sm125);
+        const int percent = Skin.Manager->ScaleInt(100);
+        ASSERT_NE(percent, 100);
+        EXPECT_EQ(inside->Width(), ::MulDiv(200, percent, 100));
+        EXPECT_EQ(inside->Height(), ::MulDiv(100, percent, 100));
+        EXPECT_EQ(SendSkinCommand(inside->Handle(), SKC_GETSCALE), percent);
+        EXPECT_EQ(SendSkinCommand(host->Handle(), SKC_GETSCALE), percent);
+
+        Skin.Manager->SetScaleMode(sm100);
+        EXPECT_EQ(inside->Width(), 200);
+        EXPECT_EQ(inside->Height(), 100);
+        inside.reset();
+    }
 }
 
 TEST_F(SkinProviderMessages, TheApplicationComingBackBringsAShownBorderWindowUpToDate) {
