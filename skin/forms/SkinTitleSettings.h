@@ -63,8 +63,9 @@ public:
     void SetFormHeaderHeight(int value);
 
     // ---- For the provider's parts (nothing repainted) ----
-    // A title button's run-time state: hot or pressed, place, fade, glyph kind.
-    TSkTitleButtonRun& ButtonRun(size_t index) { return titleButtons_[index].Run; }
+    // A title button's run-time state: hot or pressed, place, fade, glyph kind
+    // (std::out_of_range past the buttons).
+    TSkTitleButtonRun& ButtonRun(size_t index) { return titleButtons_.at(index).Run; }
     // The added title's font handle, made at its first use.
     HFONT AddedTitleFontHandle() { return addedTitle_.Font.Handle(); }
     // The added title's font height and the header band scaled from old to

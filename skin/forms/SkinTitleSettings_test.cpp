@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "skin/forms/testkit/SkinFormsTestKit.h"
@@ -106,6 +107,9 @@ TEST(SkinTitleSettings, OnlyTheSettersCallTheRepaint) {
     EXPECT_EQ(repaints, 1);
     title.ButtonRun(0).State = 1;
     title.ButtonRun(0).Rect = TRect{10, 2, 31, 23};
+    // As every setter does, it checks its index.
+    EXPECT_THROW(title.ButtonRun(1), std::out_of_range);
+    EXPECT_THROW(title.ButtonRun(size_t(-1)), std::out_of_range);
     EXPECT_NE(title.AddedTitleFontHandle(), nullptr);
     title.SetFormHeaderHeight(10);
     EXPECT_EQ(repaints, 2);
