@@ -7,8 +7,8 @@
 // and sizes the standard way. While it runs it has the keys and the mouse to
 // itself, as the system's own move loop has: Esc takes it away and leaves
 // the form where it was, Enter puts the form where it shows, the arrows move
-// the cursor and the outline with it, and no key or press reaches the form
-// or its focused control meanwhile.
+// the cursor and the outline with it, and no key, press or release of
+// another button reaches the form or its focused control meanwhile.
 //
 // The blended move: while a form is dragged by its caption it fades to the
 // manager's blend value (TSkMoveTimer, one step per tick) and is itself
@@ -353,7 +353,7 @@ bool TSkMovesPart::OutlineMouseMove(const TMessage& m) {
     return true;
 }
 
-void TSkMovesPart::WMButtonDown(TMessage& m) {
+void TSkMovesPart::WMMouseButton(TMessage& m) {
     if (!OutlineSizingActive()) {
         owner_.CallPrevious(m);
         return;

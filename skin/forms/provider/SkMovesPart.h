@@ -49,9 +49,10 @@ public:
     // form there (Result 0); false when no outline runs.
     bool OutlineMouseMove(const TMessage& m);
     bool OutlineButtonUp(TMessage& m);
-    // A press while the outline runs (the release ends it) stays here;
-    // otherwise it is passed on.
-    void WMButtonDown(TMessage& m);
+    // A press while the outline runs (the left release ends it), or the
+    // release of the right or middle button, stays here; otherwise it is
+    // passed on.
+    void WMMouseButton(TMessage& m);
     // A key while the outline runs: Esc ends it leaving the form where it
     // is, Enter puts the form where the outline shows, an arrow moves the
     // cursor and the outline 8 pixels; any other key is ignored.
@@ -59,6 +60,10 @@ public:
     // The capture taken away (Escape, another window): the outline goes,
     // nothing moves; the message is passed on.
     void WMCaptureChanged(TMessage& m);
+    // The form's window is about to be made anew, or the skin leaves the
+    // form: a running outline goes, nothing moves. Neither would end it
+    // later, and its keyboard hook would keep every key of the thread.
+    void CancelOutline() { EndOutlineSizing({}, true); }
 
     // ---- Stretched by a border double-click ----
     // Set by a border double-click, given back by the next one or a drag.

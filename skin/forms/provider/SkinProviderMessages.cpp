@@ -74,8 +74,10 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK:
+        case WM_RBUTTONUP:
         case WM_MBUTTONDOWN:
-        case WM_MBUTTONDBLCLK: moves_.WMButtonDown(m); return;
+        case WM_MBUTTONDBLCLK:
+        case WM_MBUTTONUP: moves_.WMMouseButton(m); return;
         case WM_NCLBUTTONDBLCLK: ncMouse_.WMNCLButtonDblClk(m); return;
         case WM_NCRBUTTONDOWN: ncMouse_.WMNCRButtonDown(m); return;
         case WM_NCRBUTTONUP: ncMouse_.WMNCRButtonUp(m); return;

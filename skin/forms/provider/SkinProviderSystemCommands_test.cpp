@@ -147,6 +147,16 @@ struct TSpiedCommands {
     TSkinProvider* provider = nullptr;
 };
 
+// A spied form moved and sized by outline, on an outline desktop that
+// outlives it.
+struct TOutlinedForm {
+    TOutlinedForm() {
+        if (form.provider) form.provider->ResizeMode = rmBorder;
+    }
+    const TOutlineDesktop desktop;
+    TSpiedCommands form;
+};
+
 // The system's window animation as a program sets it: Wine accepts the
 // setting but keeps nothing, so the seam keeps it here.
 struct TAnimationSetting {
@@ -212,52 +222,140 @@ TEST(SkinSystemCommands, TheSystemsAnimationIsOffWhileTheSystemMinimisesAFormTha
 // outline from where the cursor is; the mouse then draws it and a click puts
 // the form there. Size chooses the edges the mouse first heads for.
 TEST(SkinSystemCommands, MoveAndSizeStartTheOutlineInsteadOfTheSystemsLoop) {
-    const TOutlineDesktop desktop;
-    {
-        TSpiedCommands f;
-        ASSERT_NE(f.provider, nullptr);
-        f.provider->ResizeMode = rmBorder;
-        struct Case {
-            const char* name;
-            UINT command;
-            int dx, dy;
-            std::function<TRect(const TRect&)> expected;
-        } cases[] = {
-            {"move", SC_MOVE, 40, 15, [](const TRect& r) { return TRect{r.Left + 40, r.Top + 15, r.Right + 40, r.Bottom + 15}; }},
-            {"size to the bottom right", SC_SIZE, 30, 20, [](const TRect& r) { return TRect{r.Left, r.Top, r.Right + 30, r.Bottom + 20}; }},
-            {"size to the left", SC_SIZE, -25, 0, [](const TRect& r) { return TRect{r.Left - 25, r.Top, r.Right, r.Bottom}; }},
-            {"size upwards", SC_SIZE, 0, -10, [](const TRect& r) { return TRect{r.Left, r.Top - 10, r.Right, r.Bottom}; }},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            ::MoveWindow(f.wnd, 60, 60, 320, 220, TRUE);
-            const TRect start = f.WindowRect();
-            const POINT at{(start.Left + start.Right) / 2, (start.Top + start.Bottom) / 2};
-            ::SetCursorPos(at.x, at.y);
-            f.reached.clear();
-            ::SendMessageW(f.wnd, WM_SYSCOMMAND, c.command, 0);
-            EXPECT_TRUE(f.reached.empty());  // not on to the system's loop
-            ASSERT_TRUE(f.provider->Moves().OutlineSizingActive());
-            EXPECT_EQ(::GetCapture(), f.wnd);
-            EXPECT_EQ(f.provider->Moves().OutlineRect(), start);
-            POINT to{at.x + c.dx, at.y + c.dy};
-            ::ScreenToClient(f.wnd, &to);
-            ::SendMessageW(f.wnd, WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
-            EXPECT_EQ(f.provider->Moves().OutlineRect(), c.expected(start));
-            EXPECT_EQ(f.WindowRect(), start);  // only the outline so far
-            ::SendMessageW(f.wnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-            EXPECT_FALSE(f.provider->Moves().OutlineSizingActive());
-            EXPECT_NE(::GetCapture(), f.wnd);
-            EXPECT_EQ(f.WindowRect(), c.expected(start));
-        }
-        // In the standard mode the commands are the system's.
-        f.provider->ResizeMode = rmStandard;
-        for (const UINT command : {UINT(SC_MOVE), UINT(SC_SIZE)}) {
-            f.reached.clear();
-            ::SendMessageW(f.wnd, WM_SYSCOMMAND, command, 0);
-            EXPECT_EQ(f.reached, std::vector<UINT>{command});
-            EXPECT_FALSE(f.provider->Moves().OutlineSizingActive());
-        }
+    TOutlinedForm outlined;
+    TSpiedCommands& f = outlined.form;
+    ASSERT_NE(f.provider, nullptr);
+    struct Case {
+        const char* name;
+        UINT command;
+        int dx, dy;
+        std::function<TRect(const TRect&)> expected;
+    } cases[] = {
+        {"move", SC_MOVE, 40, 15, [](const TRect& r) { return TRect{r.Left + 40, r.Top + 15, r.Right + 40, r.Bottom + 15}; }},
+        {"size to the bottom right", SC_SIZE, 30, 20, [](const TRect& r) { return TRect{r.Left, r.Top, r.Right + 30, r.Bottom + 20}; }},
+        {"size to the left", SC_SIZE, -25, 0, [](const TRect& r) { return TRect{r.Left - 25, r.Top, r.Right, r.Bottom}; }},
+        {"size upwards", SC_SIZE, 0, -10, [](const TRect& r) { return TRect{r.Left, r.Top - 10, r.Right, r.Bottom}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::MoveWindow(f.wnd, 60, 60, 320, 220, TRUE);
+        const TRect start = f.WindowRect();
+        const POINT at{(start.Left + start.Right) / 2, (start.Top + start.Bottom) / 2};
+        ::SetCursorPos(at.x, at.y);
+        f.reached.clear();
+        ::SendMessageW(f.wnd, WM_SYSCOMMAND, c.command, 0);
+        EXPECT_TRUE(f.reached.empty());  // not on to the system's loop
+        ASSERT_TRUE(f.provider->Moves().OutlineSizingActive());
+        EXPECT_EQ(::GetCapture(), f.wnd);
+        EXPECT_EQ(f.provider->Moves().OutlineRect(), start);
+        POINT to{at.x + c.dx, at.y + c.dy};
+        ::ScreenToClient(f.wnd, &to);
+        ::SendMessageW(f.wnd, WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+        EXPECT_EQ(f.provider->Moves().OutlineRect(), c.expected(start));
+        EXPECT_EQ(f.WindowRect(), start);  // only the outline so far
+        ::SendMessageW(f.wnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        EXPECT_FALSE(f.provider->Moves().OutlineSizingActive());
+        EXPECT_NE(::GetCapture(), f.wnd);
+        EXPECT_EQ(f.WindowRect(), c.expected(start));
+    }
+    // In the standard mode the commands are the system's.
+    f.provider->ResizeMode = rmStandard;
+    for (const UINT command : {UINT(SC_MOVE), UINT(SC_SIZE)}) {
+        f.reached.clear();
+        ::SendMessageW(f.wnd, WM_SYSCOMMAND, command, 0);
+        EXPECT_EQ(f.reached, std::vector<UINT>{command});
+        EXPECT_FALSE(f.provider->Moves().OutlineSizingActive());
+    }
+}
+
+// An outline ends when the form's window is made anew or the skin leaves
+// the form while it runs: the form stays where it was, the capture and the
+// keys are let go, and the next Move starts an outline again. (Nothing else
+// would end it: its keyboard hook would keep every key of the thread.)
+TEST(SkinSystemCommands, TheOutlineEndsWhenTheWindowIsMadeAnewOrTheSkinLeaves) {
+    TOutlinedForm outlined;
+    TSpiedCommands& f = outlined.form;
+    ASSERT_NE(f.provider, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> during;
+        std::function<void()> after;
+    } cases[] = {
+        {"window made anew", [&] { ::SendMessageW(f.form->Handle(), CM_RECREATEWND, 0, 0); }, [] {}},  // what RecreateWnd sends
+        {"skin switched off", [&] { f.skin.Manager->SetActive(false); }, [&] { f.skin.Manager->SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::MoveWindow(f.form->Handle(), 60, 60, 320, 220, TRUE);
+        const HWND wnd = f.form->Handle();
+        RECT start{};
+        ::GetWindowRect(wnd, &start);
+        ::SetCursorPos((start.left + start.right) / 2, (start.top + start.bottom) / 2);
+        ::SendMessageW(wnd, WM_SYSCOMMAND, SC_MOVE, 0);
+        ASSERT_TRUE(f.provider->Moves().OutlineSizingActive());
+        ::SendMessageW(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(40, 30));
+
+        c.during();
+        ad::test::PumpPending();
+        const bool ended = !f.provider->Moves().OutlineSizingActive();
+        EXPECT_TRUE(ended);
+        if (!ended) f.provider->Moves().EndOutlineSizing({}, true);
+        const HWND now = f.form->Handle();
+        EXPECT_TRUE(::GetCapture() != wnd && ::GetCapture() != now);
+        RECT after{};
+        ::GetWindowRect(now, &after);
+        EXPECT_EQ(after.left, start.left);
+        EXPECT_EQ(after.top, start.top);
+
+        c.after();
+        ad::test::PumpPending();
+        ASSERT_EQ(ProviderOf(*f.form), f.provider);
+        // Asked directly: the new window has no spy to keep the system's loop away.
+        EXPECT_TRUE(f.provider->Moves().BeginOutlineSizing({start.left + 50, start.top + 10}, HTCAPTION));
+        f.provider->Moves().EndOutlineSizing({}, true);
+    }
+}
+
+// While the outline runs, no press or release of the right or middle button
+// reaches the form, and a right click opens no context menu; once it has
+// ended they reach the form again.
+TEST(SkinSystemCommands, TheOutlineKeepsTheOtherButtonsFromTheForm) {
+    TOutlinedForm outlined;
+    TSpiedCommands& f = outlined.form;
+    ASSERT_NE(f.provider, nullptr);
+    int presses = 0, releases = 0, contextMenus = 0;
+    f.form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++presses; };
+    f.form->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++releases; };
+    TWindowSubclass menus(f.wnd, [&](TMessage& m) {
+        if (m.Msg == WM_CONTEXTMENU) ++contextMenus;
+        return false;
+    });
+    const struct Case {
+        const char* name;
+        UINT down, up;
+    } cases[] = {
+        {"right", WM_RBUTTONDOWN, WM_RBUTTONUP},
+        {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presses = releases = contextMenus = 0;
+        ::SendMessageW(f.wnd, WM_SYSCOMMAND, SC_MOVE, 0);
+        ASSERT_TRUE(f.provider->Moves().OutlineSizingActive());
+        ::SendMessageW(f.wnd, c.down, 0, MAKELPARAM(20, 20));
+        ::SendMessageW(f.wnd, c.up, 0, MAKELPARAM(20, 20));
+        EXPECT_TRUE(f.provider->Moves().OutlineSizingActive());
+        EXPECT_EQ(presses, 0);
+        EXPECT_EQ(releases, 0);
+        EXPECT_EQ(contextMenus, 0);
+        f.provider->Moves().EndOutlineSizing({}, true);
+
+        presses = releases = contextMenus = 0;
+        ::SendMessageW(f.wnd, c.down, 0, MAKELPARAM(20, 20));
+        ::SendMessageW(f.wnd, c.up, 0, MAKELPARAM(20, 20));
+        EXPECT_EQ(presses, 1);
+        EXPECT_EQ(releases, 1);
+        EXPECT_EQ(contextMenus, c.up == WM_RBUTTONUP ? 1 : 0);
     }
 }
 
@@ -265,67 +363,74 @@ TEST(SkinSystemCommands, MoveAndSizeStartTheOutlineInsteadOfTheSystemsLoop) {
 // server as a hand drives it: the keys and the press are the outline's, as
 // they are the system's own move loop's. Esc takes it away and the form
 // stays where it was, Enter puts the form where it shows, each arrow moves
-// it 8 pixels, and the click that ends a mouse move does not reach the form;
-// the focused edit sees no key of it.
+// it 8 pixels, and the click that ends a mouse move does not reach the form,
+// nor does a click of another button (a right click asks for no context
+// menu); the focused edit sees no key of it.
 TEST(SkinSystemCommandsXInput, TheOutlineTakesTheKeysAndThePressThatEndIt) {
-    const TOutlineDesktop desktop;
-    {
-        TSpiedCommands f;
-        ASSERT_NE(f.provider, nullptr);
-        f.provider->ResizeMode = rmBorder;
-        auto* edit = new TEdit(f.form.get());
-        edit->SetParent(f.form.get());
-        edit->SetBounds(10, 10, 120, 21);
-        int editKeys = 0, formPresses = 0;
-        TWindowSubclass editSpy(edit->Handle(), [&](TMessage& m) {
-            if (m.Msg == WM_KEYDOWN || m.Msg == WM_CHAR) ++editKeys;
-            return false;
-        });
-        f.form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++formPresses; };
-        struct Case {
-            const char* name;
-            UINT command;
-            const char* input;  // after the mouse moved by (dx, dy) from the form's middle
-            int dx, dy;
-            TRect moved;  // how the form's rectangle changes (left, top, right, bottom)
-        } cases[] = {
-            {"Esc after a move", SC_MOVE, "key Escape", 40, 15, {0, 0, 0, 0}},
-            {"arrows and Enter", SC_MOVE, "key --delay 80 Right Right Down Return", 0, 0, {16, 8, 16, 8}},
-            {"sized by an arrow", SC_SIZE, "key --delay 80 Right Return", 0, 0, {0, 0, 8, 0}},
-            {"a click", SC_MOVE, "click 1", 30, 20, {30, 20, 30, 20}},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            ::MoveWindow(f.wnd, 60, 60, 320, 220, TRUE);
-            const TRect start = f.WindowRect();
-            const POINT at{(start.Left + start.Right) / 2, (start.Top + start.Bottom) / 2};
-            // A click on the form gives it the display's focus (the keys go there); the edit has the form's.
-            ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
-                                           " click 1"))
-                << "xdotool is missing: scripts/test.sh installs it";
-            ad::test::PumpUntil([&] { return formPresses > 0; }, 2000);
-            edit->SetFocus();
-            ad::test::PumpPending();
-            ASSERT_EQ(::GetFocus(), edit->Handle());
-            editKeys = formPresses = 0;
-            ::SendMessageW(f.wnd, WM_SYSCOMMAND, c.command, 0);
-            ASSERT_TRUE(f.provider->Moves().OutlineSizingActive());
-            if (c.dx || c.dy) {
-                ad::test::RunXTool("mousemove --sync " + std::to_string(at.x + c.dx) + " " + std::to_string(at.y + c.dy));
-                const TRect want{start.Left + c.dx, start.Top + c.dy, start.Right + c.dx, start.Bottom + c.dy};
-                EXPECT_TRUE(ad::test::PumpUntil([&] { return f.provider->Moves().OutlineRect() == want; }, 2000));
-            }
-            ad::test::RunXTool(c.input);
-            const bool ended = ad::test::PumpUntil([&] { return !f.provider->Moves().OutlineSizingActive(); }, 2000);
-            ad::test::PumpUntil([] { return false; }, 150);  // what else the input brings
-            EXPECT_TRUE(ended) << "the input ended the outline";
-            if (!ended) f.provider->Moves().EndOutlineSizing({}, true);
-            EXPECT_EQ(f.WindowRect(), (TRect{start.Left + c.moved.Left, start.Top + c.moved.Top,
-                                             start.Right + c.moved.Right, start.Bottom + c.moved.Bottom}));
-            EXPECT_EQ(editKeys, 0) << "keys reached the focused edit";
-            EXPECT_EQ(formPresses, 0) << "the press reached the form";
-            EXPECT_NE(::GetCapture(), f.wnd);
+    TOutlinedForm outlined;
+    TSpiedCommands& f = outlined.form;
+    ASSERT_NE(f.provider, nullptr);
+    auto* edit = new TEdit(f.form.get());
+    edit->SetParent(f.form.get());
+    edit->SetBounds(10, 10, 120, 21);
+    int editKeys = 0, formPresses = 0, formReleases = 0, contextMenus = 0;
+    TWindowSubclass editSpy(edit->Handle(), [&](TMessage& m) {
+        if (m.Msg == WM_KEYDOWN || m.Msg == WM_CHAR) ++editKeys;
+        return false;
+    });
+    TWindowSubclass menuSpy(f.wnd, [&](TMessage& m) {
+        if (m.Msg == WM_CONTEXTMENU) ++contextMenus;
+        return false;
+    });
+    f.form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++formPresses; };
+    f.form->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++formReleases; };
+    struct Case {
+        const char* name;
+        UINT command;
+        const char* input;  // after the mouse moved by (dx, dy) from the form's middle
+        int dx, dy;
+        TRect moved;  // how the form's rectangle changes (left, top, right, bottom)
+    } cases[] = {
+        {"Esc after a move", SC_MOVE, "key Escape", 40, 15, {0, 0, 0, 0}},
+        {"arrows and Enter", SC_MOVE, "key --delay 80 Right Right Down Return", 0, 0, {16, 8, 16, 8}},
+        {"sized by an arrow", SC_SIZE, "key --delay 80 Right Return", 0, 0, {0, 0, 8, 0}},
+        {"a click", SC_MOVE, "click 1", 30, 20, {30, 20, 30, 20}},
+        {"a right click, then Esc", SC_MOVE, "click 3 sleep 0.2 key Escape", 30, 20, {0, 0, 0, 0}},
+        {"a middle click, then Esc", SC_SIZE, "click 2 sleep 0.2 key Escape", 0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::MoveWindow(f.wnd, 60, 60, 320, 220, TRUE);
+        const TRect start = f.WindowRect();
+        const POINT at{(start.Left + start.Right) / 2, (start.Top + start.Bottom) / 2};
+        // A click on the form gives it the display's focus (the keys go there); the edit has the form's.
+        ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
+                                       " click 1"))
+            << "xdotool is missing: scripts/test.sh installs it";
+        ad::test::PumpUntil([&] { return formPresses > 0; }, 2000);
+        edit->SetFocus();
+        ad::test::PumpPending();
+        ASSERT_EQ(::GetFocus(), edit->Handle());
+        editKeys = formPresses = formReleases = contextMenus = 0;
+        ::SendMessageW(f.wnd, WM_SYSCOMMAND, c.command, 0);
+        ASSERT_TRUE(f.provider->Moves().OutlineSizingActive());
+        if (c.dx || c.dy) {
+            ad::test::RunXTool("mousemove --sync " + std::to_string(at.x + c.dx) + " " + std::to_string(at.y + c.dy));
+            const TRect want{start.Left + c.dx, start.Top + c.dy, start.Right + c.dx, start.Bottom + c.dy};
+            EXPECT_TRUE(ad::test::PumpUntil([&] { return f.provider->Moves().OutlineRect() == want; }, 2000));
         }
+        ad::test::RunXTool(c.input);
+        const bool ended = ad::test::PumpUntil([&] { return !f.provider->Moves().OutlineSizingActive(); }, 2000);
+        ad::test::PumpUntil([] { return false; }, 150);  // what else the input brings
+        EXPECT_TRUE(ended) << "the input ended the outline";
+        if (!ended) f.provider->Moves().EndOutlineSizing({}, true);
+        EXPECT_EQ(f.WindowRect(), (TRect{start.Left + c.moved.Left, start.Top + c.moved.Top,
+                                         start.Right + c.moved.Right, start.Bottom + c.moved.Bottom}));
+        EXPECT_EQ(editKeys, 0) << "keys reached the focused edit";
+        EXPECT_EQ(formPresses, 0) << "the press reached the form";
+        EXPECT_EQ(formReleases, 0) << "the release reached the form";
+        EXPECT_EQ(contextMenus, 0) << "the form was asked for its context menu";
+        EXPECT_NE(::GetCapture(), f.wnd);
     }
 }
 
