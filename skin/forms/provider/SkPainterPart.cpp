@@ -497,8 +497,10 @@ std::unique_ptr<TSkinCacheImage> TSkPainterPart::CopyFormImage(bool freeCache) {
 
 TColor TSkPainterPart::FormColor() {
     if (!Form()) return 0;
-    if (!owner_.Skinned() || owner_.SkinData->CustomColor()) return ColorToRGB(Form()->Color());
+    // Without the manager's skin (a paint while the manager switches it off,
+    // before this form has heard of it): the form's own colour.
     const TSkinTables* skin = owner_.Skin();
+    if (!skin || !owner_.Skinned() || owner_.SkinData->CustomColor()) return ColorToRGB(Form()->Color());
     const TSkinGeneralData& section = skin->Section(owner_.SkinData->SkinIndex);
     const int state = std::clamp(owner_.FormActive(), 0, std::max(0, section.States - 1));
     return owner_.SkinData->BackgroundColor(state);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "framework/Handles.h"
+#include "framework/StdCtrls.h"
 #include "skin/engine/skinfile/SkinAnimation.h"
 #include "skin/engine/testkit/PaintWindowTestWriter.h"
 #include "skin/engine/win/SkinFormsList.h"
@@ -296,6 +297,41 @@ TEST(SkinProviderSkinChange, ManyAnimatedChangesLeaveNothingBehind) {
     EXPECT_EQ(glow::LiveGlowCount(), glows);
     EXPECT_FALSE(f.provider->Animations().Run());
     EXPECT_EQ(f.provider->Painter().FormColor(), kFormColor);
+}
+
+// Access violations of the thread counted while it lives, also those the
+// system swallows in a window procedure it called (a paint it sent).
+struct TFaultCount {
+    TFaultCount() : handler(::AddVectoredExceptionHandler(1, &Count)) { faults = 0; }
+    ~TFaultCount() { ::RemoveVectoredExceptionHandler(handler); }
+    TFaultCount(const TFaultCount&) = delete;
+    TFaultCount& operator=(const TFaultCount&) = delete;
+    static LONG CALLBACK Count(EXCEPTION_POINTERS* info) {
+        if (info->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION) ++faults;
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    static inline int faults = 0;
+    void* handler;
+};
+
+// The skin switched off under a shown form with a focused edit: the edit's
+// adapter goes and the edit, painted again, asks the form for its colour
+// while the manager has no skin any more.
+TEST(SkinProviderSkinChange, TheSkinSwitchedOffUnderAFormWithAnEditPaintsWithoutFault) {
+    TSkinnedForm f;
+    ASSERT_NE(f.provider, nullptr);
+    auto* edit = new TEdit(f.form.get());
+    edit->SetParent(f.form.get());
+    edit->SetBounds(10, 10, 120, 21);
+    edit->SetFocus();
+    ad::test::PumpPending();
+    const TFaultCount count;
+    f.skin.Manager->SetActive(false);
+    ad::test::PumpPending();
+    EXPECT_EQ(TFaultCount::faults, 0);
+    EXPECT_EQ(f.provider->Painter().FormColor(), ColorToRGB(f.form->Color()));
+    f.skin.Manager->SetActive(true);
+    ad::test::PumpPending();
 }
 
 }  // namespace
