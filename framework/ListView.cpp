@@ -131,6 +131,17 @@ void TListView::AddColumn(const std::string& caption, int width) {
     ::SendMessageW(handle_, LVM_INSERTCOLUMNW, columns_.size() - 1, reinterpret_cast<LPARAM>(&col));
 }
 
+void TListView::ChangeScale(int M, int D) {
+    TWinControl::ChangeScale(M, D);
+    if (M == D || D == 0) return;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        int& width = columns_[i].Width;
+        if (HandleAllocated()) width = static_cast<int>(::SendMessageW(handle_, LVM_GETCOLUMNWIDTH, i, 0));
+        width = ::MulDiv(width, M, D);
+        if (HandleAllocated()) ::SendMessageW(handle_, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(width, 0));
+    }
+}
+
 void TListView::SetViewStyle(TViewStyle style) {
     viewStyle_ = style;
     UpdateStyle(ViewBits(style), LVS_TYPEMASK);
