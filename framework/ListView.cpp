@@ -135,10 +135,16 @@ void TListView::ChangeScale(int M, int D) {
     TWinControl::ChangeScale(M, D);
     if (M == D || D == 0) return;
     for (size_t i = 0; i < columns_.size(); ++i) {
+        // The column's own record, in every view (the width messages answer
+        // for the report view only).
+        LVCOLUMNW col{};
+        col.mask = LVCF_WIDTH;
         int& width = columns_[i].Width;
-        if (HandleAllocated()) width = static_cast<int>(::SendMessageW(handle_, LVM_GETCOLUMNWIDTH, i, 0));
+        if (HandleAllocated() && ::SendMessageW(handle_, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&col)))
+            width = col.cx;
         width = ::MulDiv(width, M, D);
-        if (HandleAllocated()) ::SendMessageW(handle_, LVM_SETCOLUMNWIDTH, i, MAKELPARAM(width, 0));
+        col.cx = width;
+        if (HandleAllocated()) ::SendMessageW(handle_, LVM_SETCOLUMNW, i, reinterpret_cast<LPARAM>(&col));
     }
 }
 

@@ -303,6 +303,11 @@ TEST(ListView, AScaleChangeBringsTheColumnsAlongAndBackExactly) {
     form.ChangeScale(100, 150);
     EXPECT_EQ(widths(), at100);
     EXPECT_EQ(headerHeight(), header100);
+    // Scaled while the list shows icons, the columns come along all the same.
+    list->SetViewStyle(TViewStyle::vsIcon);
+    form.ChangeScale(150, 100);
+    list->SetViewStyle(TViewStyle::vsReport);
+    EXPECT_EQ(widths(), (std::vector<int>{180, 152, 77}));
 }
 
 }  // namespace

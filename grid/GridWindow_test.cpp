@@ -822,6 +822,7 @@ TEST_F(GridWindowTest, AScaleChangeBringsRowsColumnsAndFontsAlongAndBackExactly)
         EXPECT_LE(tm.tmHeight, g.RowSize());
         EXPECT_LE(tm.tmHeight, g.HeaderSize());
     }
+    Shoot("ScaledTo150");  // with AD_GRID_SHOTS set, to look at
     // A row added at the new scale takes the new row size.
     const int added = g.AddRow(1);
     EXPECT_EQ(g.GetRowHeight(added), g.RowSize());
