@@ -131,6 +131,23 @@ void TListView::AddColumn(const std::string& caption, int width) {
     ::SendMessageW(handle_, LVM_INSERTCOLUMNW, columns_.size() - 1, reinterpret_cast<LPARAM>(&col));
 }
 
+void TListView::ChangeScale(int M, int D) {
+    TWinControl::ChangeScale(M, D);
+    if (M == D || D == 0) return;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        // The column's own record, in every view (the width messages answer
+        // for the report view only).
+        LVCOLUMNW col{};
+        col.mask = LVCF_WIDTH;
+        int& width = columns_[i].Width;
+        if (HandleAllocated() && ::SendMessageW(handle_, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&col)))
+            width = col.cx;
+        width = ::MulDiv(width, M, D);
+        col.cx = width;
+        if (HandleAllocated()) ::SendMessageW(handle_, LVM_SETCOLUMNW, i, reinterpret_cast<LPARAM>(&col));
+    }
+}
+
 void TListView::SetViewStyle(TViewStyle style) {
     viewStyle_ = style;
     UpdateStyle(ViewBits(style), LVS_TYPEMASK);

@@ -90,6 +90,9 @@ public:
     void SetSmallImages(TImageList* images);
     bool RowSelect = true;   // set before the window is made
     bool GridLines = true;   // set before the window is made
+    // The columns' widths come along (the ones the user gave them too); the
+    // rows and the header follow the font.
+    void ChangeScale(int M, int D) override;
 
     TLVOwnerDataEvent OnData;
     TLVSelectItemEvent OnSelectItem;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/Forms.h"
 #include "framework/ShellIcon.h"
@@ -266,6 +267,47 @@ TEST(ImageList, EveryRegisteredUserHearsEachChangeUntilItLeaves) {
         gone.RegisterChanges(late);
     }  // a link outlives its list: it has no sender any more
     EXPECT_EQ(late.Sender(), nullptr);
+}
+
+// A scale change of the form brings the report's columns along, the width
+// the user gave one too, and going back to 100 % gives each width again; the
+// header grows with the font.
+TEST(ListView, AScaleChangeBringsTheColumnsAlongAndBackExactly) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    auto* list = new TListView(&form);
+    list->SetParent(&form);
+    list->SetBounds(4, 4, 380, 250);
+    list->SetViewStyle(TViewStyle::vsReport);
+    list->AddColumn("Name", 120);
+    list->AddColumn("Path", 80);
+    list->AddColumn("Size", 51);
+    HWND wnd = list->Handle();
+    ::SendMessageW(wnd, LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(101, 0));  // as the user drags it
+    auto widths = [wnd] {
+        std::vector<int> out;
+        for (int k = 0; k < 3; ++k) out.push_back(static_cast<int>(::SendMessageW(wnd, LVM_GETCOLUMNWIDTH, k, 0)));
+        return out;
+    };
+    auto headerHeight = [wnd] {
+        RECT r{};
+        ::GetWindowRect(reinterpret_cast<HWND>(::SendMessageW(wnd, LVM_GETHEADER, 0, 0)), &r);
+        return r.bottom - r.top;
+    };
+    const std::vector<int> at100 = widths();
+    ASSERT_EQ(at100, (std::vector<int>{120, 101, 51}));
+    const int header100 = headerHeight();
+    form.ChangeScale(150, 100);
+    EXPECT_EQ(widths(), (std::vector<int>{180, 152, 77}));
+    EXPECT_GT(headerHeight(), header100);
+    form.ChangeScale(100, 150);
+    EXPECT_EQ(widths(), at100);
+    EXPECT_EQ(headerHeight(), header100);
+    // Scaled while the list shows icons, the columns come along all the same.
+    list->SetViewStyle(TViewStyle::vsIcon);
+    form.ChangeScale(150, 100);
+    list->SetViewStyle(TViewStyle::vsReport);
+    EXPECT_EQ(widths(), (std::vector<int>{180, 152, 77}));
 }
 
 }  // namespace

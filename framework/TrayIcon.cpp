@@ -298,7 +298,8 @@ bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
                     const std::optional<RECT> icon = IconRect(pt);
                     const TPopupMenu::TPlace place =
                         icon ? TPopupMenu::PlaceClearOf(pt, *icon) : TPopupMenu::TPlace{pt, 0};
-                    const TMenuKeyboardHolder keyboard(form_->Handle(), MenuCorner(place), ShellWindowAt(pt));
+                    // Not const: the timer and the menu's notices write to it.
+                    TMenuKeyboardHolder keyboard(form_->Handle(), MenuCorner(place), ShellWindowAt(pt));
                     Application->ProcessMessages();
                     PopupMenu->PopupComponent = form_;
                     if (icon) PopupMenu->Popup(pt.x, pt.y, *icon);

@@ -247,13 +247,36 @@ TEST(GIFDrawPicture, AWindowlessImageControlMovedAtTheSameSizeTakesItsPainterAlo
     }
 }
 
-// A transparent picture drawn directly follows its windowless control from a
-// place over one colour of its parent to a place over another: at the new
-// place the transparent pixels show the new colour (not the old place's, which
-// the painter captured as its background), and the whole picture shows, not
-// only the part the frames after the first one change. The second and third
-// frames change the top-right quarter only, and the loop goes back to the
-// second, so the first frame is never drawn again after the move.
+// A picture of 4 x 4 whose first frame is colour 1 with its left column
+// transparent; the second and third frames (with the given disposal) change
+// the top-right quarter only, in colours 2 and 3, and the loop goes back to
+// the second, so the first frame is never drawn again.
+void QuarterAnimation(TGifPicture& pic, int disposal, TGIFDrawFlags more) {
+    Colours(pic);
+    std::vector<uint8_t> first(16, 1);
+    for (int y = 0; y < 4; ++y) first[y * 4] = 0;
+    AddFrame(pic, 0, 0, 4, 4, first, 0, 1);
+    AddFrame(pic, 2, 0, 2, 2, std::vector<uint8_t>(4, 2), -1, disposal);
+    AddFrame(pic, 2, 0, 2, 2, std::vector<uint8_t>(4, 3), -1, disposal);
+    pic.Frames.Frames(1)->Extensions.Insert(0, new TGIFAppExtNSLoop(pic.Frames.Frames(1)));
+    pic.DrawFlags = TGIFDrawFlags(gdAsync | gdAnimate | gdLoop | gdTransparent | more);
+}
+
+// Three points of a quarter animation stretched over r (client coordinates):
+// its transparent column, the first frame's colour, the changing quarter.
+struct TQuarterPoints {
+    POINT clear, kept, changing;
+};
+TQuarterPoints QuarterPointsAt(const RECT& r) {
+    return TQuarterPoints{{r.left + 5, r.top + 30}, {r.left + 15, r.top + 35}, {r.left + 35, r.top + 5}};
+}
+
+// A transparent picture follows its windowless control from a place over one
+// colour of its parent to a place over another, drawn directly and through
+// the image bitmap: at the new place the transparent pixels show the new
+// colour (not the old place's, which the painter captured as its background),
+// and the whole picture shows, not only the part the frames after the first
+// one change.
 TEST(GIFDrawPicture, ATransparentPictureFollowingItsControlShowsWholeOverTheNewBackground) {
     const COLORREF left = RGB(0x20, 0x60, 0xA0), right = RGB(0xC0, 0x80, 0x40);
     const struct {
@@ -261,70 +284,123 @@ TEST(GIFDrawPicture, ATransparentPictureFollowingItsControlShowsWholeOverTheNewB
         int disposal;  // of the frames after the first
     } cases[] = {{"the frames stay", 1}, {"the frames go back to the background", 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        for (bool direct : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (direct ? ", drawn directly" : ", through the image bitmap"));
+            auto form = std::make_unique<TForm>(nullptr);
+            TImage* image = StretchedImageOn(*form);  // 40 x 40 at 10,10: over the left half
+            form->SetClientSize(120, 90);
+            form->OnPaint = [&](TObject*) {
+                form->Canvas.FillRect(TRect{0, 0, 55, 90}, TColor(left));
+                form->Canvas.FillRect(TRect{55, 0, 120, 90}, TColor(right));
+            };
+            auto graphic = std::make_unique<TGIFGraphic>();
+            TGifPicture& pic = graphic->Picture;
+            QuarterAnimation(pic, c.disposal, direct ? gdDirectDraw : TGIFDrawFlags(0));
+            int starts = 0;
+            CountStarts(pic, starts);
+            image->Picture().SetGraphic(std::move(graphic));
+            form->Show();
+            const HWND wnd = form->Handle();
+            const COLORREF whole = Ref(pic.Header.ColorMap.Entry(1)), second = Ref(pic.Header.ColorMap.Entry(2)),
+                           third = Ref(pic.Header.ColorMap.Entry(3));
+            const auto changes = [&](const POINT& p) {
+                const COLORREF shown = test::ShownPixel(wnd, p.x, p.y);
+                return shown == second || shown == third;
+            };
+            const TQuarterPoints was = QuarterPointsAt(image->BoundsRect());
+            ASSERT_TRUE(test::PumpUntil([&] { return changes(was.changing); }));
+            EXPECT_EQ(test::ShownPixel(wnd, was.clear.x, was.clear.y), left);
+            EXPECT_EQ(test::ShownPixel(wnd, was.kept.x, was.kept.y), whole);
+
+            image->SetBounds(65, 40, 40, 40);  // over the right half
+            const TQuarterPoints now = QuarterPointsAt(image->BoundsRect());
+            ASSERT_TRUE(test::PumpUntil([&] { return changes(now.changing); })) << "the new place animates";
+            // The image bitmap's copy shows at once, with the background the
+            // painter takes at its next frame.
+            if (!direct)
+                EXPECT_TRUE(test::PumpUntil([&] { return test::ShownPixel(wnd, now.clear.x, now.clear.y) == right; }))
+                    << "the new place's background shows through";
+            // Four frames' time: what the new place shows of the picture.
+            int oldBackground = 0, newBackground = 0, wholeFrame = 0, partOnly = 0, reads = 0;
+            test::PumpUntil([&] {
+                ++reads;
+                const COLORREF clear = test::ShownPixel(wnd, now.clear.x, now.clear.y);
+                const COLORREF kept = test::ShownPixel(wnd, now.kept.x, now.kept.y);
+                oldBackground += clear == left;
+                newBackground += clear == right;
+                wholeFrame += kept == whole;
+                partOnly += kept == right;
+                return false;
+            }, 150);
+            EXPECT_EQ(oldBackground, 0) << "the old place's background came along (" << reads << " reads)";
+            EXPECT_EQ(newBackground, reads) << "the new place's background shows through";
+            EXPECT_EQ(partOnly, 0) << "only the frames' part shows";
+            EXPECT_EQ(wholeFrame, reads) << "the whole picture shows";
+            EXPECT_EQ(starts, 1) << "the same painter";
+            test::SaveClientScreenshot(wnd, std::string("GIFFollowedOverTwoColours") + char('0' + c.disposal) +
+                                                (direct ? "" : "Bitmap") + ".bmp");
+            form.reset();
+        }
+    }
+}
+
+// A transparent picture drawn directly stays at its place while what lies
+// under it changes: a paint of its parent there gives it the new background
+// (the transparent pixels show the new colour, not the one copied when the
+// painter started), and otherwise each frame draws only what it changes (a
+// mark drawn over the part the frames never change stays).
+TEST(GIFDrawPicture, DirectDrawingTakesTheBackgroundAgainAndDrawsOnlyWhatTheFramesChange) {
+    for (int disposal : {1, 2}) {
+        SCOPED_TRACE(disposal == 1 ? "the frames stay" : "the frames go back to the background");
+        COLORREF under = RGB(0x20, 0x60, 0xA0);
+        const COLORREF later = RGB(0xC0, 0x80, 0x40), mark = RGB(0x10, 0xE0, 0x30);
         auto form = std::make_unique<TForm>(nullptr);
-        TImage* image = StretchedImageOn(*form);  // 40 x 40 at 10,10: over the left half
-        form->SetClientSize(120, 90);
-        form->OnPaint = [&](TObject*) {
-            form->Canvas.FillRect(TRect{0, 0, 55, 90}, TColor(left));
-            form->Canvas.FillRect(TRect{55, 0, 120, 90}, TColor(right));
-        };
+        TImage* image = StretchedImageOn(*form);
+        form->OnPaint = [&](TObject*) { form->Canvas.FillRect(TRect{0, 0, 120, 90}, TColor(under)); };
         auto graphic = std::make_unique<TGIFGraphic>();
         TGifPicture& pic = graphic->Picture;
-        Colours(pic);
-        // Colour 1 with its left column transparent (index 0).
-        std::vector<uint8_t> first(16, 1);
-        for (int y = 0; y < 4; ++y) first[y * 4] = 0;
-        AddFrame(pic, 0, 0, 4, 4, first, 0, 1);
-        AddFrame(pic, 2, 0, 2, 2, std::vector<uint8_t>(4, 2), -1, c.disposal);
-        AddFrame(pic, 2, 0, 2, 2, std::vector<uint8_t>(4, 3), -1, c.disposal);
-        pic.Frames.Frames(1)->Extensions.Insert(0, new TGIFAppExtNSLoop(pic.Frames.Frames(1)));
-        pic.DrawFlags = TGIFDrawFlags(gdAsync | gdAnimate | gdLoop | gdTransparent | gdDirectDraw);
+        QuarterAnimation(pic, disposal, gdDirectDraw);
         int starts = 0;
         CountStarts(pic, starts);
         image->Picture().SetGraphic(std::move(graphic));
         form->Show();
         const HWND wnd = form->Handle();
-        const COLORREF whole = Ref(pic.Header.ColorMap.Entry(1)), second = Ref(pic.Header.ColorMap.Entry(2)),
-                       third = Ref(pic.Header.ColorMap.Entry(3));
-        // Three points of the picture (client coordinates of its place): its
-        // transparent column, the first frame's colour, the changing quarter.
-        struct TPoints {
-            POINT clear, kept, changing;
-        };
-        const auto pointsAt = [](const RECT& r) {
-            return TPoints{{r.left + 5, r.top + 30}, {r.left + 15, r.top + 35}, {r.left + 35, r.top + 5}};
-        };
-        const auto changes = [&](const POINT& p) {
-            const COLORREF shown = test::ShownPixel(wnd, p.x, p.y);
+        const TQuarterPoints at = QuarterPointsAt(image->BoundsRect());
+        const COLORREF second = Ref(pic.Header.ColorMap.Entry(2)), third = Ref(pic.Header.ColorMap.Entry(3));
+        const auto changes = [&] {
+            const COLORREF shown = test::ShownPixel(wnd, at.changing.x, at.changing.y);
             return shown == second || shown == third;
         };
-        const TPoints was = pointsAt(image->BoundsRect());
-        ASSERT_TRUE(test::PumpUntil([&] { return changes(was.changing); }));
-        EXPECT_EQ(test::ShownPixel(wnd, was.clear.x, was.clear.y), left);
-        EXPECT_EQ(test::ShownPixel(wnd, was.kept.x, was.kept.y), whole);
+        ASSERT_TRUE(test::PumpUntil(changes));
+        ASSERT_EQ(test::ShownPixel(wnd, at.clear.x, at.clear.y), under);
 
-        image->SetBounds(65, 40, 40, 40);  // over the right half
-        const TPoints now = pointsAt(image->BoundsRect());
-        ASSERT_TRUE(test::PumpUntil([&] { return changes(now.changing); })) << "the new place animates";
-        // Four frames' time: what the new place shows of the picture.
-        int oldBackground = 0, newBackground = 0, wholeFrame = 0, partOnly = 0, reads = 0;
+        under = later;
+        ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        // The paint covered the picture; the next frame shows it again.
+        const COLORREF whole = Ref(pic.Header.ColorMap.Entry(1));
+        ASSERT_TRUE(test::PumpUntil([&] { return test::ShownPixel(wnd, at.kept.x, at.kept.y) == whole; }));
+        {
+            const WindowDC dc(wnd);
+            OwnedBrush brush(::CreateSolidBrush(mark));
+            const RECT r{at.kept.x - 1, at.kept.y - 1, at.kept.x + 2, at.kept.y + 2};
+            ::FillRect(dc.Get(), &r, brush.Get());
+        }
+        // Four frames' time.
+        int oldBackground = 0, newBackground = 0, markKept = 0, frames = 0, reads = 0;
         test::PumpUntil([&] {
             ++reads;
-            const COLORREF clear = test::ShownPixel(wnd, now.clear.x, now.clear.y);
-            const COLORREF kept = test::ShownPixel(wnd, now.kept.x, now.kept.y);
-            oldBackground += clear == left;
-            newBackground += clear == right;
-            wholeFrame += kept == whole;
-            partOnly += kept == right;
+            const COLORREF clear = test::ShownPixel(wnd, at.clear.x, at.clear.y);
+            oldBackground += clear == RGB(0x20, 0x60, 0xA0);
+            newBackground += clear == later;
+            markKept += test::ShownPixel(wnd, at.kept.x, at.kept.y) == mark;
+            frames += changes();
             return false;
         }, 150);
-        EXPECT_EQ(oldBackground, 0) << "the old place's background came along (" << reads << " reads)";
-        EXPECT_EQ(newBackground, reads) << "the new place's background shows through";
-        EXPECT_EQ(partOnly, 0) << "only the frames' part shows";
-        EXPECT_EQ(wholeFrame, reads) << "the whole picture shows";
+        EXPECT_EQ(oldBackground, 0) << "the background copied at the start came back (" << reads << " reads)";
+        EXPECT_EQ(newBackground, reads);
+        EXPECT_EQ(markKept, reads) << "a frame drew over what it does not change";
+        EXPECT_GT(frames, 0) << "the frames go on";
         EXPECT_EQ(starts, 1) << "the same painter";
-        test::SaveClientScreenshot(wnd, std::string("GIFFollowedOverTwoColours") + char('0' + c.disposal) + ".bmp");
         form.reset();
     }
 }

@@ -87,11 +87,14 @@ struct TGIFImageBitmap : TGIFFrameCache {
     RECT Target{};           // the rectangle Draw was given
     RECT WindowRect{};       // the same in the window's client coordinates
     std::atomic<bool> TargetGone{false};  // the window went: the next Draw starts again
-    // Drawing directly, moved to another place of the window (a control
-    // without a window of its own moved at the same size): what the window
-    // showed under the picture at the new place when Draw came there. The
-    // painter takes it as its background at its next frame.
-    OwnedBitmap MovedBackground;
+    // What the window showed under the picture when Draw came: at a new
+    // place of the window (a control without a window of its own moved at
+    // the same size), or drawing directly, at the same place (a paint there:
+    // what lies under the picture may have changed). The painter takes the
+    // listed areas of it (in the picture's rectangle, at the painter's size)
+    // as its background at its next frame.
+    OwnedBitmap NewBackground;
+    std::vector<RECT> NewBackgroundAreas;
 };
 
 // Draws the picture: a still frame, or with gdAnimate and several frames an
@@ -185,6 +188,10 @@ public:
     // and keeps which of its pixels the frames cover: at the new place the
     // others take the background found there, and the whole picture shows.
     void DrawOnWindow(HWND wnd, const RECT& rect);
+    // Paints into Shown's image bitmap (the target), whose place in its
+    // window may change: composes the picture and keeps what the frames
+    // cover, as on a window, so that the background of a new place shows.
+    void DrawIntoImageBitmap();
 
     TColor Background;  // RGB
 
@@ -213,10 +220,16 @@ private:
     // given back to the background is not (a saved one) or is (a colour).
     void CoverFrame(TGIFSubImage& frame);
     void CoverAreas(const std::vector<TRect>& areas, bool covered);
-    // Takes the background of the place moved to, where the frames leave
-    // the compose buffer uncovered and as the saved background.
-    void TakeBackground(HBITMAP background);
+    // The compose buffer and the record of what the frames cover in it.
+    void KeepCover();
+    // Takes Shown's new background, where the frames leave the compose
+    // buffer uncovered and as the saved background, in its listed areas.
+    void TakeNewBackground();
     void PaintFrameOnTarget(TGIFPainter& painter, TGIFSubImage& frame, bool clearFirst);
+    // Copies from (a buffer of the rectangle's size) to the target: all of
+    // it, or on a window the areas that may show otherwise (stale_) and the
+    // frame's.
+    void ShowOnTarget(HDC from, const std::vector<TRect>& frameAreas);
 
     TGifPicture& picture_;
     TGIFDrawFlags options_;
@@ -224,7 +237,10 @@ private:
     RECT rect_;
     HWND window_ = nullptr;  // DrawOnWindow
     Buffer saved_, compose_, scratch_;
-    Buffer covered_;  // 1 bit a pixel, set where a frame covers compose_ (DrawOnWindow)
+    Buffer covered_;  // 1 bit a pixel, set where a frame covers compose_ (DrawOnWindow, DrawIntoImageBitmap)
+    // On a window: the areas (of the rectangle) where the window may show
+    // other than compose_ holds, shown with the next frame.
+    std::vector<TRect> stale_;
     OwnedKernelHandle wake_;
     HWND syncWindow_ = nullptr;
     std::mutex threadLock_;

@@ -261,14 +261,42 @@ bool SameTarget(const TGIFImageBitmap& shown, HDC dc, const RECT& target) {
            (wnd ? wnd == shown.Window : dc == shown.KeyDC);
 }
 
+// Keeps what dc shows of target (what its window's paint drew under the
+// picture) as the painter's next background: all of it (whole), or the part
+// inside dc's clipping, added to what is kept already. At the image bitmap's
+// size when there is one, else at the place's (w x h).
+void KeepNewBackground(TGIFImageBitmap& shown, HDC dc, const RECT& target, int w, int h, bool whole) {
+    const int bw = shown.Bitmap ? shown.Width : w, bh = shown.Bitmap ? shown.Height : h;
+    const int tw = target.right - target.left, th = target.bottom - target.top;
+    RECT area = target;
+    RECT clip{};
+    if (!whole && ::GetClipBox(dc, &clip) != NULLREGION && clip.right > clip.left &&
+        !::IntersectRect(&area, &target, &clip))
+        return;
+    if (whole || !shown.NewBackground) shown.NewBackgroundAreas.clear();
+    if (!shown.NewBackground) shown.NewBackground.Reset(::CreateCompatibleBitmap(WindowDC(nullptr).Get(), bw, bh));
+    if (!shown.NewBackground) return;
+    // The area in the bitmap's pixels.
+    const RECT into{::MulDiv(area.left - target.left, bw, tw), ::MulDiv(area.top - target.top, bh, th),
+                    ::MulDiv(area.right - target.left, bw, tw), ::MulDiv(area.bottom - target.top, bh, th)};
+    if (into.right <= into.left || into.bottom <= into.top) return;
+    SelectedDC to(shown.NewBackground.Get());
+    const int mode = ::SetStretchBltMode(to.DC.Get(), COLORONCOLOR);
+    ::StretchBlt(to.DC.Get(), into.left, into.top, into.right - into.left, into.bottom - into.top, dc, area.left,
+                 area.top, area.right - area.left, area.bottom - area.top, SRCCOPY);
+    ::SetStretchBltMode(to.DC.Get(), mode);
+    shown.NewBackgroundAreas.push_back(into);
+}
+
 // A Draw of the same rectangle in the same window may still lie elsewhere in
 // that window: a control without a window of its own moved at the same size
 // (its bounds, its alignment, its parent scrolled) draws the same rectangle
 // with the DC's origin at its new place. The running painter paints and
-// invalidates there from now on; drawing directly, it takes what the parent
-// painted at the new place before this Draw as its background there. False
-// when the place has another size (the DC is scaled otherwise): the
-// painter's work bitmaps do not fit it.
+// invalidates there from now on, and takes what the parent painted at the
+// new place before this Draw as its background there. Drawing directly, it
+// also takes what a paint of the same place drew under it: the area under
+// the picture may have changed. False when the place has another size (the
+// DC is scaled otherwise): the painter's work bitmaps do not fit it.
 bool FollowPlace(TGifPicture& picture, TGIFImageBitmap& shown, HDC dc, const RECT& target) {
     if (!shown.Window) return true;
     const RECT place = PlaceInWindow(shown.Window, dc, target);
@@ -276,17 +304,8 @@ bool FollowPlace(TGifPicture& picture, TGIFImageBitmap& shown, HDC dc, const REC
     const RECT& was = shown.WindowRect;
     const int w = place.right - place.left, h = place.bottom - place.top;
     if (w != was.right - was.left || h != was.bottom - was.top) return false;
-    if (!shown.Bitmap && !::EqualRect(&place, &was)) {
-        OwnedBitmap background(::CreateCompatibleBitmap(WindowDC(nullptr).Get(), w, h));
-        if (background) {
-            SelectedDC into(background.Get());
-            const int mode = ::SetStretchBltMode(into.DC.Get(), COLORONCOLOR);
-            ::StretchBlt(into.DC.Get(), 0, 0, w, h, dc, target.left, target.top, target.right - target.left,
-                         target.bottom - target.top, SRCCOPY);
-            ::SetStretchBltMode(into.DC.Get(), mode);
-        }
-        shown.MovedBackground = std::move(background);
-    }
+    const bool moved = !::EqualRect(&place, &was);
+    if (moved || !shown.Bitmap) KeepNewBackground(shown, dc, target, w, h, moved);
     shown.WindowRect = place;
     return true;
 }
@@ -887,19 +906,24 @@ void TGIFGdiPainterHost::CoverFrame(TGIFSubImage& frame) {
     ::SetStretchBltMode(covered_.DC.Get(), mode);
 }
 
-void TGIFGdiPainterHost::TakeBackground(HBITMAP background) {
-    const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
-    SelectedDC source(background);
-    if (saved_.DC) ::BitBlt(saved_.DC.Get(), 0, 0, w, h, source.DC.Get(), 0, 0, SRCCOPY);
-    if (compose_.DC && covered_.DC) {
-        const RECT all{0, 0, w, h};
-        GIFTransparentBlt(compose_.DC.Get(), all, source.DC.Get(), all, covered_.DC.Get());
+void TGIFGdiPainterHost::TakeNewBackground() {
+    if (!Shown || !Shown->NewBackground) return;
+    const OwnedBitmap background = std::move(Shown->NewBackground);
+    const std::vector<RECT> areas = std::move(Shown->NewBackgroundAreas);
+    Shown->NewBackgroundAreas.clear();
+    SelectedDC source(background.Get());
+    for (const RECT& a : areas) {
+        const int w = a.right - a.left, h = a.bottom - a.top;
+        if (saved_.DC) ::BitBlt(saved_.DC.Get(), a.left, a.top, w, h, source.DC.Get(), a.left, a.top, SRCCOPY);
+        if (compose_.DC && covered_.DC) GIFTransparentBlt(compose_.DC.Get(), a, source.DC.Get(), a, covered_.DC.Get());
+        if (window_) stale_.push_back(TRect{a.left, a.top, a.right, a.bottom});
     }
 }
 
-void TGIFGdiPainterHost::DrawOnWindow(HWND wnd, const RECT& rect) {
+void TGIFGdiPainterHost::KeepCover() {
     // Made while the target is still the DC of the Draw that starts the
-    // painter: nothing covers the background copied from it yet.
+    // painter (or the image bitmap with what it showed): nothing covers the
+    // background copied from it yet.
     if (!compose_.DC) MakeBuffer(compose_, true, {});
     const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
     covered_.DC.Reset(::CreateCompatibleDC(nullptr));
@@ -907,10 +931,17 @@ void TGIFGdiPainterHost::DrawOnWindow(HWND wnd, const RECT& rect) {
     if (!covered_.DC || !covered_.Bitmap) throw EOutOfResources("Out of system resources");
     covered_.Old = ::SelectObject(covered_.DC.Get(), covered_.Bitmap.Get());
     ::PatBlt(covered_.DC.Get(), 0, 0, w, h, BLACKNESS);
+}
+
+void TGIFGdiPainterHost::DrawOnWindow(HWND wnd, const RECT& rect) {
+    KeepCover();
     window_ = wnd;
     rect_ = rect;
     target_ = nullptr;
+    stale_ = {TRect{0, 0, rect.right - rect.left, rect.bottom - rect.top}};  // the first frame shows whole
 }
+
+void TGIFGdiPainterHost::DrawIntoImageBitmap() { KeepCover(); }
 
 void TGIFGdiPainterHost::PaintFrame(TGIFPainter& painter, TGIFSubImage& frame, bool clearFirst) {
     if ((Shown && Shown->Window && !::IsWindow(Shown->Window)) ||
@@ -926,7 +957,7 @@ void TGIFGdiPainterHost::PaintFrame(TGIFPainter& painter, TGIFSubImage& frame, b
         // is where the last Draw put it.
         if (Shown) {
             rect_ = Shown->WindowRect;
-            if (const OwnedBitmap moved = std::move(Shown->MovedBackground)) TakeBackground(moved.Get());
+            TakeNewBackground();
         }
         const WindowDC own(window_);
         if (!own.Get()) return;
@@ -935,8 +966,21 @@ void TGIFGdiPainterHost::PaintFrame(TGIFPainter& painter, TGIFSubImage& frame, b
         target_ = nullptr;
         return;
     }
+    TakeNewBackground();
     PaintFrameOnTarget(painter, frame, clearFirst);
     if (Shown && Shown->Window && Shown->Bitmap) ::InvalidateRect(Shown->Window, &Shown->WindowRect, FALSE);
+}
+
+void TGIFGdiPainterHost::ShowOnTarget(HDC from, const std::vector<TRect>& frameAreas) {
+    if (!window_) {
+        ::BitBlt(target_, rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top, from, 0, 0,
+                 SRCCOPY);
+        return;
+    }
+    for (const std::vector<TRect>* list : {static_cast<const std::vector<TRect>*>(&stale_), &frameAreas})
+        for (const TRect& a : *list)
+            ::BitBlt(target_, rect_.left + a.Left, rect_.top + a.Top, a.Width(), a.Height(), from, a.Left, a.Top,
+                     SRCCOPY);
 }
 
 void TGIFGdiPainterHost::PaintFrameOnTarget(TGIFPainter& painter, TGIFSubImage& frame, bool clearFirst) {
@@ -959,15 +1003,20 @@ void TGIFGdiPainterHost::PaintFrameOnTarget(TGIFPainter& painter, TGIFSubImage& 
         }
     }
     if (clearFirst) RestoreBackground(frame, canvas == target_ ? compose_.DC.Get() : canvas);
+    // On a window, what changes: the frame's areas, and where the window may
+    // show otherwise (the last frame's areas among them, which its disposal
+    // or a drawing on the scratch buffer left unlike the compose buffer).
+    const std::vector<TRect> areas = FrameAreas(frame, rect_, tile);
     if (canvas == target_) {
         // Drawn straight onto the target over what the compose buffer holds.
-        ::BitBlt(target_, rect_.left, rect_.top, w, h, compose_.DC.Get(), 0, 0, SRCCOPY);
+        ShowOnTarget(compose_.DC.Get(), areas);
         GIFDrawFrame(frame, target_, rect_, tile, transparent);
     } else {
         GIFDrawFrame(frame, canvas, all, tile, transparent);
         if (canvas == compose_.DC.Get()) CoverFrame(frame);
     }
-    if (copy) ::BitBlt(target_, rect_.left, rect_.top, w, h, canvas, 0, 0, SRCCOPY);
+    if (copy) ShowOnTarget(canvas, areas);
+    if (window_) stale_ = areas;
     if (painter.CurDisposal == dmBackground) RestoreBackground(frame, compose_.DC.Get());
 }
 
@@ -979,6 +1028,7 @@ TGIFPainter* GIFStartBackgroundPainter(TGifPicture& picture, TGIFDrawFlags optio
     // Drawing straight into a window (not into an image bitmap): on that
     // window's own DC, whatever DC the Draw was given.
     if (shown && shown->Window && !shown->Bitmap) host->DrawOnWindow(shown->Window, shown->WindowRect);
+    else if (shown && shown->Window) host->DrawIntoImageBitmap();
     host->Shown = std::move(shown);
     std::lock_guard<std::recursive_mutex> lock(picture.CacheLock);
     auto painter = std::make_unique<TGIFPainter>(&picture, options | gdAsync, *host);

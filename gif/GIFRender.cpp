@@ -6,20 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/MulDiv.h"
 #include "gif/GIFColorReduction.h"
 
 namespace ad::gif {
 
-int GIFMulDiv(int a, int b, int c) {
-    if (c == 0) return -1;
-    int64_t p = int64_t(a) * b;
-    int64_t q = c;
-    bool negative = (p < 0) != (q < 0);
-    p = std::llabs(p);
-    q = std::llabs(q);
-    int64_t r = (p + q / 2) / q;
-    return int(negative ? -r : r);
-}
+int GIFMulDiv(int a, int b, int c) { return MulDivRound(a, b, c); }
 
 std::vector<TGIFColor> GIFIndexColors(TGIFSubImage& frame) {
     TGIFColorMap& map = frame.EffectiveColorMap();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/Exception.h"
+#include "base/MulDiv.h"
 
 namespace ad::grid {
 
@@ -331,6 +332,12 @@ void TCells::MatchPlainRow() {
     // The rows without a record keep the height they were made with.
     for (int r = 0; r < RowCount; ++r) GetRow(r);
     PlainRow.Height = DefaultRowHeight;
+}
+
+void TCells::ScaleRowHeights(int M, int D) {
+    PlainRow.Height = MulDivRound(PlainRow.Height, M, D);
+    for (size_t i = 0; i < Rows.Size(); ++i)
+        if (TRow* row = Rows[i]) row->Height = MulDivRound(row->Height, M, D);
 }
 
 int TCells::IndexOfRow(const TRow* row) const {

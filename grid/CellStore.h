@@ -118,6 +118,9 @@ public:
     void SwapRows(int Row1, int Row2);
     void SetRowParentExpanded(int ARow, bool Value);
     void SetRowVisible(int ARow, bool Value);
+    // Every row's height, and that of the rows without a record, by MulDiv
+    // (M/D of the one it has).
+    void ScaleRowHeights(int M, int D);
 
     void SortRows(int ACol, TSortType SortType, bool Descending, bool FullResort);
 

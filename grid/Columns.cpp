@@ -1,6 +1,7 @@
 // The column model and the column list.
 #include "grid/Columns.h"
 
+#include "base/MulDiv.h"
 #include "base/TextFileEncoding.h"
 #include "grid/DrawRoutines.h"
 
@@ -752,6 +753,35 @@ void TRgColumns::SetGridFont(const FontSpec& font) {
     gridFont_ = font;
     for (auto& c : items_)
         if (c->parentFont_) c->TakeParentFont(font);
+}
+
+void TRgColumns::ChangeScale(int M, int D) {
+    if (M == D || D <= 0) return;
+    auto scaled = [M, D](int value) { return MulDivRound(value, M, D); };
+    auto scaledFont = [&](FontSpec font) {
+        font.Height = scaled(font.Height);
+        return font;
+    };
+    gridFont_ = scaledFont(gridFont_);
+    for (auto& c : items_) {
+        if (c->parentFont_) c->TakeParentFont(gridFont_);
+        else c->SetFont(scaledFont(c->font_));
+        c->Header.SetFont(scaledFont(c->Header.Font()));  // its own, shown or kept for later
+        c->MinWidth = scaled(c->MinWidth);
+        c->DefaultWidth = scaled(c->DefaultWidth);
+        // Each width by itself: the auto-sized columns share the new width
+        // once all are scaled.
+        c->SetWidthInternal(scaled(c->Width()));
+        TRgSlideBounds& b = c->SlideBounds;
+        // The edges rather than the sizes: cells that meet still meet.
+        const int left = scaled(b.Left()), top = scaled(b.Top()), right = scaled(b.Right()),
+                  bottom = scaled(b.Bottom());
+        b.SetLeft(left);
+        b.SetTop(top);
+        b.SetWidth(right - left);
+        b.SetHeight(bottom - top);
+    }
+    AutoSizeColumns();
 }
 
 TColumnAttrs TRgColumns::ColumnAttrs(int index) const {

@@ -534,6 +534,11 @@ public:
     // added later.
     const FontSpec& GridFont() const { return gridFont_; }
     void SetGridFont(const FontSpec& font);
+    // Brings the columns to a new scale, M/D of the one they have: the grid's
+    // font and the columns' and headers' own font heights, the widths (the
+    // least and the default ones too) and the slide bounds, each by MulDiv;
+    // the auto-sized columns then share the width again.
+    void ChangeScale(int M, int D);
 
     // IColumnSource
     int ColumnCount() const override { return Count(); }

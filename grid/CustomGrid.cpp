@@ -368,11 +368,15 @@ void TRgCustomGrid::EndHeaderPress() {
 }
 
 void TRgCustomGrid::MouseUp(TGridMouseButton Button, unsigned, int X, int Y) {
-    Window.SetMouseCapture(false);
     if (Button == gmbRight) {
+        // The right button, held since before a drag of the left one began,
+        // let go: the drag goes on, and keeps the mouse.
+        if (LeftDragRunning()) return;
+        Window.SetMouseCapture(false);
         EndEditing();
         return;
     }
+    Window.SetMouseCapture(false);
     if (rowMoving_) {
         RefreshMarker();
         int from = rowMoveFrom_, drop = dropRow_;

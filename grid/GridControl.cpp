@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/MulDiv.h"
 #include "grid/DrawRoutines.h"
 
 namespace ad::grid {
@@ -49,6 +50,7 @@ TRgCustomGridControl::TRgCustomGridControl(IGridWindow& window, TRgCustomScrollB
 
     TColumnListHost& host = columns_->Host;
     host.OnStructureChange = [this](int kind, int index, int index2) {
+        shownSlideLabels_.clear();
         ColumnListChanged(kind, index, index2);
         if (index != -1)
             Fire(OnDataChange, kind == 1 ? dcDeleteColumn : kind == 3 ? dcInsertColumn : dcAddColumn, index);
@@ -222,6 +224,19 @@ void TRgCustomGridControl::SetRowSize(int value) {
     UpdateVertScrollBar();
 }
 
+void TRgCustomGridControl::ChangeScale(int M, int D) {
+    if (M == D || D <= 0) return;
+    auto scaled = [M, D](int value) { return MulDivRound(value, M, D); };
+    BeginUpdate();
+    columns_->ChangeScale(M, D);
+    rowSize_ = std::max(scaled(rowSize_), 1);
+    headerSize_ = scaled(headerSize_);
+    inputSize_ = scaled(inputSize_);
+    footerSize_ = scaled(footerSize_);
+    slideSize_ = scaled(slideSize_);
+    EndUpdate();
+}
+
 void TRgCustomGridControl::SetSlidesOptions(std::uint8_t value) {
     slidesOptions_ = value;
     Invalidate();
@@ -322,6 +337,9 @@ void TRgCustomGridControl::InvalidateSlideCells(const TRgCustomColumn& Column) {
             ApplySlideLabelFont(canvas, Column);
             label = GetSlideLabelRect(Column, 0, canvas);
         });
+    // And where it was drawn last.
+    const auto drawn = shownSlideLabels_.find(&Column);
+    const TRect before = drawn != shownSlideLabels_.end() && drawn->second != label ? drawn->second : TRect{};
     int y = GetRowsRect().Top;
     for (int row = topRow_, count = RowCount(); row < count && y < client.cy; ++row) {
         if (!IsRowShown(row)) continue;
@@ -331,8 +349,9 @@ void TRgCustomGridControl::InvalidateSlideCells(const TRgCustomColumn& Column) {
         cell.Bottom += lines_.BottomLine;
         Window.InvalidateRect(cell);
         // Painting cuts the label to its slide.
-        TRect shown = Intersect(Offset(label, 0, y), TRect{0, y, client.cx, y + slideSize_});
-        if (!IsEmpty(shown)) Window.InvalidateRect(shown);
+        const TRect slide{0, y, client.cx, y + slideSize_};
+        for (const TRect& place : {label, before})
+            if (const TRect shown = Intersect(Offset(place, 0, y), slide); !IsEmpty(shown)) Window.InvalidateRect(shown);
         y += slideSize_ + lines_.BottomLine;
     }
 }
@@ -887,7 +906,9 @@ void TRgCustomGridControl::DrawSlideLabel(ICanvas& Canvas, const TRgCustomColumn
     ApplySlideLabelFont(Canvas, Column);
     Canvas.SetTextColor(clGrayText);
     Canvas.SetBrushStyle(bsClear);
-    Canvas.DrawText(DefaultTextServices().FromAnsi(Column.SlideCaption), GetSlideLabelRect(Column, SlideTop, Canvas),
+    const TRect label = GetSlideLabelRect(Column, SlideTop, Canvas);
+    shownSlideLabels_[&Column] = Offset(label, 0, -SlideTop);
+    Canvas.DrawText(DefaultTextServices().FromAnsi(Column.SlideCaption), label,
                     tfSingleLine | tfNoPrefix | tfNoClip | (Column.SlideCaptionLocation == clLeft ? tfRight : 0u));
     Canvas.SetBrushStyle(bsSolid);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "grid/ColumnDisplays.h"
@@ -233,6 +234,11 @@ public:
     bool ReadOnly = false;
     int RowSize() const { return rowSize_; }
     virtual void SetRowSize(int value);
+    // Brings the grid to a new scale, M/D of the one it has (150, 100: from
+    // 100 % to 150 %): the columns (fonts, widths, slide bounds) and the row,
+    // header, input, footer and slide sizes, each by MulDiv, so that going
+    // there and back gives every value again.
+    virtual void ChangeScale(int M, int D);
     TColor SelectionColor = clHighlight;
     TSelectionMoveDirection SelectionMoveDirection = mdDown;
     std::uint8_t SlidesOptions() const { return slidesOptions_; }
@@ -595,6 +601,10 @@ private:
     // The column's cell in every slide from the top row down to the client's
     // bottom, with the lines around it, and the column's label in each.
     void InvalidateSlideCells(const TRgCustomColumn& Column);
+    // Where each column's slide label was last drawn, from its slide's top:
+    // a repaint of the column reaches that place too, which a font or caption
+    // changed since then no longer gives (forgotten when the columns change).
+    std::unordered_map<const TRgCustomColumn*, TRect> shownSlideLabels_;
     void Recalculate();
     // Runs Change and repaints the border when its look changed.
     template <class F>

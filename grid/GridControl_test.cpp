@@ -411,6 +411,28 @@ TEST(GridPaintTest, SlidesViewRepaintsAColumnsSlideCells) {
     EXPECT_EQ(f.window.Invalidated, (std::vector<TRect>{cellOf(18), cellOf(79), cellOf(140), TRect{60, 0, 120, 18}}));
 }
 
+// Where painting put a caption's labels, each cut to the slide it belongs to
+// (slides of 60 under the 18-pixel header, one grid line apart).
+std::vector<TRect> ShownLabels(TRecordingCanvas& canvas, const std::u16string& caption) {
+    std::vector<TRect> out;
+    for (auto* t : canvas.CallsOf("DrawText")) {
+        if (t->Text != caption) continue;
+        const int slide = (t->Rect.Bottom - 1 - 18) / 61, top = 18 + slide * 61;
+        out.push_back(Intersect(t->Rect, TRect{0, top, 300, top + 60}));
+    }
+    return out;
+}
+
+// Whether each of the labels lies inside one of the rectangles.
+void ExpectCovered(const std::vector<TRect>& labels, const std::vector<TRect>& invalidated) {
+    for (const TRect& label : labels) {
+        if (IsEmpty(label)) continue;
+        bool covered = false;
+        for (const TRect& r : invalidated) covered = covered || Intersect(r, label) == label;
+        EXPECT_TRUE(covered) << label.Left << "," << label.Top << " " << label.Right << "," << label.Bottom;
+    }
+}
+
 // A column's labels belong to its repaint in the slides view: each label of
 // the column, as far as its slide shows it, lies inside a rectangle that the
 // repaint invalidates; the other column's labels are left alone.
@@ -419,18 +441,7 @@ TEST(GridPaintTest, SlidesViewRepaintsAColumnsLabels) {
     f.FillTexts();
     TReportGrid& g = f.grid;
     TRgCustomColumn *a = f.A(), *b = f.B();
-    // Where painting puts the labels, each cut to the slide it belongs to
-    // (slides of 60 under the 18-pixel header, one grid line apart).
     TRecordingCanvas canvas(300, 200);
-    auto shownLabels = [&](const std::u16string& caption) {
-        std::vector<TRect> out;
-        for (auto* t : canvas.CallsOf("DrawText")) {
-            if (t->Text != caption) continue;
-            const int slide = (t->Rect.Bottom - 1 - 18) / 61, top = 18 + slide * 61;
-            out.push_back(Intersect(t->Rect, TRect{0, top, 300, top + 60}));
-        }
-        return out;
-    };
     const struct {
         const char* name;
         TSlideCatpionLocation place;
@@ -442,21 +453,50 @@ TEST(GridPaintTest, SlidesViewRepaintsAColumnsLabels) {
         b->SlideCaptionLocation = place.place;
         canvas.Calls.clear();
         g.Paint(canvas, TRect{0, 0, 300, 200});
-        const std::vector<TRect> mine = shownLabels(u"Path"), others = shownLabels(u"Name");
+        const std::vector<TRect> mine = ShownLabels(canvas, u"Path"), others = ShownLabels(canvas, u"Name");
         ASSERT_EQ(mine.size(), 3u) << place.name;  // three slides reach into the client
         for (TColumnBand band : {cbCells, cbAll}) {
             SCOPED_TRACE(std::string(place.name) + (band == cbCells ? " cells" : " all"));
             f.window.Invalidated.clear();
             g.RefreshColumn(b, band);
-            for (const TRect& label : mine) {
-                if (IsEmpty(label)) continue;
-                bool covered = false;
-                for (const TRect& r : f.window.Invalidated) covered = covered || Intersect(r, label) == label;
-                EXPECT_TRUE(covered) << label.Left << "," << label.Top << " " << label.Right << "," << label.Bottom;
-            }
+            ExpectCovered(mine, f.window.Invalidated);
             for (const TRect& label : others)
                 for (const TRect& r : f.window.Invalidated) EXPECT_TRUE(IsEmpty(Intersect(r, label)));
         }
+    }
+}
+
+// A canvas whose text takes room by its font: half the height per character.
+class TFontSizedCanvas : public TRecordingCanvas {
+public:
+    using TRecordingCanvas::TRecordingCanvas;
+    TSize TextExtent(std::u16string_view text) override {
+        const int height = FontHeight < 0 ? -FontHeight : FontHeight;
+        return TSize{height / 2 * static_cast<int>(text.size()), height};
+    }
+};
+
+// A column's font made smaller in the slides view: the repaint reaches its
+// labels where the old font drew them, above the cell and beside it.
+TEST(GridPaintTest, SlidesViewRepaintsTheOldLabelsOfAColumnWhoseFontShrinks) {
+    TSlidesFixture f;
+    f.FillTexts();
+    TReportGrid& g = f.grid;
+    TRgCustomColumn* b = f.B();
+    TFontSizedCanvas measure(1, 1);
+    f.window.MeasureCanvas = &measure;
+    b->SlideCaption = "Path";
+    for (TSlideCatpionLocation place : {clTop, clLeft}) {
+        SCOPED_TRACE(place == clTop ? "above" : "left");
+        b->SlideCaptionLocation = place;
+        b->SetFont(FontSpec{u"Tahoma", -20, 0, clWindowText});
+        TFontSizedCanvas canvas(300, 200);
+        g.Paint(canvas, TRect{0, 0, 300, 200});
+        const std::vector<TRect> old = ShownLabels(canvas, u"Path");
+        ASSERT_FALSE(old.empty());
+        f.window.Invalidated.clear();
+        b->SetFont(FontSpec{u"Tahoma", -8, 0, clWindowText});
+        ExpectCovered(old, f.window.Invalidated);
     }
 }
 

@@ -316,6 +316,11 @@ unsigned TReportGridWindow::ShiftOf(WPARAM keys) const {
     return shift;
 }
 
+void TReportGridWindow::ChangeScale(int M, int D) {
+    TRgScrollControl::ChangeScale(M, D);
+    Grid.ChangeScale(M, D);
+}
+
 void TReportGridWindow::WndProc(TMessage& m) {
     switch (m.Msg) {
         case WM_LBUTTONDOWN:

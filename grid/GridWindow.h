@@ -73,6 +73,9 @@ public:
     int GetVertScrollDelta(int OldPos, int NewPos) override { return Grid.GetVertScrollDelta(OldPos, NewPos); }
     void ScrollContent(TRgCustomScrollBar* Bar, int DX, int DY) override;
     void WndProc(TMessage& m) override;
+    // The grid's own sizes and fonts come along (the window's font is not
+    // the grid's).
+    void ChangeScale(int M, int D) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;

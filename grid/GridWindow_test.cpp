@@ -83,6 +83,20 @@ protected:
         Send(WM_LBUTTONDOWN, MK_LBUTTON | keys, x, y);
         Send(WM_LBUTTONUP, keys, x, y);
     }
+    // Real input through the system's queue: the pointer to a client point,
+    // a button's press or release; each handled before the next.
+    void PointAt(POINT client) {
+        ::ClientToScreen(wnd, &client);
+        test::MoveMouseTo(client);
+        test::PumpUntil([] { return false; }, 30);
+    }
+    void Button(DWORD flag) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = flag;
+        ::SendInput(1, &in, sizeof in);
+        test::PumpUntil([] { return false; }, 30);
+    }
     // Row r's middle, in client coordinates (rows of 16 plus a line under 18 of header).
     int RowY(int r) { return grid->Grid.GetRowTop(r) + 8; }
     // Each drag of the grid's own: where it starts, where the mouse goes to
@@ -698,36 +712,24 @@ TEST_F(GridWindowTest, ARightPressDuringADragEndsItWithoutItsEffect) {
     TDragEffects effects(g);  // its handlers count into it
     TRgCustomColumn* program = effects.program;
     int cellClicks = 0;
-    auto pointAt = [&](POINT client) {
-        ::ClientToScreen(wnd, &client);
-        test::MoveMouseTo(client);
-        test::PumpUntil([] { return false; }, 30);
-    };
-    auto button = [&](DWORD flag) {
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        in.mi.dwFlags = flag;
-        ::SendInput(1, &in, sizeof in);
-        test::PumpUntil([] { return false; }, 30);
-    };
     const std::vector<TDragCase> cases = DragCases();
     for (const TDragCase& c : cases) {
         const std::u16string first = g.GetCellText(0, 0);
-        pointAt(c.down);
-        button(MOUSEEVENTF_LEFTDOWN);
-        pointAt(c.to);
+        PointAt(c.down);
+        Button(MOUSEEVENTF_LEFTDOWN);
+        PointAt(c.to);
         ASSERT_TRUE(c.running()) << c.name;
         const int current = g.CurrentRow();
         g.OnCellClick = [&](TRgCustomGridControl*, int, int) { ++cellClicks; };
-        button(MOUSEEVENTF_RIGHTDOWN);
+        Button(MOUSEEVENTF_RIGHTDOWN);
         EXPECT_FALSE(c.running()) << c.name;
         EXPECT_NE(::GetCapture(), wnd) << c.name;
         if (grid->DragBox()) {
             EXPECT_FALSE(::IsWindowVisible(grid->DragBox()->Handle())) << c.name;
         }
-        button(MOUSEEVENTF_RIGHTUP);
-        pointAt(POINT{c.to.x + 2, c.to.y});
-        button(MOUSEEVENTF_LEFTUP);
+        Button(MOUSEEVENTF_RIGHTUP);
+        PointAt(POINT{c.to.x + 2, c.to.y});
+        Button(MOUSEEVENTF_LEFTUP);
         g.OnCellClick = nullptr;
         effects.ExpectNoneRunning(c.name);
         effects.ExpectNone(c.name, first);
@@ -735,10 +737,98 @@ TEST_F(GridWindowTest, ARightPressDuringADragEndsItWithoutItsEffect) {
         EXPECT_EQ(cellClicks, 0) << c.name;
     }
     // A right press with no drag running still selects the cell under it.
-    pointAt(POINT{program->ClientLeft() + 20, RowY(4)});
-    button(MOUSEEVENTF_RIGHTDOWN);
-    button(MOUSEEVENTF_RIGHTUP);
+    PointAt(POINT{program->ClientLeft() + 20, RowY(4)});
+    Button(MOUSEEVENTF_RIGHTDOWN);
+    Button(MOUSEEVENTF_RIGHTUP);
     EXPECT_EQ(g.CurrentRow(), 4);
+}
+
+// The right button pressed before a drag of the left one began and let go
+// during it (real input): the drag goes on holding the mouse, and the left
+// release ends it with its effect.
+TEST_F(GridWindowTest, ARightReleaseDuringADragThatBeganWithItHeldLeavesTheDragRunning) {
+    TReportGrid& g = grid->Grid;
+    TDragEffects effects(g);  // its handlers count into it
+    const size_t count = DragCases().size();
+    for (size_t k = 0; k < count; ++k) {
+        const TDragCase c = DragCases()[k];  // where the last one's effect left things
+        PointAt(c.down);
+        Button(MOUSEEVENTF_RIGHTDOWN);
+        Button(MOUSEEVENTF_LEFTDOWN);
+        PointAt(c.to);
+        ASSERT_TRUE(c.running()) << c.name;
+        Button(MOUSEEVENTF_RIGHTUP);
+        EXPECT_TRUE(c.running()) << c.name;
+        EXPECT_EQ(::GetCapture(), wnd) << c.name;
+        PointAt(POINT{c.to.x + 2, c.to.y});
+        Button(MOUSEEVENTF_LEFTUP);
+        effects.ExpectNoneRunning(c.name);
+        EXPECT_NE(::GetCapture(), wnd) << c.name;
+    }
+    EXPECT_EQ(effects.headerClicks, 1);
+    EXPECT_EQ(effects.rowMoves, 1);
+    EXPECT_NE(effects.program->Width(), 160);
+    int resized = 0;  // the row moved since
+    for (int r = 0; r < g.RowCount(); ++r) resized += g.GetRowHeight(r) != effects.height1;
+    EXPECT_EQ(resized, 1);
+}
+
+// A scale change of the form brings the grid along: its font and the
+// columns' and headers' own, the row, header, input, footer and slide sizes,
+// every row's height (one of its own too), the column widths and slide
+// bounds; the rows stay tall enough for the grown text, and going back to
+// 100 % gives every value again.
+TEST_F(GridWindowTest, AScaleChangeBringsRowsColumnsAndFontsAlongAndBackExactly) {
+    TReportGrid& g = grid->Grid;
+    TRgCustomColumn* size = g.Columns().Item(1);
+    TRgCustomColumn* rate = g.Columns().Item(2);
+    size->SetFont(FontSpec{u"Tahoma", -13, 0, clWindowText});
+    rate->Header.SetFont(FontSpec{u"Tahoma", -9, 0, clWindowText});
+    g.SetRowHeight(2, 31);
+    g.SetFooterSize(17);
+    g.Columns().Item(0)->SlideBounds.SetWidth(101);
+    struct TValues {
+        std::vector<int> v;
+        bool operator==(const TValues&) const = default;
+    };
+    auto values = [&] {
+        TValues out;
+        out.v = {g.Font().Height, size->Font().Height, rate->Header.Font().Height, g.RowSize(), g.HeaderSize(),
+                 g.InputSize(), g.FooterSize(), g.SlideSize()};
+        for (int r = 0; r < g.RowCount(); ++r) out.v.push_back(g.GetRowHeight(r));
+        for (int k = 0; k < g.Columns().Count(); ++k) {
+            const TRgCustomColumn* c = g.Columns().Item(k);
+            const TRgSlideBounds& b = c->SlideBounds;
+            out.v.insert(out.v.end(), {c->Font().Height, c->Width(), c->MinWidth, b.Left(), b.Top(), b.Right(), b.Bottom()});
+        }
+        return out;
+    };
+    const TValues at100 = values();
+    ASSERT_EQ(g.Font().Height, -11);
+    form->ChangeScale(150, 100);
+    const TValues at150 = values();
+    ASSERT_EQ(at150.v.size(), at100.v.size());
+    for (size_t k = 0; k < at100.v.size(); ++k) EXPECT_EQ(at150.v[k], ::MulDiv(at100.v[k], 150, 100)) << "value " << k;
+    // The grown text fits its row: the font's cell height against the row.
+    {
+        HDC screen = ::GetDC(nullptr);
+        OwnedFont font(::CreateFontW(g.Font().Height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
+        TEXTMETRICW tm{};
+        {
+            SelectObjectScope select(screen, font.Get());
+            ::GetTextMetricsW(screen, &tm);
+        }
+        ::ReleaseDC(nullptr, screen);
+        EXPECT_LE(tm.tmHeight, g.RowSize());
+        EXPECT_LE(tm.tmHeight, g.HeaderSize());
+    }
+    Shoot("ScaledTo150");  // with AD_GRID_SHOTS set, to look at
+    // A row added at the new scale takes the new row size.
+    const int added = g.AddRow(1);
+    EXPECT_EQ(g.GetRowHeight(added), g.RowSize());
+    g.DeleteRow(added);
+    form->ChangeScale(100, 150);
+    EXPECT_EQ(values(), at100);
 }
 
 }  // namespace

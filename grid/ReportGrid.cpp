@@ -116,6 +116,15 @@ void TReportGrid::SetRowSize(int Value) {
     cells_->DefaultRowHeight = RowSize();
 }
 
+void TReportGrid::ChangeScale(int M, int D) {
+    if (M == D || D <= 0) return;
+    BeginUpdate();
+    TRgCustomGridControl::ChangeScale(M, D);
+    cells_->ScaleRowHeights(M, D);
+    cells_->DefaultRowHeight = RowSize();
+    EndUpdate();
+}
+
 void TReportGrid::ScrollRowInOut(int ARow, int Height, bool Appears) {
     if (Updating()) return;
     int step = Height + LineWidths().RowSpacing;

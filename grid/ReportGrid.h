@@ -48,6 +48,8 @@ public:
     int StartRowCount() const { return startRowCount_; }
     void SetStartRowCount(int Value);
     void SetRowSize(int Value) override;
+    // The rows' own heights come along.
+    void ChangeScale(int M, int D) override;
 
     // --- cells ---
     // The cell object; an index out of range raises "Cell out of bounds".

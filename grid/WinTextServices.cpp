@@ -48,8 +48,6 @@ TWinTextServices::TWinTextServices()
       }) {}
 
 TWinTextServices::TWinTextServices(TSystemCompare compare) : compare_(std::move(compare)) {
-    const LANGID language = PRIMARYLANGID(LANGIDFROMLCID(::GetUserDefaultLCID()));
-    asciiFoldsAsSystem_ = language != LANG_TURKISH && language != LANG_AZERI;
     std::u16string dec = LocaleText(LOCALE_SDECIMAL, u".");
     std::u16string date = LocaleText(LOCALE_SDATE, u"/");
     std::u16string time = LocaleText(LOCALE_STIME, u":");
@@ -79,33 +77,35 @@ int TWinTextServices::CompareUnicodeNoCase(std::u16string_view a, std::u16string
 }
 
 namespace {
-// Whether a and b are both printable ASCII; when they are, whether they are
-// the same with A-Z taken as a-z.
-bool PrintableAsciiSame(std::u16string_view a, std::u16string_view b, bool& same) {
+// Whether a and b are both printable ASCII and differ with A-Z taken as a-z.
+bool PrintableAsciiDiffer(std::u16string_view a, std::u16string_view b) {
     auto printable = [](char16_t c) { return c >= 0x20 && c <= 0x7E; };
     auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    same = a.size() == b.size();
+    bool differ = a.size() != b.size();
     const size_t n = std::min(a.size(), b.size());
     for (size_t k = 0; k < n; ++k) {
         if (!printable(a[k]) || !printable(b[k])) return false;
-        if (fold(a[k]) != fold(b[k])) same = false;
+        if (fold(a[k]) != fold(b[k])) differ = true;
     }
     for (size_t k = n; k < a.size(); ++k)
         if (!printable(a[k])) return false;
     for (size_t k = n; k < b.size(); ++k)
         if (!printable(b[k])) return false;
-    return true;
+    return differ;
 }
 }  // namespace
 
 bool TWinTextServices::SameTextNoCase(std::u16string_view a, std::u16string_view b) const {
-    // Printable ASCII on both sides is settled here, without a call into the
-    // system: its comparison without case takes A-Z as a-z and weighs every
-    // printable ASCII character, so it finds such texts the same exactly
-    // when they are so folded. Not under the Turkish and Azerbaijani
-    // locales, whose i and I are no case pair.
-    bool same = false;
-    if (asciiFoldsAsSystem_ && PrintableAsciiSame(a, b, same)) return same;
+    // Settled here, without a call into the system, where the answer does not
+    // hang on the locale: the same text is the same, and printable ASCII
+    // texts that differ with A-Z taken as a-z differ in every locale (its
+    // comparison without case weighs every printable ASCII character and
+    // takes no two folded ASCII strings for one). The rest goes to the
+    // system: where A-Z as a-z makes them alike, a locale may still tell them
+    // apart, as those whose letter pairs count as one letter (Czech ch,
+    // Hungarian cs, Danish aa) do when the pair's case is mixed (cH, cS, aA).
+    if (a == b) return true;
+    if (PrintableAsciiDiffer(a, b)) return false;
     return CompareUnicodeNoCase(a, b) == 0;
 }
 

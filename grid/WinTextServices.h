@@ -36,7 +36,6 @@ public:
 private:
     int Compare(DWORD flags, std::u16string_view a, std::u16string_view b) const;
     TSystemCompare compare_;
-    bool asciiFoldsAsSystem_ = true;  // A-Z and a-z are case pairs in the user's locale
 };
 
 class TWinGuidSource : public IGuidSource {

@@ -105,11 +105,20 @@ bool SystemSaysSame(std::u16string_view a, std::u16string_view b) {
                             static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
+bool FoldedAsciiDiffer(std::u16string_view a, std::u16string_view b) {
+    auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    if (a.size() != b.size()) return true;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (fold(a[k]) != fold(b[k])) return true;
+    return false;
+}
+
 // Equality without case answers as the system's comparison does for text of
 // every kind, whole and cut to the other's length (as a search compares), and
-// for every pair of printable ASCII characters; text that is printable ASCII
-// on both sides is settled without asking the system.
-TEST(WinTextServicesTest, SameTextWithoutCaseAnswersAsTheSystemAndAsksItOnlyBeyondAscii) {
+// for every pair of printable ASCII characters; the same text, and printable
+// ASCII texts that differ with A-Z taken as a-z, are settled without asking
+// the system.
+TEST(WinTextServicesTest, SameTextWithoutCaseAnswersAsTheSystemAndAsksItOnlyWhereTheLocaleDecides) {
     int calls = 0;
     TWinTextServices ts([&](DWORD flags, std::u16string_view a, std::u16string_view b) {
         ++calls;
@@ -117,12 +126,13 @@ TEST(WinTextServicesTest, SameTextWithoutCaseAnswersAsTheSystemAndAsksItOnlyBeyo
                                 static_cast<int>(a.size()), reinterpret_cast<const wchar_t*>(b.data()),
                                 static_cast<int>(b.size()));
     });
-    int asciiCalls = 0, pairs = 0;
+    int settledCalls = 0, pairs = 0;
     auto check = [&](std::u16string_view a, std::u16string_view b) {
         const int before = calls;
         EXPECT_EQ(ts.SameTextNoCase(a, b), SystemSaysSame(a, b))
             << Utf16ToUtf8(std::u16string(a)) << " | " << Utf16ToUtf8(std::u16string(b));
-        if (PrintableAscii(a) && PrintableAscii(b)) asciiCalls += calls - before;
+        if (a == b || (PrintableAscii(a) && PrintableAscii(b) && FoldedAsciiDiffer(a, b)))
+            settledCalls += calls - before;
         ++pairs;
     };
     for (const std::u16string& a : kMixedTexts)
@@ -132,9 +142,65 @@ TEST(WinTextServicesTest, SameTextWithoutCaseAnswersAsTheSystemAndAsksItOnlyBeyo
         }
     for (char16_t x = 0x20; x <= 0x7E; ++x)
         for (char16_t y = 0x20; y <= 0x7E; ++y) check(std::u16string(1, x), std::u16string(1, y));
-    EXPECT_EQ(asciiCalls, 0) << "of " << pairs << " pairs";
+    EXPECT_EQ(settledCalls, 0) << "of " << pairs << " pairs";
     EXPECT_GT(calls, 0);  // the rest went to the system
     EXPECT_EQ(ts.CompareUnicodeNoCase(u"Notepad", u"NOTEPAD"), 0);  // orders still come from the system
+}
+
+// The services of a user whose locale is the named one.
+TWinTextServices ServicesOfLocale(const wchar_t* locale) {
+    return TWinTextServices([locale](DWORD flags, std::u16string_view a, std::u16string_view b) {
+        return ::CompareStringEx(locale, flags, reinterpret_cast<const wchar_t*>(a.data()), static_cast<int>(a.size()),
+                                 reinterpret_cast<const wchar_t*>(b.data()), static_cast<int>(b.size()), nullptr,
+                                 nullptr, 0);
+    });
+}
+
+// Under the locales whose sort takes some letter pairs as one letter, a pair
+// of mixed case is two letters: "cH" is not "ch" under Czech, nor "aA" "aa"
+// under Danish. Equality without case answers as each locale's comparison
+// does for the pair, for every two ASCII letters against each of their
+// case forms, and against every text one lower-case letter away.
+TEST(WinTextServicesTest, SameTextWithoutCaseKeepsTheLetterPairsOfTheUsersLocale) {
+    struct Case {
+        const wchar_t* locale;
+        std::u16string pair, mixed;
+    } cases[] = {
+        {L"cs-CZ", u"chata", u"cHata"}, {L"sk-SK", u"ch", u"cH"},       {L"hu-HU", u"cs", u"cS"},
+        {L"hu-HU", u"dzs", u"dZs"},     {L"hr-HR", u"lj", u"lJ"},       {L"da-DK", u"aa", u"aA"},
+        {L"nb-NO", u"aa", u"aA"},       {L"cy-GB", u"ll", u"lL"},       {L"es-ES_tradnl", u"ch", u"cH"},
+        {L"sq-AL", u"sh", u"sH"},       {L"vi-VN", u"ng", u"nG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(reinterpret_cast<const char16_t*>(c.locale)));
+        const TWinTextServices ts = ServicesOfLocale(c.locale);
+        ASSERT_NE(ts.CompareUnicodeNoCase(c.pair, c.mixed), 0) << "the locale keeps no such pair here";
+        EXPECT_FALSE(ts.SameTextNoCase(c.pair, c.mixed));
+        EXPECT_FALSE(ts.SameTextNoCase(c.mixed, c.pair));
+        std::u16string upper = c.pair;
+        for (char16_t& ch : upper) ch = static_cast<char16_t>(ch - 32);
+        EXPECT_EQ(ts.SameTextNoCase(c.pair, upper), ts.CompareUnicodeNoCase(c.pair, upper) == 0);
+    }
+    for (const wchar_t* locale : {L"cs-CZ", L"hu-HU", L"da-DK", L"cy-GB", L"sq-AL", L"vi-VN"}) {
+        SCOPED_TRACE(Utf16ToUtf8(reinterpret_cast<const char16_t*>(locale)));
+        const TWinTextServices ts = ServicesOfLocale(locale);
+        int wrong = 0;
+        auto check = [&](const std::u16string& a, const std::u16string& b) {
+            if (ts.SameTextNoCase(a, b) != (ts.CompareUnicodeNoCase(a, b) == 0) && ++wrong <= 5)
+                ADD_FAILURE() << Utf16ToUtf8(a) << " | " << Utf16ToUtf8(b);
+        };
+        for (char16_t x = u'a'; x <= u'z'; ++x)
+            for (char16_t y = u'a'; y <= u'z'; ++y) {
+                const std::u16string lower{x, y};
+                for (int form = 0; form < 4; ++form) {
+                    const std::u16string cased{form & 1 ? char16_t(x - 32) : x, form & 2 ? char16_t(y - 32) : y};
+                    check(lower, cased);
+                    for (char16_t z = u'a'; z <= u'z'; ++z)
+                        if (z != y) check(cased, std::u16string{x, z});
+                }
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 // A search of mixed rows finds the same rows through the grid's own
@@ -227,6 +293,31 @@ TEST(WinTextServicesTest, StoreDefaultsFollowTheUserLocale) {
     DWORD code = 1;
     ::GetExitCodeProcess(pi.hProcess, &code);
     EXPECT_EQ(code, 0u) << "the child run's store did not follow the user's locale";
+}
+
+// Under a user locale whose sort takes some letter pairs as one letter: run
+// with the user's locale Czech by its own test entry (AD_GRID_CZECH_USER
+// set), where ch is one letter and cH two. The machine's own locale is
+// checked above.
+TEST(WinCzechUser, SearchKeepsTheLetterPairs) {
+    if (!std::getenv("AD_GRID_CZECH_USER")) GTEST_SKIP() << "run by the grid_win_czech test entry";
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    ASSERT_GT(::GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH), 0);
+    ASSERT_EQ(std::wstring(name), L"cs-CZ");
+    EXPECT_FALSE(DefaultTextServices().SameTextNoCase(u"cH", u"ch"));
+    EXPECT_TRUE(DefaultTextServices().SameTextNoCase(u"CH", u"ch"));
+    gridtest::TGridFixture f(1);
+    for (const char16_t* text : {u"hrad", u"chata", u"Chata", u"cHata", u"CHATA", u"cesta"})
+        f.grid.SetCellText(0, f.grid.AddRow(1), text);
+    struct Case {
+        std::u16string needle;
+        int found;
+    } cases[] = {{u"cH", 3}, {u"ch", 1}, {u"CH", 1}, {u"Cha", 1}, {u"cHA", 3}, {u"ce", 5}, {u"cHx", -1}};
+    for (const Case& c : cases) {
+        f.grid.SetSelectedRow(-1);
+        EXPECT_EQ(f.grid.SearchColumn(0, c.needle, true), c.found >= 0) << Utf16ToUtf8(c.needle);
+        EXPECT_EQ(f.grid.CurrentRow(), c.found) << Utf16ToUtf8(c.needle);
+    }
 }
 
 }  // namespace
