@@ -424,13 +424,24 @@ TEST_F(LauncherPlace, ASaveReloadsTheCategoryWithoutWaitingForTheScan) {
     EXPECT_TRUE(f.btnedit->Enabled());
 }
 
-// View 2's rows arrive in groups as the scan finds them: whichever way the
-// view is reached, once they are all there its scroll range reaches the
-// last of them.
+// View 2's rows arrive in groups as the scan finds them, and the list paints
+// between them as the program's message loop idles: whichever way the view
+// is reached, once they are all there its scroll range reaches the last of
+// them, and End brings it in sight. (Rows that all arrive before the list's
+// first paint are placed anew by it: enough programs that the groups arrive
+// over several paints.)
 TEST_F(LauncherPlace, ViewTwosScrollRangeReachesEveryProgramHoweverTheViewIsReached) {
-    Programs(200);
+    constexpr int kPrograms = 2000;
+    Programs(kPrograms);
     Category("Other", Entry("O01"));
     TfrmAppdeck& f = Open(2);
+    // A click on the category's line, the scan left running.
+    const auto choose = [&](const char* name) {
+        RECT r{};
+        ::SendMessageW(f.lstCat->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(f.lstCat->Items().IndexOf(name)),
+                       reinterpret_cast<LPARAM>(&r));
+        ClickAt(f.lstCat->Handle(), POINT{r.left + 10, (r.top + r.bottom) / 2});
+    };
     const auto removeFirst = [&] {
         ClickRow(0);
         WhileModal yes([&] {
@@ -445,22 +456,31 @@ TEST_F(LauncherPlace, ViewTwosScrollRangeReachesEveryProgramHoweverTheViewIsReac
         std::function<void()> arrive;
         int rows;
     } ways[] = {
-        {"the category chosen in view 2", [&] { ClickCategory("Tools"); }, 200},
-        {"another category, then back", [&] { ClickCategory("Other"); ClickCategory("Tools"); }, 200},
-        {"Alt+2 after a choice in view 1", [&] { Key('1', VK_MENU); ClickCategory("Other"); ClickCategory("Tools"); Key('2', VK_MENU); }, 200},
-        {"Alt+2 from view 3", [&] { Key('3', VK_MENU); WaitForScan(); Key('2', VK_MENU); }, 200},
-        {"a click on 2 from view 1", [&] { Key('1', VK_MENU); ClickMiddle(f.vs2); }, 200},
-        {"an import's reload", [&] { f.SelectCategory(); }, 200},
-        {"a reload after an edit", [&] { f.ReloadCategory(); }, 200},
-        {"a removal", removeFirst, 199},
+        {"the category chosen in view 2", [&] { choose("Tools"); }, kPrograms},
+        {"another category, then back", [&] { ClickCategory("Other"); choose("Tools"); }, kPrograms},
+        {"Alt+2 after a choice in view 1",
+         [&] {
+             Key('1', VK_MENU);
+             ClickCategory("Other");
+             ClickCategory("Tools");
+             Key('2', VK_MENU);
+         },
+         kPrograms},
+        {"Alt+2 from view 3", [&] { Key('3', VK_MENU); WaitForScan(); Key('2', VK_MENU); }, kPrograms},
+        {"a click on 2 from view 1", [&] { Key('1', VK_MENU); WaitForScan(); ClickMiddle(f.vs2); }, kPrograms},
+        {"an import's reload", [&] { f.SelectCategory(); }, kPrograms},
+        {"a reload after an edit", [&] { f.ReloadCategory(); }, kPrograms},
+        {"a removal", removeFirst, kPrograms - 1},
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.how);
         w.arrive();
-        WaitForScan();
+        test::DispatchOneByOneWhileWorking(f.Worker, [] {});
         ASSERT_TRUE(f.vs2->Down());
         ASSERT_EQ(f.lv2->ItemCount(), w.rows);
+        // As the scan's end leaves it: no later message is needed to set it right.
         EXPECT_TRUE(test::VerticalRangeReachesLastRow(f.lv2->Handle()));
+        test::PumpPending();
         // End in the list brings its last program in sight.
         f.lv2->SetFocus();
         Key(VK_END);
