@@ -91,18 +91,32 @@ bool IsUserAdmin() {
     return TokenListsAdministrators(token.Get());
 }
 
-bool ShellRunAs(HWND window, const std::string& file, const std::string& params) {
-    std::wstring wfile = Widen(file), wparams = Widen(params);
+namespace {
+
+// The shell's start of a file with a verb (null: the default), shown
+// normally and without error UI; process, when given, takes the process
+// the shell names.
+bool ShellStart(HWND window, const wchar_t* verb, const std::string& file, const std::string& params,
+                const std::string& workDir, ULONG mask, OwnedKernelHandle* process) {
+    std::wstring wfile = Widen(file), wparams = Widen(params), wdir = Widen(workDir);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.fMask = mask | SEE_MASK_FLAG_NO_UI | (process ? SEE_MASK_NOCLOSEPROCESS : 0);
     info.hwnd = window;
-    info.lpVerb = L"runas";
+    info.lpVerb = verb;
     info.lpFile = wfile.c_str();
     info.lpParameters = OrNull(wparams);
-    info.lpDirectory = nullptr;
+    info.lpDirectory = OrNull(wdir);
     info.nShow = SW_SHOWNORMAL;
-    return ::ShellExecuteExW(&info) != FALSE;
+    const bool started = ::ShellExecuteExW(&info) != FALSE;
+    if (started && process) *process = OwnedKernelHandle(info.hProcess);
+    return started;
+}
+
+}  // namespace
+
+bool ShellRunAs(HWND window, const std::string& file, const std::string& params, OwnedKernelHandle* process) {
+    return ShellStart(window, L"runas", file, params, "", SEE_MASK_NOASYNC, process);
 }
 
 bool ShellOpen(HWND owner, const std::string& file, const std::string& params, const std::string& workDir,
@@ -124,14 +138,16 @@ bool LaunchUsesRunAs(const std::string& file, bool isAdmin, bool runElevated) {
 namespace {
 
 std::string Launch(HWND owner, const std::string& file, const std::string& params, const std::string& baseDir,
-                   bool runElevated, bool elevateShortcuts, bool* started) {
+                   bool runElevated, bool elevateShortcuts, bool* started, OwnedKernelHandle* process = nullptr) {
     std::string full = CompleteLocation(file, baseDir);
     std::string folder = ExtractFilePath(full);
     bool ok;
     // Ask about the token only when elevation is wanted at all.
     if (runElevated && (elevateShortcuts ? IsUserAdmin() : LaunchUsesRunAs(full, IsUserAdmin(), runElevated))) {
         if (!folder.empty()) ::SetCurrentDirectoryW(Widen(folder).c_str());
-        ok = ShellRunAs(owner, full, params);
+        ok = ShellRunAs(owner, full, params, process);
+    } else if (process) {
+        ok = ShellStart(owner, nullptr, full, params, folder, 0, process);
     } else {
         ok = ShellOpen(owner, full, params, folder, SW_SHOWNORMAL);
     }
@@ -142,8 +158,8 @@ std::string Launch(HWND owner, const std::string& file, const std::string& param
 }  // namespace
 
 std::string LaunchProgram(HWND owner, const std::string& file, const std::string& params,
-                          const std::string& baseDir, bool runElevated, bool* started) {
-    return Launch(owner, file, params, baseDir, runElevated, false, started);
+                          const std::string& baseDir, bool runElevated, bool* started, OwnedKernelHandle* process) {
+    return Launch(owner, file, params, baseDir, runElevated, false, started, process);
 }
 
 std::string LaunchFoundProgram(HWND owner, const std::string& file, const std::string& params,

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "framework/Handles.h"
+
 namespace ad {
 
 // Whether the caller's token (the thread's, else the process's) lists the built-in
@@ -18,7 +20,9 @@ bool IsUserAdmin();
 
 // Starts a file with the "runas" verb, no working folder, shown normally; waits for
 // the start to complete and shows no error UI. True when the shell started it.
-bool ShellRunAs(HWND window, const std::string& file, const std::string& params);
+// process (when given) receives the process started, when the shell names one.
+bool ShellRunAs(HWND window, const std::string& file, const std::string& params,
+                OwnedKernelHandle* process = nullptr);
 // Opens a file with its default verb. An empty workDir passes no working folder.
 // True when the shell started it.
 bool ShellOpen(HWND owner, const std::string& file, const std::string& params, const std::string& workDir,
@@ -35,9 +39,12 @@ bool LaunchUsesRunAs(const std::string& file, bool isAdmin, bool runElevated);
 // current folder becomes the file's folder and the file is started with "runas";
 // otherwise the shell opens it with the file's folder as working folder. A failed
 // start is not reported; `started` (when given) tells whether the shell started
-// it. Returns the completed file name, for the caller to keep.
+// it, and `process` receives the process started when the shell names one (a
+// document handed to a program that runs already has none). Returns the
+// completed file name, for the caller to keep.
 std::string LaunchProgram(HWND owner, const std::string& file, const std::string& params,
-                          const std::string& baseDir, bool runElevated, bool* started = nullptr);
+                          const std::string& baseDir, bool runElevated, bool* started = nullptr,
+                          OwnedKernelHandle* process = nullptr);
 // The search window's launch: as LaunchProgram, except that a shortcut is started
 // with "runas" like any other file.
 std::string LaunchFoundProgram(HWND owner, const std::string& file, const std::string& params,

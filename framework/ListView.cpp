@@ -169,12 +169,26 @@ void TListView::SetItemCount(int count) {
 }
 
 void TListView::SendItemCount(bool changed) {
-    if (changed) ::SendMessageW(handle_, LVM_SETITEMCOUNT, static_cast<WPARAM>(itemCount_), 0);
+    const WPARAM count = static_cast<WPARAM>(itemCount_);
+    if (viewStyle_ != TViewStyle::vsIcon && viewStyle_ != TViewStyle::vsSmallIcon) {
+        if (changed) ::SendMessageW(handle_, LVM_SETITEMCOUNT, count, 0);
+        return;
+    }
     // Wine's list places the rows of an owner-data list of icons only when it
     // arranges them: the rows a new count adds stay at the top-left corner,
     // where every paint draws them all, asking the owner for each one's label.
-    if (viewStyle_ == TViewStyle::vsIcon || viewStyle_ == TViewStyle::vsSmallIcon)
+    // It also sets its scroll range with the count, before any arrange: from
+    // the rows placed until then, which leaves the rows the count added out
+    // of reach of the bar, End and the wheel. With its drawing off while the
+    // count changes, drawing turned on again arranges the rows, then sets the
+    // range from their places.
+    if (!changed) {
         ::SendMessageW(handle_, LVM_ARRANGE, LVA_DEFAULT, 0);
+        return;
+    }
+    ::SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(handle_, LVM_SETITEMCOUNT, count, 0);
+    ::SendMessageW(handle_, WM_SETREDRAW, TRUE, 0);
 }
 
 int TListView::SelectedIndex() {

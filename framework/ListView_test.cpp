@@ -227,6 +227,25 @@ TEST(ListView, TheSameCountAgainIsNotHandedToTheWindow) {
     }
 }
 
+// The rows of a list of icons arrive in groups (a scan hands them over as it
+// finds them): after each count the vertical range reaches the last row, so
+// that the bar, End, the wheel and the arrows get to every row.
+TEST(ListView, TheScrollRangeOfIconsReachesTheLastRowAfterEachCount) {
+    for (TViewStyle style : {TViewStyle::vsIcon, TViewStyle::vsSmallIcon}) {
+        TForm form(nullptr);
+        TListView* list = NumberedList(form);
+        list->SetViewStyle(style);
+        form.Show();
+        HWND wnd = list->Handle();
+        for (int count : {32, 60, 61, 200, 10, 0, 400}) {
+            SCOPED_TRACE(testing::Message() << (style == TViewStyle::vsIcon ? "icons" : "small icons") << ", " << count
+                                            << " rows");
+            list->SetItemCount(count);
+            EXPECT_TRUE(test::VerticalRangeReachesLastRow(wnd));
+        }
+    }
+}
+
 TEST(ImageList, EveryRegisteredUserHearsEachChangeUntilItLeaves) {
     TImageList list(nullptr, 16, 16);
     int first = 0, second = 0, plain = 0;

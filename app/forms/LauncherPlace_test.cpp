@@ -1,11 +1,14 @@
 // The user's place in the main window, with keys and clicks given as the
 // keyboard and the mouse give them: a view switch keeps the list's selected
 // program (header, selection and toolbar agree, and Launch starts that
-// program); Edit Program Details and the Application Manager's Replace leave
-// the edited program selected where it was, with the focus back where it
-// was; the category name inputs say why they refuse a name and open again
-// with what was typed, and a refused rename leaves the list on the category
-// the views show.
+// program) and puts the keyboard on the view that shows; the keyboard comes
+// back to the launching control when the launched program closes; Edit
+// Program Details and the Application Manager's Replace leave the edited
+// program selected where it was, with the focus back where it was, without
+// waiting for the scan; view 2's scroll range reaches every program; the
+// category name inputs say why they refuse a name and open again with what
+// was typed, and a refused rename leaves the list on the category the views
+// show.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -22,8 +25,10 @@
 #include "app/testkit/MainWindowTestSupport.h"
 #include "base/StrUtils.h"
 #include "base/WinText.h"
+#include "framework/Handles.h"
 #include "framework/MessageForm.h"
 #include "framework/SysUtils.h"
+#include "framework/testkit/ListViewTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TestUtils.h"
 
@@ -49,7 +54,11 @@ void ClickAt(HWND wnd, POINT client) {
 }
 
 void ClickMiddle(TWinControl* control) {
-    ClickAt(control->Handle(), POINT{control->Width() / 2, control->Height() / 2});
+    if (control->IsGraphicControl())  // drawn on its parent's window
+        ClickAt(control->Parent()->Handle(),
+                POINT{control->Left() + control->Width() / 2, control->Top() + control->Height() / 2});
+    else
+        ClickAt(control->Handle(), POINT{control->Width() / 2, control->Height() / 2});
 }
 
 // Keys, then the messages they bring.
@@ -198,6 +207,126 @@ TEST_F(LauncherPlace, AViewSwitchKeepsTheSelectedProgramWithItsHeaderAndActions)
     EXPECT_EQ(LaunchByClick(), "P03");
 }
 
+// Views switched by Alt and the view's digit and by a click on the view's
+// button, from the list with its program selected, from the toolbar's Edit
+// and from view 1's Launch: the keyboard lands on the list of the view that
+// shows (the program list, or in view 1 the category list, whose Alt+Left
+// and Alt+Right turn its pages), and Del then acts on nothing the switch
+// hid: no question about a program nobody sees.
+TEST_F(LauncherPlace, AViewSwitchPutsTheKeyboardOnTheViewThatShows) {
+    Programs(3);
+    TfrmAppdeck& f = Open(2);
+    ClickCategory("Tools");
+    std::vector<std::string> questions;
+    WhileModal answerNo([&] {
+        if (auto* box = WhileModal::ActiveForm<TMessageForm>()) {
+            questions.push_back(box->Message->Caption());
+            box->ModalResult = mrNo;
+        }
+        return false;
+    });
+    const struct {
+        const char* how;
+        WORD from;           // the view shown first
+        const char* leftOn;  // the control focused there
+        WORD to;             // the view chosen
+        bool byClick;        // on the view's button, else Alt and its digit
+        const char* focused;
+    } cases[] = {
+        {"Alt+1 from view 2's list", '2', "lv2", '1', false, "lstCat"},
+        {"Alt+1 from view 3's list", '3', "lv2", '1', false, "lstCat"},
+        {"a click on 1 from view 3's list", '3', "lv2", '1', true, "lstCat"},
+        {"Alt+3 from view 2's Edit", '2', "btnedit", '3', false, "lv2"},
+        {"a click on 2 from view 3's Edit", '3', "btnedit", '2', true, "lv2"},
+        {"Alt+2 from view 1's Launch", '1', "run1", '2', false, "lv2"},
+        {"Alt+3 from view 2's list", '2', "lv2", '3', false, "lv2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Key(c.from, VK_MENU);
+        WaitForScan();
+        if (c.from != '1') {
+            ClickRow(1);
+            test::PumpPending();
+            ASSERT_EQ(RowName(f.lv2->SelectedIndex()), "P02");
+        }
+        dynamic_cast<TWinControl*>(f.FindComponent(c.leftOn))->SetFocus();
+        test::PumpPending();
+        ASSERT_EQ(FocusName(), c.leftOn);
+        const int selected = f.lv2->SelectedIndex();
+        if (c.byClick) ClickMiddle(c.to == '1' ? f.vs1 : c.to == '2' ? f.vs2 : f.vs3);
+        else Key(c.to, VK_MENU);
+        WaitForScan();
+        EXPECT_EQ(FocusName(), c.focused);
+        if (c.to != '1') continue;
+        Key(VK_DELETE);
+        test::PumpUntil([] { return false; }, 100);
+        EXPECT_TRUE(questions.empty()) << questions.front();
+        questions.clear();
+        EXPECT_EQ(f.lv2->SelectedIndex(), selected);
+        EXPECT_NE(test::ReadFileBytes(base.File("ADCat\\Tools.dat")).find("[P02]"), std::string::npos);
+    }
+}
+
+// A program launched by Enter in the list, by the toolbar's Launch and by
+// view 1's Launch, whose window is then closed: the keyboard comes back to
+// the control that launched it, and the next key acts there (Down moves in
+// the list; Enter on a Launch button starts the program again).
+TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramCloses) {
+    Category("Tools", "[Editor]\r\nLoc=C:\\windows\\notepad.exe\r\n[Other]\r\nLoc=C:\\windows\\notepad.exe\r\n");
+    TfrmAppdeck& f = Open(3);
+    ClickCategory("Tools");
+    const struct {
+        const char* how;
+        WORD view;
+        const char* from;
+    } cases[] = {
+        {"Enter in the list", '3', "lv2"},
+        {"the toolbar's Launch", '2', "button5"},
+        {"view 1's Launch", '1', "run1"},
+    };
+    // The program's window, once it has the foreground; null when none shows.
+    const auto launched = [] {
+        HWND editor = nullptr;
+        test::PumpUntil([&] {
+            editor = ::FindWindowW(L"Notepad", nullptr);
+            return editor && ::GetForegroundWindow() == editor;
+        }, 10000);
+        return editor;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Key(c.view, VK_MENU);
+        WaitForScan();
+        if (c.view != '1') ClickRow(0);
+        auto* from = dynamic_cast<TWinControl*>(f.FindComponent(c.from));
+        from->SetFocus();
+        test::PumpPending();
+        if (c.view == '3') Key(VK_RETURN);
+        else ClickMiddle(from);
+        HWND editor = launched();
+        ASSERT_TRUE(editor) << "the program did not show";
+        DWORD id = 0;
+        ::GetWindowThreadProcessId(editor, &id);
+        OwnedKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, id));
+        ::PostMessageW(editor, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(test::PumpUntil([&] { return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0; }, 10000));
+        test::PumpUntil([&] { return ::GetFocus() == from->Handle(); }, 2000);
+        EXPECT_EQ(::GetForegroundWindow(), f.Handle());
+        EXPECT_EQ(FocusName(), c.from);
+        if (c.view == '3') {
+            Key(VK_DOWN);
+            EXPECT_EQ(RowName(f.lv2->SelectedIndex()), "Other");
+        } else {
+            Key(VK_RETURN);  // launches again
+            editor = launched();
+            ASSERT_TRUE(editor) << "Enter on the Launch button started nothing";
+            ::PostMessageW(editor, WM_CLOSE, 0, 0);
+            test::PumpUntil([] { return !::FindWindowW(L"Notepad", nullptr); }, 10000);
+        }
+    }
+}
+
 // Edit Program Details opened on the last of 40 programs (the list scrolled
 // to it), by Ctrl+Enter in the list and by the toolbar's Edit, closed by
 // Enter (Save, also after the name was changed) or Esc: the edited program
@@ -248,6 +377,118 @@ TEST_F(LauncherPlace, EditProgramDetailsKeepsTheProgramSelectedAndTheFocusWhereI
         EXPECT_GT(::SendMessageW(f.lv2->Handle(), LVM_GETTOPINDEX, 0, 0), 0) << "the list went back to its top";
         EXPECT_EQ(FocusName(), c.focused);
         EXPECT_TRUE(f.btnedit->Enabled());
+    }
+}
+
+// Edit Program Details saved over a category of thousands of programs: Save
+// does not wait for the scan that reads the category again (the window
+// handles its messages all along), the edited program shows selected as soon
+// as its row is back, while the scan still runs, and the focus is back on
+// Edit.
+TEST_F(LauncherPlace, ASaveReloadsTheCategoryWithoutWaitingForTheScan) {
+    Programs(3000);
+    TfrmAppdeck& f = Open(3);
+    ClickCategory("Tools");
+    ClickRow(2);
+    test::PumpPending();
+    const std::string edited = RowName(2);
+    ASSERT_EQ(f.Label1->Caption(), edited);
+    // Save, then the thread's messages one at a time while the scan runs:
+    // the window handles them (it answers), and the program shows selected
+    // before the scan has ended.
+    bool saved = false, scanningAfterSave = false, selectedWhileScanning = false;
+    int handledWhileScanning = 0;
+    WhileModal driver([&] {
+        auto* edit = WhileModal::ActiveForm<TfrmADEdit>();
+        if (!edit) return false;
+        edit->SDAdd->Click();
+        saved = true;
+        scanningAfterSave = f.Worker->IsWorking();
+        test::DispatchOneByOneWhileWorking(f.Worker, [&] {
+            ++handledWhileScanning;
+            selectedWhileScanning =
+                selectedWhileScanning || (f.Worker->IsWorking() && RowName(f.lv2->SelectedIndex()) == edited);
+        });
+        return true;
+    });
+    ClickMiddle(f.btnedit);
+    ASSERT_TRUE(test::PumpUntil([&] { return saved && !f.Worker->IsWorking(); }, 20000));
+    test::PumpPending();
+    EXPECT_TRUE(scanningAfterSave) << "Save waited for the whole scan";
+    EXPECT_GT(handledWhileScanning, 0);
+    EXPECT_TRUE(selectedWhileScanning);
+    EXPECT_EQ(f.lv2->ItemCount(), 3000);
+    EXPECT_EQ(RowName(f.lv2->SelectedIndex()), edited);
+    EXPECT_EQ(f.Label1->Caption(), edited);
+    EXPECT_EQ(FocusName(), "btnedit");
+    EXPECT_TRUE(f.btnedit->Enabled());
+}
+
+// View 2's rows arrive in groups as the scan finds them, and the list paints
+// between them as the program's message loop idles: whichever way the view
+// is reached, once they are all there its scroll range reaches the last of
+// them, and End brings it in sight. (Rows that all arrive before the list's
+// first paint are placed anew by it: enough programs that the groups arrive
+// over several paints.)
+TEST_F(LauncherPlace, ViewTwosScrollRangeReachesEveryProgramHoweverTheViewIsReached) {
+    constexpr int kPrograms = 2000;
+    Programs(kPrograms);
+    Category("Other", Entry("O01"));
+    TfrmAppdeck& f = Open(2);
+    // A click on the category's line, the scan left running.
+    const auto choose = [&](const char* name) {
+        RECT r{};
+        ::SendMessageW(f.lstCat->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(f.lstCat->Items().IndexOf(name)),
+                       reinterpret_cast<LPARAM>(&r));
+        ClickAt(f.lstCat->Handle(), POINT{r.left + 10, (r.top + r.bottom) / 2});
+    };
+    const auto removeFirst = [&] {
+        ClickRow(0);
+        WhileModal yes([&] {
+            auto* box = WhileModal::ActiveForm<TMessageForm>();
+            if (box) box->ModalResult = mrYes;
+            return box != nullptr;
+        });
+        Key(VK_DELETE);
+    };
+    const struct {
+        const char* how;
+        std::function<void()> arrive;
+        int rows;
+    } ways[] = {
+        {"the category chosen in view 2", [&] { choose("Tools"); }, kPrograms},
+        {"another category, then back", [&] { ClickCategory("Other"); choose("Tools"); }, kPrograms},
+        {"Alt+2 after a choice in view 1",
+         [&] {
+             Key('1', VK_MENU);
+             ClickCategory("Other");
+             ClickCategory("Tools");
+             Key('2', VK_MENU);
+         },
+         kPrograms},
+        {"Alt+2 from view 3", [&] { Key('3', VK_MENU); WaitForScan(); Key('2', VK_MENU); }, kPrograms},
+        {"a click on 2 from view 1", [&] { Key('1', VK_MENU); WaitForScan(); ClickMiddle(f.vs2); }, kPrograms},
+        {"an import's reload", [&] { f.SelectCategory(); }, kPrograms},
+        {"a reload after an edit", [&] { f.ReloadCategory(); }, kPrograms},
+        {"a removal", removeFirst, kPrograms - 1},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        w.arrive();
+        test::DispatchOneByOneWhileWorking(f.Worker, [] {});
+        ASSERT_TRUE(f.vs2->Down());
+        ASSERT_EQ(f.lv2->ItemCount(), w.rows);
+        // As the scan's end leaves it: no later message is needed to set it right.
+        EXPECT_TRUE(test::VerticalRangeReachesLastRow(f.lv2->Handle()));
+        test::PumpPending();
+        // End in the list brings its last program in sight.
+        f.lv2->SetFocus();
+        Key(VK_END);
+        RECT client{}, last{LVIR_BOUNDS, 0, 0, 0};
+        ::GetClientRect(f.lv2->Handle(), &client);
+        ::SendMessageW(f.lv2->Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(w.rows - 1), reinterpret_cast<LPARAM>(&last));
+        EXPECT_EQ(f.lv2->SelectedIndex(), w.rows - 1);
+        EXPECT_LE(last.bottom, client.bottom) << "the last program lies out of reach";
     }
 }
 

@@ -74,9 +74,11 @@ public:
     // The selected category's name, or "" when none is selected.
     std::string SelectedCategory() override;
     std::vector<std::string> CategoryNames() override;
-    // Reads the selected category again and waits for the list: the program
-    // kept by the window that asks (see ProgramMoved) shows selected again
-    // before that window closes and the focus returns to its opener.
+    // Reads the selected category again without waiting for the scan: the
+    // program kept by the window that asks (see ProgramMoved) is selected
+    // again as soon as its row arrives. Until then the preview and the row
+    // actions stay as they were, so that the focus returns to the control
+    // that opened that window (the Edit button, the list).
     void ReloadCategory() override;
     // Asks for a reload of the category once the asking window has closed.
     void RequestReload() override { reloadRequested_ = true; }
@@ -155,6 +157,8 @@ public:
     TStatusBar* SB;
     TTimer* Timer1;
     TTimer* Timer2;  // status bar figures, every second
+    // While a program started by a launch runs: looks whether it has ended.
+    TTimer* tmrLaunched;
     // Tray mode.
     TTrayIcon* trayAD;
     TPopupMenu* TMPop;
@@ -204,6 +208,14 @@ private:
     // View 1.
     void vs1Click(TObject* Sender);
     void VSClick(TObject* Sender);
+    // A view chosen by its button (a click, or Alt with its digit): that
+    // view shows, and the keyboard goes to it (see FocusShownView).
+    void ViewButtonClick(TObject* Sender);
+    // While the window is active: the focus to the list of the view that
+    // shows, so that no key acts on a view the choice hid: the program list
+    // in views 2 and 3, the category list in view 1 (its Alt+Left and
+    // Alt+Right turn view 1's pages).
+    void FocusShownView();
     void AttachShellImageLists();
     void UDClick(TObject* Sender);
     void ClearAll();
@@ -238,6 +250,13 @@ private:
     void Label4DblClick(TObject* Sender);
     void Button20Click(TObject* Sender);  // Search
     void ApplyAfterLaunchActions();
+    // Watches the process a launch started (see tmrLaunched) and keeps the
+    // control it was launched from; a new launch replaces them.
+    void WatchLaunch(OwnedKernelHandle process, TWinControl* from);
+    void tmrLaunchedTimer(TObject* Sender);
+    // The launched program has ended: the control it was launched from gets
+    // the keyboard back, when its end left it nowhere.
+    void ReturnKeyboardAfterLaunch(TWinControl* from);
 
     template <class T>
     T* Make(TWinControl* parent, const char* name, int x, int y, int w, int h, const std::string& caption = "");
@@ -263,11 +282,18 @@ private:
     // stopping the scan that runs. selectRow: the end of the scan selects a
     // row of the list: the first, or after the removal of the row removedRow
     // (-1: none removed) the one at its place.
-    // selectName: the end of the scan selects the row of that program when
-    // it is listed (else as selectRow says).
-    void StartScan(int removedRow, bool selectRow = true, const std::string& selectName = std::string());
-    // Loads the selected category as lstCatClick does; selectName as for StartScan.
-    void LoadCategory(int removedRow, const std::string& selectName);
+    // selectName: the row of that program is selected as soon as it arrives
+    // (when it is not listed, the end of the scan does as selectRow says).
+    // keepPlace: as for LoadCategory.
+    void StartScan(int removedRow, bool selectRow = true, const std::string& selectName = std::string(),
+                   bool keepPlace = false);
+    // Loads the selected category as lstCatClick does; selectName as for
+    // StartScan. keepPlace: the preview and the row actions stay as they are
+    // until the row of selectName arrives (or the scan ends without it).
+    void LoadCategory(int removedRow, const std::string& selectName, bool keepPlace = false);
+    // Selects the row of the program the scan is to select, when it is among
+    // the rows from index first on.
+    void SelectArrivedRow(size_t first);
     // The name of the list's selected row, or "" when none is selected.
     std::string SelectedProgram();
     void ShowCounters(int available, int all);
@@ -301,7 +327,8 @@ private:
         bool listView = false;
         int removedRow = -1;
         bool selectRow = true;
-        std::string selectName;
+        std::string selectName;  // cleared once its row is selected
+        bool keepPlace = false;
     } scan_;
     THandOver<TScannedEntry> scanRows_;  // found by the worker, not yet in the views
     std::atomic<int> scanSections_{0};  // the entries of the scanned file, set by the scan
@@ -331,6 +358,9 @@ private:
     std::vector<OwnedBitmap> menuIconRetired_;
     THandOver<std::pair<size_t, OwnedBitmap>> menuIcons_;
     bool firstActivation_ = true;
+    // The running program of the last launch, and the control that launched it.
+    OwnedKernelHandle launched_;
+    TComponentLink<TWinControl> launchedFrom_;
     // A window shown from this one asked for the category to be read again.
     bool reloadRequested_ = false;
     // While a window that changes entries is open over the list: the program

@@ -7,6 +7,7 @@
 
 #include "app/Launch.h"
 #include "app/forms/TfrmGHash.h"
+#include "framework/Forms.h"
 #include "framework/SysUtils.h"
 
 namespace ad {
@@ -14,12 +15,60 @@ namespace ad {
 void TfrmAppdeck::RunAppz(TObject* Sender) {
     auto* button = dynamic_cast<TButton*>(Sender);
     if (!button || (button == button5 && !RowSelected())) return;
+    // The list (Enter, a double click) or the Launch button clicked.
+    TWinControl* from = TWinControl::FromHandle(::GetFocus());
+    if (!from || from == this || GetParentForm(from) != this) from = button;
     std::string params = GetPar(button->Name);
     bool started = false;
-    button->HelpKeyword = LaunchProgram(Handle(), button->HelpKeyword, params, BaseDir, RunElevated, &started);
+    OwnedKernelHandle process;
+    button->HelpKeyword =
+        LaunchProgram(Handle(), button->HelpKeyword, params, BaseDir, RunElevated, &started, &process);
     // Closing or hiding the launcher after a start that failed would only lose
     // the user's place: the after-launch actions follow a successful start.
-    if (started) ApplyAfterLaunchActions();
+    if (!started) return;
+    WatchLaunch(std::move(process), from);
+    ApplyAfterLaunchActions();
+}
+
+void TfrmAppdeck::WatchLaunch(OwnedKernelHandle process, TWinControl* from) {
+    launched_ = std::move(process);
+    launchedFrom_ = from;
+    tmrLaunched->SetEnabled(static_cast<bool>(launched_));
+}
+
+void TfrmAppdeck::tmrLaunchedTimer(TObject*) {
+    if (launched_ && ::WaitForSingleObject(launched_.Get(), 0) == WAIT_TIMEOUT) return;
+    tmrLaunched->SetEnabled(false);
+    launched_.Reset();
+    TWinControl* from = launchedFrom_.Get();
+    launchedFrom_ = nullptr;
+    ReturnKeyboardAfterLaunch(from);
+}
+
+// As the launched program's window closes, the system gives the activation
+// back to this window with the keyboard on the window itself (no control has
+// it), or to the window next in its order (the skin's border window, which
+// takes no keys); after a console program often to no window at all. Where
+// the user went on meanwhile (another program, a window of ours that holds
+// the keyboard, a modal one) the keyboard stays there; in tray mode and
+// minimised the window waits to be called.
+void TfrmAppdeck::ReturnKeyboardAfterLaunch(TWinControl* from) {
+    const HWND self = Handle();
+    if (!from || !::IsWindowVisible(self) || ::IsIconic(self) || !::IsWindowEnabled(self)) return;
+    if (!from->HandleAllocated() || !::IsWindowVisible(from->Handle()) || !::IsWindowEnabled(from->Handle())) return;
+    const HWND foreground = ::GetForegroundWindow();
+    if (foreground == self) {
+        const HWND focus = ::GetFocus();
+        if (focus && focus != self && ::IsChild(self, focus)) return;
+    } else if (foreground) {
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(foreground, &process);
+        const bool keyless = process == ::GetCurrentProcessId() && ::GetWindow(foreground, GW_OWNER) == self &&
+                             !dynamic_cast<TForm*>(TWinControl::FromHandle(foreground));
+        if (!keyless) return;
+    }
+    ::SetForegroundWindow(self);
+    from->SetFocus();
 }
 
 void TfrmAppdeck::ApplyAfterLaunchActions() {

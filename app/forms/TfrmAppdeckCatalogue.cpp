@@ -140,24 +140,37 @@ void TfrmAppdeck::lstCatClick(TObject* Sender) {
     LoadCategory(Sender == btnremove ? lv2->SelectedIndex() : -1, std::string());
 }
 
-void TfrmAppdeck::LoadCategory(int removedRow, const std::string& selectName) {
-    EnableRowActions(false);
-    prev->Picture().Clear();
-    Label1->SetCaption("");
-    Label2->SetCaption("");
+void TfrmAppdeck::LoadCategory(int removedRow, const std::string& selectName, bool keepPlace) {
+    keepPlace = keepPlace && !selectName.empty() && RowSelected();
+    if (!keepPlace) {
+        EnableRowActions(false);
+        prev->Picture().Clear();
+        Label1->SetCaption("");
+        Label2->SetCaption("");
+    }
     plainLocations_ = false;
     EntryCount = 0;
     lv2->SetItemCount(0);
-    StartScan(removedRow, true, selectName);
+    StartScan(removedRow, true, selectName, keepPlace);
     if (vs1->Down()) vs1Click(vs1);
 }
 
-// Waiting here, the program is selected again and its actions enabled before
-// the asking window closes: the focus then returns to the control it left
-// (the Edit button, the list), never to the first control of the window.
-void TfrmAppdeck::ReloadCategory() {
-    LoadCategory(-1, keptProgram_);
-    Worker->WaitFor();
+// The asking window closes while the scan runs: its opener (the Edit button)
+// is still enabled then and gets the focus back, never the first control of
+// the window; the program shows selected once its row has arrived.
+void TfrmAppdeck::ReloadCategory() { LoadCategory(-1, keptProgram_, true); }
+
+void TfrmAppdeck::SelectArrivedRow(size_t first) {
+    if (scan_.selectName.empty()) return;
+    for (size_t i = first; i < ViewEntries.size(); ++i)
+        if (AnsiSameText(ViewEntries[i].Name, scan_.selectName)) {
+            scan_.selectName.clear();
+            scan_.selectRow = false;
+            // The row goes from unselected to selected, and the list's notice
+            // of it shows it in the preview with its actions.
+            lv2->SetSelectedIndex(static_cast<int>(i));
+            return;
+        }
 }
 
 void TfrmAppdeck::ProgramMoved(const std::string& category, const std::string& name, const std::string& newCategory,
@@ -176,13 +189,14 @@ void TfrmAppdeck::CancelScan() {
     Worker->CancelAndWait();
 }
 
-void TfrmAppdeck::StartScan(int removedRow, bool selectRow, const std::string& selectName) {
+void TfrmAppdeck::StartScan(int removedRow, bool selectRow, const std::string& selectName, bool keepPlace) {
     CancelScan();
     // Everything the scan reads from controls and fields is read here, on the GUI thread.
     scan_ = ScanJob{};
     scan_.removedRow = removedRow;
     scan_.selectRow = selectRow;
     scan_.selectName = selectName;
+    scan_.keepPlace = keepPlace;
     scan_.listView = ListViewActive();
     scan_.request.BaseDir = BaseDir;  // its own copy: tray mode assigns BaseDir meanwhile
     scan_.request.PlainLocations = plainLocations_;
@@ -199,8 +213,9 @@ void TfrmAppdeck::StartScan(int removedRow, bool selectRow, const std::string& s
     if (scan_.listView) {
         ApplyScan(vs2->Down(), {});
         // The emptied list has no selection, and tells nobody: the preview
-        // and the row actions follow it now, until the scan selects a row.
-        lv2Click(lv2);
+        // and the row actions follow it now, until the scan selects a row
+        // (unless they wait for the kept program's row).
+        if (!keepPlace) lv2Click(lv2);
     }
     Worker->Start();
 }
@@ -210,19 +225,18 @@ void TfrmAppdeck::WorkerWorkComplete(TBackgroundWorker*, bool Cancelled) {
     TakeScannedRows();  // the last batch, when its request has not been handled yet
     int available = lv2->ItemCount();
     ShowCounters(available, std::max(scanSections_.load(), available));
-    if (!scan_.listView || lv2->ItemCount() == 0) return;
-    int row = -1;
-    if (!scan_.selectName.empty())
-        for (int i = 0; i < EntryCount && row < 0; ++i)
-            if (AnsiSameText(ViewEntries[static_cast<size_t>(i)].Name, scan_.selectName)) row = i;
-    if (row < 0 && scan_.selectRow)  // after a removal the row that took the removed one's place, or the new last row
-        row = scan_.removedRow >= 0 ? std::min(scan_.removedRow, lv2->ItemCount() - 1) : 0;
-    if (row >= 0) {
-        // The row goes from unselected to selected (the selection is dropped
-        // first), and the list's notice of it shows it in the preview: its
-        // icon is looked up once. The list paints the row with its next
-        // paint, apart from this message.
-        lv2->SetSelectedIndex(row);
+    // The program named was selected when its row arrived; a row the user
+    // chose meanwhile stays chosen.
+    if (!scan_.listView || lv2->SelectedIndex() >= 0) return;
+    if (scan_.selectRow && lv2->ItemCount() > 0) {
+        // After a removal the row that took the removed one's place, or the
+        // new last row. The row goes from unselected to selected, and the
+        // list's notice of it shows it in the preview: its icon is looked up
+        // once. The list paints the row with its next paint, apart from this
+        // message.
+        lv2->SetSelectedIndex(scan_.removedRow >= 0 ? std::min(scan_.removedRow, lv2->ItemCount() - 1) : 0);
+    } else if (scan_.keepPlace) {
+        lv2Click(lv2);  // the kept program is gone: the preview and the row actions follow the list
     }
 }
 
@@ -313,7 +327,7 @@ void TfrmAppdeck::lstCatKeyDown(TObject*, WORD& Key, TShiftState Shift) {
 void TfrmAppdeck::btnremoveClick(TObject*) {
     int row = lv2->SelectedIndex();
     std::string category = SelectedCategory();
-    if (!CanEdit() || row < 0 || row >= EntryCount || category.empty()) return;
+    if (!CanEdit() || !RowSelected()) return;
     std::string name = ViewEntries[static_cast<size_t>(row)].Name;
     if (ConfirmRemove &&
         Application->MessageBox("Are you sure you want to remove \"" + name + "\" ?", Application->Title,

@@ -162,9 +162,7 @@ void TfrmAppdeck::BuildViewOne() {
     vs1 = vs[0];
     vs2 = vs[1];
     vs3 = vs[2];
-    vs1->OnClick = [this](TObject* s) { vs1Click(s); };
-    vs2->OnClick = [this](TObject* s) { VSClick(s); };
-    vs3->OnClick = [this](TObject* s) { VSClick(s); };
+    for (TSpeedButton* b : vs) b->OnClick = [this](TObject* s) { ViewButtonClick(s); };
 
     PageControl1 = Make<TPageControl>(this, "PageControl1", 216, 68, 626, 456);
     vs1Sht = new TTabSheet(this);

@@ -39,6 +39,19 @@ void TfrmAppdeck::VSClick(TObject* Sender) {
     StartScan(-1, false, selected);
 }
 
+void TfrmAppdeck::ViewButtonClick(TObject* Sender) {
+    if (Sender == vs1) vs1Click(Sender);
+    else VSClick(Sender);
+    FocusShownView();
+}
+
+// A control the choice hid keeps the focus otherwise (keys then act on a
+// list nobody sees), and one it disabled (a row action) loses it to nothing.
+void TfrmAppdeck::FocusShownView() {
+    if (!HandleAllocated() || !::IsWindowVisible(Handle()) || ::GetActiveWindow() != Handle()) return;
+    (ListViewActive() ? static_cast<TWinControl*>(lv2) : static_cast<TWinControl*>(lstCat))->SetFocus();
+}
+
 // The list shows the shell's system image lists. The first request for them
 // loads the shell's icon cache (50-100 ms under Wine), which a start in view 1
 // need not wait for: they are asked for when view 2 or 3 is first chosen.
@@ -72,6 +85,7 @@ void TfrmAppdeck::TakeScannedRows() {
 
 void TfrmAppdeck::PlaceScannedRows(std::vector<TScannedEntry>&& found) {
     if (found.empty()) return;
+    const size_t first = ViewEntries.size();
     if (scan_.listView)
         for (const TScannedEntry& s : found)
             if (s.Listed) ViewEntries.push_back(s.Row);
@@ -79,6 +93,7 @@ void TfrmAppdeck::PlaceScannedRows(std::vector<TScannedEntry>&& found) {
     if (scan_.listView) {
         EntryCount = static_cast<int>(ViewEntries.size());
         lv2->SetItemCount(EntryCount);
+        SelectArrivedRow(first);
     }
     // View 1's page shows the entries that belong to it as they arrive.
     if (vs1->Down() && pageGained) UDClick(ViewOne->UD);
@@ -126,8 +141,9 @@ void TfrmAppdeck::lv2Click(TObject*) {
     }
 }
 
+// Keys act on the list only while it shows.
 void TfrmAppdeck::lv2KeyDown(TObject*, WORD& Key, TShiftState Shift) {
-    if (lv2->SelectedIndex() < 0) return;
+    if (!RowSelected()) return;
     TShiftState mods = Shift & (ssShift | ssAlt | ssCtrl);
     if (Key == VK_DELETE) {
         btnremoveClick(btnremove);
@@ -146,7 +162,7 @@ void TfrmAppdeck::lv2KeyDown(TObject*, WORD& Key, TShiftState Shift) {
 }
 
 void TfrmAppdeck::lv2KeyPress(TObject*, wchar_t& Key) {
-    if (Key == L'\r' && lv2->SelectedIndex() >= 0) {
+    if (Key == L'\r' && RowSelected()) {
         RunAppz(button5);
         Key = 0;
     }

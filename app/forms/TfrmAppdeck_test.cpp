@@ -1516,21 +1516,6 @@ std::vector<DWORD> DrawnPixels(HIMAGELIST list, int index, int w, int h) {
     return pixels;
 }
 
-// Handles the thread's messages one at a time while the worker runs, calling
-// afterEach() after each: a state that the next message ends is seen.
-void DispatchOneByOneWhileWorking(TBackgroundWorker* worker, const std::function<void()>& afterEach) {
-    while (worker->IsWorking()) {
-        MSG msg;
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-            continue;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-        afterEach();
-    }
-}
-
 TEST_F(MainWindowTest, RowsShowInBatchesWhileTheScanRuns) {
     const std::string programs[] = {ExtractFilePath(test::FixturePath("echoargs.exe")) + "Appdeck.exe",
                                     "C:\\windows\\notepad.exe",
@@ -1549,7 +1534,7 @@ TEST_F(MainWindowTest, RowsShowInBatchesWhileTheScanRuns) {
     EXPECT_EQ(f.lv2->ItemCount(), 0);  // nothing is looked up on this thread
     // One message at a time: the list grows while the worker still runs.
     std::vector<int> countsWhileWorking;
-    DispatchOneByOneWhileWorking(f.Worker, [&] {
+    test::DispatchOneByOneWhileWorking(f.Worker, [&] {
         if (f.Worker->IsWorking() && (countsWhileWorking.empty() || countsWhileWorking.back() != f.lv2->ItemCount()))
             countsWhileWorking.push_back(f.lv2->ItemCount());
     });
@@ -1581,7 +1566,7 @@ TEST_F(MainWindowTest, TheIconsOfEachGroupTakeTheirPlacesInTheGrid) {
     ASSERT_EQ(f.lv2->ItemCount(), 1);
     SelectNoWait("Big");
     int stacked = 0, seen = 0;
-    DispatchOneByOneWhileWorking(f.Worker, [&] {
+    test::DispatchOneByOneWhileWorking(f.Worker, [&] {
         const int n = f.lv2->ItemCount();
         POINT first{}, last{};
         if (n < 2 || !::SendMessageW(f.lv2->Handle(), LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(&first)) ||
@@ -1815,7 +1800,7 @@ TEST_F(MainWindowTest, ViewOnesFirstPageShowsWhileTheScanGoesOn) {
     EXPECT_TRUE(f.ViewOne->app[0]->Caption().empty());  // nothing is checked on this thread
     // One message at a time: the page fills before the end of the scan is handled.
     bool shownWhileScanning = false;
-    DispatchOneByOneWhileWorking(f.Worker, [&] {
+    test::DispatchOneByOneWhileWorking(f.Worker, [&] {
         if (!f.ViewOne->app[4]->Caption().empty() && f.Worker->IsWorking()) shownWhileScanning = true;
     });
     test::PumpPending();

@@ -30,6 +30,21 @@ inline std::string FocusName() {
 }
 
 
+// Handles the thread's messages one at a time while the worker runs, calling
+// afterEach() after each: a state that the next message ends is seen.
+inline void DispatchOneByOneWhileWorking(TBackgroundWorker* worker, const std::function<void()>& afterEach) {
+    while (worker->IsWorking()) {
+        MSG msg;
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            continue;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+        afterEach();
+    }
+}
+
 // Calls act every 20 ms on the GUI thread (also inside modal loops) until it
 // returns true or the object goes.
 class WhileModal {

@@ -39,4 +39,21 @@ inline int OffBackgroundPixels(HWND list, const RECT& band) {
     return off;
 }
 
+// Whether the list's vertical scroll range reaches the bottom of its last
+// row (true when the rows need no scrolling): what the bar, End and the
+// wheel can get to. Icon views scroll by pixels.
+inline bool VerticalRangeReachesLastRow(HWND list) {
+    const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    if (count == 0) return true;
+    RECT client{}, last{LVIR_BOUNDS, 0, 0, 0};
+    ::GetClientRect(list, &client);
+    if (!::SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last)))
+        return false;
+    SCROLLINFO bar{sizeof bar, SIF_ALL, 0, 0, 0, 0, 0};
+    const bool scrolls = (::GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL) && ::GetScrollInfo(list, SB_VERT, &bar);
+    const int position = scrolls ? bar.nPos : 0;
+    if (last.bottom + position <= client.bottom) return true;
+    return scrolls && bar.nMax - bar.nMin + 1 >= last.bottom + position;
+}
+
 }  // namespace ad::test
