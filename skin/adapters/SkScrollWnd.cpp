@@ -295,8 +295,13 @@ void TSkScrollWnd::NcHitTest(TMessage& m) {
     CallOldProc(m);
 }
 
+TSkScrollBar* TSkScrollWnd::SkinnedBarHit(WPARAM hit) {
+    TSkScrollBar* bar = hit == HTVSCROLL ? &vert_ : hit == HTHSCROLL ? &horz_ : nullptr;
+    return bar && bar->Visible ? bar : nullptr;
+}
+
 void TSkScrollWnd::NcMouseMove(TMessage& m) {
-    if (m.WParam == HTHSCROLL || m.WParam == HTVSCROLL) {
+    if (SkinnedBarHit(m.WParam)) {
         HWND wnd = WindowHandle();
         const int kind = m.WParam == HTVSCROLL ? SB_VERT : SB_HORZ;
         if (g_mouse.Window != wnd || g_mouse.HotBar != kind) {
@@ -314,7 +319,8 @@ void TSkScrollWnd::NcMouseMove(TMessage& m) {
 }
 
 void TSkScrollWnd::NcButtonDown(TMessage& m) {
-    if (m.WParam != HTHSCROLL && m.WParam != HTVSCROLL) {
+    // A bar the system draws is the system's to run.
+    if (!SkinnedBarHit(m.WParam)) {
         CallOldProc(m);
         return;
     }
@@ -577,13 +583,14 @@ void TSkScrollWnd::SkinnedWndProc(TMessage& m) {
         case WM_NCRBUTTONUP:
         case WM_NCMBUTTONDOWN:
         case WM_NCMBUTTONUP:
-            if (m.WParam == HTHSCROLL || m.WParam == HTVSCROLL) {
+            if (SkinnedBarHit(m.WParam)) {
                 m.Result = 0;
                 return;
             }
             break;
         case WM_SYSCOMMAND:
-            if (LOWORD(m.WParam) == kBarClickCommand) {
+            // The system's command for a press on its own bar runs that bar.
+            if (LOWORD(m.WParam) == kBarClickCommand && vert_.Visible) {
                 m.Result = 0;
                 return;
             }

@@ -2,6 +2,7 @@
 // the size grip, over the parent's background.
 #include "skin/adapters/SkScrollWnd.h"
 
+#include <algorithm>
 
 #include "framework/Handles.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -11,6 +12,112 @@
 namespace ad::skin::adapters {
 
 using namespace controls;
+
+namespace {
+
+// One bar as the system draws it: its two arrows, the track in the system's
+// brush for a window's bars, and the raised thumb (r: the bar in dc's
+// coordinates).
+void DrawSystemBar(HWND wnd, HDC dc, const RECT& r, const SCROLLBARINFO& info, bool vertical) {
+    // An arrow is as long as the bar is thick, half a bar too short for two
+    // (the length the system reports for it is not to be trusted everywhere:
+    // Wine gives the thumb's).
+    const int length = vertical ? r.bottom - r.top : r.right - r.left;
+    const int arrow = std::min(int(vertical ? r.right - r.left : r.bottom - r.top), length / 2);
+    const bool barOff = (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0;
+    auto inactive = [&](int part) { return barOff || (info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0u; };
+    RECT first = r, second = r, track = r;
+    if (vertical) {
+        first.bottom = track.top = r.top + arrow;
+        second.top = track.bottom = r.bottom - arrow;
+    } else {
+        first.right = track.left = r.left + arrow;
+        second.left = track.right = r.right - arrow;
+    }
+    ::DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive(1));
+    ::DrawFrameControl(dc, &second, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive(5));
+    if (::IsRectEmpty(&track)) return;
+    {
+        // The brush sets the DC's colours for its pattern.
+        const int saved = ::SaveDC(dc);
+        const auto brush = reinterpret_cast<HBRUSH>(
+            ::DefWindowProcW(wnd, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(wnd)));
+        ::FillRect(dc, &track, brush);
+        ::RestoreDC(dc, saved);
+    }
+    if (barOff || (info.rgstate[3] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) ||
+        info.xyThumbBottom <= info.xyThumbTop)
+        return;
+    RECT thumb = r;
+    if (vertical) {
+        thumb.top = r.top + info.xyThumbTop;
+        thumb.bottom = r.top + info.xyThumbBottom;
+    } else {
+        thumb.left = r.left + info.xyThumbTop;
+        thumb.right = r.left + info.xyThumbBottom;
+    }
+    ::DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+}
+
+}  // namespace
+
+TSkScrollWnd::TSystemBars TSkScrollWnd::SystemBars() const {
+    TSystemBars bars;
+    HWND wnd = WindowHandle();
+    const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
+    for (const TSkScrollBar* bar : {&horz_, &vert_}) {
+        const int i = bar->Vertical() ? 1 : 0;
+        if (!(style & (bar->Vertical() ? WS_VSCROLL : WS_HSCROLL)) || SkinsBar(*bar)) continue;
+        SCROLLBARINFO& info = bars.Info[i];
+        info.cbSize = sizeof(info);
+        bars.Shown[i] = ::GetScrollBarInfo(wnd, bar->Vertical() ? OBJID_VSCROLL : OBJID_HSCROLL, &info) &&
+                        !(info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) &&
+                        !::IsRectEmpty(&info.rcScrollBar);
+    }
+    if (bars.Shown[0] && bars.Shown[1])
+        bars.Corner = {bars.Info[1].rcScrollBar.left, bars.Info[0].rcScrollBar.top, bars.Info[1].rcScrollBar.right,
+                       bars.Info[0].rcScrollBar.bottom};
+    return bars;
+}
+
+void TSkScrollWnd::PaintSystemBars(const TMessage& m) {
+    const TSystemBars bars = SystemBars();
+    OwnedRegion clip(::CreateRectRgn(0, 0, 0, 0));
+    if (!clip) return;
+    bool any = false;
+    auto add = [&](const RECT& r) {
+        const OwnedRegion part(::CreateRectRgnIndirect(&r));
+        ::CombineRgn(clip.Get(), clip.Get(), part.Get(), RGN_OR);
+        any = true;
+    };
+    for (int i = 0; i < 2; ++i)
+        if (bars.Shown[i]) add(bars.Info[i].rcScrollBar);
+    if (!::IsRectEmpty(&bars.Corner)) add(bars.Corner);
+    if (!any) return;
+    if (m.WParam > 1) ::CombineRgn(clip.Get(), clip.Get(), reinterpret_cast<HRGN>(m.WParam), RGN_AND);
+    TMessage paint{WM_NCPAINT, reinterpret_cast<WPARAM>(clip.Get()), 0, 0};
+    CallOldProc(paint);
+    // A window's own painting may make the region its DC's clip, which goes with the DC.
+    if (::GetObjectType(clip.Get()) != OBJ_REGION) clip.Release();
+}
+
+void TSkScrollWnd::PrintSystemBars(HDC dc) {
+    if (!dc) return;
+    HWND wnd = WindowHandle();
+    const TSystemBars bars = SystemBars();
+    RECT window{};
+    ::GetWindowRect(wnd, &window);
+    auto local = [&](RECT r) {
+        ::OffsetRect(&r, -window.left, -window.top);
+        return r;
+    };
+    for (int i = 0; i < 2; ++i)
+        if (bars.Shown[i]) DrawSystemBar(wnd, dc, local(bars.Info[i].rcScrollBar), bars.Info[i], i == 1);
+    if (!::IsRectEmpty(&bars.Corner)) {
+        const RECT corner = local(bars.Corner);
+        ::FillRect(dc, &corner, ::GetSysColorBrush(COLOR_BTNFACE));
+    }
+}
 
 void TSkScrollWnd::PaintScrollBars(HDC dc) {
     const TSkScrollMouse& mouse = ScrollMouse();
