@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/Handles.h"
+#include "framework/Themes.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -15,48 +16,94 @@ using namespace controls;
 
 namespace {
 
-// One bar as the system draws it: its two arrows, the track in the system's
-// brush for a window's bars, and the raised thumb (r: the bar in dc's
-// coordinates).
-void DrawSystemBar(HWND wnd, HDC dc, const RECT& r, const SCROLLBARINFO& info, bool vertical) {
+// Parts and states of the visual style's scroll bar.
+constexpr int kArrowPart = 1, kThumbHorz = 2, kThumbVert = 3, kLowerTrackHorz = 4, kUpperTrackHorz = 5,
+              kLowerTrackVert = 6, kUpperTrackVert = 7;
+constexpr int kArrowUp = 1, kArrowDown = 5, kArrowLeft = 9, kArrowRight = 13, kArrowDisabled = 3;
+constexpr int kPartNormal = 1, kPartDisabled = 4;
+
+// Where the parts of a bar lie (r: the bar in the DC's coordinates), from
+// what the system reports of it.
+struct TSystemBarParts {
+    RECT First{}, Second{}, TrackBefore{}, Thumb{}, TrackAfter{};
+    bool HasThumb = false;
+};
+
+TSystemBarParts SystemBarParts(const RECT& r, const SCROLLBARINFO& info, bool vertical) {
     // An arrow is as long as the bar is thick, half a bar too short for two
     // (the length the system reports for it is not to be trusted everywhere:
     // Wine gives the thumb's).
     const int length = vertical ? r.bottom - r.top : r.right - r.left;
     const int arrow = std::min(int(vertical ? r.right - r.left : r.bottom - r.top), length / 2);
+    const int start = vertical ? r.top : r.left, end = vertical ? r.bottom : r.right;
+    auto along = [&](int from, int to) {
+        return vertical ? RECT{r.left, from, r.right, to} : RECT{from, r.top, to, r.bottom};
+    };
+    TSystemBarParts parts;
+    parts.First = along(start, start + arrow);
+    parts.Second = along(end - arrow, end);
+    parts.HasThumb = !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) &&
+                     !(info.rgstate[3] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) && info.xyThumbTop > 0 &&
+                     info.xyThumbBottom > info.xyThumbTop;
+    if (parts.HasThumb) {
+        parts.TrackBefore = along(start + arrow, start + info.xyThumbTop);
+        parts.Thumb = along(start + info.xyThumbTop, start + info.xyThumbBottom);
+        parts.TrackAfter = along(start + info.xyThumbBottom, end - arrow);
+    } else {
+        parts.TrackAfter = along(start + arrow, end - arrow);
+    }
+    return parts;
+}
+
+// One bar in the visual style, as the system draws a window's bars with it.
+void DrawThemedSystemBar(const TThemeData& theme, HWND wnd, HDC dc, const TSystemBarParts& parts,
+                         const SCROLLBARINFO& info, bool vertical) {
+    const bool off = !::IsWindowEnabled(wnd);
+    auto arrowState = [&](int normal, int part) {
+        return off || (info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE) ? normal + kArrowDisabled : normal;
+    };
+    const int state = off ? kPartDisabled : kPartNormal;
+    theme.Draw(dc, kArrowPart, arrowState(vertical ? kArrowUp : kArrowLeft, 1), parts.First);
+    theme.Draw(dc, kArrowPart, arrowState(vertical ? kArrowDown : kArrowRight, 5), parts.Second);
+    if (parts.HasThumb) {
+        if (!::IsRectEmpty(&parts.TrackBefore))
+            theme.Draw(dc, vertical ? kUpperTrackVert : kUpperTrackHorz, state, parts.TrackBefore);
+        theme.Draw(dc, vertical ? kThumbVert : kThumbHorz, state, parts.Thumb);
+    }
+    if (!::IsRectEmpty(&parts.TrackAfter))
+        theme.Draw(dc, vertical ? kLowerTrackVert : kLowerTrackHorz, state, parts.TrackAfter);
+}
+
+// One bar as the system draws it without a visual style: its two arrows,
+// the track in the system's brush for a window's bars, the raised thumb.
+void DrawClassicSystemBar(HWND wnd, HDC dc, const TSystemBarParts& parts, const SCROLLBARINFO& info, bool vertical) {
     const bool barOff = (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0;
     auto inactive = [&](int part) { return barOff || (info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0u; };
-    RECT first = r, second = r, track = r;
-    if (vertical) {
-        first.bottom = track.top = r.top + arrow;
-        second.top = track.bottom = r.bottom - arrow;
-    } else {
-        first.right = track.left = r.left + arrow;
-        second.left = track.right = r.right - arrow;
-    }
+    RECT first = parts.First, second = parts.Second;
     ::DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive(1));
     ::DrawFrameControl(dc, &second, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive(5));
-    if (::IsRectEmpty(&track)) return;
     {
         // The brush sets the DC's colours for its pattern.
         const int saved = ::SaveDC(dc);
         const auto brush = reinterpret_cast<HBRUSH>(
             ::DefWindowProcW(wnd, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(wnd)));
-        ::FillRect(dc, &track, brush);
+        for (const RECT& track : {parts.TrackBefore, parts.TrackAfter})
+            if (!::IsRectEmpty(&track)) ::FillRect(dc, &track, brush);
         ::RestoreDC(dc, saved);
     }
-    if (barOff || (info.rgstate[3] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) ||
-        info.xyThumbBottom <= info.xyThumbTop)
-        return;
-    RECT thumb = r;
-    if (vertical) {
-        thumb.top = r.top + info.xyThumbTop;
-        thumb.bottom = r.top + info.xyThumbBottom;
-    } else {
-        thumb.left = r.left + info.xyThumbTop;
-        thumb.right = r.left + info.xyThumbBottom;
-    }
+    if (!parts.HasThumb) return;
+    RECT thumb = parts.Thumb;
     ::DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+}
+
+// One bar as the system draws it (r: the bar in dc's coordinates). A
+// window's bars take the application's visual style, not the window's own
+// (which an adapter may have turned off).
+void DrawSystemBar(HWND wnd, HDC dc, const RECT& r, const SCROLLBARINFO& info, bool vertical) {
+    const TSystemBarParts parts = SystemBarParts(r, info, vertical);
+    TThemeData theme;
+    if (theme.Open(nullptr, L"SCROLLBAR")) DrawThemedSystemBar(theme, wnd, dc, parts, info, vertical);
+    else DrawClassicSystemBar(wnd, dc, parts, info, vertical);
 }
 
 }  // namespace

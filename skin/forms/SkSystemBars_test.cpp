@@ -2,7 +2,7 @@
 // hand drives them: with the skin's scroll tracks the bars are the skin's,
 // without them the system's, and either way the down arrow, the page area
 // and the thumb scroll the control; the pointer leaving a control leaves
-// its rows painted.
+// its rows painted; a print shows the bars the screen shows.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -160,9 +160,9 @@ TEST(SkSystemBarsXInput, ArrowPageAndThumbScrollWithOrWithoutTheSkinsTracks) {
             EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + At(bar.PageDown) + " click 1")) << "the page area";
             bar = VerticalBarPoints(wnd);
             const POINT to{bar.Thumb.x, bar.Thumb.y + bar.Length / 4};
-            EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + At(bar.Thumb) + " mousedown 1 mousemove --sync " +
-                                         At({to.x, (bar.Thumb.y + to.y) / 2}) + " mousemove --sync " + At(to) +
-                                         " mouseup 1"))
+            EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + At(bar.Thumb) + " mousedown 1 sleep 0.1 mousemove --sync " +
+                                         At({to.x, (bar.Thumb.y + to.y) / 2}) + " sleep 0.1 mousemove --sync " +
+                                         At(to) + " sleep 0.1 mouseup 1"))
                 << "the thumb";
             EXPECT_NE(::GetCapture(), wnd);
         }
@@ -216,7 +216,59 @@ TEST(SkSystemBarsXInput, ThePointerLeavingAListLeavesItsRowsPainted) {
     ad::test::PumpUntil([] { return false; }, 200);
 }
 
+// The vertical bar's rectangle in window coordinates, as it shows.
+RECT VerticalBarInWindow(HWND wnd) {
+    RECT window{};
+    ::GetWindowRect(wnd, &window);
+    RECT bar{};
+    auto* adapter = dynamic_cast<TSkScrollWnd*>(TSkMainWnd::GetAdapter(wnd));
+    if (adapter && adapter->VertBar().Visible) {
+        const TRect skinned = adapter->BarRect(adapter->VertBar());
+        bar = {skinned.Left, skinned.Top, skinned.Right, skinned.Bottom};
+    } else {
+        SCROLLBARINFO info{};
+        info.cbSize = sizeof(info);
+        if (!::GetScrollBarInfo(wnd, OBJID_VSCROLL, &info)) return {};
+        bar = info.rcScrollBar;
+    }
+    ::OffsetRect(&bar, -window.left, -window.top);
+    return bar;
+}
+
+// A print of the memo and the list view shows their bars as the screen
+// does: the skin's, or without its tracks the system's.
+TEST(SkSystemBars, APrintShowsTheBarsTheScreenShows) {
+    for (const bool tracks : {true, false}) {
+        SCOPED_TRACE(tracks ? "the skin's bars" : "the system's bars");
+        TBarsForm f(tracks);
+        for (TWinControl* control : {static_cast<TWinControl*>(f.memo), static_cast<TWinControl*>(f.list)}) {
+            SCOPED_TRACE(control == f.memo ? "memo" : "list view");
+            HWND wnd = control->Handle();
+            ::SendMessageW(wnd, WM_VSCROLL, SB_PAGEDOWN, 0);  // a thumb away from the top
+            ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
+            ad::test::PumpPending();
+            // The bar less its outer two pixels: a themed list view draws its
+            // frame there, and the arrows' rounded corners blend with what
+            // lies under them.
+            RECT bar = VerticalBarInWindow(wnd);
+            ASSERT_GT(bar.bottom - bar.top, 40);
+            ::InflateRect(&bar, -2, -2);
+            RECT window{};
+            ::GetWindowRect(wnd, &window);
+            const auto printed = ad::test::Crop(ad::test::PrintInto(wnd, WM_PRINT, PRF_NONCLIENT | PRF_CLIENT,
+                                                                    window.right - window.left, window.bottom - window.top),
+                                                bar);
+            const auto shown = ad::test::Crop(ad::test::WindowPixels(wnd), bar);
+            EXPECT_EQ(ad::test::CountPixels(printed, RECT{0, 0, printed.Width, printed.Height}, ad::test::kUnpainted), 0)
+                << "the bar left out of the print";
+            EXPECT_EQ(Differing(printed, shown), 0);
+        }
+        ad::test::SaveScreenshot(f.form->Handle(), tracks ? "skinned_bars.bmp" : "system_bars.bmp");
+    }
+}
+
 }  // namespace
 }  // namespace ad::skin::forms
+
 
 
