@@ -233,11 +233,6 @@ bool TSkScrollWnd::SkinsBar(const TSkScrollBar& bar) const {
     return skin && skin->IsValidSectionIndex(skin->CommonMasks.ScrollBars[bar.Vertical() ? 1 : 0].SectionIndex);
 }
 
-bool TSkScrollWnd::SystemDrawsBars() const {
-    const LONG_PTR style = ::GetWindowLongPtrW(WindowHandle(), GWL_STYLE);
-    return ((style & WS_HSCROLL) && !SkinsBar(horz_)) || ((style & WS_VSCROLL) && !SkinsBar(vert_));
-}
-
 void TSkScrollWnd::NcCalcSize(TMessage& m) {
     HWND wnd = WindowHandle();
     RECT* rect = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);

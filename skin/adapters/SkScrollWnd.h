@@ -104,9 +104,6 @@ public:
     // section (a form's bars are always its provider's). Otherwise the bar
     // is left to the system, which reserves, paints and runs it.
     bool SkinsBar(const TSkScrollBar& bar) const;
-    // The window's style has a bar the system draws (SkinsBar false): its
-    // non-client painting is to be passed on to the window first.
-    bool SystemDrawsBars() const;
     // Hands a non-client paint (m: WM_NCPAINT) on to the window clipped to
     // the bars the system draws and their corner, so that it paints nothing
     // else of the frame (a window asked to paint it whole may paint its
