@@ -179,6 +179,7 @@ void TSkEditWnd::PrintWindow(TMessage& m) {
     if (m.LParam & PRF_NONCLIENT) {
         PaintFrame(dc);
         PaintScrollBars(dc);
+        PrintSystemBars(dc);
         RECT w{};
         ::GetWindowRect(wnd, &w);
         ::ClientToScreen(wnd, &origin);
@@ -370,7 +371,7 @@ void TSkEditWnd::EditProc(TMessage& m, bool skinned) {
             if (!::IsWindowVisible(wnd) || StyleChanging() || SkinAnimationRunning() || data->Updating) break;
             if (!EdgesKnown()) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
             // Bars the skin has no track for are the system's: it paints them first.
-            if (SystemDrawsBars()) CallOldProc(m);
+            PaintSystemBars(m);
             WindowDC dc(wnd, WindowDC::WholeWindow{});
             if (data->BgChanged) {
                 if (!ColorsApplied()) ApplySkinColors();

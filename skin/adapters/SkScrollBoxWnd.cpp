@@ -98,7 +98,7 @@ void TSkScrollBoxWnd::SkinnedWndProc(TMessage& m) {
             if (!::IsWindowVisible(wnd) || Tracking()) break;
             RefreshScrollInfo(false);
             // Bars the skin has no track for are the system's: it paints them first.
-            if (SystemDrawsBars()) CallOldProc(m);
+            PaintSystemBars(m);
             PaintFrame(nullptr);
             m.Result = 0;
             return;
@@ -106,7 +106,10 @@ void TSkScrollBoxWnd::SkinnedWndProc(TMessage& m) {
             const HDC dc = reinterpret_cast<HDC>(m.WParam);
             if (!dc) break;
             PaintClient(dc);
-            if (m.LParam & PRF_NONCLIENT) PaintFrame(dc);
+            if (m.LParam & PRF_NONCLIENT) {
+                PaintFrame(dc);
+                PrintSystemBars(dc);
+            }
             m.Result = 0;
             return;
         }

@@ -233,11 +233,6 @@ bool TSkScrollWnd::SkinsBar(const TSkScrollBar& bar) const {
     return skin && skin->IsValidSectionIndex(skin->CommonMasks.ScrollBars[bar.Vertical() ? 1 : 0].SectionIndex);
 }
 
-bool TSkScrollWnd::SystemDrawsBars() const {
-    const LONG_PTR style = ::GetWindowLongPtrW(WindowHandle(), GWL_STYLE);
-    return ((style & WS_HSCROLL) && !SkinsBar(horz_)) || ((style & WS_VSCROLL) && !SkinsBar(vert_));
-}
-
 void TSkScrollWnd::NcCalcSize(TMessage& m) {
     HWND wnd = WindowHandle();
     RECT* rect = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);
@@ -295,8 +290,13 @@ void TSkScrollWnd::NcHitTest(TMessage& m) {
     CallOldProc(m);
 }
 
+TSkScrollBar* TSkScrollWnd::SkinnedBarHit(WPARAM hit) {
+    TSkScrollBar* bar = hit == HTVSCROLL ? &vert_ : hit == HTHSCROLL ? &horz_ : nullptr;
+    return bar && bar->Visible ? bar : nullptr;
+}
+
 void TSkScrollWnd::NcMouseMove(TMessage& m) {
-    if (m.WParam == HTHSCROLL || m.WParam == HTVSCROLL) {
+    if (SkinnedBarHit(m.WParam)) {
         HWND wnd = WindowHandle();
         const int kind = m.WParam == HTVSCROLL ? SB_VERT : SB_HORZ;
         if (g_mouse.Window != wnd || g_mouse.HotBar != kind) {
@@ -314,7 +314,8 @@ void TSkScrollWnd::NcMouseMove(TMessage& m) {
 }
 
 void TSkScrollWnd::NcButtonDown(TMessage& m) {
-    if (m.WParam != HTHSCROLL && m.WParam != HTVSCROLL) {
+    // A bar the system draws is the system's to run.
+    if (!SkinnedBarHit(m.WParam)) {
         CallOldProc(m);
         return;
     }
@@ -577,13 +578,14 @@ void TSkScrollWnd::SkinnedWndProc(TMessage& m) {
         case WM_NCRBUTTONUP:
         case WM_NCMBUTTONDOWN:
         case WM_NCMBUTTONUP:
-            if (m.WParam == HTHSCROLL || m.WParam == HTVSCROLL) {
+            if (SkinnedBarHit(m.WParam)) {
                 m.Result = 0;
                 return;
             }
             break;
         case WM_SYSCOMMAND:
-            if (LOWORD(m.WParam) == kBarClickCommand) {
+            // The system's command for a press on its own bar runs that bar.
+            if (LOWORD(m.WParam) == kBarClickCommand && vert_.Visible) {
                 m.Result = 0;
                 return;
             }

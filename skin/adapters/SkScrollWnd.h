@@ -104,9 +104,14 @@ public:
     // section (a form's bars are always its provider's). Otherwise the bar
     // is left to the system, which reserves, paints and runs it.
     bool SkinsBar(const TSkScrollBar& bar) const;
-    // The window's style has a bar the system draws (SkinsBar false): its
-    // non-client painting is to be passed on to the window first.
-    bool SystemDrawsBars() const;
+    // Hands a non-client paint (m: WM_NCPAINT) on to the window clipped to
+    // the bars the system draws and their corner, so that it paints nothing
+    // else of the frame (a window asked to paint it whole may paint its
+    // client over too); nothing without such bars.
+    void PaintSystemBars(const TMessage& m);
+    // The bars the system draws, as it draws them, into a print DC (window
+    // coordinates): its own printing leaves the non-client area out.
+    void PrintSystemBars(HDC dc);
 
     TSkScrollWnd(TCreateKey key, HWND wnd, TSkinCommonData* skinData, TSkinManager* manager,
                  const TSkSkinParams& params);
@@ -150,6 +155,9 @@ private:
     void NcCalcSize(TMessage& m);
     void WidenClientByMargin(RECT& client, const RECT& window) const;
     void NcHitTest(TMessage& m);
+    // The bar a non-client hit code names when the skin draws it (visible);
+    // null for other codes and for a bar the system draws and runs.
+    TSkScrollBar* SkinnedBarHit(WPARAM hit);
     void NcMouseMove(TMessage& m);
     void NcButtonDown(TMessage& m);
     void MouseMove(TMessage& m);
@@ -158,6 +166,14 @@ private:
     // Ends a press or drag as a release does; releaseCapture false when the
     // capture is already gone.
     void EndPress(bool releaseCapture);
+    // The bars the system shows ([0] horizontal, [1] vertical) as it reports
+    // them, and the corner between them when it shows both (screen coordinates).
+    struct TSystemBars {
+        SCROLLBARINFO Info[2]{};
+        bool Shown[2]{};
+        RECT Corner{};
+    };
+    TSystemBars SystemBars() const;
     void PaintBar(TSkScrollBar& bar, HDC dc, int forcedThumbStart, int pressedPart);
     void PaintCorner(HDC dc);
     // The bar image sized for a part of the window at a screen rectangle:

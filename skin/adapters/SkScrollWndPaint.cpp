@@ -2,8 +2,10 @@
 // the size grip, over the parent's background.
 #include "skin/adapters/SkScrollWnd.h"
 
+#include <algorithm>
 
 #include "framework/Handles.h"
+#include "framework/Themes.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -11,6 +13,158 @@
 namespace ad::skin::adapters {
 
 using namespace controls;
+
+namespace {
+
+// Parts and states of the visual style's scroll bar.
+constexpr int kArrowPart = 1, kThumbHorz = 2, kThumbVert = 3, kLowerTrackHorz = 4, kUpperTrackHorz = 5,
+              kLowerTrackVert = 6, kUpperTrackVert = 7;
+constexpr int kArrowUp = 1, kArrowDown = 5, kArrowLeft = 9, kArrowRight = 13, kArrowDisabled = 3;
+constexpr int kPartNormal = 1, kPartDisabled = 4;
+
+// Where the parts of a bar lie (r: the bar in the DC's coordinates), from
+// what the system reports of it.
+struct TSystemBarParts {
+    RECT First{}, Second{}, TrackBefore{}, Thumb{}, TrackAfter{};
+    bool HasThumb = false;
+};
+
+TSystemBarParts SystemBarParts(const RECT& r, const SCROLLBARINFO& info, bool vertical) {
+    // An arrow is as long as the bar is thick, half a bar too short for two
+    // (the length the system reports for it is not to be trusted everywhere:
+    // Wine gives the thumb's).
+    const int length = vertical ? r.bottom - r.top : r.right - r.left;
+    const int arrow = std::min(int(vertical ? r.right - r.left : r.bottom - r.top), length / 2);
+    const int start = vertical ? r.top : r.left, end = vertical ? r.bottom : r.right;
+    auto along = [&](int from, int to) {
+        return vertical ? RECT{r.left, from, r.right, to} : RECT{from, r.top, to, r.bottom};
+    };
+    TSystemBarParts parts;
+    parts.First = along(start, start + arrow);
+    parts.Second = along(end - arrow, end);
+    parts.HasThumb = !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) &&
+                     !(info.rgstate[3] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) && info.xyThumbTop > 0 &&
+                     info.xyThumbBottom > info.xyThumbTop;
+    if (parts.HasThumb) {
+        parts.TrackBefore = along(start + arrow, start + info.xyThumbTop);
+        parts.Thumb = along(start + info.xyThumbTop, start + info.xyThumbBottom);
+        parts.TrackAfter = along(start + info.xyThumbBottom, end - arrow);
+    } else {
+        parts.TrackAfter = along(start + arrow, end - arrow);
+    }
+    return parts;
+}
+
+// One bar in the visual style, as the system draws a window's bars with it.
+void DrawThemedSystemBar(const TThemeData& theme, HWND wnd, HDC dc, const TSystemBarParts& parts,
+                         const SCROLLBARINFO& info, bool vertical) {
+    const bool off = !::IsWindowEnabled(wnd);
+    auto arrowState = [&](int normal, int part) {
+        return off || (info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE) ? normal + kArrowDisabled : normal;
+    };
+    const int state = off ? kPartDisabled : kPartNormal;
+    theme.Draw(dc, kArrowPart, arrowState(vertical ? kArrowUp : kArrowLeft, 1), parts.First);
+    theme.Draw(dc, kArrowPart, arrowState(vertical ? kArrowDown : kArrowRight, 5), parts.Second);
+    if (parts.HasThumb) {
+        if (!::IsRectEmpty(&parts.TrackBefore))
+            theme.Draw(dc, vertical ? kUpperTrackVert : kUpperTrackHorz, state, parts.TrackBefore);
+        theme.Draw(dc, vertical ? kThumbVert : kThumbHorz, state, parts.Thumb);
+    }
+    if (!::IsRectEmpty(&parts.TrackAfter))
+        theme.Draw(dc, vertical ? kLowerTrackVert : kLowerTrackHorz, state, parts.TrackAfter);
+}
+
+// One bar as the system draws it without a visual style: its two arrows,
+// the track in the system's brush for a window's bars, the raised thumb.
+void DrawClassicSystemBar(HWND wnd, HDC dc, const TSystemBarParts& parts, const SCROLLBARINFO& info, bool vertical) {
+    const bool barOff = (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0;
+    auto inactive = [&](int part) { return barOff || (info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0u; };
+    RECT first = parts.First, second = parts.Second;
+    ::DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive(1));
+    ::DrawFrameControl(dc, &second, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive(5));
+    {
+        // The brush sets the DC's colours for its pattern.
+        const int saved = ::SaveDC(dc);
+        const auto brush = reinterpret_cast<HBRUSH>(
+            ::DefWindowProcW(wnd, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(wnd)));
+        for (const RECT& track : {parts.TrackBefore, parts.TrackAfter})
+            if (!::IsRectEmpty(&track)) ::FillRect(dc, &track, brush);
+        ::RestoreDC(dc, saved);
+    }
+    if (!parts.HasThumb) return;
+    RECT thumb = parts.Thumb;
+    ::DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+}
+
+// One bar as the system draws it (r: the bar in dc's coordinates). A
+// window's bars take the application's visual style, not the window's own
+// (which an adapter may have turned off).
+void DrawSystemBar(HWND wnd, HDC dc, const RECT& r, const SCROLLBARINFO& info, bool vertical) {
+    const TSystemBarParts parts = SystemBarParts(r, info, vertical);
+    TThemeData theme;
+    if (theme.Open(nullptr, L"SCROLLBAR")) DrawThemedSystemBar(theme, wnd, dc, parts, info, vertical);
+    else DrawClassicSystemBar(wnd, dc, parts, info, vertical);
+}
+
+}  // namespace
+
+TSkScrollWnd::TSystemBars TSkScrollWnd::SystemBars() const {
+    TSystemBars bars;
+    HWND wnd = WindowHandle();
+    const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
+    for (const TSkScrollBar* bar : {&horz_, &vert_}) {
+        const int i = bar->Vertical() ? 1 : 0;
+        if (!(style & (bar->Vertical() ? WS_VSCROLL : WS_HSCROLL)) || SkinsBar(*bar)) continue;
+        SCROLLBARINFO& info = bars.Info[i];
+        info.cbSize = sizeof(info);
+        bars.Shown[i] = ::GetScrollBarInfo(wnd, bar->Vertical() ? OBJID_VSCROLL : OBJID_HSCROLL, &info) &&
+                        !(info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) &&
+                        !::IsRectEmpty(&info.rcScrollBar);
+    }
+    if (bars.Shown[0] && bars.Shown[1])
+        bars.Corner = {bars.Info[1].rcScrollBar.left, bars.Info[0].rcScrollBar.top, bars.Info[1].rcScrollBar.right,
+                       bars.Info[0].rcScrollBar.bottom};
+    return bars;
+}
+
+void TSkScrollWnd::PaintSystemBars(const TMessage& m) {
+    const TSystemBars bars = SystemBars();
+    OwnedRegion clip(::CreateRectRgn(0, 0, 0, 0));
+    if (!clip) return;
+    bool any = false;
+    auto add = [&](const RECT& r) {
+        const OwnedRegion part(::CreateRectRgnIndirect(&r));
+        ::CombineRgn(clip.Get(), clip.Get(), part.Get(), RGN_OR);
+        any = true;
+    };
+    for (int i = 0; i < 2; ++i)
+        if (bars.Shown[i]) add(bars.Info[i].rcScrollBar);
+    if (!::IsRectEmpty(&bars.Corner)) add(bars.Corner);
+    if (!any) return;
+    if (m.WParam > 1) ::CombineRgn(clip.Get(), clip.Get(), reinterpret_cast<HRGN>(m.WParam), RGN_AND);
+    TMessage paint{WM_NCPAINT, reinterpret_cast<WPARAM>(clip.Get()), 0, 0};
+    CallOldProc(paint);
+    // A window's own painting may make the region its DC's clip, which goes with the DC.
+    if (::GetObjectType(clip.Get()) != OBJ_REGION) clip.Release();
+}
+
+void TSkScrollWnd::PrintSystemBars(HDC dc) {
+    if (!dc) return;
+    HWND wnd = WindowHandle();
+    const TSystemBars bars = SystemBars();
+    RECT window{};
+    ::GetWindowRect(wnd, &window);
+    auto local = [&](RECT r) {
+        ::OffsetRect(&r, -window.left, -window.top);
+        return r;
+    };
+    for (int i = 0; i < 2; ++i)
+        if (bars.Shown[i]) DrawSystemBar(wnd, dc, local(bars.Info[i].rcScrollBar), bars.Info[i], i == 1);
+    if (!::IsRectEmpty(&bars.Corner)) {
+        const RECT corner = local(bars.Corner);
+        ::FillRect(dc, &corner, ::GetSysColorBrush(COLOR_BTNFACE));
+    }
+}
 
 void TSkScrollWnd::PaintScrollBars(HDC dc) {
     const TSkScrollMouse& mouse = ScrollMouse();

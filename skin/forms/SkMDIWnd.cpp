@@ -95,9 +95,10 @@ void TSkMDIWnd::PaintMDIFrame(HDC dc) {
 }
 
 void TSkMDIWnd::SyncBars() {
+    // A bar the skin has no track for is the system's, which keeps its room.
     const LONG_PTR style = ::GetWindowLongPtrW(WindowHandle(), GWL_STYLE);
-    VertBar().Visible = (style & WS_VSCROLL) != 0;
-    HorzBar().Visible = (style & WS_HSCROLL) != 0;
+    VertBar().Visible = (style & WS_VSCROLL) && SkinsBar(VertBar());
+    HorzBar().Visible = (style & WS_HSCROLL) && SkinsBar(HorzBar());
     RefreshScrollInfo(true);
 }
 
@@ -217,6 +218,8 @@ void TSkMDIWnd::MDIProc(TMessage& m) {
         case WM_NCPAINT:
             if (!active) break;
             if (!ChildMaximised() && !SkinAnimationRunning()) {
+                // Bars the skin has no track for are the system's: it paints them.
+                PaintSystemBars(m);
                 WindowDC dc(wnd, WindowDC::WholeWindow{});
                 if (dc.Get()) {
                     PaintMDIFrame(dc.Get());
@@ -266,6 +269,7 @@ void TSkMDIWnd::MDIProc(TMessage& m) {
                 const int saved = ::SaveDC(dc);
                 PaintMDIArea(dc, true);
                 PaintScrollBars(dc);
+                PrintSystemBars(dc);
                 ::RestoreDC(dc, saved);
             }
             return;

@@ -26,6 +26,7 @@ using namespace test;
 
 constexpr UINT kFirstChildId = 0xFF00;
 constexpr UINT kCascadeId = 0x4001;
+constexpr UINT kCalcChildScroll = 0x3F;  // the MDI client works out its bars
 
 const wchar_t* ChildClass() {
     static const wchar_t* name = [] {
@@ -561,6 +562,88 @@ TEST(SkinMDIForm, WhileAnAnimationRunsTheClientTakesItsPaintsAndTimersTick) {
     EXPECT_TRUE(ticked) << "the client's paint came back without end";
     EXPECT_TRUE(::IsRectEmpty(&left));
     ad::test::PumpPending();
+}
+
+// Without the skin's scroll tracks the client's bars are the system's: with
+// both shown and worked out by the client, the system paints
+// them where it keeps their room, the client beside them answers as client,
+// and a press on the down arrow through the X server scrolls the children.
+TEST(SkinMDIFormXInput, WithoutScrollTracksTheClientsBarsAreTheSystems) {
+    TMdiParent p("NoTracks");
+    ASSERT_NE(p.provider, nullptr);
+    ASSERT_NE(p.provider->MDIParent().Support(), nullptr);
+    TSkMDIWnd* adapter = p.provider->MDIParent().Support()->Adapter();
+    ASSERT_NE(adapter, nullptr);
+    // A child beyond the client's corner: the client shows both bars and works them out.
+    RECT area{};
+    ::GetClientRect(p.client, &area);
+    ::SetWindowPos(p.children[0], nullptr, area.right + 40, area.bottom + 40, 170, 110, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::ShowScrollBar(p.client, SB_BOTH, TRUE);
+    for (const int kind : {SB_HORZ, SB_VERT}) ::SetScrollRange(p.client, kind, 0, 200, TRUE);
+    ::SendMessageW(p.client, kCalcChildScroll, 0, 0);
+    ad::test::PumpPending();
+    ASSERT_TRUE(StyleOf(p.client) & WS_VSCROLL);
+    ASSERT_TRUE(StyleOf(p.client) & WS_HSCROLL);
+    EXPECT_FALSE(adapter->VertBar().Visible) << "the bar is the system's";
+    EXPECT_FALSE(adapter->HorzBar().Visible);
+
+    // The bar where the system placed it, painted over with a trap colour:
+    // the frame's paint draws the system's bar there again.
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(::GetScrollBarInfo(p.client, OBJID_VSCROLL, &info));
+    RECT window{};
+    ::GetWindowRect(p.client, &window);
+    const RECT& bar = info.rcScrollBar;
+    const int arrow = bar.right - bar.left;
+    ASSERT_GT(arrow, 4);
+    const RECT down{bar.left - window.left, bar.bottom - arrow - window.top, bar.right - window.left,
+                    bar.bottom - window.top};
+    {
+        WindowDC dc(p.client, WindowDC::WholeWindow{});
+        RECT local = bar;
+        ::OffsetRect(&local, -window.left, -window.top);
+        OwnedBrush trap(::CreateSolidBrush(ad::test::kUnpainted));
+        ::FillRect(dc.Get(), &local, trap.Get());
+    }
+    ::RedrawWindow(p.client, nullptr, nullptr, kRedrawFrameNow);
+    ad::test::PumpPending();
+    // The system's arrow: a light face with a dark glyph, nothing of the area's colour.
+    const auto shown = ad::test::Crop(ad::test::WindowPixels(p.client), down);
+    const COLORREF areaColour = ColorToRGB(p.provider->Painter().FormColor());
+    int dark = 0, light = 0;
+    for (const uint32_t pixel : shown.Pixels) {
+        const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        dark += r < 0x80 && g < 0x80 && b < 0x80;
+        light += r >= 0xC0 && g >= 0xC0 && b >= 0xC0 && RGB(r, g, b) != areaColour;
+    }
+    EXPECT_GT(dark, 0) << "the glyph";
+    EXPECT_GT(light, shown.Width * shown.Height / 2) << "the face";
+    EXPECT_EQ(ad::test::CountPixels(shown, RECT{0, 0, shown.Width, shown.Height}, areaColour), 0);
+    EXPECT_EQ(ad::test::CountPixels(shown, RECT{0, 0, shown.Width, shown.Height}, ad::test::kUnpainted), 0);
+
+    // Beside the bar, inside the client, the client answers.
+    RECT client{};
+    ::GetClientRect(p.client, &client);
+    POINT inside{client.right - 3, client.bottom / 2};
+    ::ClientToScreen(p.client, &inside);
+    EXPECT_EQ(::SendMessageW(p.client, WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCLIENT);
+    POINT onBar{(bar.left + bar.right) / 2, bar.bottom - arrow / 2};
+    EXPECT_EQ(::SendMessageW(p.client, WM_NCHITTEST, 0, MAKELPARAM(onBar.x, onBar.y)), HTVSCROLL);
+
+    // A press on the down arrow scrolls: the children move up.
+    auto childTop = [&] {
+        RECT r{};
+        ::GetWindowRect(p.children[1], &r);
+        return r.top;
+    };
+    const LONG before = childTop();
+    ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + std::to_string(onBar.x) + " " + std::to_string(onBar.y) +
+                                   " click 1"))
+        << "xdotool is missing: scripts/test.sh installs it";
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return childTop() < before; }, 2500));
+    ad::test::RunXTool("mousemove --sync 0 0");
+    ad::test::PumpUntil([] { return false; }, 200);
 }
 
 }  // namespace

@@ -102,10 +102,12 @@ constexpr const char* kFormGradientKeys =
 // (BORDERMODE 1 with an EXBORDER frame and FORMOFFSET 4). formKeys: more
 // keys of the FORM section (a gradient, a texture, a title bar strip).
 // captionGlows: a hot close button glows (one frame, borders 6, margin 2).
+// scrollTracks: the scroll bars' tracks are there (without them every bar is
+// the system's).
 constexpr int kCaptionGlowBorder = 6, kCaptionGlowMargin = 2;
 inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormColor, bool soft = false,
                                      const std::string& formKeys = "", bool captionGlows = false,
-                                     int titleHeight = 30) {
+                                     int titleHeight = 30, bool scrollTracks = true) {
     std::string ini =
         "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\nTITLEHEIGHT=" +
         std::to_string(titleHeight) + "\r\nMAXHEIGHT=0\r\n"
@@ -123,7 +125,7 @@ inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormCol
     ini += formKeys;
     // The scroll bars' tracks (the MDI client's bars are the skin's only with them).
     for (const char* track : {"SCROLLBAR1H", "SCROLLBAR1V", "SCROLLBAR2H", "SCROLLBAR2V"})
-        ini += std::string("[") + track + "]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kScrollTrackColor) + "\r\n";
+        if (scrollTracks) ini += std::string("[") + track + "]\r\nSTATES=1\r\nCOLOR=" + std::to_string(kScrollTrackColor) + "\r\n";
     // The title's inactive (normal) and active (hot) states differ.
     ini += "[FORMTITLE]\r\nSTATES=2\r\nCOLOR=8421504\r\nHOTCOLOR=" + std::to_string(kActiveTitleColor) + "\r\n";
     // The title bar component's buttons.
@@ -164,6 +166,7 @@ public:
         Write("Soft", FormSkin(true, kFormColor, true));
         Write("Glows", FormSkin(true, kFormColor, false, "", true));
         Write("Gradient", FormSkin(true, kFormColor, false, kFormGradientKeys));
+        Write("NoTracks", FormSkin(true, kFormColor, false, "", false, 30, false));
         Manager = std::make_unique<TSkinManager>(nullptr);
         Manager->Effects.SetAllowAnimation(false);
         Manager->SetSkinDirectory(dir_.Path().substr(0, dir_.Path().size() - 1));
