@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "framework/SysUtils.h"
 #include "framework/UtilityWindow.h"
@@ -68,22 +69,23 @@ TTopLevelAt TopLevelAt(POINT point) {
 // ends as the keyboard leaves us. The menu's own windows still take their
 // clicks through the system's capture. (Without a window manager, a click
 // outside Wine's windows moves no keyboard, and the menu stays open.)
+// A press on the notification area's own window (an icon, ours or another's,
+// or its empty part) ends the menu too. An icon's click that reaches us while
+// the menu shows waits until the menu has gone, and is then the icon's.
 class TMenuKeyboardHolder {
 public:
     TMenuKeyboardHolder(HWND owner, POINT menuCorner, HWND shell) : target_(owner), shell_(shell) {
         if (!::IsWindowVisible(owner)) {
             holder_ = std::make_unique<TUtilityWindow>(
-                [this](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+                [](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
                     // The display took the keyboard from us, or another
                     // program's window became the foreground one (its click
                     // may come first): the menu ends unless the shell took
                     // the keyboard back after its click, or the pointer is
-                    // on the menu.
+                    // on the menu. (Nothing once the menu has gone and the
+                    // window stays a moment longer.)
                     if (msg != WM_CANCELMODE && !(msg == WM_ACTIVATEAPP && !wParam)) return false;
-                    if (ClickedAway()) {
-                        ending_ = true;
-                        ::EndMenu();
-                    }
+                    if (TMenuKeyboardHolder* self = active_; self && self->ClickedAway()) self->EndByClick();
                     result = 0;
                     return true;
                 },
@@ -96,14 +98,19 @@ public:
         }
         Take();
         active_ = this;
+        // Presses anywhere on the desktop, the shell's window among them.
+        if (shell_) clickWatch_.Reset(::SetWindowsHookExW(WH_MOUSE_LL, &WatchPresses, ::GetModuleHandleW(nullptr), 0));
         started_ = ::GetTickCount();
         timer_ = ::SetTimer(nullptr, 0, kCheckMs, &Check);
     }
     ~TMenuKeyboardHolder() {
         if (timer_) ::KillTimer(nullptr, timer_);
+        clickWatch_.Reset(nullptr);
         // The window first: what it hears as it goes reads the rest.
         holder_.reset();
         active_ = nullptr;
+        // The menu has gone: the icons' clicks come again, in their order.
+        for (const THeld& h : held_) ::PostMessageW(h.Window, h.Msg, h.WParam, h.LParam);
     }
     TMenuKeyboardHolder(const TMenuKeyboardHolder&) = delete;
     TMenuKeyboardHolder& operator=(const TMenuKeyboardHolder&) = delete;
@@ -128,9 +135,60 @@ public:
         ::SetCursorPos(at.x, at.y);
     }
 
+    // The window that held the keyboard, when a click elsewhere ended the
+    // menu; else null. A window outside this program takes the keyboard on
+    // its click only after it has made itself the foreground window, which
+    // ends the menu; should the keyboard's window go before the keyboard has
+    // left it, the display gives the keyboard to its root, and a window
+    // manager then hands it to the window it had focused last, ignoring the
+    // clicked window's older request. The caller keeps the window a moment.
+    std::unique_ptr<TUtilityWindow> KeyboardWindowToKeep() {
+        if (!ending_) return nullptr;
+        return std::move(holder_);
+    }
+
+    // An icon's mouse message (the shell's callback to its owner) while the
+    // menu shows: a press or double click ends the menu, and it and what
+    // follows it come again once the menu has gone. False when no menu
+    // shows, for a mouse move, and for the release of the click that opened
+    // the menu.
+    static bool HoldIconMessage(HWND owner, const TMessage& m) {
+        TMenuKeyboardHolder* self = active_;
+        const auto mouse = static_cast<UINT>(m.LParam);
+        if (!self || mouse == WM_MOUSEMOVE) return false;
+        const bool press = mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN ||
+                           mouse == WM_LBUTTONDBLCLK || mouse == WM_RBUTTONDBLCLK || mouse == WM_MBUTTONDBLCLK;
+        if (!press && !self->ending_) return false;
+        self->EndByClick();
+        self->held_.push_back({owner, m.Msg, m.WParam, m.LParam});
+        return true;
+    }
+
 private:
     static constexpr UINT kCheckMs = 100;
     static constexpr DWORD kWatchMs = 1000;
+
+    struct THeld {
+        HWND Window;
+        UINT Msg;
+        WPARAM WParam;
+        LPARAM LParam;
+    };
+
+    void EndByClick() {
+        if (ending_) return;
+        ending_ = true;
+        ::EndMenu();
+    }
+
+    static LRESULT CALLBACK WatchPresses(int code, WPARAM wParam, LPARAM lParam) noexcept {
+        TMenuKeyboardHolder* self = active_;
+        if (self && code == HC_ACTION && (wParam == WM_LBUTTONDOWN || wParam == WM_RBUTTONDOWN || wParam == WM_MBUTTONDOWN)) {
+            const auto* press = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+            if (press && TopLevelAt(press->pt).Window == self->shell_) self->EndByClick();
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
 
     void Take() const {
         TakeMessageTimeNow();
@@ -192,6 +250,8 @@ private:
     std::array<POINT, 2> ownMoves_{};
     int ownMovesLeft_ = 0;
     OwnedHook moveFilter_;
+    OwnedHook clickWatch_;
+    std::vector<THeld> held_;
     bool ending_ = false;
 };
 
@@ -220,6 +280,7 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), form_(dynamic_cas
 
 TTrayIcon::~TTrayIcon() {
     BeginDestroy();
+    KeepKeyboardWindow(nullptr);
     if (form_ && form_->HandleAllocated()) DeleteIcon();
     hook_.reset();
 }
@@ -276,13 +337,27 @@ std::optional<RECT> TTrayIcon::IconRect(POINT pointer) {
     return r;
 }
 
+UINT_PTR TTrayIcon::KeptWindowTimer() const { return reinterpret_cast<UINT_PTR>(this); }
+
+void TTrayIcon::KeepKeyboardWindow(std::unique_ptr<TUtilityWindow> window) {
+    if (form_ && form_->HandleAllocated()) ::KillTimer(form_->Handle(), KeptWindowTimer());
+    keptWindow_ = std::move(window);
+    if (keptWindow_) ::SetTimer(form_->Handle(), KeptWindowTimer(), kKeptWindowMs, nullptr);
+}
+
 bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
+    if (m.Msg == WM_TIMER && m.WParam == KeptWindowTimer()) {
+        KeepKeyboardWindow(nullptr);
+        m.Result = 0;
+        return true;
+    }
     if (m.Msg == WM_ENTERIDLE && m.WParam == MSGF_MENU) {
         TMenuKeyboardHolder::MenuShown();
         return false;
     }
     if (m.Msg != CallbackMessage() || Destroying()) return false;
     m.Result = 0;
+    if (TMenuKeyboardHolder::HoldIconMessage(form_->Handle(), m)) return true;
     auto fire = [this](const TNotifyEvent& e) {
         if (e) e(this);
     };
@@ -298,12 +373,14 @@ bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
                     const std::optional<RECT> icon = IconRect(pt);
                     const TPopupMenu::TPlace place =
                         icon ? TPopupMenu::PlaceClearOf(pt, *icon) : TPopupMenu::TPlace{pt, 0};
+                    KeepKeyboardWindow(nullptr);
                     // Not const: the timer and the menu's notices write to it.
                     TMenuKeyboardHolder keyboard(form_->Handle(), MenuCorner(place), ShellWindowAt(pt));
                     Application->ProcessMessages();
                     PopupMenu->PopupComponent = form_;
                     if (icon) PopupMenu->Popup(pt.x, pt.y, *icon);
                     else PopupMenu->Popup(pt.x, pt.y);
+                    KeepKeyboardWindow(keyboard.KeyboardWindowToKeep());
                 }
                 // As the system asks of a notification-area menu: the owner's
                 // thread gets a message of its own once the menu has ended.

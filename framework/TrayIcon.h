@@ -17,6 +17,8 @@
 
 namespace ad {
 
+class TUtilityWindow;
+
 class TTrayIcon : public TComponent {
 public:
     explicit TTrayIcon(TComponent* AOwner);
@@ -44,12 +46,18 @@ public:
 private:
     void Hook();
     bool HandleOwnerMessage(TMessage& m);
+    // The window that held the keyboard while the menu showed, kept for a
+    // moment after a click elsewhere ended the menu (null: none kept).
+    void KeepKeyboardWindow(std::unique_ptr<TUtilityWindow> window);
+    UINT_PTR KeptWindowTimer() const;
+    static constexpr UINT kKeptWindowMs = 500;
 
     TForm* form_;
     int iconId_ = 1;
     std::string tip_;
     OwnedIcon icon_;
     std::unique_ptr<TWindowSubclass> hook_;
+    std::unique_ptr<TUtilityWindow> keptWindow_;
 };
 
 }  // namespace ad

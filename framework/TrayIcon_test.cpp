@@ -7,21 +7,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <cwchar>
-#include <fstream>
-#include <iterator>
-#include <string_view>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "framework/ExtCtrls.h"
-#include "framework/Registry.h"
 #include "framework/SysUtils.h"
 #include "framework/WindowSubclass.h"
 #include "testsupport/GuiTest.h"
-#include "testsupport/TempFolder.h"
+#include "testsupport/WindowManagerRun.h"
 
 namespace ad {
 namespace {
@@ -286,6 +280,60 @@ TEST(TrayIconXInput, TheMenuTakesTheKeysTheDisplaySends) {
         }
 }
 
+// The clicks an icon's OnClick gets, and whether one came while a menu showed.
+struct TIconClicks {
+    int count = 0;
+    bool inMenu = false;
+    void Watch(TTrayIcon* icon) {
+        icon->OnClick = [this](TObject*) {
+            ++count;
+            const HWND menuWindow = ::FindWindowW(L"#32768", nullptr);
+            inMenu = inMenu || (menuWindow && ::IsWindowVisible(menuWindow));
+        };
+    }
+};
+
+// A click at a point of the notification area's window while the menu shows:
+// the menu ends, and the icon clicked gets its click once, after the menu.
+void ClickTheTrayWhileTheMenuShows(TTrayInX& f, POINT at, TIconClicks& clicked) {
+    clicked = {};
+    f.OpenMenu([&](HWND) { test::RunXTool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1"); });
+    ASSERT_TRUE(f.opened);
+    EXPECT_FALSE(f.endedByTimeout) << "the click did not end the menu";
+    EXPECT_EQ(f.chosen, "");
+    ad::test::PumpUntil([&] { return clicked.count > 0; }, 1500);
+    EXPECT_EQ(clicked.count, 1) << "the icon's own click";
+    EXPECT_FALSE(clicked.inMenu) << "the icon's click came while the menu showed";
+}
+
+// A click on the notification area's own window while the menu shows ends
+// the menu, on another icon as on ours; our icon's click then does what it
+// does, once the menu has gone.
+TEST(TrayIconXInput, AClickOnTheNotificationAreaEndsTheMenu) {
+    TTrayInX f;
+    ASSERT_TRUE(f.shell) << "no tray window of Wine's";
+    TForm otherForm(nullptr);
+    auto* other = new TTrayIcon(&otherForm);
+    ASSERT_TRUE(other->AddIcon());
+    ad::test::PumpUntil([] { return false; }, 500);
+    TIconClicks ours, others;
+    ours.Watch(f.tray);
+    others.Watch(other);
+    // The icons side by side in the tray window, ours first.
+    const POINT icon = f.Icon();
+    const POINT otherIcon{icon.x + ::GetSystemMetrics(SM_CXSMICON) + 4, icon.y};
+    {
+        SCOPED_TRACE("a click on another icon");
+        ClickTheTrayWhileTheMenuShows(f, otherIcon, others);
+        EXPECT_EQ(ours.count, 0);
+    }
+    {
+        SCOPED_TRACE("a click on our own icon");
+        ClickTheTrayWhileTheMenuShows(f, icon, ours);
+    }
+    other->DeleteIcon();
+}
+
 // The menu opens clear of the tray's window: raised by the click, it would
 // cover the menu's first item.
 TEST(TrayIconXInput, TheMenuOpensClearOfTheTraysWindow) {
@@ -305,43 +353,6 @@ TEST(TrayIconXInput, TheMenuOpensClearOfTheTraysWindow) {
             << "menu " << menu.left << "," << menu.top << " tray " << shell.right << "," << shell.bottom;
         EXPECT_LE(std::abs(menu.left - f.Icon().x), 2) << "at the icon's column";
     }
-}
-
-// Runs a script in the host's shell, with this environment (by default the
-// test's).
-bool RunHostShell(const std::wstring& script, std::wstring* environment = nullptr) {
-    return test::StartHostCommand(L"/bin/sh -c \"" + script + L"\"", environment);
-}
-
-// Starts a program of the host's, its output thrown away.
-bool StartHostProgram(const std::wstring& command, std::wstring* environment = nullptr) {
-    return RunHostShell(L"exec " + command + L" </dev/null >/dev/null 2>&1", environment);
-}
-
-// The X focus as the display tells it: the name of the window holding it, or
-// "" when it cannot be read in time.
-std::string XFocusName() {
-    const std::string file = "/tmp/appdeck-xfocus-" + std::to_string(::GetCurrentProcessId());
-    std::wstring windowsFile = L"Z:" + Widen(file);
-    std::replace(windowsFile.begin(), windowsFile.end(), L'/', L'\\');
-    ::DeleteFileW(windowsFile.c_str());
-    if (!RunHostShell(L"xdotool getwindowfocus getwindowname > " + Widen(file) + L".part; mv " + Widen(file) +
-                      L".part " + Widen(file)))
-        return "";
-    std::string name;
-    ad::test::PumpUntil([&] {
-        const OwnedFile file(::CreateFileW(windowsFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                           nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!file) return false;
-        char buffer[256];
-        DWORD got = 0;
-        ::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr);
-        name.assign(buffer, got);
-        while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-        return true;
-    }, 5000);
-    ::DeleteFileW(windowsFile.c_str());
-    return name;
 }
 
 // On the bare display, a click on another program's window while the menu
@@ -377,7 +388,7 @@ TEST(TrayIconXInput, AClickOnAnotherProgramsWindowWhileTheMenuShowsGivesThatWind
         EXPECT_FALSE(f.endedByTimeout) << "the click did not end the menu";
         EXPECT_EQ(f.chosen, "");
         ad::test::PumpUntil([] { return false; }, 500);
-        const std::string focus = XFocusName();
+        const std::string focus = test::XFocusName();
         EXPECT_NE(focus.find("Notepad"), std::string::npos) << "the keyboard is on \"" << focus << "\"";
     }
     f.OpenMenu([](HWND) {
@@ -393,23 +404,16 @@ TEST(TrayIconXInput, AClickOnAnotherProgramsWindowWhileTheMenuShowsGivesThatWind
 
 // ---- Under a window manager ----
 
-std::wstring EnvironmentValue(const wchar_t* name) {
-    const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
-    if (!size) return {};
-    std::wstring value(size, L'\0');
-    value.resize(::GetEnvironmentVariableW(name, value.data(), size));
-    return value;
-}
-
 // In the copy of the test on the window manager's display: the tray menu,
 // then a click on a window outside Wine (xmessage) 0.2 to 0.9 s after the
 // menu shows. The menu ends, and the window clicked has the keyboard, as the
 // window manager gave it on the click. With nothing else clicked the menu
-// still takes the keys.
+// still takes the keys. A click on our own icon ends the menu, and the
+// icon's click comes after it.
 void ClickElsewhereUnderWindowManager() {
     TTrayInX f;
     ASSERT_TRUE(f.shell) << "no tray window of Wine's on the window manager's display";
-    ASSERT_TRUE(StartHostProgram(L"/usr/bin/xmessage -timeout 90 -geometry 300x120+760+500 target"));
+    ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 90 -geometry 300x120+760+500 target"));
     ad::test::PumpUntil([] { return false; }, 1500);
     for (const char* delay : {"0.2", "0.5", "0.9"}) {
         SCOPED_TRACE(std::string("a click on xmessage ") + delay + " s after the menu shows");
@@ -418,11 +422,15 @@ void ClickElsewhereUnderWindowManager() {
         EXPECT_FALSE(f.endedByTimeout) << "the click did not end the menu";
         EXPECT_EQ(f.chosen, "");
         ad::test::PumpUntil([] { return false; }, 800);
-        const std::string focus = XFocusName();
+        const std::string focus = test::XFocusName();
         EXPECT_EQ(focus, "xmessage");
     }
     f.OpenMenu([](HWND) { test::RunXTool("key --delay 60 Down Down Return"); });
     EXPECT_EQ(f.chosen, "Second") << "the keys";
+    TIconClicks clicks;
+    clicks.Watch(f.tray);
+    SCOPED_TRACE("a click on our own icon");
+    ClickTheTrayWhileTheMenuShows(f, f.Icon(), clicks);
 }
 
 // The test runs again as a program of its own on the display with a window
@@ -431,53 +439,7 @@ void ClickElsewhereUnderWindowManager() {
 // to the window manager as Wine does by default. Its result comes back as a
 // report file.
 TEST(TrayIconUnderWindowManager, AClickOnAnotherWindowWhileTheMenuShowsGivesThatWindowTheKeyboard) {
-    if (!EnvironmentValue(L"AD_TRAY_WM_CHILD").empty()) {
-        ClickElsewhereUnderWindowManager();
-        return;
-    }
-    const std::wstring display = EnvironmentValue(L"AD_WM_DISPLAY"), desktop = EnvironmentValue(L"AD_WM_DESKTOP");
-    const std::wstring wine = EnvironmentValue(L"AD_WINE");
-    if (display.empty() || desktop.empty() || wine.empty())
-        GTEST_SKIP() << "no display with a window manager (scripts/test.sh starts one with openbox)";
-
-    wchar_t path[MAX_PATH] = {};
-    const std::wstring program(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
-    // Wine reads a program's own settings at its start: these reach only the copy.
-    const std::wstring settings =
-        L"Software\\Wine\\AppDefaults\\" + program.substr(program.find_last_of(L'\\') + 1);
-    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\Explorer", L"Desktop", desktop));
-    ASSERT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\X11 Driver", L"Managed", L"Y"));
-    struct TForget {
-        std::wstring key;
-        ~TForget() { DeleteRegistryKey(HKEY_CURRENT_USER, key); }
-    } forget{settings};
-
-    test::TempDir folder;
-    const std::wstring report = Widen(folder.File("report.xml"));
-    std::wstring environment;
-    if (wchar_t* block = ::GetEnvironmentStringsW()) {
-        for (const wchar_t* v = block; *v; v += std::wcslen(v) + 1)
-            if (std::wstring_view(v).rfind(L"DISPLAY=", 0) != 0) environment.append(v).push_back(L'\0');
-        ::FreeEnvironmentStringsW(block);
-    }
-    environment.append(L"DISPLAY=" + display).push_back(L'\0');
-    environment.append(L"AD_TRAY_WM_CHILD=1").push_back(L'\0');
-    environment.push_back(L'\0');
-    ASSERT_TRUE(StartHostProgram(L"'" + wine + L"' '" + program +
-                                     L"' --gtest_filter=TrayIconUnderWindowManager.* '--gtest_output=xml:" + report + L"'",
-                                 &environment));
-    std::string xml;
-    const bool ended = ad::test::PumpUntil(
-        [&] {
-            if (::GetFileAttributesW(report.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-            ::Sleep(200);  // written whole
-            std::ifstream in(std::filesystem::path(report), std::ios::binary);
-            xml.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            return true;
-        },
-        240000);
-    ASSERT_TRUE(ended) << "the copy on the window manager's display wrote no report";
-    EXPECT_NE(xml.find("tests=\"1\" failures=\"0\""), std::string::npos) << xml;
+    if (test::RunsInWindowManagerCopy()) ClickElsewhereUnderWindowManager();
 }
 
 }  // namespace

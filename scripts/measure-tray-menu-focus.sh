@@ -6,12 +6,14 @@
 # the target is clicked: Notepad (wine), xmessage (outside Wine), or nothing,
 # then the menu is walked with keys (none). A try counts as kept when the X
 # focus is on the clicked window and no menu is left open (none: when the keys
-# opened the submenu). Prints one line per try and a RESULT line.
-#   measure-tray-menu-focus.sh <build folder> <tries> <wine|xmessage|none>
+# opened the submenu). With BEFORE=outside, a window outside Wine (another
+# xmessage) is clicked before each right-click, so the keyboard is there when
+# the menu opens. Prints one line per try and a RESULT line.
+#   [BEFORE=outside] measure-tray-menu-focus.sh <build folder> <tries> <wine|xmessage|none>
 set -uo pipefail
 export AD_BUILD=$(cd "${1:?build folder}" && pwd)
 source "$(dirname "$0")/lib/common.sh"
-tries=${2:?tries} target=${3:?wine, xmessage or none}
+tries=${2:?tries} target=${3:?wine, xmessage or none} before=${BEFORE:-}
 ad_install_packages
 bash "$AD_ROOT/scripts/lib/demo-catalogue.sh" "$AD_BUILD/bin"
 ad_wine_env
@@ -32,6 +34,10 @@ elif [ "$target" = wine ]; then
   sleep 4; tid=$(xdotool search --name 'Notepad' | head -1); tname=Notepad
   xdotool windowmove "$tid" 700 500; sleep 0.5
 fi
+if [ "$before" = outside ]; then
+  xmessage -geometry 200x80+300+560 before >/dev/null 2>&1 &
+  sleep 1
+fi
 HOME="$AD_WINE_HOME" bash "$AD_ROOT/scripts/lib/wine-exec.sh" "$AD_BUILD/bin/pressbutton.exe" Appdeck "&Tray Mode"
 sleep 3
 TX=12 TY=32 GX=850 GY=560
@@ -40,6 +46,8 @@ open_menus() { xwininfo -root -children | grep 'has no name' | grep -v '1x1' | g
 ok=0 bad=0
 for i in $(seq 1 "$tries"); do
   d=$(awk -v s=$RANDOM 'BEGIN{srand(s); printf "%.2f", 0.2+rand()*0.8}')
+  if [ "$before" = outside ]; then xdotool mousemove 400 600 click 1; sleep 0.6; fi
+  b=$(xdotool getwindowfocus getwindowname 2>/dev/null)
   xdotool mousemove $TX $TY click 3; sleep 0.15
   m=$(xdotool getwindowfocus getwindowname 2>/dev/null)
   if [ "$target" = none ]; then
@@ -54,7 +62,7 @@ for i in $(seq 1 "$tries"); do
   f=$(xdotool getwindowfocus getwindowname 2>/dev/null)
   n=$(open_menus)
   if [[ "$f" == *"$tname"* && "$n" == 0 ]]; then ok=$((ok+1)); r=ok; else bad=$((bad+1)); r=BAD; fi
-  echo "try $i delay $d atopen[$m] focus [$f] menus-after=$n $r"
+  echo "try $i delay $d before[$b] atopen[$m] focus [$f] menus-after=$n $r"
   xdotool mousemove $GX $GY click 1; sleep 0.8
 done
-echo "RESULT target=$target kept=$ok lost=$bad"
+echo "RESULT target=$target before=${before:-any} kept=$ok lost=$bad"

@@ -93,6 +93,8 @@ bool TSkBorderForm::LayeredAlphaShows() {
     return !RunsUnderWine();
 }
 
+bool TSkBorderForm::StaysWithItsForm() { return !WineHandsWindowsToWindowManager(); }
+
 TMargins TSkBorderForm::ShadowMarginsOf(const TSkinTables* skin) {
     if (!skin || !LayeredAlphaShows()) return {};
     return skin->ExtBorderInsets;

@@ -113,6 +113,12 @@ public:
     // opaque dark band round the window.
     static TMargins ShadowMarginsOf(const TSkinTables* skin);
     static inline bool (*AlphaShowsSeam)() = nullptr;
+    // Whether a border window keeps to its form's place among the display's
+    // windows. Not where Wine hands windows to a window manager: the manager
+    // never gets the border window (an unactivated popup without caption), which
+    // then stays above every window it stacks, and a click on it neither raises
+    // nor activates the form in its eyes. The form wears its frame itself there.
+    static bool StaysWithItsForm();
 
 private:
     bool HandleMessage(TMessage& m);

@@ -22,6 +22,7 @@
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/WindowManagerRun.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
 
@@ -945,6 +946,95 @@ TEST(SkBorderForm, ShowAndHideCyclesLeaveNothingBehind) {
     ad::test::PumpPending();
     ASSERT_NE(f.provider->BorderForm(), nullptr);
     EXPECT_TRUE(f.provider->BorderForm()->Handle() && ::IsWindowVisible(f.provider->BorderForm()->Handle()));
+}
+
+// ---- Under a window manager ----
+
+std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+RECT WindowRectOf(HWND wnd) {
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    return r;
+}
+
+// In the copy on the window manager's display: a skinned form with extended
+// borders asked for, and another program's window (xmessage) over the left
+// part of its title, its left edge and its bottom edge. Once that window is
+// clicked, the display shows it over the whole frame there. A click on the
+// title raises the form and gives it the keyboard in the window manager's
+// eyes; a drag on the title ends where the button is let go, and a plain
+// click on the title moves nothing.
+void FrameStacksAndActivatesWithItsForm(TFormBorderStyle style) {
+    TFormSkinFixture skin;
+    skin.Manager->SetExtendedBorders(true);
+    TForm form(nullptr);
+    form.BorderStyle = style;
+    form.SetBounds(300, 200, 440, 260);
+    form.SetCaption("Framed form");
+    form.Show();
+    ad::test::PumpUntil([] { return false; }, 1000);
+    HWND wnd = form.Handle();
+    const RECT window = WindowRectOf(wnd);
+    POINT client{0, 0};
+    ::ClientToScreen(wnd, &client);
+    const POINT title{window.left + 60, client.y - 6}, freeTitle{window.left + 250, client.y - 6};
+    const POINT leftEdge{client.x - 2, client.y + 100}, bottomEdge{client.x + 40, client.y + form.ClientHeight() + 1};
+    EXPECT_EQ(ad::test::XWindowNameAt(freeTitle.x, freeTitle.y), "Framed form") << "the title is the form's";
+    EXPECT_EQ(ad::test::HostShellOutput(L"xprop -name 'Framed form' _NET_FRAME_EXTENTS"),
+              "_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0")
+        << "the window manager frames the form with a title of its own";
+
+    ASSERT_TRUE(ad::test::StartHostProgram(L"/usr/bin/xmessage -timeout 120 -geometry 260x" +
+                                           std::to_wstring(window.bottom - window.top + 160) + L"+" +
+                                           std::to_wstring(window.left - 120) + L"+" + std::to_wstring(window.top - 80) +
+                                           L" over"));
+    ad::test::PumpUntil([] { return false; }, 1500);
+    ad::test::RunXTool("mousemove " + At(window.left - 100, window.top + 120) + " click 1");
+    ad::test::PumpUntil([] { return false; }, 1000);
+    ASSERT_EQ(ad::test::XActiveWindowName(), "xmessage");
+    for (const auto& [name, p] : {std::pair{"title", title}, {"left edge", leftEdge}, {"bottom edge", bottomEdge}})
+        EXPECT_EQ(ad::test::XWindowNameAt(p.x, p.y), "xmessage") << "the frame's " << name << " shows over it";
+
+    ad::test::RunXTool("mousemove " + At(freeTitle.x, freeTitle.y) + " click 1");
+    ad::test::PumpUntil([] { return false; }, 1000);
+    EXPECT_EQ(ad::test::XActiveWindowName(), "Framed form") << "after a click on the title";
+    EXPECT_EQ(ad::test::XFocusName(), "Framed form") << "after a click on the title";
+    EXPECT_EQ(::GetForegroundWindow(), wnd);
+    EXPECT_EQ(ad::test::XWindowNameAt(title.x, title.y), "Framed form") << "raised over xmessage";
+
+    const RECT before = WindowRectOf(wnd);
+    ad::test::RunXTool("mousemove " + At(freeTitle.x, freeTitle.y) + " mousedown 1 sleep 0.3 mousemove " +
+                       At(freeTitle.x + 20, freeTitle.y + 10) + " sleep 0.2 mousemove " +
+                       At(freeTitle.x + 60, freeTitle.y + 40) + " sleep 0.3 mouseup 1 sleep 0.3 mousemove " +
+                       At(freeTitle.x + 160, freeTitle.y + 140) + " sleep 0.3 mousemove " +
+                       At(freeTitle.x + 200, freeTitle.y + 100));
+    ad::test::PumpUntil([] { return false; }, 2500);
+    const RECT dragged = WindowRectOf(wnd);
+    EXPECT_EQ(dragged.left - before.left, 60) << "the drag ends where the button is let go";
+    EXPECT_EQ(dragged.top - before.top, 40) << "the drag ends where the button is let go";
+
+    const POINT moved{freeTitle.x + 60, freeTitle.y + 40};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("a click on the title, then the pointer away, " + std::to_string(i + 1));
+        ad::test::RunXTool("mousemove " + At(moved.x, moved.y) + " click 1 sleep 0.3 mousemove " +
+                           At(moved.x + 120, moved.y + 90));
+        ad::test::PumpUntil([] { return false; }, 1300);
+        const RECT now = WindowRectOf(wnd);
+        EXPECT_EQ(now.left, dragged.left);
+        EXPECT_EQ(now.top, dragged.top);
+        // A window left following the pointer lets go at the next click.
+        if (now.left != dragged.left) ad::test::RunXTool("click 1");
+    }
+    form.Hide();
+}
+
+TEST(SkBorderFormUnderWindowManager, TheFrameOfASizeableFormStacksAndActivatesWithIt) {
+    if (ad::test::RunsInWindowManagerCopy()) FrameStacksAndActivatesWithItsForm(TFormBorderStyle::bsSizeable);
+}
+
+TEST(SkBorderFormUnderWindowManager, TheFrameOfADialogStacksAndActivatesWithIt) {
+    if (ad::test::RunsInWindowManagerCopy()) FrameStacksAndActivatesWithItsForm(TFormBorderStyle::bsDialog);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ bool TSkDialogWnd::BorderFormWanted() const {
     if (!manager || !skin || Destroyed() || restoring_ || !::IsWindow(wnd)) return false;
     if (!manager->ExtendedBorders() || !(skin->ExtBorderActive || skin->ExtBorderInactive)) return false;
     // A popup without caption and border has no frame to surround.
-    return BorderKind != 2 && (style_ & WS_CAPTION) == WS_CAPTION && LayeredWindowsAvailable();
+    return BorderKind != 2 && (style_ & WS_CAPTION) == WS_CAPTION && LayeredWindowsAvailable() &&
+           TSkBorderForm::StaysWithItsForm();
 }
 
 TMargins TSkDialogWnd::ShadowMargins() const {

@@ -23,7 +23,7 @@ bool TSkBorderPart::BorderFormWanted() {
         return false;
     const bool framed = form->BorderStyle != TFormBorderStyle::bsNone || (owner_.Style() & WS_CHILD);
     return framed && !form->Parent() && form->FormStyle() != TFormStyle::fsMDIChild && owner_.AllowExtBorders() &&
-           LayeredWindowsAvailable() && (!owner_.Metrics().IsZoomed() || !manager->Options.NativeBordersMaximized());
+           LayeredWindowsAvailable() && TSkBorderForm::StaysWithItsForm() && (!owner_.Metrics().IsZoomed() || !manager->Options.NativeBordersMaximized());
 }
 
 bool TSkBorderPart::BorderFormComing() {

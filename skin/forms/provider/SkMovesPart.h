@@ -65,12 +65,27 @@ public:
     // later, and its keyboard hook would keep every key of the thread.
     void CancelOutline() { EndOutlineSizing({}, true); }
 
+    // ---- A caption drag the window manager runs ----
+    // Where Wine hands the form to a window manager, the system's move hands
+    // the drag to the manager at once; a press let go before the manager takes
+    // the pointer leaves the form following the pointer until the next click.
+    // There a caption press holds the mouse, and the move starts only once the
+    // pointer goes past the drag distance with the button still down; let go
+    // before that, the press was a click.
+    static bool CaptionDragHeldBack();
+    void HoldCaptionDrag(TPoint screenPoint);
+    // A mouse move or release while a caption press is held (Result 0);
+    // false when none is.
+    bool HeldCaptionMouseMove(const TMessage& m);
+    bool HeldCaptionButtonUp(TMessage& m);
     // ---- Stretched by a border double-click ----
     // Set by a border double-click, given back by the next one or a drag.
     TSkStretchSaved& SavedStretch() { return savedStretch_; }
 
 private:
     TSkStretchSaved savedStretch_;
+    bool captionHeld_ = false;
+    TPoint captionPress_;
 };
 
 }  // namespace ad::skin::forms

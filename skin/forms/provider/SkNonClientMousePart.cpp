@@ -259,6 +259,13 @@ void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
                     return;
                 }
             }
+            if (code == HTCAPTION && !owner_.Metrics().IsZoomed() && TSkMovesPart::CaptionDragHeldBack()) {
+                // Activated as the system's own caption press does it.
+                ::SetForegroundWindow(owner_.Wnd());
+                owner_.Moves().HoldCaptionDrag(point);
+                m.Result = 0;
+                return;
+            }
             owner_.CallPrevious(m);
             return;
     }
@@ -362,11 +369,11 @@ void TSkNonClientMousePart::WMMouseLeave(TMessage& m) {
 }
 
 void TSkNonClientMousePart::WMLButtonUp(TMessage& m) {
-    if (!owner_.Moves().OutlineButtonUp(m)) WMNCLButtonUp(m);
+    if (!owner_.Moves().HeldCaptionButtonUp(m) && !owner_.Moves().OutlineButtonUp(m)) WMNCLButtonUp(m);
 }
 
 void TSkNonClientMousePart::WMMouseMove(TMessage& m) {
-    if (owner_.Moves().OutlineMouseMove(m)) {
+    if (owner_.Moves().HeldCaptionMouseMove(m) || owner_.Moves().OutlineMouseMove(m)) {
         m.Result = 0;
         return;
     }

@@ -1,0 +1,139 @@
+// Running a test under an X window manager, and what the display says there.
+#include "testsupport/WindowManagerRun.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "base/WinText.h"
+#include "framework/Handles.h"
+#include "framework/Registry.h"
+#include "testsupport/GuiTest.h"
+#include "testsupport/TempFolder.h"
+
+namespace ad::test {
+
+namespace {
+
+constexpr const wchar_t* kCopyVariable = L"AD_WM_COPY";
+
+}  // namespace
+
+std::wstring EnvironmentValue(const wchar_t* name) {
+    const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
+    if (!size) return {};
+    std::wstring value(size, L'\0');
+    value.resize(::GetEnvironmentVariableW(name, value.data(), size));
+    return value;
+}
+
+bool RunHostShell(const std::wstring& script, std::wstring* environment) {
+    return StartHostCommand(L"/bin/sh -c \"" + script + L"\"", environment);
+}
+
+bool StartHostProgram(const std::wstring& command, std::wstring* environment) {
+    return RunHostShell(L"exec " + command + L" </dev/null >/dev/null 2>&1", environment);
+}
+
+std::string HostShellOutput(const std::wstring& script) {
+    // Wine hands back no handle to wait on: the script writes a file whole.
+    const std::string file = "/tmp/appdeck-host-output-" + std::to_string(::GetCurrentProcessId());
+    std::wstring windowsFile = L"Z:" + Widen(file);
+    std::replace(windowsFile.begin(), windowsFile.end(), L'/', L'\\');
+    ::DeleteFileW(windowsFile.c_str());
+    if (!RunHostShell(L"(" + script + L") > " + Widen(file) + L".part 2>/dev/null; mv " + Widen(file) + L".part " +
+                      Widen(file)))
+        return "";
+    std::string text;
+    PumpUntil(
+        [&] {
+            const OwnedFile in(::CreateFileW(windowsFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                             nullptr, OPEN_EXISTING, 0, nullptr));
+            if (!in) return false;
+            char buffer[512];
+            DWORD got = 0;
+            ::ReadFile(in.Get(), buffer, sizeof buffer, &got, nullptr);
+            text.assign(buffer, got);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            return true;
+        },
+        5000);
+    ::DeleteFileW(windowsFile.c_str());
+    return text;
+}
+
+std::string XFocusName() { return HostShellOutput(L"xdotool getwindowfocus getwindowname"); }
+
+std::string XActiveWindowName() { return HostShellOutput(L"xdotool getactivewindow getwindowname"); }
+
+std::string XWindowNameAt(int x, int y) {
+    // The pointer names the root's child there: a window manager's frame (then
+    // the first named window inside it) or a window it does not manage.
+    return HostShellOutput(
+        L"xdotool mousemove --sync " + std::to_wstring(x) + L" " + std::to_wstring(y) +
+        L"; sleep 0.2; eval $(xdotool getmouselocation --shell); n=$(xdotool getwindowname $WINDOW); case $n in '') "
+        L"n=$(xwininfo -id $WINDOW -tree | sed -n 's/^ *0x[0-9a-f]* \\\"\\([^\\\"]*\\)\\\".*/\\1/p' | head -n 1);; "
+        L"esac; echo $n");
+}
+
+bool RunsInWindowManagerCopy() {
+    if (!EnvironmentValue(kCopyVariable).empty()) return true;
+    const std::wstring display = EnvironmentValue(L"AD_WM_DISPLAY"), desktop = EnvironmentValue(L"AD_WM_DESKTOP");
+    const std::wstring wine = EnvironmentValue(L"AD_WINE");
+    if (display.empty() || desktop.empty() || wine.empty()) {
+        [] { GTEST_SKIP() << "no display with a window manager (scripts/test.sh starts one with openbox)"; }();
+        return false;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::wstring filter = Widen(std::string(test->test_suite_name()) + "." + test->name());
+
+    wchar_t path[MAX_PATH] = {};
+    const std::wstring program(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
+    // Wine reads a program's own settings at its start: these reach only the copy.
+    const std::wstring settings = L"Software\\Wine\\AppDefaults\\" + program.substr(program.find_last_of(L'\\') + 1);
+    EXPECT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\Explorer", L"Desktop", desktop));
+    EXPECT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\X11 Driver", L"Managed", L"Y"));
+    struct TForget {
+        std::wstring key;
+        ~TForget() { DeleteRegistryKey(HKEY_CURRENT_USER, key); }
+    } forget{settings};
+
+    TempDir folder;
+    const std::wstring report = Widen(folder.File("report.xml"));
+    std::wstring environment;
+    if (wchar_t* block = ::GetEnvironmentStringsW()) {
+        for (const wchar_t* v = block; *v; v += std::wcslen(v) + 1)
+            if (std::wstring_view(v).rfind(L"DISPLAY=", 0) != 0) environment.append(v).push_back(L'\0');
+        ::FreeEnvironmentStringsW(block);
+    }
+    environment.append(L"DISPLAY=" + display).push_back(L'\0');
+    environment.append(std::wstring(kCopyVariable) + L"=1").push_back(L'\0');
+    environment.push_back(L'\0');
+    EXPECT_TRUE(StartHostProgram(L"'" + wine + L"' '" + program + L"' '--gtest_filter=" + filter +
+                                     L"' '--gtest_output=xml:" + report + L"'",
+                                 &environment));
+    std::string xml;
+    const bool ended = PumpUntil(
+        [&] {
+            if (::GetFileAttributesW(report.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+            ::Sleep(200);  // written whole
+            std::ifstream in(std::filesystem::path(report), std::ios::binary);
+            xml.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return true;
+        },
+        240000);
+    EXPECT_TRUE(ended) << "the copy on the window manager's display wrote no report";
+    if (ended) {
+        EXPECT_NE(xml.find("tests=\"1\" failures=\"0\""), std::string::npos) << xml;
+    }
+    return false;
+}
+
+}  // namespace ad::test

@@ -1,0 +1,37 @@
+// Tests under an X window manager: a test runs again as a copy of its own
+// program on the display with a window manager that the test script starts
+// (AD_WM_DISPLAY), on the Wine desktop whose shell the script put there
+// (AD_WM_DESKTOP), with its windows handed to the window manager as Wine does
+// by default. What the display itself says (the X focus, the window manager's
+// active window, the window on top at a point) is read with host tools.
+#pragma once
+
+#include <string>
+
+namespace ad::test {
+
+// A variable of this process's environment ("" when not set).
+std::wstring EnvironmentValue(const wchar_t* name);
+// Runs a script in the host's shell, with this environment block (by default
+// the test's), without waiting.
+bool RunHostShell(const std::wstring& script, std::wstring* environment = nullptr);
+// Starts a program of the host's, its output thrown away.
+bool StartHostProgram(const std::wstring& command, std::wstring* environment = nullptr);
+// What a host shell script prints, its trailing line ends removed; "" when
+// it cannot be read in time.
+std::string HostShellOutput(const std::wstring& script);
+// The name of the window holding the X focus.
+std::string XFocusName();
+// The name of the window the window manager calls active.
+std::string XActiveWindowName();
+// The name of the top-level window the display shows at a screen point (the
+// pointer is moved there to ask).
+std::string XWindowNameAt(int x, int y);
+
+// Called first by a test that must run under a window manager. In the copy it
+// returns true and the test goes on. Otherwise it runs the copy of this very
+// test, makes the copy's result this test's, and returns false; the test is
+// skipped where the script started no such display.
+bool RunsInWindowManagerCopy();
+
+}  // namespace ad::test
