@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "base/WinText.h"
 #include "framework/Forms.h"
 #include "framework/Graphics.h"
 #include "framework/ParentBackground.h"
@@ -22,6 +26,8 @@
 #include "skin/engine/win/SkinManager.h"
 #include "skin/forms/provider/SkinProvider.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestUtils.h"
 #include "unicode/UniForms.h"
 
 namespace ad {
@@ -106,6 +112,39 @@ TEST(StartUp, BindsTheWindowAdaptersSystemFunctionsUntilShutDown) {
     ShutDownProgram();  // one too many changes nothing
     StartUpProgram();   // the suites go on started, as the program runs
     EXPECT_NE(AdapterFunctions().GetScrollBarInfo, nullptr);
+}
+
+// Started where it can make no window (under Wine: an X display that does not
+// answer, as when the desktop process failed to start its display), the
+// program cannot show its error box either. It says why on its error output,
+// which the scripts keep as its log, and ends with a failure code: it used to
+// end with 0 and no word. Started through the host's shell, as the scripts
+// start it, with the test's Wine server.
+TEST(StartUp, AStartThatCanMakeNoWindowSaysWhyOnItsErrorOutputAndFails) {
+    wchar_t wine[MAX_PATH] = {};
+    if (!::GetEnvironmentVariableW(L"AD_WINE", wine, MAX_PATH)) GTEST_SKIP() << "not run by the test scripts";
+    test::TempDir base;
+    const std::string exe = base.File("Appdeck.exe");
+    ASSERT_TRUE(::CopyFileW(Widen(test::BinDir() + "Appdeck.exe").c_str(), Widen(exe).c_str(), FALSE));
+    const std::wstring stem = L"/tmp/appdeck-nodisplay-" + std::to_wstring(::GetCurrentProcessId());
+    const auto hostFile = [&](const wchar_t* ext) {
+        std::wstring file = L"Z:" + stem + ext;
+        std::replace(file.begin(), file.end(), L'/', L'\\');
+        return file;
+    };
+    ::DeleteFileW(hostFile(L".rc").c_str());
+    ASSERT_TRUE(test::StartHostCommand(L"/bin/sh -c \"DISPLAY=:9999 '" + std::wstring(wine) + L"' '" + Widen(exe) +
+                                       L"' </dev/null >" + stem + L".out 2>&1; echo $? >" + stem + L".part; mv " +
+                                       stem + L".part " + stem + L".rc\""));
+    ASSERT_TRUE(test::PumpUntil([&] { return ::GetFileAttributesW(hostFile(L".rc").c_str()) != INVALID_FILE_ATTRIBUTES; },
+                                30000))
+        << "it ran on";
+    const std::string code = test::ReadFileBytes(Narrow(hostFile(L".rc")));
+    const std::string output = test::ReadFileBytes(Narrow(hostFile(L".out")));
+    ::DeleteFileW(hostFile(L".rc").c_str());
+    ::DeleteFileW(hostFile(L".out").c_str());
+    EXPECT_NE(code, "0\n");
+    EXPECT_NE(output.find("Error creating window TfrmAppdeck"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // (picture formats, the Unicode application object), its title, the program's
 // start-up (the skin engine's links, the window adapters' system functions),
 // the main window, the message loop until the main window closes, and the
-// program's shutdown.
+// program's shutdown; its exit code says whether it ran.
 #include <windows.h>
 
 #include "app/StartUp.h"
@@ -16,10 +16,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ad::StartUpUnits(application);
     application.Title = "Appdeck";
     ad::StartUpProgram();
-    ad::Guarded([&] {
+    // A start that fails (no window can be made, say) has said why, in the
+    // error box or, when none can show, on the error output: it ends with a
+    // failure code.
+    const bool ran = ad::Guarded([&] {
         application.CreateForm<ad::TfrmAppdeck>();
         application.Run();
     });
     ad::ShutDownProgram();
-    return 0;
+    return ran ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // thread entry runs its body through Guarded, so no C++ exception ever crosses
 // a Win32 callback. What is caught goes to the sink the application installs
 // (its error box, posted to the GUI thread when caught on another thread);
-// without a sink its message goes to the debugger's output.
+// without a sink, or when the sink fails too (no window can be made), its
+// message goes to the debugger's output and the standard error output.
 #pragma once
 
 #include <exception>

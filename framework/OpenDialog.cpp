@@ -11,10 +11,13 @@
 
 namespace ad {
 
-std::wstring TOpenDialog::ChosenFile() const { return !WideFileName.empty() ? WideFileName : Widen(FileName); }
+// A name box filled from FileName alone would show the code page's form of
+// the last choice, "?" in place of every letter it lacks.
+std::wstring TOpenDialog::ChosenFile() const {
+    return !WideFileName.empty() && Narrow(WideFileName) == FileName ? WideFileName : Widen(FileName);
+}
 
 bool TOpenDialog::Execute(HWND owner) {
-    WideFileName.clear();
     if (OnExecute) return OnExecute(*this);
     // "a|b|c|d" becomes "a\0b\0c\0d\0\0".
     std::wstring filter = Widen(Filter);
@@ -25,7 +28,7 @@ bool TOpenDialog::Execute(HWND owner) {
     std::wstring ext = Widen(DefaultExt);
     if (!ext.empty() && ext[0] == L'.') ext.erase(0, 1);
     std::vector<wchar_t> file(32768, L'\0');
-    const std::wstring current = Widen(FileName);
+    const std::wstring current = ChosenFile();
     if (current.size() < file.size()) current.copy(file.data(), current.size());
 
     OPENFILENAMEW ofn{};

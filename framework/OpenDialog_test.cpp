@@ -21,6 +21,7 @@ namespace {
 struct TAnswer {
     std::wstring FileName;
     bool Shown = false;
+    std::wstring NameShown;  // what the name box showed when the dialog opened
 };
 TAnswer* answer = nullptr;
 
@@ -38,6 +39,9 @@ void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR id, DWORD) {
     if (!dialog) return;
     ::KillTimer(nullptr, id);
     answer->Shown = true;
+    wchar_t shown[MAX_PATH] = {};
+    if (!::GetDlgItemTextW(dialog, cmb13, shown, MAX_PATH)) ::GetDlgItemTextW(dialog, edt1, shown, MAX_PATH);
+    answer->NameShown = shown;
     if (answer->FileName.empty()) {
         ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         return;
@@ -71,10 +75,43 @@ TEST(OpenDialogTest, ShowsTheSystemDialogAndReturnsTheChosenFileOrNothingOnCance
     EXPECT_TRUE(cancel.Shown);
     EXPECT_EQ(dialog.FileName, "before");
 
-    TAnswer choose{Widen(file)};
+    TAnswer choose{Widen(file), false, {}};
     EXPECT_TRUE(ExecuteAnswered(dialog, choose));
     EXPECT_TRUE(choose.Shown);
     EXPECT_EQ(dialog.FileName, file);
+}
+
+// A chosen file the system's code page cannot hold comes back whole, and the
+// next time the dialog opens its name box shows that name whole too, never
+// the code page's narrowed form with "?" in place of the letters it lacks.
+TEST(OpenDialogTest, AFileNameBeyondTheCodePageComesBackAndShowsAgainWhole) {
+    const std::wstring name = L"\u0438\u0433\u0440\u0430" L"2.exe";
+    if (Widen(Narrow(name)) == name) GTEST_SKIP() << "the code page " << ::GetACP() << " holds " << Narrow(name);
+    test::TempDir dir;
+    const std::wstring file = Widen(dir.Path()) + name;
+    ASSERT_TRUE(::CloseHandle(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)));
+    struct Remove {
+        const std::wstring& file;
+        ~Remove() { ::DeleteFileW(file.c_str()); }
+    } remove{file};
+    TOpenDialog dialog(nullptr);
+    dialog.Filter = "Programs|*.exe";
+
+    TAnswer choose{file, false, {}};
+    ASSERT_TRUE(ExecuteAnswered(dialog, choose));
+    EXPECT_EQ(dialog.ChosenFile(), file);
+    TAnswer again;
+    EXPECT_FALSE(ExecuteAnswered(dialog, again));
+    ASSERT_TRUE(again.Shown);
+    EXPECT_NE(again.NameShown.find(name), std::wstring::npos) << Narrow(again.NameShown);
+    EXPECT_EQ(again.NameShown.find(L'?'), std::wstring::npos) << Narrow(again.NameShown);
+    EXPECT_EQ(dialog.ChosenFile(), file);  // a cancel keeps the last choice
+
+    // A name set anew in the code page is the one shown.
+    dialog.FileName = dir.File("plain.exe");
+    TAnswer plain;
+    EXPECT_FALSE(ExecuteAnswered(dialog, plain));
+    EXPECT_NE(plain.NameShown.find(L"plain.exe"), std::wstring::npos) << Narrow(plain.NameShown);
 }
 
 }  // namespace

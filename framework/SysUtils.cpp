@@ -59,8 +59,21 @@ bool ForceDirectories(const std::string& dirName) {
 
 bool RemoveFile(const std::string& fileName) { return ::DeleteFileW(Widen(fileName).c_str()) != 0; }
 
+// A change of case alone goes through a free name in the same folder: Wine
+// finds the new name as the old file, ignoring case, and leaves the name as
+// it was while answering success.
 bool RenameFile(const std::string& oldName, const std::string& newName) {
-    return ::MoveFileW(Widen(oldName).c_str(), Widen(newName).c_str()) != 0;
+    const std::wstring from = Widen(oldName), to = Widen(newName);
+    const bool caseOnly = from != to && ::CompareStringOrdinal(from.c_str(), static_cast<int>(from.size()), to.c_str(),
+                                                               static_cast<int>(to.size()), TRUE) == CSTR_EQUAL;
+    if (!caseOnly) return ::MoveFileW(from.c_str(), to.c_str()) != 0;
+    const std::wstring step = from + L"." + std::to_wstring(::GetCurrentProcessId()) + L".renaming";
+    if (!::MoveFileW(from.c_str(), step.c_str())) return false;
+    if (::MoveFileW(step.c_str(), to.c_str())) return true;
+    const DWORD error = ::GetLastError();
+    ::MoveFileW(step.c_str(), from.c_str());
+    ::SetLastError(error);
+    return false;
 }
 
 bool CreateDir(const std::string& dirName) { return ::CreateDirectoryW(Widen(dirName).c_str(), nullptr) != 0; }

@@ -55,12 +55,12 @@ bool IsExcludedName(std::wstring_view file, const std::vector<std::string>& excl
 }
 
 // A location one of the sources found: offered to the add routine unless
-// excluded, or counted when the category file cannot hold it (a name the add
-// routine would not take anyway is not counted).
+// excluded, or named when the category file cannot hold it (a name the add
+// routine would not take anyway is not named).
 void Offer(TImportFinds& found, std::wstring_view location, const std::vector<std::string>& exclusions) {
     if (IsExcludedName(location, exclusions)) return;
     if (std::optional<std::string> stored = StorablePath(location)) found.Files.push_back(std::move(*stored));
-    else if (IsProgramFileName(location)) ++found.Unstorable;
+    else if (IsProgramFileName(location)) found.Refused.push_back({std::wstring(location), TUnstorable::Location});
 }
 
 }  // namespace
@@ -74,16 +74,13 @@ TImportFinds DesktopImports(const std::vector<std::string>& exclusions) {
             const std::wstring target = resolver.Target(link);
             const std::wstring& stored = target.empty() ? link : target;
             if (IsExcludedName(target, exclusions)) continue;
+            const bool targetStorable = StorablePath(stored).has_value();
             std::optional<std::string> storedLink = StorablePath(link);
-            if (!StorablePath(stored)) {
-                if (IsProgramFileName(stored)) ++found.Unstorable;
-            } else if (!storedLink) {
-                // The entry is named after the shortcut, which the add routine
-                // is given: its program could be stored, the shortcut cannot.
-                if (IsProgramFileName(stored)) ++found.UnstorableShortcuts;
-            } else {
-                found.Files.push_back(std::move(*storedLink));
-            }
+            if (targetStorable && storedLink) found.Files.push_back(std::move(*storedLink));
+            // The entry is named after the shortcut, which the add routine is
+            // given: its program may be storable while the shortcut is not.
+            else if (IsProgramFileName(stored))
+                found.Refused.push_back({link, targetStorable ? TUnstorable::Name : TUnstorable::Location});
         }
     return found;
 }

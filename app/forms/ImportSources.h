@@ -12,6 +12,7 @@
 
 #include "app/Catalogue.h"
 #include "app/forms/AppPaths.h"
+#include "app/forms/StorableInput.h"
 
 namespace ad {
 
@@ -33,16 +34,15 @@ std::vector<std::string> ListFilesWithPath(const std::string& folder, const std:
 bool IsExcluded(const std::string& file, const std::vector<std::string>& exclusions);
 
 // What a source offers the add routine, with excluded files left out; and
-// how many programs it left out because the category file, text in the
-// system's code page, cannot hold their locations (see StorablePath): stored
-// with "?" in place of the characters it lacks, they would name no file and
-// never start. A file the exclusion list names is left out and not counted.
+// the programs it left out because the category file, text in the system's
+// code page, cannot hold their locations (see StorablePath): stored with "?"
+// in place of the characters it lacks, they would name no file and never
+// start. Each is named whole: a desktop shortcut by its own path (its name
+// is the entry's), marked Name when only that cannot be stored. A file the
+// exclusion list names is left out and not named.
 struct TImportFinds {
     std::vector<std::string> Files;
-    int Unstorable = 0;
-    // Desktop shortcuts whose programs' locations could be stored but whose
-    // own paths (the entry's name) cannot.
-    int UnstorableShortcuts = 0;
+    std::vector<TRefusedProgram> Refused;
 };
 
 // Desktop: the shortcuts themselves, judged by their targets' names (a

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/testkit/DisplayInput_test.h"
 #include "app/forms/TfrmAppdeck.h"
@@ -59,6 +60,21 @@ TEST(MainWindowRestore, RestoredFromItsMinimisedStubEveryPartShowsItsFreshPaint)
     ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->ItemCount() == 1 && !f.Worker->IsWorking(); }));
     test::PumpUntil([] { return false; }, 300);
 
+    // The four corner pixels of each toolbar button of views 2 and 3, where
+    // the button's mask lets the page beneath it show.
+    const auto corners = [&] {
+        std::vector<COLORREF> shown;
+        for (TWinControl* b : {f.button5, f.btnft, f.button7, f.button9, f.btnProp, f.btnedit, f.btnremove,
+                               f.btnAppPath, f.btnCS, f.btnCLoc, f.btnVirTot, f.btnHash}) {
+            const test::TPrintedImage image = test::ClientPixels(b->Handle());
+            for (const POINT& c : {POINT{0, 0}, POINT{image.Width - 1, 0}, POINT{0, image.Height - 1},
+                                   POINT{image.Width - 1, image.Height - 1}})
+                shown.push_back(image.At(c.x, c.y));
+        }
+        return shown;
+    };
+    const std::vector<COLORREF> cornersBefore = corners();
+
     skin::forms::TSkinProvider* p = skin::forms::TSkinProvider::OfWindow(f.Handle());
     ASSERT_TRUE(p && p->BorderForm() && p->BorderForm()->Handle());
     RECT image{};
@@ -93,6 +109,7 @@ TEST(MainWindowRestore, RestoredFromItsMinimisedStubEveryPartShowsItsFreshPaint)
         EXPECT_EQ(stale.Count, 0) << "from (" << stale.Box.left << ", " << stale.Box.top << ") to (" << stale.Box.right
                                   << ", " << stale.Box.bottom << ")";
     }
+    EXPECT_EQ(corners(), cornersBefore);
     form.reset();
     test::PumpPending();
 }

@@ -12,17 +12,17 @@ namespace {
 constexpr size_t kNamedFiles = 10;
 }  // namespace
 
-std::wstring RefusedProgramsText(const std::vector<TRefusedProgram>& refused) {
+std::wstring RefusedProgramsText(const std::vector<TRefusedProgram>& refused, const std::wstring& verb) {
     if (refused.empty()) return std::wstring();
     bool locations = false, names = false;
     for (const TRefusedProgram& r : refused) (r.What == TUnstorable::Name ? names : locations) = true;
     const std::wstring cannot = L"characters that the category file cannot store.";
     if (refused.size() == 1) {
         const TRefusedProgram& r = refused.front();
-        return L"\"" + r.File + L"\" was not added: " +
+        return L"\"" + r.File + L"\" was not " + verb + L": " +
                (r.What == TUnstorable::Name ? L"the name of the shortcut holds " : L"its location holds ") + cannot;
     }
-    std::wstring text = std::to_wstring(refused.size()) + L" programs were not added: their " +
+    std::wstring text = std::to_wstring(refused.size()) + L" programs were not " + verb + L": their " +
                         (locations && names ? L"locations or shortcut names hold "
                          : names            ? L"shortcut names hold "
                                             : L"locations hold ") +
@@ -32,9 +32,18 @@ std::wstring RefusedProgramsText(const std::vector<TRefusedProgram>& refused) {
     return text;
 }
 
-std::wstring UnstorableFieldText(const std::string& field, const std::wstring& text) {
-    return L"Nothing was saved: the " + Widen(field) + L" \"" + text +
-           L"\" holds characters that the category file cannot store.";
+std::wstring UnstorableFieldText(const std::string& field, const std::wstring& text, const std::string& store) {
+    return L"Nothing was saved: the " + Widen(field) + L" \"" + text + L"\" holds characters that the " + Widen(store) +
+           L" cannot store.";
+}
+
+std::wstring ProgramFolderText(const std::wstring& folder) {
+    if (StorableText(folder)) return std::wstring();
+    return L"Appdeck's folder \"" + folder + L"\" holds characters that the system's code page (" +
+           std::to_wstring(::GetACP()) +
+           L") lacks. The categories (ADCat) and the settings (Appdeck.ini) in it cannot be read or written: "
+           L"Appdeck shows no categories and keeps no settings. Move Appdeck to a folder whose path holds only "
+           L"characters of the code page.";
 }
 
 std::string CategoryNameProblem(std::wstring_view typed, std::string& name) {

@@ -19,13 +19,21 @@ struct TRefusedProgram {
     TUnstorable What = TUnstorable::Location;
 };
 
-// The message for the files of one drop or one command line that were not
-// added, each named (the first few when there are many), with their count.
-std::wstring RefusedProgramsText(const std::vector<TRefusedProgram>& refused);
+// The message for the files of one drop, one command line or one import that
+// were not taken (verb: "added", "imported"), each named (the first few when
+// there are many), with their count.
+std::wstring RefusedProgramsText(const std::vector<TRefusedProgram>& refused, const std::wstring& verb = L"added");
 
-// The message for an entry's field (its label in lower case, e.g.
-// "location") whose text the category file cannot hold: nothing is saved.
-std::wstring UnstorableFieldText(const std::string& field, const std::wstring& text);
+// The message for a field (its label in lower case, e.g. "location") whose
+// text the file that keeps it (store) cannot hold: nothing is saved.
+std::wstring UnstorableFieldText(const std::string& field, const std::wstring& text,
+                                 const std::string& store = "category file");
+
+// The warning at start for a program folder (with its "\") that holds
+// characters the code page lacks: the catalogue and the settings beside the
+// program are reached through the code page, so none of them can be read or
+// written there. "" for a folder the code page holds.
+std::wstring ProgramFolderText(const std::wstring& folder);
 
 // A category name as typed, whole: "" for a good name (name is then set to it
 // in the code page), else the reason to show the user. A name the code page

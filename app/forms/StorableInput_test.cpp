@@ -231,6 +231,75 @@ TEST_F(UnstorableInputTest, ACategoryNameBeyondTheCodePageIsToldSo) {
     EXPECT_TRUE(FileExists(base.File("ADCat\\" + Narrow(L"Caf\u00e9s") + ".dat")));
 }
 
+// The visible top-level window of the window class that the process shows, or null.
+HWND ProcessWindow(DWORD process, const wchar_t* windowClass) {
+    struct Search {
+        DWORD process;
+        const wchar_t* windowClass;
+        HWND found;
+    } search{process, windowClass, nullptr};
+    ::EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(lp);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(w, &owner);
+            wchar_t name[64] = {};
+            ::GetClassNameW(w, name, 64);
+            if (owner != s.process || !::IsWindowVisible(w) || std::wstring(name) != s.windowClass) return TRUE;
+            s.found = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The program reaches its catalogue and settings through the code page:
+// started from a folder whose name the code page cannot hold, it could read
+// and write none of them. It says so at start, in a box over its window.
+TEST(UnstorableInput, AProgramFolderTheCodePageCannotHoldIsToldAtStart) {
+    if (StorableText(kWide)) GTEST_SKIP() << "the code page " << ::GetACP() << " holds every character";
+    test::TempDir base;
+    const std::wstring folder = Widen(base.Path()) + kWide + L"\\", exe = folder + L"Appdeck.exe";
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    struct Cleanup {
+        const std::wstring &folder, &exe;
+        ~Cleanup() {
+            for (const wchar_t* file : {L"Appdeck.exe", L"Appdeck.ini", L"ExcList.dat"})
+                ::DeleteFileW((folder + file).c_str());
+            ::RemoveDirectoryW(folder.c_str());
+        }
+    } cleanup{folder, exe};
+    ASSERT_TRUE(::CopyFileW(Widen(test::BinDir() + "Appdeck.exe").c_str(), exe.c_str(), FALSE));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    std::wstring command = L"\"" + exe + L"\"";
+    ASSERT_TRUE(::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                                 &startup, &started));
+    OwnedKernelHandle process(started.hProcess), thread(started.hThread);
+    HWND main = nullptr, box = nullptr;
+    const DWORD shown = ::GetTickCount();
+    test::PumpUntil(
+        [&] {
+            main = ProcessWindow(started.dwProcessId, L"TfrmAppdeck");
+            box = ProcessWindow(started.dwProcessId, L"TMessageForm");
+            // Without a box, a few seconds after the window shows are enough.
+            return box || (main && ::GetTickCount() - shown > 15000);
+        },
+        30000);
+    const HWND owner = box ? ::GetWindow(box, GW_OWNER) : nullptr;
+    ::TerminateProcess(process.Get(), 0);
+    ::WaitForSingleObject(process.Get(), 10000);
+    EXPECT_TRUE(main);
+    EXPECT_TRUE(box);
+    EXPECT_EQ(owner, main);
+
+    // The box's text names the folder whole; a folder the code page holds gives none.
+    const std::wstring text = ProgramFolderText(folder);
+    EXPECT_TRUE(text.starts_with(L"Appdeck's folder \"" + folder + L"\" holds characters")) << Narrow(text);
+    EXPECT_EQ(ProgramFolderText(Widen(base.Path())), L"");
+}
+
 // Many refused files: the count, the first ten named, the rest counted.
 TEST(UnstorableInput, ARefusalOfManyFilesNamesTheFirstTen) {
     std::vector<TRefusedProgram> refused;

@@ -2,6 +2,8 @@
 // "ExcList.dat", and the import with its progress.
 #include "app/forms/TADImpro.h"
 
+#include <algorithm>
+
 #include "framework/Controls.h"
 #include "app/forms/ImportSources.h"
 #include "base/StrUtils.h"
@@ -35,6 +37,7 @@ TADImpro::TADImpro(TComponent* AOwner, ILauncherHost& host) : TForm(AOwner), hos
     Button1->OnClick = [this](TObject*) { Close(); };
 
     OnActivate = [this](TObject* s) { FormActivate(s); };
+    OnCloseQuery = [this](TObject*, bool& canClose) { canClose = ExclusionsStorable(); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
 
@@ -44,6 +47,27 @@ std::vector<std::string> TADImpro::Exclusions() {
     std::vector<std::string> lines;
     for (int i = 0; i < lstExc->Lines().Count(); ++i) lines.push_back(lstExc->Lines()[i]);
     return lines;
+}
+
+// The file keeps the code page's text: a line with characters the code page
+// lacks would be saved with "?" in their place, and then match other names of
+// as many letters. It is refused as the category files' fields are.
+bool TADImpro::ExclusionsStorable() {
+    const std::wstring text = lstExc->WideText();
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find_first_of(L"\r\n", start), text.size());
+        const std::wstring line = text.substr(start, end - start);
+        if (!StorableText(line)) {
+            Application->MessageBox(UnstorableFieldText("exclusion", line, "exclusion list file"), Caption(),
+                                    MB_OK | MB_ICONWARNING);
+            if (lstExc->CanFocus()) lstExc->SetFocus();
+            ::SendMessageW(lstExc->Handle(), EM_SETSEL, start, end);
+            ::SendMessageW(lstExc->Handle(), EM_SCROLLCARET, 0, 0);
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 // Loads once: a later activation keeps the user's edits.
@@ -56,12 +80,12 @@ void TADImpro::FormActivate(TObject*) {
 void TADImpro::FormClose(TObject*, TCloseAction&) { lstExc->Lines().SaveToFile(ExclusionFileName()); }
 
 void TADImpro::skBitBtn1Click(TObject*) {
+    if (!ExclusionsStorable()) return;
     pbImport->SetPosition(0);
     std::vector<std::string> exclusions = Exclusions();
     std::vector<std::string> files;
     bool any = false;
-    Unstorable = 0;
-    UnstorableShortcuts = 0;
+    Unstorable.clear();
     struct Source {
         TCheckBox* box;
         TImportFinds (*find)(const std::vector<std::string>&);
@@ -73,8 +97,7 @@ void TADImpro::skBitBtn1Click(TObject*) {
             host_.ListAndSelectCategory(ImportCategory);
             TImportFinds found = s.find(exclusions);
             for (std::string& f : found.Files) files.push_back(std::move(f));
-            Unstorable += found.Unstorable;
-            UnstorableShortcuts += found.UnstorableShortcuts;
+            Unstorable.insert(Unstorable.end(), found.Refused.begin(), found.Refused.end());
         }
         pbImport->StepBy(s.steps);
     }
@@ -84,31 +107,12 @@ void TADImpro::skBitBtn1Click(TObject*) {
         host_.SelectCategory();
     }
     pbImport->SetPosition(pbImport->Max());
-    if (Unstorable > 0 || UnstorableShortcuts > 0) ReportUnstorable();
+    // Programs the category file cannot hold are left out and named.
+    if (!Unstorable.empty())
+        Application->MessageBox(RefusedProgramsText(Unstorable, L"imported"), Application->Title,
+                                MB_OK | MB_ICONWARNING);
     ModalResult = mrOk;
     Close();
-}
-
-// Programs whose locations hold characters the system's code page lacks
-// are left out, and said so: they would be stored as other paths. So are
-// desktop shortcuts whose own names hold such characters: the entry is named
-// after the shortcut.
-void TADImpro::ReportUnstorable() {
-    std::string text;
-    if (Unstorable == 1)
-        text = "1 program was not imported: its location holds characters that the category file cannot store.";
-    else if (Unstorable > 1)
-        text = std::to_string(Unstorable) +
-               " programs were not imported: their locations hold characters that the category file cannot store.";
-    if (!text.empty() && UnstorableShortcuts > 0) text += "\r\n\r\n";
-    if (UnstorableShortcuts == 1)
-        text += "1 desktop shortcut was not imported: its own name holds characters that the category file cannot "
-                "store (the location of its program could be stored).";
-    else if (UnstorableShortcuts > 1)
-        text += std::to_string(UnstorableShortcuts) +
-                " desktop shortcuts were not imported: their own names hold characters that the category file "
-                "cannot store (the locations of their programs could be stored).";
-    Application->MessageBox(text, Application->Title, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace ad

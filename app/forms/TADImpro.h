@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/LauncherHost.h"
+#include "app/forms/StorableInput.h"
 #include "app/forms/SkinnedControls.h"
 #include "framework/ComCtrls.h"
 #include "framework/Forms.h"
@@ -27,15 +28,16 @@ public:
     void skBitBtn1Click(TObject* Sender);  // Import
 
     // The programs the last import left out because the category file cannot
-    // hold their locations, and the desktop shortcuts it left out because it
-    // cannot hold their own names (the import says how many when there are any).
-    int Unstorable = 0;
-    int UnstorableShortcuts = 0;
+    // hold their locations, or (desktop shortcuts) their own names; the
+    // import names them when there are any.
+    std::vector<TRefusedProgram> Unstorable;
 
 private:
     std::string ExclusionFileName() const;
     std::vector<std::string> Exclusions();
-    void ReportUnstorable();
+    // Whether the exclusion list's file can hold every line; when it cannot
+    // hold one, says so by name, selects that line and answers false.
+    bool ExclusionsStorable();
     ILauncherHost& host_;
     bool loaded_ = false;
 };

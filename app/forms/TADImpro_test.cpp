@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/Catalogue.h"
 #include "app/forms/ImportSources.h"
 #include "app/forms/TfrmAppdeck.h"
+#include "app/testkit/MainWindowTestSupport.h"
 #include "framework/Forms.h"
 #include "framework/Handles.h"
 #include "framework/IniFiles.h"
+#include "framework/MessageForm.h"
 #include "framework/Registry.h"
 #include "framework/SysUtils.h"
 #include "testsupport/GuiTest.h"
@@ -130,28 +133,32 @@ TEST_F(ImportTest, EachSourceAddsItsProgramsAndTheExclusionsStayOut) {
     EXPECT_EQ(Imported().size(), count);
 }
 
-// The texts of the message boxes the application shows meanwhile (each answered OK).
-struct TSaidBoxes {
-    TSaidBoxes() : saved(Application->OnMessageBox) {
-        Application->OnMessageBox = [this](const std::string& text, const std::string&, UINT) {
-            Texts.push_back(text);
-            return IDOK;
-        };
-    }
-    ~TSaidBoxes() { Application->OnMessageBox = saved; }
-    TSaidBoxes(const TSaidBoxes&) = delete;
-    TSaidBoxes& operator=(const TSaidBoxes&) = delete;
-    std::vector<std::string> Texts;
+// The texts of the message boxes the application shows meanwhile, whole
+// (each answered OK).
+struct TShownBoxes {
+    TShownBoxes()
+        : saved(std::exchange(Application->OnMessageBox, nullptr)), answer([this] {
+              if (auto* box = test::WhileModal::ActiveForm<TMessageForm>()) {
+                  Texts.push_back(box->Message->WideText());
+                  box->ModalResult = IDOK;
+              }
+              return false;
+          }) {}
+    ~TShownBoxes() { Application->OnMessageBox = saved; }
+    TShownBoxes(const TShownBoxes&) = delete;
+    TShownBoxes& operator=(const TShownBoxes&) = delete;
+    std::vector<std::wstring> Texts;
     std::function<int(const std::string&, const std::string&, UINT)> saved;
+    test::WhileModal answer;
 };
 
 // A program whose location the system's code page cannot hold would be
 // stored with "?" for the characters it lacks: a location that names no file.
 // Such programs are left out, whichever source offers them, and the import
-// says how many; the others come in as always. A desktop shortcut whose own
+// names them whole; the others come in as always. A desktop shortcut whose own
 // name cannot be stored is told apart (its program's location could be), and
-// a program the exclusion list names is skipped, not counted.
-TEST_F(ImportTest, ProgramsWhoseLocationsTheCategoryFileCannotHoldAreLeftOutAndCounted) {
+// a program the exclusion list names is skipped, not named.
+TEST_F(ImportTest, ProgramsWhoseLocationsTheCategoryFileCannotHoldAreLeftOutAndNamed) {
     const std::wstring wideName = L"\u65e5\u672c.exe";  // no character of it in an 8-bit code page
     if (Widen(Narrow(wideName)) == wideName) GTEST_SKIP() << "the code page " << ::GetACP() << " holds every character";
     const std::wstring program = Widen(programs.Path()) + wideName;
@@ -193,15 +200,19 @@ TEST_F(ImportTest, ProgramsWhoseLocationsTheCategoryFileCannotHoldAreLeftOutAndC
     ASSERT_TRUE(WriteRegistryString(HKEY_LOCAL_MACHINE, appPath, L"", program));
 
     {
-        TSaidBoxes said;
-        TADImpro& d = OpenImport(true, true, true);
-        d.skBitBtn1->Click();
-        EXPECT_EQ(d.Unstorable, 3);  // a shortcut's target, the MUI cache value and the App Paths key
-        EXPECT_EQ(said.Texts,
-                  (std::vector<std::string>{"3 programs were not imported: their locations hold characters that the "
-                                            "category file cannot store.\r\n\r\n1 desktop shortcut was not "
-                                            "imported: its own name holds characters that the category file cannot "
-                                            "store (the location of its program could be stored)."}));
+        TShownBoxes shown;
+        OpenImport(true, true, true).skBitBtn1->Click();
+        // A shortcut's target, the MUI cache value, the App Paths key, and a shortcut's own name.
+        ASSERT_EQ(shown.Texts.size(), 1u);
+        const std::wstring& text = shown.Texts[0];
+        EXPECT_TRUE(text.starts_with(L"4 programs were not imported: their locations or shortcut names hold characters "
+                                     L"that the category file cannot store."))
+            << Narrow(text);
+        // The shortcuts by their own paths (Wine reads a target through the code page).
+        for (const std::wstring& named : {toWide, wideLink, program})
+            EXPECT_NE(text.find(L"\r\n" + named), std::wstring::npos) << Narrow(named);
+        EXPECT_EQ(text.find(L"Skipped"), std::wstring::npos);
+        EXPECT_EQ(text.find(L'?'), std::wstring::npos) << Narrow(text);
     }
     TIniFile category(CategoryFileName(base.Path(), ImportCategory));
     std::vector<std::string> sections = category.ReadSections();
@@ -211,17 +222,46 @@ TEST_F(ImportTest, ProgramsWhoseLocationsTheCategoryFileCannotHoldAreLeftOutAndC
         EXPECT_EQ(category.ReadString(section, "Loc", "").find('?'), std::string::npos) << section;
     }
     {
-        TSaidBoxes said;
+        TShownBoxes shown;
         OpenImport(false, false, true).skBitBtn1->Click();
-        EXPECT_EQ(said.Texts, (std::vector<std::string>{"1 program was not imported: its location holds characters "
-                                                        "that the category file cannot store."}));
+        EXPECT_EQ(shown.Texts, (std::vector<std::wstring>{L"\"" + program +
+                                                          L"\" was not imported: its location holds characters that "
+                                                          L"the category file cannot store."}));
     }
     // Without such programs the import says nothing.
     DeleteRegistryKey(HKEY_LOCAL_MACHINE, appPath);
-    TSaidBoxes said;
+    TShownBoxes shown;
     OpenImport(false, false, true).skBitBtn1->Click();
-    EXPECT_EQ(dialog->Unstorable, 0);
-    EXPECT_TRUE(said.Texts.empty());
+    EXPECT_TRUE(shown.Texts.empty());
+}
+
+// The exclusion list's file keeps the code page's text: a line with
+// characters it lacks would be saved with "?" in their place, and then match
+// other names of as many letters. Such a line is refused by name, on import
+// and on closing alike: nothing is imported or saved and the dialog stays.
+TEST_F(ImportTest, AnExclusionTheListFileCannotHoldIsRefusedByName) {
+    const std::wstring game = L"\u0438\u0433\u0440\u0430.exe";
+    if (StorableText(game)) GTEST_SKIP() << "the code page " << ::GetACP() << " holds " << Narrow(game);
+    test::WriteFileBytes(base.File("ExcList.dat"), "EXCLUDED.EXE\r\n");
+    TADImpro& d = OpenImport(true, true, true);
+    d.lstExc->SetWideText(L"EXCLUDED.EXE\r\n" + game + L"\r\n");
+    for (TSkinBitBtn* button : {d.skBitBtn1, d.Button1}) {
+        SCOPED_TRACE(button->Name);
+        TShownBoxes shown;
+        button->Click();
+        EXPECT_EQ(shown.Texts, (std::vector<std::wstring>{L"Nothing was saved: the exclusion \"" + game +
+                                                          L"\" holds characters that the exclusion list file cannot "
+                                                          L"store."}));
+        EXPECT_TRUE(d.Visible());
+        EXPECT_EQ(test::ReadFileBytes(base.File("ExcList.dat")), "EXCLUDED.EXE\r\n");
+        EXPECT_FALSE(FileExists(CategoryFileName(base.Path(), ImportCategory)));
+    }
+    d.lstExc->SetWideText(L"EXCLUDED.EXE\r\nother.exe");
+    TShownBoxes shown;
+    d.Button1->Click();
+    EXPECT_TRUE(shown.Texts.empty());
+    EXPECT_FALSE(d.Visible());
+    EXPECT_EQ(test::ReadFileBytes(base.File("ExcList.dat")), "EXCLUDED.EXE\r\nother.exe\r\n");
 }
 
 TEST_F(ImportTest, WithNoBoxOnlyTheExclusionListIsWritten) {

@@ -21,6 +21,8 @@ namespace {
 constexpr int kHotKeyId = 212;
 // Posted by the first show: the command line's files are added once the window shows.
 constexpr UINT kAddCommandLineFilesMessage = WM_APP + 0x212;
+// Posted by the first show when the program's folder cannot be used (see programFolderText_).
+constexpr UINT kProgramFolderMessage = WM_APP + 0x213;
 // The client size the controls below are placed for, at 96 pixels per inch.
 constexpr int kDesignClientW = 850, kDesignClientH = 574, kDesignDpi = 96;
 
@@ -43,8 +45,10 @@ TfrmAppdeck::TfrmAppdeck(TComponent* AOwner, const std::string& baseDir) : TForm
     const int dpi = ScreenPixelsPerInch();
     SetClientSize(AtScreenDpi(kDesignClientW, dpi), AtScreenDpi(kDesignClientH, dpi));
     BaseDir = baseDir.empty() ? ExtractFilePath(ModuleFileName()) : IncludeTrailingPathDelimiter(baseDir);
-    if (baseDir.empty())
+    if (baseDir.empty()) {
         for (int i = 1; i <= ParamCount(); ++i) Arguments.push_back(WideParamStr(i));
+        programFolderText_ = ProgramFolderText(ExtractFilePath(WideParamStr(0)));
+    }
     baseDirAtStart_ = BaseDir;
     viewOptionsWatch_ = TFileChangeWatch(SettingsFileName());
 
@@ -190,6 +194,7 @@ void TfrmAppdeck::FormShow(TObject*) {
     if (lstCat->CanFocus()) lstCat->SetFocus();
     if (argumentsTaken_) return;
     argumentsTaken_ = true;
+    if (!programFolderText_.empty()) ::PostMessageW(Handle(), kProgramFolderMessage, 0, 0);
     if (StartsInTray(Arguments) || FileArguments(Arguments).empty()) {
         Timer1->SetEnabled(true);
         return;
@@ -300,6 +305,10 @@ void TfrmAppdeck::WndProc(TMessage& m) {
             return;
         case kAddCommandLineFilesMessage:
             AddCommandLineFiles();
+            m.Result = 0;
+            return;
+        case kProgramFolderMessage:
+            Application->MessageBox(programFolderText_, Application->Title, MB_OK | MB_ICONWARNING);
             m.Result = 0;
             return;
         case WM_SETCURSOR:

@@ -320,6 +320,9 @@ private:
     bool CanEdit() const { return !ReadOnlyView; }
 
     bool argumentsTaken_ = false;  // the first show has handled the command line
+    // Said over the window once it first shows: the program's folder holds
+    // characters the code page lacks ("": it does not, or a test gave the folder).
+    std::wstring programFolderText_;
     std::string baseDirAtStart_;  // the program's folder ("BaseDir" is set to it again for tray mode)
     // What the worker's scan reads (set on the GUI thread before it starts) and finds.
     struct ScanJob {

@@ -427,6 +427,21 @@ TEST_F(MainWindowTest, CategoriesAreAddedRenamedAndDeletedSafely) {
     EXPECT_TRUE(FileExists(base.File("ADCat\\Work.dat")));
     EXPECT_FALSE(FileExists(base.File("ADCat\\Office.dat")));
     EXPECT_EQ(f.SelectedCategory(), "Work");
+    // A change of case alone renames the file too, accented letters included.
+    std::vector<std::string> names{"WORK"};
+    for (const wchar_t* name : {L"Jeux \u00e9t\u00e9", L"Jeux \u00c9t\u00e9"})
+        if (std::optional<std::string> stored = StorableText(name)) names.push_back(*stored);
+    names.push_back("Work");
+    boxes.clear();
+    for (const std::string& name : names) {
+        answers = {name};
+        f.btnRen->Click();
+        const std::vector<std::string> files = FindFiles(base.File("ADCat\\*.dat"));
+        EXPECT_EQ(std::count(files.begin(), files.end(), name + ".dat"), 1) << name;
+        EXPECT_EQ(files.size(), 2u) << name;
+        EXPECT_EQ(f.SelectedCategory(), name);
+    }
+    EXPECT_TRUE(boxes.empty());
 
     SCOPED_TRACE("delete");
     boxAnswer = IDNO;

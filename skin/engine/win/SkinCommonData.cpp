@@ -3,11 +3,14 @@
 #include "skin/engine/win/SkinCommonData.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "base/StrUtils.h"
 #include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/FocusWindow.h"
+#include "framework/Handles.h"
 #include "framework/Forms.h"
 #include "framework/RedrawFlags.h"
 #include "framework/WindowEnum.h"
@@ -620,6 +623,32 @@ void TSkinCommonData::ClearMaskCorners(int sectionIndex, const TImageView32& bit
     clearCorner(left + frame.X - r, top + frame.Y - b, r, b, bitmap.Width - r, bitmap.Height - b);
 }
 
+namespace {
+// Keeps the painting off what a child window shows: its rectangle b (in the
+// DC's coordinates), or only the part its window region leaves, so that the
+// parent still paints under a shaped child's cut corners (nothing else does:
+// a surface made anew, as after a restore, would show black there).
+void ExcludeChildShape(HDC dc, HWND child, const RECT& b) {
+    OwnedRegion shape(::CreateRectRgn(0, 0, 0, 0));
+    const int kind = shape ? ::GetWindowRgn(child, shape.Get()) : ERROR;
+    if (kind != SIMPLEREGION && kind != COMPLEXREGION) {
+        ::ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
+        return;
+    }
+    const DWORD size = ::GetRegionData(shape.Get(), 0, nullptr);
+    std::vector<std::byte> bytes(size);
+    auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+    if (size == 0 || ::GetRegionData(shape.Get(), size, data) != size) {
+        ::ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
+        return;
+    }
+    const RECT* parts = reinterpret_cast<const RECT*>(data->Buffer);
+    for (DWORD i = 0; i < data->rdh.nCount; ++i)
+        ::ExcludeClipRect(dc, b.left + parts[i].left, b.top + parts[i].top, b.left + parts[i].right,
+                          b.top + parts[i].bottom);
+}
+}  // namespace
+
 void TSkinCommonData::BlitCacheExcludingControls(TWinControl* control, const TRect& destRect, int offsetX,
                                                  int offsetY, bool corners, HDC dc) {
     if (corners) PaintBorderCorners(*this, 0, cbAllCorners);
@@ -632,7 +661,8 @@ void TSkinCommonData::BlitCacheExcludingControls(TWinControl* control, const TRe
             // A graphic child is painted over the image afterwards (its parent's paint).
             if (!child->Visible() || child->IsGraphicControl()) continue;
             const RECT b = child->BoundsRect();
-            ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
+            if (child->HandleAllocated()) ExcludeChildShape(dc, child->Handle(), b);
+            else ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
         }
     }
     CacheImage->Draw(dc, destRect.Left, destRect.Top,
@@ -675,7 +705,7 @@ void TSkinCommonData::ExcludeChildWindows(HWND window, HDC dc) {
             ExcludeClipRect(dc, b.right - r, b.top, b.right, b.bottom);
             ExcludeClipRect(dc, b.left, b.bottom - bt, b.right, b.bottom);
         } else {
-            ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
+            ExcludeChildShape(dc, child, b);
         }
     }
 }
