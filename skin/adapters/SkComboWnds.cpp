@@ -36,6 +36,19 @@ TRect WindowBounds(HWND wnd) {
 
 COLORREF Ref(TColor color) { return COLORREF(color & 0xFFFFFF); }
 
+// The adapters made in its scope are dialog children or not as told; the
+// flag is put back after.
+class TDialogChildrenScope {
+public:
+    explicit TDialogChildrenScope(bool on) : was_(AdaptingDialogChildren) { AdaptingDialogChildren = on; }
+    ~TDialogChildrenScope() { AdaptingDialogChildren = was_; }
+    TDialogChildrenScope(const TDialogChildrenScope&) = delete;
+    TDialogChildrenScope& operator=(const TDialogChildrenScope&) = delete;
+
+private:
+    bool was_;
+};
+
 // The cache's strips of the given width around the window copied to dc.
 void CopyCacheFrame(const TSkinCommonData& data, HDC dc, int width) {
     if (!data.CacheImage || !dc) return;
@@ -90,8 +103,11 @@ TRect TSkComboBoxWnd::ButtonRect() const {
     const TRect bounds = WindowBounds(wnd);
     const TSkinTables* skin = SkinData()->Skin();
     const int margin = skin ? skin->GlobalInfo.ComboMargin : 2;
-    // A simple combo has no drop-down button at all.
-    const int width = IsSimple() ? 0 : (SkinManager() ? SkinManager()->EffectiveScrollWidth() : 16) + 2;
+    // A simple combo has no drop-down button at all; the drop-down combo of
+    // a standard dialog keeps the system button's width.
+    const int scrollWidth = SkinManager() ? SkinManager()->EffectiveScrollWidth() : 16;
+    const bool dialogDropDown = DialogChild && (StyleOf(wnd) & 3) == CBS_DROPDOWN;
+    const int width = IsSimple() ? 0 : dialogDropDown ? scrollWidth : scrollWidth + 2;
     const bool rightToLeft = ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_RTLREADING;
     return ComboButtonRect(bounds.Right, bounds.Bottom, width, margin, rightToLeft);
 }
@@ -363,11 +379,16 @@ void TSkComboBoxWnd::AnswerListColors(TMessage& m) {
         if (!listAdapter_) {
             TSkSkinParams params;
             params.SkinSection = "EDIT";
-            listAdapter_ = TSkMainWnd::Create<TSkComboListWnd>(list, nullptr, SkinManager(), params);
+            // The frame of a list without items is left as the system measured it.
+            const bool hasItems = ::SendMessageW(WindowHandle(), CB_GETCOUNT, 0, 0) > 0;
+            // The list of a standard dialog's own combo belongs to the dialog as the combo does.
+            const TDialogChildrenScope scope(Control() ? AdaptingDialogChildren : DialogChild);
+            listAdapter_ = TSkMainWnd::Create<TSkComboListWnd>(list, nullptr, SkinManager(), params, hasItems);
             listAdapter_->simpleList_ = IsSimple();
         }
     }
-    if (!listAdapter_ || list != listWnd_) return;
+    // A standard dialog's combo leaves its list in the system's colours.
+    if (!listAdapter_ || list != listWnd_ || DialogChild) return;
     const TSkinCommonData& listData = *listAdapter_->SkinData();
     const TSkinTables* skin = listData.Skin();
     if (!skin || !skin->IsValidSectionIndex(listData.SkinIndex)) return;
@@ -544,6 +565,8 @@ bool TSkComboListWnd::SelectionFocused() const {
 
 void TSkComboListWnd::ApplySkinColors() {
     TSkEditWnd::ApplySkinColors();
+    // The list of a standard dialog's combo keeps the window colour.
+    if (DialogChild && !SkinData()->CustomColor()) SetBackColor(TColor(SysColorToRGB(COLOR_WINDOW)));
     if (const TSkinTables* skin = SkinData()->Skin()) frameColor_ = skin->Palette[pcBorder];
     SkinData()->BgChanged = true;
 }

@@ -336,6 +336,57 @@ TEST(SkComboBoxWnd, EachComboGetsOneListAdapterFreedWithIt) {
     Drop(combo, false);
 }
 
+// Counts the frame measurings (WM_NCCALCSIZE with wParam TRUE) sent to one
+// window of the thread, whichever layer of its procedure answers them.
+class TFrameMeasureCount {
+public:
+    explicit TFrameMeasureCount(HWND wnd) : wnd_(wnd) {
+        self_ = this;
+        hook_ = ::SetWindowsHookExW(WH_CALLWNDPROC, &Sent, nullptr, ::GetCurrentThreadId());
+    }
+    ~TFrameMeasureCount() {
+        ::UnhookWindowsHookEx(hook_);
+        self_ = nullptr;
+    }
+    TFrameMeasureCount(const TFrameMeasureCount&) = delete;
+    TFrameMeasureCount& operator=(const TFrameMeasureCount&) = delete;
+    int Count = 0;
+
+private:
+    static LRESULT CALLBACK Sent(int code, WPARAM w, LPARAM l) {
+        const auto* m = reinterpret_cast<const CWPSTRUCT*>(l);
+        if (code == HC_ACTION && self_ && m->hwnd == self_->wnd_ && m->message == WM_NCCALCSIZE && m->wParam)
+            ++self_->Count;
+        return ::CallNextHookEx(nullptr, code, w, l);
+    }
+    static inline TFrameMeasureCount* self_ = nullptr;
+    HWND wnd_;
+    HHOOK hook_ = nullptr;
+};
+
+// The list's adapter comes with the list's first colour question: the list's
+// frame is measured again then only when the combo has items.
+TEST(SkComboBoxWnd, TheListsFrameIsMeasuredAsItsAdapterComesOnlyWhenTheComboHasItems) {
+    TAdapterSkinFixture skin{ItemViewSkin()};
+    THostWindow host;
+    for (const int items : {0, 5}) {
+        SCOPED_TRACE(items);
+        HWND combo = AddChild(host.Handle(), WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 160, 150);
+        AddComboItems(combo, items);
+        auto adapter = Attach(combo, skin.Manager);
+        HWND list = ListOf(combo);
+        {
+            TFrameMeasureCount measured(list);
+            WindowDC dc(list);
+            ::SendMessageW(combo, WM_CTLCOLORLISTBOX, WPARAM(dc.Get()), LPARAM(list));
+            ASSERT_NE(adapter->ListAdapter(), nullptr);
+            EXPECT_EQ(measured.Count > 0, items > 0);
+        }
+        adapter.reset();
+        ::DestroyWindow(combo);
+    }
+}
+
 // The adapter skin with an edit section framed by one pixel, as the
 // program's built-in skin has it.
 std::vector<uint8_t> ThinEditSkin() {

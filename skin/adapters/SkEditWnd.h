@@ -53,6 +53,7 @@ protected:
     // The section state the colours follow: 1 when highlighted and the section has it.
     int ColorState() const;
     void SetAdaptChildren(bool on) { adaptChildren_ = on; }
+    void SetBackColor(TColor value) { backColor_ = value; }
     // A list box's selection is drawn as focused (its own focus).
     virtual bool SelectionFocused() const;
 

@@ -123,6 +123,11 @@ const TSkinTitleButton* TSkCaptionButtonsPart::TitleButtonByCode(int code) {
     return &buttons[size_t(index)];
 }
 
+std::shared_ptr<TSkinTitleButton> TSkCaptionButtonsPart::HoldTitleButton(int code) {
+    if (!TitleButtonByCode(code)) return nullptr;
+    return owner_.TitleSettings().TitleButtons().Hold(size_t(code - kHitTitleButton));
+}
+
 TSkTitleButtonRun* TSkCaptionButtonsPart::TitleButtonRunByCode(int code) {
     if (!TitleButtonByCode(code)) return nullptr;
     return &owner_.TitleSettings().ButtonRun(size_t(code - kHitTitleButton));
@@ -604,13 +609,10 @@ void TSkCaptionButtonsPart::ReleaseCaptionElement(int code, TPoint screenPoint) 
             if (!gone()) ClearHotElement();
             return;
         default:
-            if (const TSkinTitleButton* button = TitleButtonByCode(code)) {
+            if (std::shared_ptr<TSkinTitleButton> button = HoldTitleButton(code)) {
                 const TPoint origin = owner_.Metrics().WindowOrigin();
-                // A copy runs: the handler may add or clear title buttons,
-                // which frees the list's own (and the button) while it runs.
-                const TMouseEvent onMouseUp = button->OnMouseUp;
-                if (onMouseUp)
-                    onMouseUp(&owner_, TMouseButton::mbLeft, 0, screenPoint.X - origin.X, screenPoint.Y - origin.Y);
+                FireTitleButtonEvent(std::move(button), &TSkinTitleButton::OnMouseUp, screenPoint.X - origin.X,
+                                     screenPoint.Y - origin.Y);
                 if (!gone()) ClearHotElement();
             }
             return;

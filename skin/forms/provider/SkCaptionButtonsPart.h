@@ -55,6 +55,8 @@ public:
     // and its run-time state.
     const TSkinTitleButton* TitleButtonByCode(int code);
     TSkTitleButtonRun* TitleButtonRunByCode(int code);
+    // The same button held for the length of one of its events, or null.
+    std::shared_ptr<TSkinTitleButton> HoldTitleButton(int code);
     bool LargeCaptionButtons() const { return largeCaptionButtons_; }
     // Hit codes, glyphs and sizes as the form's border style and the skin give them.
     void InitCaptionElements();

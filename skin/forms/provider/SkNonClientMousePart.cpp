@@ -5,6 +5,9 @@
 // allocation): the hit test runs for every mouse move over the form.
 #include "skin/forms/provider/SkNonClientMousePart.h"
 
+#include <memory>
+#include <utility>
+
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkinFormMetrics.h"
@@ -225,12 +228,9 @@ void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
             m.Result = 0;
             return;
         default:
-            if (const TSkinTitleButton* button = owner_.Captions().TitleButtonByCode(code)) {
-                // A copy runs: the handler may add or clear title buttons,
-                // which frees the list's own while it runs.
-                const TMouseEvent onMouseDown = button->OnMouseDown;
+            if (std::shared_ptr<TSkinTitleButton> button = owner_.Captions().HoldTitleButton(code)) {
                 owner_.Captions().SetPressedElement(code);
-                if (onMouseDown) onMouseDown(&owner_, TMouseButton::mbLeft, 0, point.X, point.Y);
+                FireTitleButtonEvent(std::move(button), &TSkinTitleButton::OnMouseDown, point.X, point.Y);
                 m.Result = 0;
                 return;
             }

@@ -1,11 +1,12 @@
 // The non-client mouse on a user title button: its press and release events
-// may change the title buttons while they run.
+// name the button as Sender and may change the title buttons while they run.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 
@@ -14,13 +15,11 @@ namespace {
 
 using namespace test;
 
-// What a title button's handler saw of itself. The handler's closure is small
-// enough to live inside the button's event object, so it lies in the list's
-// storage when the list's own event is called: a list that grows past its
-// room or is cleared then frees the closure under the running handler.
+// What a title button's handler saw of itself. The button holds the only
+// reference to a watched glyph: the glyph goes exactly when the button does.
 struct THandlerProbe {
-    const TSkinTitleSettings* title = nullptr;
     std::function<void()> action;  // what the handler does to the title buttons
+    std::weak_ptr<TBitmap32> buttonGlyph;
     int calls = 0;
     bool freedWhileRunning = false;
 };
@@ -34,30 +33,21 @@ public:
     HWND WindowHandle() override { return nullptr; }
 };
 
-uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
-
-// A handler that runs probe's action and records whether the storage it ran
-// from went with it. It reads nothing of its closure after the action.
+// A handler that runs probe's action and records whether the button it ran
+// for went with it. It reads nothing of its closure after the action.
 TMouseEvent ProbingHandler(THandlerProbe* probe) {
     return [probe](TObject*, TMouseButton, TShiftState, int, int) {
         THandlerProbe* const p = probe;  // from here on only locals
-        const uintptr_t self = Address(&probe);
-        const TSkinTitleButtons& list = p->title->TitleButtons();
-        const uintptr_t first = Address(list.data());
-        const uintptr_t end = Address(list.data() + list.size());
-        const bool fromList = self >= first && self < end;
-        const size_t index = fromList ? (self - first) / sizeof(TSkinTitleButton) : 0;
         ++p->calls;
         p->action();
-        const TSkinTitleButtons& now = p->title->TitleButtons();
-        p->freedWhileRunning = fromList && (Address(now.data()) != first || index >= now.size());
+        p->freedWhileRunning = p->buttonGlyph.expired();
     };
 }
 
-// Either event of a title button may add title buttons (the list moves) or
-// clear them (the button and its events go) while it runs: the handler that
-// runs is not freed under it, the form goes on answering the mouse, and the
-// buttons are what the handler left.
+// Either event of a title button may add title buttons or clear them (the
+// button and its events leave the list) while it runs: the button it names
+// as Sender is not freed under it, the form goes on answering the mouse, and
+// the buttons are what the handler left.
 TEST(SkNonClientMousePart, ATitleButtonsEventMayAddOrClearTheTitleButtons) {
     TSkinnedForm f;
     TSkinProvider* p = f.provider;
@@ -68,7 +58,7 @@ TEST(SkNonClientMousePart, ATitleButtonsEventMayAddOrClearTheTitleButtons) {
     const struct Case {
         const char* name;
         bool onPress;  // OnMouseDown, else OnMouseUp
-        bool clear;    // ClearTitleButtons, else AddTitleButton until the list moves
+        bool clear;    // ClearTitleButtons, else AddTitleButton several times
     } cases[] = {
         {"press adds", true, false},
         {"press clears", true, true},
@@ -79,21 +69,15 @@ TEST(SkNonClientMousePart, ATitleButtonsEventMayAddOrClearTheTitleButtons) {
         SCOPED_TRACE(c.name);
         title.ClearTitleButtons();
         THandlerProbe probe;
-        probe.title = &title;
-        size_t added = 0;
-        if (c.clear) {
-            probe.action = [&title] { title.ClearTitleButtons(); };
-        } else {
-            probe.action = [&title, &added] {
-                const size_t room = title.TitleButtons().capacity();
-                while (title.TitleButtons().size() <= room) {
-                    title.AddTitleButton({});
-                    ++added;
-                }
-            };
-        }
+        const size_t added = c.clear ? 0 : 8;
+        probe.action = [&title, &c, added] {
+            if (c.clear) title.ClearTitleButtons();
+            for (size_t i = 0; i < added; ++i) title.AddTitleButton({});
+        };
         TSkinTitleButton button;
         button.Hint = "Pin";
+        button.Glyph = std::make_shared<TBitmap32>();
+        probe.buttonGlyph = button.Glyph;
         (c.onPress ? button.OnMouseDown : button.OnMouseUp) = ProbingHandler(&probe);
         title.AddTitleButton(std::move(button));
         p->TitleLayout().Layout();
@@ -122,6 +106,51 @@ TEST(SkNonClientMousePart, ATitleButtonsEventMayAddOrClearTheTitleButtons) {
     }
     title.ClearTitleButtons();
     Application->HintWindowClass = hintClass;
+}
+
+// One handler serves two title buttons: each press and release names the
+// button it happened on as Sender.
+TEST(SkNonClientMousePart, ATitleButtonsEventsNameTheButtonAsSender) {
+    TSkinnedForm f;
+    TSkinProvider* p = f.provider;
+    ASSERT_NE(p, nullptr);
+    TSkinTitleSettings& title = p->TitleSettings();
+    title.ClearTitleButtons();
+    std::vector<std::pair<const void*, std::string>> seen;  // Sender and the event
+    auto handler = [&seen](const char* event) {
+        return [&seen, event](TObject* sender, TMouseButton, TShiftState, int, int) {
+            seen.emplace_back(sender, event);
+        };
+    };
+    for (const char* name : {"Pin", "Roll"}) {
+        TSkinTitleButton button;
+        button.Name = name;
+        button.OnMouseDown = handler("down");
+        button.OnMouseUp = handler("up");
+        title.AddTitleButton(std::move(button));
+    }
+    p->TitleLayout().Layout();
+    f.PaintFrame();
+    for (size_t i = 0; i < 2; ++i) {
+        const TSkinTitleButton& button = title.TitleButtons()[i];
+        SCOPED_TRACE(button.Name);
+        const TRect r = button.Run.Rect;
+        ASSERT_FALSE(IsEmpty(r));
+        const LPARAM at = ScreenPoint(f.wnd, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        const WPARAM code = WPARAM(kHitTitleButton + int(i));
+        ASSERT_EQ(WPARAM(::SendMessageW(f.wnd, WM_NCHITTEST, 0, at)), code);
+        seen.clear();
+        ::SendMessageW(f.wnd, WM_NCLBUTTONDOWN, code, at);
+        ::SendMessageW(f.wnd, WM_NCLBUTTONUP, code, at);
+        const std::vector<std::pair<const void*, std::string>> expected = {{&button, "down"}, {&button, "up"}};
+        EXPECT_EQ(seen, expected);
+        // The handler tells the buttons apart by what it is given.
+        ASSERT_FALSE(seen.empty());
+        const auto* sender = dynamic_cast<const TSkinTitleButton*>(static_cast<const TObject*>(seen[0].first));
+        ASSERT_NE(sender, nullptr);
+        EXPECT_EQ(sender->Name, button.Name);
+    }
+    title.ClearTitleButtons();
 }
 
 }  // namespace
