@@ -100,6 +100,8 @@ public:
     bool empty() const { return items_.empty(); }
     const TSkinTitleButton& operator[](size_t index) const { return *items_[index]; }
     TSkinTitleButton& operator[](size_t index) { return *items_[index]; }
+    // The button at index; std::out_of_range past the end.
+    TSkinTitleButton& at(size_t index) { return *items_.at(index); }
     const_iterator begin() const { return const_iterator(items_.begin()); }
     const_iterator end() const { return const_iterator(items_.end()); }
     void push_back(TSkinTitleButton button) { items_.push_back(std::make_shared<TSkinTitleButton>(std::move(button))); }
