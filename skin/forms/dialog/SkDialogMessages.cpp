@@ -3,7 +3,8 @@
 // leave a caption button hot, focus, owner-drawn static items, and the
 // private messages after which the title is rendered anew; and the caption's
 // mouse: the hit test, the caption buttons pressed and released, the system
-// menu on the icon and on a right click.
+// menu on the icon and on a right click; where Wine hands windows to a
+// window manager, a caption press held until the pointer drags.
 #include "skin/forms/dialog/SkDialogWnd.h"
 
 #include "framework/Messages.h"
@@ -122,6 +123,11 @@ void TSkDialogWnd::WMNCLButtonDown(TMessage& m) {
         m.Result = 0;
         return;
     }
+    if (m.WParam == HTCAPTION && !::IsZoomed(wnd) && TSkHeldCaptionDrag::Wanted()) {
+        captionDrag_.Hold(wnd, {short(LOWORD(m.LParam)), short(HIWORD(m.LParam))});
+        m.Result = 0;
+        return;
+    }
     if (m.WParam == HTCLOSE || m.WParam == HTMAXBUTTON || m.WParam == HTMINBUTTON || m.WParam == HTHELP) {
         pressed_ = true;
         hotButton_ = int(m.WParam);
@@ -165,6 +171,28 @@ void TSkDialogWnd::WMNCRButtonUp(TMessage& m) {
     SetHotButton(0);
     ShowSystemMenu(short(LOWORD(m.LParam)), short(HIWORD(m.LParam)));
     m.Result = 0;
+}
+
+bool TSkDialogWnd::HeldCaptionMouse(TMessage& m) {
+    if (!captionDrag_.Held()) return false;
+    HWND wnd = WindowHandle();
+    switch (m.Msg) {
+        case WM_MOUSEMOVE: {
+            POINT p{short(LOWORD(m.LParam)), short(HIWORD(m.LParam))};
+            ::ClientToScreen(wnd, &p);
+            if (!captionDrag_.MouseMove(wnd, {p.x, p.y}, m.WParam)) return false;
+            break;
+        }
+        case WM_LBUTTONUP:
+            if (!captionDrag_.ButtonUp()) return false;
+            break;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(m.LParam) != wnd) captionDrag_.CaptureLost();
+            return false;
+        default: return false;
+    }
+    m.Result = 0;
+    return true;
 }
 
 void TSkDialogWnd::WMMouseLeave(TMessage& m) {

@@ -15,6 +15,7 @@
 #include "skin/engine/win/SkinManager.h"
 #include "skin/engine/win/SkinText.h"
 #include "skin/forms/SkBorderForm.h"
+#include "skin/forms/SkGlowForm.h"
 #include "skin/forms/dialog/SkDialogAnimation.h"
 #include "skin/forms/SkMinTimer.h"
 #include "skin/forms/SkinFormMetrics.h"
@@ -425,6 +426,7 @@ void TSkDialogWnd::DialogProc(TMessage& m) {
     if (m.Msg == WM_SETTINGCHANGE) smallIcon_ = {-1, -1};  // the metrics may have changed
     // About to show: what the skin became meanwhile reaches the dialog first.
     if (ShowsNow(m)) SendMissedSkinCommands(WindowHandle());
+    if (HeldCaptionMouse(m)) return;
     // The dialog section may be missing from the skin (the form's then serves).
     if (!SkinManager() || !SkinManager()->SkinActive() || Destroyed()) {
         ScrollWndProc(m);

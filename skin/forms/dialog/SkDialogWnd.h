@@ -19,6 +19,7 @@
 #include "framework/Handles.h"
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/forms/SkBorderOwner.h"
+#include "skin/forms/SkHeldCaptionDrag.h"
 #include "skin/forms/dialog/SkDialogSysMenu.h"
 #include "skin/forms/SkinFormAnimation.h"
 
@@ -172,6 +173,9 @@ private:
     void WMNCRButtonDown(TMessage& m);
     void WMNCRButtonUp(TMessage& m);
     void WMMouseLeave(TMessage& m);
+    // The mouse while a caption press is held (TSkHeldCaptionDrag); false
+    // for every other message.
+    bool HeldCaptionMouse(TMessage& m);
     // SKM_SKINCMD (SkDialogCommands.cpp): the own answers, then a loaded or
     // refreshed skin's section, client height and border.
     void HandleSkinCommand(TMessage& m);
@@ -228,6 +232,7 @@ private:
     std::unique_ptr<TSkSystemMenu> systemMenu_;
     bool menuRunning_ = false;
     std::unique_ptr<TSkMoveTimer> blendTimer_;
+    TSkHeldCaptionDrag captionDrag_;
     int titleDelta_ = 0;      // the height the window was given for the skin's title
     bool restoring_ = false;  // the system's frame comes back: no title of the skin's
     std::unique_ptr<TSkBorderForm> borderForm_;

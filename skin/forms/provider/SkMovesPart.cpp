@@ -24,7 +24,6 @@
 #include "framework/ExceptionBarrier.h"
 #include "framework/Handles.h"
 #include "framework/RedrawFlags.h"
-#include "framework/WineHost.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/engine/win/SkinDwm.h"
 #include "skin/engine/win/SkinManager.h"
@@ -372,47 +371,19 @@ bool TSkMovesPart::OutlineButtonUp(TMessage& m) {
 void TSkMovesPart::WMCaptureChanged(TMessage& m) {
     if (reinterpret_cast<HWND>(m.LParam) != owner_.Wnd()) {
         if (OutlineSizingActive()) EndOutlineSizing({}, true);
-        captionHeld_ = false;
+        captionDrag_.CaptureLost();
     }
     owner_.CallPrevious(m);
 }
 
-bool TSkMovesPart::CaptionDragHeldBack() { return WineHandsWindowsToWindowManager(); }
-
-void TSkMovesPart::HoldCaptionDrag(TPoint screenPoint) {
-    captionHeld_ = true;
-    captionPress_ = screenPoint;
-    ::SetCapture(owner_.Wnd());
-}
+void TSkMovesPart::HoldCaptionDrag(TPoint screenPoint) { captionDrag_.Hold(owner_.Wnd(), screenPoint); }
 
 bool TSkMovesPart::HeldCaptionMouseMove(const TMessage& m) {
-    if (!captionHeld_) return false;
-    const TPoint p = owner_.NCMouse().ScreenPointOf(m);
-    if (!(m.WParam & MK_LBUTTON)) {
-        // The release went elsewhere.
-        captionHeld_ = false;
-        ::ReleaseCapture();
-        return true;
-    }
-    if (std::abs(p.X - captionPress_.X) <= ::GetSystemMetrics(SM_CXDRAG) &&
-        std::abs(p.Y - captionPress_.Y) <= ::GetSystemMetrics(SM_CYDRAG))
-        return true;
-    captionHeld_ = false;
-    ::ReleaseCapture();
-    // The form catches up with the pointer, and the move goes on from here.
-    HWND wnd = owner_.Wnd();
-    RECT r{};
-    ::GetWindowRect(wnd, &r);
-    ::SetWindowPos(wnd, nullptr, r.left + p.X - captionPress_.X, r.top + p.Y - captionPress_.Y, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SendMessageW(wnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, MAKELPARAM(p.X, p.Y));
-    return true;
+    return captionDrag_.MouseMove(owner_.Wnd(), owner_.NCMouse().ScreenPointOf(m), m.WParam);
 }
 
 bool TSkMovesPart::HeldCaptionButtonUp(TMessage& m) {
-    if (!captionHeld_) return false;
-    captionHeld_ = false;
-    ::ReleaseCapture();
+    if (!captionDrag_.ButtonUp()) return false;
     m.Result = 0;
     return true;
 }

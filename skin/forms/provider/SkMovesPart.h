@@ -12,6 +12,7 @@
 #include "base/Geometry.h"
 #include "framework/Controls.h"
 #include "skin/forms/SkBorderOwner.h"
+#include "skin/forms/SkHeldCaptionDrag.h"
 #include "skin/forms/provider/SkProviderPart.h"
 
 namespace ad::skin::forms {
@@ -66,13 +67,9 @@ public:
     void CancelOutline() { EndOutlineSizing({}, true); }
 
     // ---- A caption drag the window manager runs ----
-    // Where Wine hands the form to a window manager, the system's move hands
-    // the drag to the manager at once; a press let go before the manager takes
-    // the pointer leaves the form following the pointer until the next click.
-    // There a caption press holds the mouse, and the move starts only once the
-    // pointer goes past the drag distance with the button still down; let go
-    // before that, the press was a click.
-    static bool CaptionDragHeldBack();
+    // Where Wine hands the form to a window manager a caption press is held
+    // until the pointer moves with the button down (TSkHeldCaptionDrag).
+    static bool CaptionDragHeldBack() { return TSkHeldCaptionDrag::Wanted(); }
     void HoldCaptionDrag(TPoint screenPoint);
     // A mouse move or release while a caption press is held (Result 0);
     // false when none is.
@@ -84,8 +81,7 @@ public:
 
 private:
     TSkStretchSaved savedStretch_;
-    bool captionHeld_ = false;
-    TPoint captionPress_;
+    TSkHeldCaptionDrag captionDrag_;
 };
 
 }  // namespace ad::skin::forms

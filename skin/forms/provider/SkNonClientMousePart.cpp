@@ -260,8 +260,6 @@ void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
                 }
             }
             if (code == HTCAPTION && !owner_.Metrics().IsZoomed() && TSkMovesPart::CaptionDragHeldBack()) {
-                // Activated as the system's own caption press does it.
-                ::SetForegroundWindow(owner_.Wnd());
                 owner_.Moves().HoldCaptionDrag(point);
                 m.Result = 0;
                 return;

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include "base/Geometry.h"
 #include "skin/forms/provider/SkProviderPart.h"
 
 namespace ad {
