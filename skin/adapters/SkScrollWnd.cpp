@@ -227,7 +227,10 @@ void TSkScrollWnd::WidenClientByMargin(RECT& client, const RECT& window) const {
 
 bool TSkScrollWnd::SkinsBar(const TSkScrollBar& bar) const {
     // A form's bars lie in the frame its provider paints.
-    if (FormWindow()) return true;
+    return FormWindow() || SkinHasTrack(bar);
+}
+
+bool TSkScrollWnd::SkinHasTrack(const TSkScrollBar& bar) const {
     const TSkinCommonData* data = SkinData();
     const TSkinTables* skin = data && SkinManager() ? data->Skin() : nullptr;
     return skin && skin->IsValidSectionIndex(skin->CommonMasks.ScrollBars[bar.Vertical() ? 1 : 0].SectionIndex);

@@ -1,7 +1,8 @@
 // TSkScrollWnd: the adapter base of every window whose standard scroll bars
 // are replaced by skinned ones. It reserves the bars' space in the window's
 // non-client area itself, paints bars, corner and size grip from the skin's
-// scroll sections, answers hit tests for them and runs the mouse (arrows,
+// scroll sections (a form's bars without the skin's track in the system's
+// look), answers hit tests for them and runs the mouse (arrows,
 // page areas, thumb drag, hover) with its own capture and timers, sending
 // the window the ordinary WM_HSCROLL and WM_VSCROLL.
 #pragma once
@@ -100,10 +101,13 @@ public:
     int PartAt(const TSkScrollBar& bar, TPoint screen) const;
     // Paints the visible bars and the corner into dc (the window DC when null).
     void PaintScrollBars(HDC dc);
-    // The skin paints the bar: its manager's skin has the bar's track
+    // The adapter runs the bar: its manager's skin has the bar's track
     // section (a form's bars are always its provider's). Otherwise the bar
     // is left to the system, which reserves, paints and runs it.
     bool SkinsBar(const TSkScrollBar& bar) const;
+    // The manager's skin has the bar's track section. A form's bar without
+    // it is still run by the adapter but drawn in the system's look.
+    bool SkinHasTrack(const TSkScrollBar& bar) const;
     // Hands a non-client paint (m: WM_NCPAINT) on to the window clipped to
     // the bars the system draws and their corner, so that it paints nothing
     // else of the frame (a window asked to paint it whole may paint its

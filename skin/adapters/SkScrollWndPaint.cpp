@@ -6,6 +6,7 @@
 
 #include "framework/Handles.h"
 #include "framework/Themes.h"
+#include "framework/WinGeometry.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -19,8 +20,8 @@ namespace {
 // Parts and states of the visual style's scroll bar.
 constexpr int kArrowPart = 1, kThumbHorz = 2, kThumbVert = 3, kLowerTrackHorz = 4, kUpperTrackHorz = 5,
               kLowerTrackVert = 6, kUpperTrackVert = 7;
-constexpr int kArrowUp = 1, kArrowDown = 5, kArrowLeft = 9, kArrowRight = 13, kArrowDisabled = 3;
-constexpr int kPartNormal = 1, kPartDisabled = 4;
+constexpr int kArrowUp = 1, kArrowDown = 5, kArrowLeft = 9, kArrowRight = 13, kArrowPressed = 2, kArrowDisabled = 3;
+constexpr int kPartNormal = 1, kPartPressed = 3, kPartDisabled = 4;
 
 // Where the parts of a bar lie (r: the bar in the DC's coordinates), from
 // what the system reports of it.
@@ -60,7 +61,8 @@ void DrawThemedSystemBar(const TThemeData& theme, HWND wnd, HDC dc, const TSyste
                          const SCROLLBARINFO& info, bool vertical) {
     const bool off = !::IsWindowEnabled(wnd);
     auto arrowState = [&](int normal, int part) {
-        return off || (info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE) ? normal + kArrowDisabled : normal;
+        if (off || (info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE)) return normal + kArrowDisabled;
+        return info.rgstate[part] & STATE_SYSTEM_PRESSED ? normal + kArrowPressed : normal;
     };
     const int state = off ? kPartDisabled : kPartNormal;
     theme.Draw(dc, kArrowPart, arrowState(vertical ? kArrowUp : kArrowLeft, 1), parts.First);
@@ -68,7 +70,8 @@ void DrawThemedSystemBar(const TThemeData& theme, HWND wnd, HDC dc, const TSyste
     if (parts.HasThumb) {
         if (!::IsRectEmpty(&parts.TrackBefore))
             theme.Draw(dc, vertical ? kUpperTrackVert : kUpperTrackHorz, state, parts.TrackBefore);
-        theme.Draw(dc, vertical ? kThumbVert : kThumbHorz, state, parts.Thumb);
+        const int thumbState = !off && (info.rgstate[3] & STATE_SYSTEM_PRESSED) ? kPartPressed : state;
+        theme.Draw(dc, vertical ? kThumbVert : kThumbHorz, thumbState, parts.Thumb);
     }
     if (!::IsRectEmpty(&parts.TrackAfter))
         theme.Draw(dc, vertical ? kLowerTrackVert : kLowerTrackHorz, state, parts.TrackAfter);
@@ -78,10 +81,13 @@ void DrawThemedSystemBar(const TThemeData& theme, HWND wnd, HDC dc, const TSyste
 // the track in the system's brush for a window's bars, the raised thumb.
 void DrawClassicSystemBar(HWND wnd, HDC dc, const TSystemBarParts& parts, const SCROLLBARINFO& info, bool vertical) {
     const bool barOff = (info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0;
-    auto inactive = [&](int part) { return barOff || (info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE) ? DFCS_INACTIVE : 0u; };
+    auto state = [&](int part) {
+        if (barOff || (info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE)) return UINT(DFCS_INACTIVE);
+        return info.rgstate[part] & STATE_SYSTEM_PRESSED ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u;
+    };
     RECT first = parts.First, second = parts.Second;
-    ::DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive(1));
-    ::DrawFrameControl(dc, &second, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive(5));
+    ::DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | state(1));
+    ::DrawFrameControl(dc, &second, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | state(5));
     {
         // The brush sets the DC's colours for its pattern.
         const int saved = ::SaveDC(dc);
@@ -96,14 +102,63 @@ void DrawClassicSystemBar(HWND wnd, HDC dc, const TSystemBarParts& parts, const 
     ::DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
 }
 
-// One bar as the system draws it (r: the bar in dc's coordinates). A
-// window's bars take the application's visual style, not the window's own
-// (which an adapter may have turned off).
-void DrawSystemBar(HWND wnd, HDC dc, const RECT& r, const SCROLLBARINFO& info, bool vertical) {
-    const TSystemBarParts parts = SystemBarParts(r, info, vertical);
+// One bar as the system draws it, its parts placed (info gives the states
+// of the bar, its arrows and thumb). A window's bars take the application's
+// visual style, not the window's own (which an adapter may have turned off).
+void DrawSystemBarParts(HWND wnd, HDC dc, const TSystemBarParts& parts, const SCROLLBARINFO& info, bool vertical) {
     TThemeData theme;
     if (theme.Open(nullptr, L"SCROLLBAR")) DrawThemedSystemBar(theme, wnd, dc, parts, info, vertical);
     else DrawClassicSystemBar(wnd, dc, parts, info, vertical);
+}
+
+// One bar as the system draws it (r: the bar in dc's coordinates), where
+// the system reports its parts.
+void DrawSystemBar(HWND wnd, HDC dc, const RECT& r, const SCROLLBARINFO& info, bool vertical) {
+    DrawSystemBarParts(wnd, dc, SystemBarParts(r, info, vertical), info, vertical);
+}
+
+// One of the adapter's bars in the system's look, its parts where the
+// adapter places and runs them (g, bar coordinates), into the bar image.
+struct TBarLook {
+    bool Enabled = true, ThumbShows = false;
+    bool FirstArrowOff = false, SecondArrowOff = false;
+    int PressedPart = spNone;
+};
+
+void DrawBarInSystemLook(HWND wnd, const TSkinCacheImage& image, const TScrollGeometry& g, const TBarLook& look) {
+    const OwnedMemoryDC mem(::CreateCompatibleDC(nullptr));
+    if (!mem || image.Empty()) return;
+    const SelectObjectScope select(mem.Get(), image.Handle());
+    const RECT all{0, 0, image.Width(), image.Height()};
+    ::FillRect(mem.Get(), &all, ::GetSysColorBrush(COLOR_BTNFACE));
+    const bool vertical = g.Vertical;
+    auto along = [&](int from, int to) {
+        return vertical ? RECT{0, from, all.right, to} : RECT{from, 0, to, all.bottom};
+    };
+    auto startOf = [&](const TRect& r) { return vertical ? r.Top : r.Left; };
+    auto endOf = [&](const TRect& r) { return vertical ? r.Bottom : r.Right; };
+    TSystemBarParts parts;
+    parts.First = ToRECT(g.FirstArrow);
+    parts.Second = ToRECT(g.SecondArrow);
+    parts.HasThumb = look.ThumbShows;
+    if (parts.HasThumb) {
+        parts.TrackBefore = along(endOf(g.FirstArrow), startOf(g.Thumb));
+        parts.Thumb = ToRECT(g.Thumb);
+        parts.TrackAfter = along(endOf(g.Thumb), startOf(g.SecondArrow));
+    } else {
+        parts.TrackAfter = along(endOf(g.FirstArrow), startOf(g.SecondArrow));
+    }
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    auto state = [&](bool off, int part) {
+        return DWORD(off ? STATE_SYSTEM_UNAVAILABLE : 0) | DWORD(look.PressedPart == part ? STATE_SYSTEM_PRESSED : 0);
+    };
+    info.rgstate[0] = look.Enabled ? 0 : STATE_SYSTEM_UNAVAILABLE;
+    info.rgstate[1] = state(look.FirstArrowOff, spFirstArrow);
+    info.rgstate[3] = state(false, spThumb);
+    info.rgstate[5] = state(look.SecondArrowOff, spSecondArrow);
+    DrawSystemBarParts(wnd, mem.Get(), parts, info, vertical);
+    ::GdiFlush();
 }
 
 }  // namespace
@@ -224,6 +279,15 @@ void TSkScrollWnd::PaintBar(TSkScrollBar& bar, HDC dc, int forcedThumbStart, int
     const TImageView32 view = barImage_.View();
     const bool fits = 2 * g.Arrow < g.Length;
     const bool thumbShows = enabled && fits && g.ThumbSize < g.Length - 2 * g.Arrow;
+    if (!SkinHasTrack(bar)) {
+        // A form's bar the skin has no track for: the system's look, run by
+        // this adapter all the same.
+        const TBarLook look{enabled, thumbShows || forcedThumbStart >= 0, (bar.Flags & kBarFirstArrowOff) != 0,
+                            (bar.Flags & kBarSecondArrowOff) != 0, pressedPart};
+        DrawBarInSystemLook(wnd, barImage_, g, look);
+        barImage_.Draw(dc, at.X, at.Y, {0, 0, screen.Width(), screen.Height()});
+        return;
+    }
     if (thumbShows || forcedThumbStart >= 0) {
         PaintTrack(view, g.TrackBefore, {0, 0}, bg, vertical, true, pressedPart == spTrackBefore ? 2 : 0, *skin);
         PaintTrack(view, g.TrackAfter, {0, 0}, bg, vertical, false, pressedPart == spTrackAfter ? 2 : 0, *skin);

@@ -1,14 +1,18 @@
 // The skinned scroll bars of a form's own window: the provider keeps a
 // scrolling adapter on its form while the form is skinned, which reserves
 // and runs the bars while the provider still answers the form's skin
-// commands; the adapter goes with the skin and with the skinned frame.
+// commands; the adapter goes with the skin and with the skinned frame;
+// without the skin's tracks the bars take the system's look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "framework/Menus.h"
 #include "framework/WindowSubclass.h"
+#include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
@@ -190,6 +194,88 @@ TEST(SkinProviderScroll, TheAdapterGoesAndComesWithTheSkinAndTheFrame) {
     }
     ad::test::PumpPending();
     EXPECT_EQ(TSkMainWnd::LiveCount(), adaptersBefore);
+}
+
+// A form whose client scrolls: its vertical position moves as its bar asks.
+struct TScrollingForm {
+    static constexpr int kMax = 99, kPage = 20;
+    TScrollingForm() : scroller(f.wnd, [this](TMessage& m) { return Scroll(m); }) {}
+
+    bool Scroll(TMessage& m) {
+        if (m.Msg != WM_VSCROLL) return false;
+        SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+        ::GetScrollInfo(f.wnd, SB_VERT, &info);
+        int pos = info.nPos;
+        switch (LOWORD(m.WParam)) {
+            case SB_LINEUP: pos -= 1; break;
+            case SB_LINEDOWN: pos += 1; break;
+            case SB_PAGEUP: pos -= kPage; break;
+            case SB_PAGEDOWN: pos += kPage; break;
+            case SB_THUMBTRACK:
+            case SB_THUMBPOSITION: pos = HIWORD(m.WParam); break;
+            default: break;
+        }
+        SCROLLINFO to{sizeof to, SIF_POS, 0, 0, 0, std::clamp(pos, 0, kMax - kPage + 1), 0};
+        ::SetScrollInfo(f.wnd, SB_VERT, &to, TRUE);
+        m.Result = 0;
+        return true;
+    }
+
+    TSkinnedForm f;
+    TWindowSubclass scroller;
+};
+
+std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+// Without the skin's scroll tracks a form's own bar still shows its thumb
+// where the scroll position puts it, and a drag of that thumb through the X
+// server scrolls the form.
+TEST(SkinProviderScrollXInput, WithoutTheSkinsTracksAFormsBarShowsItsThumbAndItsDragScrolls) {
+    ASSERT_TRUE(ad::test::RunXTool("mousemove --sync 0 0")) << "xdotool is missing: scripts/test.sh installs it";
+    TScrollingForm s;
+    ASSERT_NE(s.f.provider, nullptr);
+    s.f.skin.Manager->SetSkinName("NoTracks");
+    ad::test::PumpPending();
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, TScrollingForm::kMax, TScrollingForm::kPage, 60, 0};
+    ::SetScrollInfo(s.f.wnd, SB_VERT, &info, TRUE);
+    ad::test::PumpPending();
+    ::RedrawWindow(s.f.wnd, nullptr, nullptr, kRedrawWholeNow);
+    ad::test::PumpPending();
+    TSkScrollWnd* adapter = s.f.provider->Adapters().ScrollAdapter();
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_TRUE(adapter->VertBar().Visible);
+
+    // The thumb's place from the scroll info and the system's metrics: the
+    // arrows as long as the bar is thick, the thumb's length the page's share
+    // of the track.
+    const TRect bar = adapter->BarRect(adapter->VertBar());
+    ::GetScrollInfo(s.f.wnd, SB_VERT, &info);
+    const int arrow = bar.Width(), track = bar.Height() - 2 * arrow;
+    ASSERT_GT(track, 60);
+    const int span = info.nMax - info.nMin + 1;
+    const int thumb = std::max(track * int(info.nPage) / span, ::GetSystemMetrics(SM_CYVTHUMB));
+    const int thumbTop = arrow + (track - thumb) * (info.nPos - info.nMin) / (span - int(info.nPage));
+    RECT window{};
+    ::GetWindowRect(s.f.wnd, &window);
+    const int x = bar.Left + bar.Width() / 2 - window.left;
+    const int thumbMiddle = bar.Top - window.top + thumbTop + thumb / 2;
+    const int trackMiddle = bar.Top - window.top + (arrow + thumbTop) / 2;
+    const ad::test::TPrintedImage shown = ad::test::WindowPixels(s.f.wnd);
+    EXPECT_NE(shown.At(x, thumbMiddle), shown.At(x, trackMiddle)) << "the thumb shows apart from the track";
+    ad::test::SaveScreenshot(s.f.wnd, "form_bar_without_tracks");
+
+    // A drag of the thumb, a quarter of the bar down.
+    const int before = ::GetScrollPos(s.f.wnd, SB_VERT);
+    const int screenX = bar.Left + bar.Width() / 2, from = bar.Top + thumbTop + thumb / 2, to = from + bar.Height() / 4;
+    ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + At(screenX, from) +
+                                   " mousedown 1 sleep 0.1 mousemove --sync " + At(screenX, (from + to) / 2) +
+                                   " sleep 0.1 mousemove --sync " + At(screenX, to) + " sleep 0.1 mouseup 1"));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return ::GetScrollPos(s.f.wnd, SB_VERT) > before; }, 2500))
+        << "the drag scrolls the form";
+    ad::test::PumpUntil([&] { return ::GetCapture() != s.f.wnd; }, 2000);
+    EXPECT_NE(::GetCapture(), s.f.wnd);
+    ad::test::RunXTool("mousemove --sync 0 0");
+    ad::test::PumpUntil([] { return false; }, 200);
 }
 
 }  // namespace
