@@ -317,9 +317,10 @@ TEST(GIFDrawPicture, ATransparentPictureFollowingItsControlShowsWholeOverTheNewB
             ASSERT_TRUE(test::PumpUntil([&] { return changes(now.changing); })) << "the new place animates";
             // The image bitmap's copy shows at once, with the background the
             // painter takes at its next frame.
-            if (!direct)
+            if (!direct) {
                 EXPECT_TRUE(test::PumpUntil([&] { return test::ShownPixel(wnd, now.clear.x, now.clear.y) == right; }))
                     << "the new place's background shows through";
+            }
             // Four frames' time: what the new place shows of the picture.
             int oldBackground = 0, newBackground = 0, wholeFrame = 0, partOnly = 0, reads = 0;
             test::PumpUntil([&] {

@@ -76,6 +76,14 @@ bool RunXTool(const std::string& arguments) {
     return StartHostCommand(L"/usr/bin/xdotool " + std::wstring(arguments.begin(), arguments.end()));
 }
 
+std::string XAt(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+RECT WindowRectOf(HWND wnd) {
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    return r;
+}
+
 bool StartHostCommand(std::wstring commandLine, std::wstring* environment) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

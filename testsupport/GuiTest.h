@@ -46,6 +46,11 @@ void InputText(const std::string& text);
 // arguments. Wine starts host programs without a handle to wait on: pump
 // until their effect shows. False when the tool is missing.
 bool RunXTool(const std::string& arguments);
+// A screen point as xdotool's arguments take it: "x y".
+std::string XAt(int x, int y);
+inline std::string XAt(POINT p) { return XAt(p.x, p.y); }
+// A window's rectangle on the screen.
+RECT WindowRectOf(HWND wnd);
 // Starts a host program by its command line, with this environment block (by
 // default the test's), without waiting. False when it cannot be started.
 bool StartHostCommand(std::wstring commandLine, std::wstring* environment = nullptr);

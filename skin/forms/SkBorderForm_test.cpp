@@ -29,6 +29,8 @@
 namespace ad::skin::forms {
 namespace {
 
+using ad::test::XAt;
+
 using namespace test;
 
 // A fixture skin with extended borders on, and one shown sizeable form.
@@ -950,14 +952,6 @@ TEST(SkBorderForm, ShowAndHideCyclesLeaveNothingBehind) {
 
 // ---- Under a window manager ----
 
-std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-
-RECT WindowRectOf(HWND wnd) {
-    RECT r{};
-    ::GetWindowRect(wnd, &r);
-    return r;
-}
-
 // In the copy on the window manager's display: a skinned form with extended
 // borders asked for, and another program's window (xmessage) over the left
 // part of its title, its left edge and its bottom edge. Once that window is
@@ -975,7 +969,7 @@ void FrameStacksAndActivatesWithItsForm(TFormBorderStyle style) {
     form.Show();
     ad::test::PumpUntil([] { return false; }, 1000);
     HWND wnd = form.Handle();
-    const RECT window = WindowRectOf(wnd);
+    const RECT window = ad::test::WindowRectOf(wnd);
     POINT client{0, 0};
     ::ClientToScreen(wnd, &client);
     const POINT title{window.left + 60, client.y - 6}, freeTitle{window.left + 250, client.y - 6};
@@ -990,37 +984,37 @@ void FrameStacksAndActivatesWithItsForm(TFormBorderStyle style) {
                                            std::to_wstring(window.left - 120) + L"+" + std::to_wstring(window.top - 80) +
                                            L" over"));
     ad::test::PumpUntil([] { return false; }, 1500);
-    ad::test::RunXTool("mousemove " + At(window.left - 100, window.top + 120) + " click 1");
+    ad::test::RunXTool("mousemove " + XAt(window.left - 100, window.top + 120) + " click 1");
     ad::test::PumpUntil([] { return false; }, 1000);
     ASSERT_EQ(ad::test::XActiveWindowName(), "xmessage");
     for (const auto& [name, p] : {std::pair{"title", title}, {"left edge", leftEdge}, {"bottom edge", bottomEdge}})
         EXPECT_EQ(ad::test::XWindowNameAt(p.x, p.y), "xmessage") << "the frame's " << name << " shows over it";
 
-    ad::test::RunXTool("mousemove " + At(freeTitle.x, freeTitle.y) + " click 1");
+    ad::test::RunXTool("mousemove " + XAt(freeTitle.x, freeTitle.y) + " click 1");
     ad::test::PumpUntil([] { return false; }, 1000);
     EXPECT_EQ(ad::test::XActiveWindowName(), "Framed form") << "after a click on the title";
     EXPECT_EQ(ad::test::XFocusName(), "Framed form") << "after a click on the title";
     EXPECT_EQ(::GetForegroundWindow(), wnd);
     EXPECT_EQ(ad::test::XWindowNameAt(title.x, title.y), "Framed form") << "raised over xmessage";
 
-    const RECT before = WindowRectOf(wnd);
-    ad::test::RunXTool("mousemove " + At(freeTitle.x, freeTitle.y) + " mousedown 1 sleep 0.3 mousemove " +
-                       At(freeTitle.x + 20, freeTitle.y + 10) + " sleep 0.2 mousemove " +
-                       At(freeTitle.x + 60, freeTitle.y + 40) + " sleep 0.3 mouseup 1 sleep 0.3 mousemove " +
-                       At(freeTitle.x + 160, freeTitle.y + 140) + " sleep 0.3 mousemove " +
-                       At(freeTitle.x + 200, freeTitle.y + 100));
+    const RECT before = ad::test::WindowRectOf(wnd);
+    ad::test::RunXTool("mousemove " + XAt(freeTitle.x, freeTitle.y) + " mousedown 1 sleep 0.3 mousemove " +
+                       XAt(freeTitle.x + 20, freeTitle.y + 10) + " sleep 0.2 mousemove " +
+                       XAt(freeTitle.x + 60, freeTitle.y + 40) + " sleep 0.3 mouseup 1 sleep 0.3 mousemove " +
+                       XAt(freeTitle.x + 160, freeTitle.y + 140) + " sleep 0.3 mousemove " +
+                       XAt(freeTitle.x + 200, freeTitle.y + 100));
     ad::test::PumpUntil([] { return false; }, 2500);
-    const RECT dragged = WindowRectOf(wnd);
+    const RECT dragged = ad::test::WindowRectOf(wnd);
     EXPECT_EQ(dragged.left - before.left, 60) << "the drag ends where the button is let go";
     EXPECT_EQ(dragged.top - before.top, 40) << "the drag ends where the button is let go";
 
     const POINT moved{freeTitle.x + 60, freeTitle.y + 40};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE("a click on the title, then the pointer away, " + std::to_string(i + 1));
-        ad::test::RunXTool("mousemove " + At(moved.x, moved.y) + " click 1 sleep 0.3 mousemove " +
-                           At(moved.x + 120, moved.y + 90));
+        ad::test::RunXTool("mousemove " + XAt(moved.x, moved.y) + " click 1 sleep 0.3 mousemove " +
+                           XAt(moved.x + 120, moved.y + 90));
         ad::test::PumpUntil([] { return false; }, 1300);
-        const RECT now = WindowRectOf(wnd);
+        const RECT now = ad::test::WindowRectOf(wnd);
         EXPECT_EQ(now.left, dragged.left);
         EXPECT_EQ(now.top, dragged.top);
         // A window left following the pointer lets go at the next click.

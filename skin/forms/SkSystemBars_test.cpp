@@ -20,6 +20,8 @@
 namespace ad::skin::forms {
 namespace {
 
+using ad::test::XAt;
+
 using adapters::TSkMainWnd;
 using adapters::TSkScrollWnd;
 using test::TFormSkinFixture;
@@ -121,8 +123,6 @@ TBarPoints VerticalBarPoints(HWND wnd) {
     return p;
 }
 
-std::string At(POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
 // Runs the input and waits until the control's first line moved past where it was.
 bool Scrolls(HWND wnd, const std::string& input) {
     const int before = TopLine(wnd);
@@ -154,15 +154,15 @@ TEST(SkSystemBarsXInput, ArrowPageAndThumbScrollWithOrWithoutTheSkinsTracks) {
             ASSERT_EQ(TopLine(wnd), 0);
             TBarPoints bar = VerticalBarPoints(wnd);
             ASSERT_GT(bar.Length, 0);
-            EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + At(bar.DownArrow) + " click --repeat 3 --delay 120 1"))
+            EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + XAt(bar.DownArrow) + " click --repeat 3 --delay 120 1"))
                 << "the down arrow";
             bar = VerticalBarPoints(wnd);
-            EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + At(bar.PageDown) + " click 1")) << "the page area";
+            EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + XAt(bar.PageDown) + " click 1")) << "the page area";
             bar = VerticalBarPoints(wnd);
             const POINT to{bar.Thumb.x, bar.Thumb.y + bar.Length / 4};
-            EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + At(bar.Thumb) + " mousedown 1 sleep 0.1 mousemove --sync " +
-                                         At({to.x, (bar.Thumb.y + to.y) / 2}) + " sleep 0.1 mousemove --sync " +
-                                         At(to) + " sleep 0.1 mouseup 1"))
+            EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + XAt(bar.Thumb) + " mousedown 1 sleep 0.1 mousemove --sync " +
+                                         XAt({to.x, (bar.Thumb.y + to.y) / 2}) + " sleep 0.1 mousemove --sync " +
+                                         XAt(to) + " sleep 0.1 mouseup 1"))
                 << "the thumb";
             EXPECT_NE(::GetCapture(), wnd);
         }
@@ -203,8 +203,8 @@ TEST(SkSystemBarsXInput, ThePointerLeavingAListLeavesItsRowsPainted) {
         ASSERT_GT(Ink(before), 100) << "the rows' text";
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(round);
-            ad::test::RunXTool("mousemove --sync " + At({(r.left + r.right) / 2 - 30, (r.top + r.bottom) / 2}) +
-                               " sleep 0.25 mousemove --sync " + At(outside));
+            ad::test::RunXTool("mousemove --sync " + XAt({(r.left + r.right) / 2 - 30, (r.top + r.bottom) / 2}) +
+                               " sleep 0.25 mousemove --sync " + XAt(outside));
             ad::test::PumpUntil([] { return false; }, 700);  // the way in and out, and the hover's timer
             EXPECT_EQ(Differing(ad::test::ClientPixels(wnd), before), 0);
         }

@@ -13,15 +13,9 @@
 namespace ad::skin::forms {
 namespace {
 
+using ad::test::XAt;
+
 using namespace test;
-
-std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-
-RECT WindowRectOf(HWND wnd) {
-    RECT r{};
-    ::GetWindowRect(wnd, &r);
-    return r;
-}
 
 void Wait(unsigned ms) {
     ad::test::PumpUntil([] { return false; }, ms);
@@ -36,7 +30,7 @@ TEST(SkinnedDialogUnderWindowManager, ATitleClickActivatesAndOnlyADragMovesTheDi
     ::SetWindowTextW(wnd, L"Skinned dialog");
     ::SetWindowPos(wnd, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     Wait(1000);
-    const RECT window = WindowRectOf(wnd);
+    const RECT window = ad::test::WindowRectOf(wnd);
     const POINT title{(window.left + window.right) / 2, window.top + dialog.adapter->TopOffset() / 2};
     ASSERT_EQ(::SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(title.x, title.y)), HTCAPTION);
 
@@ -44,25 +38,25 @@ TEST(SkinnedDialogUnderWindowManager, ATitleClickActivatesAndOnlyADragMovesTheDi
     ASSERT_TRUE(ad::test::StartHostProgram(L"/usr/bin/xmessage -timeout 120 -geometry 200x80+20+" +
                                            std::to_wstring(window.bottom + 40) + L" other"));
     Wait(1500);
-    ad::test::RunXTool("mousemove " + At(60, window.bottom + 80) + " click 1");
+    ad::test::RunXTool("mousemove " + XAt(60, window.bottom + 80) + " click 1");
     Wait(1000);
     ASSERT_EQ(ad::test::XActiveWindowName(), "xmessage");
 
-    ad::test::RunXTool("mousemove " + At(title.x, title.y) + " click 1");
+    ad::test::RunXTool("mousemove " + XAt(title.x, title.y) + " click 1");
     Wait(1000);
     EXPECT_EQ(ad::test::XActiveWindowName(), "Skinned dialog") << "after a click on the title";
     EXPECT_EQ(ad::test::XFocusName(), "Skinned dialog") << "after a click on the title";
     EXPECT_EQ(::GetForegroundWindow(), wnd);
 
-    const RECT before = WindowRectOf(wnd);
+    const RECT before = ad::test::WindowRectOf(wnd);
     // Clicks held for longer and longer: the window manager may take the
     // pointer before or after the release.
     for (const char* held : {"0", "0.02", "0.05", "0.1", "0.2"}) {
         SCOPED_TRACE(std::string("a click on the title held for ") + held + " s, then the pointer away");
-        ad::test::RunXTool("mousemove " + At(title.x, title.y) + " mousedown 1 sleep " + held +
-                           " mouseup 1 sleep 0.3 mousemove " + At(title.x + 120, title.y + 90));
+        ad::test::RunXTool("mousemove " + XAt(title.x, title.y) + " mousedown 1 sleep " + held +
+                           " mouseup 1 sleep 0.3 mousemove " + XAt(title.x + 120, title.y + 90));
         Wait(1300);
-        const RECT now = WindowRectOf(wnd);
+        const RECT now = ad::test::WindowRectOf(wnd);
         EXPECT_EQ(now.left, before.left);
         EXPECT_EQ(now.top, before.top);
         // A window left following the pointer lets go at the next click; it
@@ -75,12 +69,12 @@ TEST(SkinnedDialogUnderWindowManager, ATitleClickActivatesAndOnlyADragMovesTheDi
         }
     }
 
-    ad::test::RunXTool("mousemove " + At(title.x, title.y) + " mousedown 1 sleep 0.3 mousemove " +
-                       At(title.x + 20, title.y + 10) + " sleep 0.2 mousemove " + At(title.x + 60, title.y + 40) +
-                       " sleep 0.3 mouseup 1 sleep 0.3 mousemove " + At(title.x + 160, title.y + 140) +
-                       " sleep 0.3 mousemove " + At(title.x + 200, title.y + 100));
+    ad::test::RunXTool("mousemove " + XAt(title.x, title.y) + " mousedown 1 sleep 0.3 mousemove " +
+                       XAt(title.x + 20, title.y + 10) + " sleep 0.2 mousemove " + XAt(title.x + 60, title.y + 40) +
+                       " sleep 0.3 mouseup 1 sleep 0.3 mousemove " + XAt(title.x + 160, title.y + 140) +
+                       " sleep 0.3 mousemove " + XAt(title.x + 200, title.y + 100));
     Wait(2500);
-    const RECT dragged = WindowRectOf(wnd);
+    const RECT dragged = ad::test::WindowRectOf(wnd);
     EXPECT_EQ(dragged.left - before.left, 60) << "the drag ends where the button is let go";
     EXPECT_EQ(dragged.top - before.top, 40) << "the drag ends where the button is let go";
     if (dragged.left - before.left != 60) ad::test::RunXTool("click 1");

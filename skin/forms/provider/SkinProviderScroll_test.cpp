@@ -20,6 +20,8 @@
 namespace ad::skin::forms::test {
 namespace {
 
+using ad::test::XAt;
+
 using adapters::TSkMainWnd;
 using adapters::TSkScrollWnd;
 
@@ -225,8 +227,6 @@ struct TScrollingForm {
     TWindowSubclass scroller;
 };
 
-std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
-
 // Without the skin's scroll tracks a form's own bar still shows its thumb
 // where the scroll position puts it, and a drag of that thumb through the X
 // server scrolls the form.
@@ -267,9 +267,9 @@ TEST(SkinProviderScrollXInput, WithoutTheSkinsTracksAFormsBarShowsItsThumbAndIts
     // A drag of the thumb, a quarter of the bar down.
     const int before = ::GetScrollPos(s.f.wnd, SB_VERT);
     const int screenX = bar.Left + bar.Width() / 2, from = bar.Top + thumbTop + thumb / 2, to = from + bar.Height() / 4;
-    ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + At(screenX, from) +
-                                   " mousedown 1 sleep 0.1 mousemove --sync " + At(screenX, (from + to) / 2) +
-                                   " sleep 0.1 mousemove --sync " + At(screenX, to) + " sleep 0.1 mouseup 1"));
+    ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + XAt(screenX, from) +
+                                   " mousedown 1 sleep 0.1 mousemove --sync " + XAt(screenX, (from + to) / 2) +
+                                   " sleep 0.1 mousemove --sync " + XAt(screenX, to) + " sleep 0.1 mouseup 1"));
     EXPECT_TRUE(ad::test::PumpUntil([&] { return ::GetScrollPos(s.f.wnd, SB_VERT) > before; }, 2500))
         << "the drag scrolls the form";
     ad::test::PumpUntil([&] { return ::GetCapture() != s.f.wnd; }, 2000);
