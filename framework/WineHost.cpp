@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "base/StrUtils.h"
 #include "framework/Registry.h"
+#include "framework/SysUtils.h"
 
 namespace ad {
 
@@ -18,9 +20,7 @@ bool RunsUnderWine() {
 namespace {
 
 bool ReadWineManaged() {
-    wchar_t path[MAX_PATH] = {};
-    const std::wstring program(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
-    const std::wstring name = program.substr(program.find_last_of(L"\\/") + 1);
+    const std::wstring name = ExtractFileName(WideParamStr(0));
     std::wstring value = ReadRegistryString(HKEY_CURRENT_USER,
                                             L"Software\\Wine\\AppDefaults\\" + name + L"\\X11 Driver", L"Managed");
     if (value.empty()) value = ReadRegistryString(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", L"Managed");
