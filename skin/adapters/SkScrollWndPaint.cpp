@@ -6,7 +6,6 @@
 
 #include "framework/Handles.h"
 #include "framework/Themes.h"
-#include "framework/WinGeometry.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -30,6 +29,29 @@ struct TSystemBarParts {
     bool HasThumb = false;
 };
 
+// The parts of bar r along its length, from where they meet: the first
+// arrow ends at firstEnd, the second starts at secondStart, and the thumb,
+// when one shows, lies from thumbStart to thumbEnd (all in r's coordinates).
+TSystemBarParts PartsAlong(const RECT& r, bool vertical, int firstEnd, int secondStart, bool hasThumb, int thumbStart,
+                           int thumbEnd) {
+    const int start = vertical ? r.top : r.left, end = vertical ? r.bottom : r.right;
+    auto along = [&](int from, int to) {
+        return vertical ? RECT{r.left, from, r.right, to} : RECT{from, r.top, to, r.bottom};
+    };
+    TSystemBarParts parts;
+    parts.First = along(start, firstEnd);
+    parts.Second = along(secondStart, end);
+    parts.HasThumb = hasThumb;
+    if (hasThumb) {
+        parts.TrackBefore = along(firstEnd, thumbStart);
+        parts.Thumb = along(thumbStart, thumbEnd);
+        parts.TrackAfter = along(thumbEnd, secondStart);
+    } else {
+        parts.TrackAfter = along(firstEnd, secondStart);
+    }
+    return parts;
+}
+
 TSystemBarParts SystemBarParts(const RECT& r, const SCROLLBARINFO& info, bool vertical) {
     // An arrow is as long as the bar is thick, half a bar too short for two
     // (the length the system reports for it is not to be trusted everywhere:
@@ -37,23 +59,11 @@ TSystemBarParts SystemBarParts(const RECT& r, const SCROLLBARINFO& info, bool ve
     const int length = vertical ? r.bottom - r.top : r.right - r.left;
     const int arrow = std::min(int(vertical ? r.right - r.left : r.bottom - r.top), length / 2);
     const int start = vertical ? r.top : r.left, end = vertical ? r.bottom : r.right;
-    auto along = [&](int from, int to) {
-        return vertical ? RECT{r.left, from, r.right, to} : RECT{from, r.top, to, r.bottom};
-    };
-    TSystemBarParts parts;
-    parts.First = along(start, start + arrow);
-    parts.Second = along(end - arrow, end);
-    parts.HasThumb = !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) &&
-                     !(info.rgstate[3] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) && info.xyThumbTop > 0 &&
-                     info.xyThumbBottom > info.xyThumbTop;
-    if (parts.HasThumb) {
-        parts.TrackBefore = along(start + arrow, start + info.xyThumbTop);
-        parts.Thumb = along(start + info.xyThumbTop, start + info.xyThumbBottom);
-        parts.TrackAfter = along(start + info.xyThumbBottom, end - arrow);
-    } else {
-        parts.TrackAfter = along(start + arrow, end - arrow);
-    }
-    return parts;
+    const bool hasThumb = !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) &&
+                          !(info.rgstate[3] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) &&
+                          info.xyThumbTop > 0 && info.xyThumbBottom > info.xyThumbTop;
+    return PartsAlong(r, vertical, start + arrow, end - arrow, hasThumb, start + info.xyThumbTop,
+                      start + info.xyThumbBottom);
 }
 
 // One bar in the visual style, as the system draws a window's bars with it.
@@ -118,36 +128,26 @@ void DrawSystemBar(HWND wnd, HDC dc, const RECT& r, const SCROLLBARINFO& info, b
 }
 
 // One of the adapter's bars in the system's look, its parts where the
-// adapter places and runs them (g, bar coordinates), into the bar image.
+// adapter places and runs them (g, in the coordinates of bar, the part of
+// the image the bar shows in), into the bar image.
 struct TBarLook {
     bool Enabled = true, ThumbShows = false;
     bool FirstArrowOff = false, SecondArrowOff = false;
     int PressedPart = spNone;
 };
 
-void DrawBarInSystemLook(HWND wnd, const TSkinCacheImage& image, const TScrollGeometry& g, const TBarLook& look) {
+void DrawBarInSystemLook(HWND wnd, const TSkinCacheImage& image, const RECT& bar, const TScrollGeometry& g,
+                         const TBarLook& look) {
     const OwnedMemoryDC mem(::CreateCompatibleDC(nullptr));
     if (!mem || image.Empty()) return;
     const SelectObjectScope select(mem.Get(), image.Handle());
     const RECT all{0, 0, image.Width(), image.Height()};
     ::FillRect(mem.Get(), &all, ::GetSysColorBrush(COLOR_BTNFACE));
     const bool vertical = g.Vertical;
-    auto along = [&](int from, int to) {
-        return vertical ? RECT{0, from, all.right, to} : RECT{from, 0, to, all.bottom};
-    };
     auto startOf = [&](const TRect& r) { return vertical ? r.Top : r.Left; };
     auto endOf = [&](const TRect& r) { return vertical ? r.Bottom : r.Right; };
-    TSystemBarParts parts;
-    parts.First = ToRECT(g.FirstArrow);
-    parts.Second = ToRECT(g.SecondArrow);
-    parts.HasThumb = look.ThumbShows;
-    if (parts.HasThumb) {
-        parts.TrackBefore = along(endOf(g.FirstArrow), startOf(g.Thumb));
-        parts.Thumb = ToRECT(g.Thumb);
-        parts.TrackAfter = along(endOf(g.Thumb), startOf(g.SecondArrow));
-    } else {
-        parts.TrackAfter = along(endOf(g.FirstArrow), startOf(g.SecondArrow));
-    }
+    const TSystemBarParts parts = PartsAlong(bar, vertical, endOf(g.FirstArrow), startOf(g.SecondArrow),
+                                             look.ThumbShows, startOf(g.Thumb), endOf(g.Thumb));
     SCROLLBARINFO info{};
     info.cbSize = sizeof(info);
     auto state = [&](bool off, int part) {
@@ -284,7 +284,7 @@ void TSkScrollWnd::PaintBar(TSkScrollBar& bar, HDC dc, int forcedThumbStart, int
         // this adapter all the same.
         const TBarLook look{enabled, thumbShows || forcedThumbStart >= 0, (bar.Flags & kBarFirstArrowOff) != 0,
                             (bar.Flags & kBarSecondArrowOff) != 0, pressedPart};
-        DrawBarInSystemLook(wnd, barImage_, g, look);
+        DrawBarInSystemLook(wnd, barImage_, {0, 0, screen.Width(), screen.Height()}, g, look);
         barImage_.Draw(dc, at.X, at.Y, {0, 0, screen.Width(), screen.Height()});
         return;
     }
