@@ -407,6 +407,17 @@ TEST(GIFDrawPicture, DirectDrawingTakesTheBackgroundAgainAndDrawsOnlyWhatTheFram
     }
 }
 
+// Gives the image control a new picture made by make, whose painters' starts
+// are counted in starts; answers the picture.
+TGifPicture& GiveAnimation(TImage& image, const std::function<void(TGifPicture&)>& make, int& starts) {
+    auto graphic = std::make_unique<TGIFGraphic>();
+    TGifPicture& pic = graphic->Picture;
+    make(pic);
+    CountStarts(pic, starts);
+    image.Picture().SetGraphic(std::move(graphic));
+    return pic;
+}
+
 // A picture of 4 x 4 drawn directly and looping for ever: its first frame
 // covers it all in colour 1, its second shows only its far corner in colour 2
 // (the rest transparent); both go back to the background once shown.
@@ -459,12 +470,8 @@ TEST(GIFDrawPicture, DirectDrawingTakesNoBackgroundWhereThePictureStillShows) {
         auto form = std::make_unique<TForm>(nullptr);
         TImage* image = StretchedImageOn(*form);  // 40 x 40 at 10,10
         form->OnPaint = [&](TObject*) { form->Canvas.FillRect(TRect{0, 0, 120, 90}, TColor(under)); };
-        auto graphic = std::make_unique<TGIFGraphic>();
-        TGifPicture& pic = graphic->Picture;
-        CornerAnimation(pic);
         int starts = 0;
-        CountStarts(pic, starts);
-        image->Picture().SetGraphic(std::move(graphic));
+        TGifPicture& pic = GiveAnimation(*image, CornerAnimation, starts);
         form->Show();
         const HWND wnd = form->Handle();
         const COLORREF first = Ref(pic.Header.ColorMap.Entry(1)), corner = Ref(pic.Header.ColorMap.Entry(2));
@@ -510,13 +517,11 @@ TEST(GIFDrawPicture, AControlOverADirectlyDrawnPictureStays) {
     label->SetParentColor(false);
     label->SetColor(TColor(box));
     label->SetText("A");
-    auto graphic = std::make_unique<TGIFGraphic>();
-    TGifPicture& pic = graphic->Picture;
-    Animation(pic);
-    pic.DrawFlags = TGIFDrawFlags(pic.DrawFlags | gdDirectDraw);
     int starts = 0;
-    CountStarts(pic, starts);
-    image->Picture().SetGraphic(std::move(graphic));
+    TGifPicture& pic = GiveAnimation(*image, [](TGifPicture& p) {
+        Animation(p);
+        p.DrawFlags = TGIFDrawFlags(p.DrawFlags | gdDirectDraw);
+    }, starts);
     form->Show();
     const HWND wnd = form->Handle();
     const POINT inBox{41, 29}, beside{15, 45};
@@ -574,13 +579,11 @@ TEST(GIFDrawPicture, APictureThatPaintsNoMoreMovedShowsTheNewPlacesBackground) {
             form->Canvas.FillRect(TRect{0, 0, 55, 90}, TColor(left));
             form->Canvas.FillRect(TRect{55, 0, 120, 90}, TColor(right));
         };
-        auto graphic = std::make_unique<TGIFGraphic>();
-        TGifPicture& pic = graphic->Picture;
-        TwoFramesOnce(pic);
-        pic.SpeedPercent = c.speed;
         int starts = 0;
-        CountStarts(pic, starts);
-        image->Picture().SetGraphic(std::move(graphic));
+        TGifPicture& pic = GiveAnimation(*image, [&](TGifPicture& p) {
+            TwoFramesOnce(p);
+            p.SpeedPercent = c.speed;
+        }, starts);
         form->Show();
         const HWND wnd = form->Handle();
         ASSERT_TRUE(test::PumpUntil([&] { return c.still(pic); }));
