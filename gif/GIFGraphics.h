@@ -90,9 +90,10 @@ struct TGIFImageBitmap : TGIFFrameCache {
     // What the window showed under the picture when Draw came: at a new
     // place of the window (a control without a window of its own moved at
     // the same size), or drawing directly, at the same place (a paint there:
-    // what lies under the picture may have changed). The painter takes the
-    // listed areas of it (in the picture's rectangle, at the painter's size)
-    // as its background at its next frame.
+    // what lies under the picture may have changed). Read only in a paint of
+    // the window, where its region reached. The painter takes the listed
+    // areas of it (in the picture's rectangle, at the painter's size) as its
+    // background at its next frame (drawing directly, at once).
     OwnedBitmap NewBackground;
     std::vector<RECT> NewBackgroundAreas;
     // 1 bit a pixel, set where the image bitmap shows the picture's own
@@ -111,8 +112,10 @@ struct TGIFImageBitmap : TGIFFrameCache {
 // its first frame, and otherwise only copies the bitmap (stretched, or tiled
 // with gdTile). With gdDirectDraw that painter paints straight onto that
 // window through its own DC, or onto dc when there is no window (dc must then
-// stay valid until it is stopped). Without gdAsync the animation runs here,
-// until it ends.
+// stay valid until it is stopped); a later Draw of the same place in that
+// window (a paint that covered it) draws the picture as it shows, and the
+// frames leave alone what that paint draws over it. Without gdAsync the
+// animation runs here, until it ends.
 void GIFDrawPicture(TGifPicture& picture, HDC dc, const RECT& target);
 
 // Palettes of colour maps: a logical palette (version 0x300, entries marked
