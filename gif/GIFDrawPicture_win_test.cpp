@@ -14,6 +14,7 @@
 
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
+#include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "gif/testkit/GIFWinTestSupport.h"
@@ -402,6 +403,200 @@ TEST(GIFDrawPicture, DirectDrawingTakesTheBackgroundAgainAndDrawsOnlyWhatTheFram
         EXPECT_EQ(markKept, reads) << "a frame drew over what it does not change";
         EXPECT_GT(frames, 0) << "the frames go on";
         EXPECT_EQ(starts, 1) << "the same painter";
+        form.reset();
+    }
+}
+
+// Gives the image control a new picture made by make, whose painters' starts
+// are counted in starts; answers the picture.
+TGifPicture& GiveAnimation(TImage& image, const std::function<void(TGifPicture&)>& make, int& starts) {
+    auto graphic = std::make_unique<TGIFGraphic>();
+    TGifPicture& pic = graphic->Picture;
+    make(pic);
+    CountStarts(pic, starts);
+    image.Picture().SetGraphic(std::move(graphic));
+    return pic;
+}
+
+// A picture of 4 x 4 drawn directly and looping for ever: its first frame
+// covers it all in colour 1, its second shows only its far corner in colour 2
+// (the rest transparent); both go back to the background once shown.
+void CornerAnimation(TGifPicture& pic) {
+    Colours(pic);
+    AddFrame(pic, 0, 0, 4, 4, std::vector<uint8_t>(16, 1), 0, 2);
+    std::vector<uint8_t> corner(16, 0);
+    corner[15] = 2;
+    AddFrame(pic, 0, 0, 4, 4, corner, 0, 2);
+    pic.Frames.Frames(0)->Extensions.Insert(0, new TGIFAppExtNSLoop(pic.Frames.Frames(0)));
+    pic.DrawFlags = TGIFDrawFlags(gdAsync | gdAnimate | gdLoop | gdTransparent | gdDirectDraw);
+}
+
+// A picture drawn directly takes what a paint of its place drew under it as
+// its background, and nothing where the window still shows the picture: a
+// paint whose region there is two rectangles apart (the part between them
+// still shows a frame), a program drawing it outside any paint, a drawing
+// clipped to nothing. Taken, the frame would come back wherever the picture
+// goes back to its background (here in each later pass of the loop). The
+// form's colour changes before: only a paint shows the new one, and only
+// where it reached.
+TEST(GIFDrawPicture, DirectDrawingTakesNoBackgroundWhereThePictureStillShows) {
+    const COLORREF before = RGB(0x20, 0x60, 0xA0), later = RGB(0xC0, 0x80, 0x40);
+    // Each with the window's DC set up as the image control's paint sets up
+    // its parent's: the control's corner at the origin.
+    const auto drawOn = [](HWND wnd, TGraphic& graphic, bool clipAll) {
+        const WindowDC dc(wnd);
+        ::SetViewportOrgEx(dc.Get(), 10, 10, nullptr);
+        if (clipAll) ::IntersectClipRect(dc.Get(), 0, 0, 0, 0);
+        graphic.Draw(dc.Get(), TRect{0, 0, 40, 40});
+    };
+    const struct {
+        const char* how;
+        bool paints;
+        std::function<void(HWND, TGraphic&)> draw;
+    } draws[] = {
+        {"a paint through two rectangles apart", true,
+         [](HWND wnd, TGraphic&) {
+             const RECT left{10, 10, 20, 50}, right{40, 10, 50, 50};
+             ::InvalidateRect(wnd, &left, TRUE);
+             ::InvalidateRect(wnd, &right, TRUE);
+             ::UpdateWindow(wnd);
+         }},
+        {"a draw outside a paint", false, [&](HWND wnd, TGraphic& g) { drawOn(wnd, g, false); }},
+        {"a draw clipped to nothing", false, [&](HWND wnd, TGraphic& g) { drawOn(wnd, g, true); }},
+    };
+    for (const auto& d : draws) {
+        SCOPED_TRACE(d.how);
+        COLORREF under = before;
+        auto form = std::make_unique<TForm>(nullptr);
+        TImage* image = StretchedImageOn(*form);  // 40 x 40 at 10,10
+        form->OnPaint = [&](TObject*) { form->Canvas.FillRect(TRect{0, 0, 120, 90}, TColor(under)); };
+        int starts = 0;
+        TGifPicture& pic = GiveAnimation(*image, CornerAnimation, starts);
+        form->Show();
+        const HWND wnd = form->Handle();
+        const COLORREF first = Ref(pic.Header.ColorMap.Entry(1)), corner = Ref(pic.Header.ColorMap.Entry(2));
+        const POINT between{30, 30}, end{45, 45}, strip{15, 30};
+        ASSERT_TRUE(test::PumpUntil([&] { return test::ShownPixel(wnd, end.x, end.y) == corner; }));
+        // While the first frame shows.
+        ASSERT_TRUE(test::PumpUntil([&] { return test::ShownPixel(wnd, between.x, between.y) == first; }));
+        under = later;
+        d.draw(wnd, *image->Picture().Graphic());
+
+        // Eight frames' time: whenever the second frame shows, the place
+        // between shows the form beneath, never the first frame.
+        int seconds = 0, ghosts = 0, strips = 0, reads = 0;
+        test::PumpUntil([&] {
+            ++reads;
+            const test::TPrintedImage shown = test::ClientPixels(wnd);
+            if (shown.At(end.x, end.y) != corner) return false;
+            ++seconds;
+            ghosts += shown.At(between.x, between.y) == first;
+            strips += shown.At(strip.x, strip.y) == (d.paints ? later : before);
+            return false;
+        }, 300);
+        EXPECT_GT(seconds, 0) << "the frames go on (" << reads << " reads)";
+        EXPECT_EQ(ghosts, 0) << "the first frame came back as the background, in " << ghosts << " of " << seconds
+                             << " reads of the second";
+        EXPECT_EQ(strips, seconds) << "the background where the draw reached";
+        EXPECT_EQ(starts, 1) << "the same painter";
+        form.reset();
+    }
+}
+
+// A control over a picture drawn directly (a label, painted after the picture
+// in the same paint) stays over it while the frames go by, after the paint
+// that started the painter and after a later one.
+TEST(GIFDrawPicture, AControlOverADirectlyDrawnPictureStays) {
+    const COLORREF box = RGB(0xF0, 0xE0, 0x10);
+    auto form = std::make_unique<TForm>(nullptr);
+    TImage* image = StretchedImageOn(*form);  // 40 x 40 at 10,10
+    auto* label = new TLabel(&*form);
+    label->SetParent(&*form);
+    label->SetAutoSize(false);
+    label->SetBounds(20, 20, 24, 12);
+    label->SetParentColor(false);
+    label->SetColor(TColor(box));
+    label->SetText("A");
+    int starts = 0;
+    TGifPicture& pic = GiveAnimation(*image, [](TGifPicture& p) {
+        Animation(p);
+        p.DrawFlags = TGIFDrawFlags(p.DrawFlags | gdDirectDraw);
+    }, starts);
+    form->Show();
+    const HWND wnd = form->Handle();
+    const POINT inBox{41, 29}, beside{15, 45};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "after the first paint" : "after a later paint");
+        if (round == 1) ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        EXPECT_TRUE(ShowsEveryFrame(pic, wnd, beside.x, beside.y)) << "the frames go on beside the label";
+        int kept = 0, reads = 0;
+        test::PumpUntil([&] {
+            ++reads;
+            kept += test::ShownPixel(wnd, inBox.x, inBox.y) == box;
+            return false;
+        }, 150);
+        EXPECT_EQ(kept, reads) << "the label was drawn over";
+    }
+    test::SaveClientScreenshot(wnd, "GIFDirectUnderALabel.bmp");
+    EXPECT_EQ(starts, 1) << "the same painter";
+}
+
+// A picture of 4 x 4 whose first frame is colour 1 with its left column
+// transparent and whose second changes its top-right quarter to colour 2;
+// shown once, through the image bitmap.
+void TwoFramesOnce(TGifPicture& pic) {
+    Colours(pic);
+    std::vector<uint8_t> first(16, 1);
+    for (int y = 0; y < 4; ++y) first[y * 4] = 0;
+    AddFrame(pic, 0, 0, 4, 4, first, 0, 1);
+    AddFrame(pic, 2, 0, 2, 2, std::vector<uint8_t>(4, 2), -1, 1);
+    pic.DrawFlags = TGIFDrawFlags(gdAsync | gdAnimate | gdTransparent);
+}
+
+// A picture whose painter paints no more (the animation played once, or it
+// waits without limit at speed 0) follows its control to a place over
+// another colour: the copy of its image bitmap shows the new place's colour
+// through the transparent pixels at once, not the old place's.
+TEST(GIFDrawPicture, APictureThatPaintsNoMoreMovedShowsTheNewPlacesBackground) {
+    const COLORREF left = RGB(0x20, 0x60, 0xA0), right = RGB(0xC0, 0x80, 0x40);
+    const struct {
+        const char* name;
+        int speed;
+        std::function<bool(TGifPicture&)> still;
+    } cases[] = {
+        {"played once", 100, [](TGifPicture& p) { return PainterCount(p) == 0; }},
+        {"waits without limit", 0,
+         [](TGifPicture& p) {
+             TGIFPainter* painter = MainPainterOf(p);
+             return painter && painter->HasPainted;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = std::make_unique<TForm>(nullptr);
+        TImage* image = StretchedImageOn(*form);  // over the left half
+        form->OnPaint = [&](TObject*) {
+            form->Canvas.FillRect(TRect{0, 0, 55, 90}, TColor(left));
+            form->Canvas.FillRect(TRect{55, 0, 120, 90}, TColor(right));
+        };
+        int starts = 0;
+        TGifPicture& pic = GiveAnimation(*image, [&](TGifPicture& p) {
+            TwoFramesOnce(p);
+            p.SpeedPercent = c.speed;
+        }, starts);
+        form->Show();
+        const HWND wnd = form->Handle();
+        ASSERT_TRUE(test::PumpUntil([&] { return c.still(pic); }));
+        test::PumpUntil([] { return false; }, 100);
+        const TQuarterPoints was = QuarterPointsAt(image->BoundsRect());
+        ASSERT_EQ(test::ShownPixel(wnd, was.clear.x, was.clear.y), left);
+
+        image->SetBounds(65, 40, 40, 40);  // over the right half
+        ::UpdateWindow(wnd);
+        const TQuarterPoints now = QuarterPointsAt(image->BoundsRect());
+        EXPECT_EQ(test::ShownPixel(wnd, now.kept.x, now.kept.y), Ref(pic.Header.ColorMap.Entry(1)));
+        EXPECT_EQ(test::ShownPixel(wnd, now.clear.x, now.clear.y), right) << "the old place's background came along";
+        EXPECT_EQ(starts, 1) << "the same painting, not started again";
         form.reset();
     }
 }

@@ -90,11 +90,17 @@ struct TGIFImageBitmap : TGIFFrameCache {
     // What the window showed under the picture when Draw came: at a new
     // place of the window (a control without a window of its own moved at
     // the same size), or drawing directly, at the same place (a paint there:
-    // what lies under the picture may have changed). The painter takes the
-    // listed areas of it (in the picture's rectangle, at the painter's size)
-    // as its background at its next frame.
+    // what lies under the picture may have changed). Read only in a paint of
+    // the window, where its region reached. The painter takes the listed
+    // areas of it (in the picture's rectangle, at the painter's size) as its
+    // background at its next frame (drawing directly, at once).
     OwnedBitmap NewBackground;
     std::vector<RECT> NewBackgroundAreas;
+    // 1 bit a pixel, set where the image bitmap shows the picture's own
+    // pixels rather than its background; kept by the painter at each frame,
+    // so that a new place's background goes in the others also once the
+    // painter paints no more.
+    OwnedBitmap Cover;
 };
 
 // Draws the picture: a still frame, or with gdAnimate and several frames an
@@ -106,8 +112,10 @@ struct TGIFImageBitmap : TGIFFrameCache {
 // its first frame, and otherwise only copies the bitmap (stretched, or tiled
 // with gdTile). With gdDirectDraw that painter paints straight onto that
 // window through its own DC, or onto dc when there is no window (dc must then
-// stay valid until it is stopped). Without gdAsync the animation runs here,
-// until it ends.
+// stay valid until it is stopped); a later Draw of the same place in that
+// window (a paint that covered it) draws the picture as it shows, and the
+// frames leave alone what that paint draws over it. Without gdAsync the
+// animation runs here, until it ends.
 void GIFDrawPicture(TGifPicture& picture, HDC dc, const RECT& target);
 
 // Palettes of colour maps: a logical palette (version 0x300, entries marked
@@ -187,11 +195,22 @@ public:
     // WindowRect), so it always composes the picture in its compose buffer
     // and keeps which of its pixels the frames cover: at the new place the
     // others take the background found there, and the whole picture shows.
+    // What the Draw that starts it draws over the picture afterwards (a
+    // control above it in the same paint) the frames leave alone, as after
+    // ShowAgain.
     void DrawOnWindow(HWND wnd, const RECT& rect);
     // Paints into Shown's image bitmap (the target), whose place in its
     // window may change: composes the picture and keeps what the frames
     // cover, as on a window, so that the background of a new place shows.
+    // Keeps Shown's Cover.
     void DrawIntoImageBitmap();
+    // A Draw of the picture while this painter paints it on a window (a
+    // paint of its place, or a print of it into a memory DC; Shown has its
+    // place and the new background): takes that background now and draws
+    // the picture as composed into dc at target. What that window's paint
+    // draws over it afterwards (a control above the picture) is found at the
+    // next frame, and the frames leave it alone until a later Draw there.
+    void ShowAgain(HDC dc, const RECT& target);
 
     TColor Background;  // RGB
 
@@ -215,20 +234,35 @@ private:
         HGDIOBJ Old = nullptr;
     };
     void MakeBuffer(Buffer& b, bool copyTarget, const TWorkBitmapMaker& makeBitmap);
-    void RestoreBackground(TGIFSubImage& frame, HDC dc);
-    // The frame's pixels drawn into the compose buffer are covered; an area
-    // given back to the background is not (a saved one) or is (a colour).
-    void CoverFrame(TGIFSubImage& frame);
+    // Gives areas of dc back to the background (the saved one, or the colour).
+    void RestoreBackground(const std::vector<TRect>& areas, HDC dc);
+    // Marks the frame's pixels in a cover (1 bit a pixel, of the rectangle).
+    void CoverFrame(TGIFSubImage& frame, HDC cover);
+    // What the compose buffer's record says of areas given back to the
+    // background: not covered (a saved one) or covered (a colour).
     void CoverAreas(const std::vector<TRect>& areas, bool covered);
     // The compose buffer and the record of what the frames cover in it.
     void KeepCover();
+    // Shown's Cover after a frame: what the compose buffer's frames cover,
+    // and the frame's own pixels when it was drawn elsewhere (the scratch
+    // buffer, the image bitmap itself).
+    void KeepShownCover(TGIFSubImage& frame, bool drawnElsewhere);
     // Takes Shown's new background, where the frames leave the compose
-    // buffer uncovered and as the saved background, in its listed areas.
-    void TakeNewBackground();
+    // buffer uncovered and as the saved background, in its listed areas;
+    // answers those areas.
+    std::vector<TRect> TakeNewBackground();
+    // On a window: goes to Shown's place in it; moved, the whole picture
+    // shows at the next frame and what lay over it at the old place is
+    // forgotten.
+    void FollowShown();
+    // On a window, at a frame: where the areas a Draw drew the compose
+    // buffer into (lookOver_) now show something else, which was drawn over
+    // the picture after it (over_).
+    void LookOver();
     void PaintFrameOnTarget(TGIFPainter& painter, TGIFSubImage& frame, bool clearFirst);
     // Copies from (a buffer of the rectangle's size) to the target: all of
     // it, or on a window the areas that may show otherwise (stale_) and the
-    // frame's.
+    // frame's, leaving what lies over the picture there.
     void ShowOnTarget(HDC from, const std::vector<TRect>& frameAreas);
 
     TGifPicture& picture_;
@@ -241,6 +275,18 @@ private:
     // On a window: the areas (of the rectangle) where the window may show
     // other than compose_ holds, shown with the next frame.
     std::vector<TRect> stale_;
+    // The frame areas the last frame (disposal 2) gives back to the
+    // background, at the next frame: until then the compose buffer holds
+    // what shows, which a Draw in a paint draws.
+    std::vector<TRect> restoreNext_;
+    // On a window: the areas a Draw drew the compose buffer into, looked
+    // over at the next frame; and where something lies over the picture
+    // (1 bit a pixel, set there; the bits in overBits_, rows padded to 16
+    // bits), which the frames' copies leave alone.
+    std::vector<TRect> lookOver_;
+    Buffer over_;
+    std::vector<uint8_t> overBits_;
+    bool overlaid_ = false;
     OwnedKernelHandle wake_;
     HWND syncWindow_ = nullptr;
     std::mutex threadLock_;

@@ -261,31 +261,92 @@ bool SameTarget(const TGIFImageBitmap& shown, HDC dc, const RECT& target) {
            (wnd ? wnd == shown.Window : dc == shown.KeyDC);
 }
 
-// Keeps what dc shows of target (what its window's paint drew under the
-// picture) as the painter's next background: all of it (whole), or the part
-// inside dc's clipping, added to what is kept already. At the image bitmap's
-// size when there is one, else at the place's (w x h).
-void KeepNewBackground(TGIFImageBitmap& shown, HDC dc, const RECT& target, int w, int h, bool whole) {
-    const int bw = shown.Bitmap ? shown.Width : w, bh = shown.Bitmap ? shown.Height : h;
+// The parts of target (in dc's logical coordinates) that drawing on dc
+// reaches: the DC's system region (in a paint, what the window shows of the
+// region being painted) cut by the clipping set on it. None when it reaches
+// nothing there.
+std::vector<RECT> ReachedRects(HDC dc, const RECT& target) {
+    RECT device = target;
+    ::LPtoDP(dc, reinterpret_cast<POINT*>(&device), 2);
+    OwnedRegion reached(::CreateRectRgn(std::min(device.left, device.right), std::min(device.top, device.bottom),
+                                        std::max(device.left, device.right), std::max(device.top, device.bottom)));
+    OwnedRegion part(::CreateRectRgn(0, 0, 0, 0));
+    if (!reached || !part) return {};
+    if (::GetRandomRgn(dc, part.Get(), SYSRGN) == 1) {
+        // In screen coordinates.
+        POINT origin{};
+        ::GetDCOrgEx(dc, &origin);
+        ::OffsetRgn(part.Get(), -origin.x, -origin.y);
+        ::CombineRgn(reached.Get(), reached.Get(), part.Get(), RGN_AND);
+    }
+    constexpr INT kClipAndMetaRegion = 3;
+    if (::GetRandomRgn(dc, part.Get(), kClipAndMetaRegion) == 1)
+        ::CombineRgn(reached.Get(), reached.Get(), part.Get(), RGN_AND);
+    const DWORD size = ::GetRegionData(reached.Get(), 0, nullptr);
+    if (size < sizeof(RGNDATAHEADER)) return {};
+    std::vector<uint8_t> block(size);
+    auto* data = reinterpret_cast<RGNDATA*>(block.data());
+    if (!::GetRegionData(reached.Get(), size, data)) return {};
+    std::vector<RECT> rects;
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+        RECT r;
+        std::memcpy(&r, data->Buffer + i * sizeof(RECT), sizeof r);
+        ::DPtoLP(dc, reinterpret_cast<POINT*>(&r), 2);
+        const RECT logical{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                           std::max(r.top, r.bottom)};
+        RECT in;
+        if (::IntersectRect(&in, &logical, &target)) rects.push_back(in);
+    }
+    return rects;
+}
+
+// A part of target in the pixels of a w x h bitmap of the whole target.
+RECT InPixelsOf(const RECT& area, const RECT& target, int w, int h) {
     const int tw = target.right - target.left, th = target.bottom - target.top;
-    RECT area = target;
-    RECT clip{};
-    if (!whole && ::GetClipBox(dc, &clip) != NULLREGION && clip.right > clip.left &&
-        !::IntersectRect(&area, &target, &clip))
-        return;
-    if (whole || !shown.NewBackground) shown.NewBackgroundAreas.clear();
-    if (!shown.NewBackground) shown.NewBackground.Reset(::CreateCompatibleBitmap(WindowDC(nullptr).Get(), bw, bh));
-    if (!shown.NewBackground) return;
-    // The area in the bitmap's pixels.
-    const RECT into{::MulDiv(area.left - target.left, bw, tw), ::MulDiv(area.top - target.top, bh, th),
-                    ::MulDiv(area.right - target.left, bw, tw), ::MulDiv(area.bottom - target.top, bh, th)};
-    if (into.right <= into.left || into.bottom <= into.top) return;
+    return RECT{::MulDiv(area.left - target.left, w, tw), ::MulDiv(area.top - target.top, h, th),
+                ::MulDiv(area.right - target.left, w, tw), ::MulDiv(area.bottom - target.top, h, th)};
+}
+
+// Keeps what dc shows of target as the painter's next background, added to
+// what is kept already, or instead of it at a new place (moved). Only what a
+// paint of the window drew there, under the picture, is such a background,
+// and only where the paint reached: elsewhere, and in any drawing outside a
+// paint, the window may still show the picture. At the image bitmap's size
+// when there is one, else at the place's (w x h).
+void KeepNewBackground(TGIFImageBitmap& shown, HDC dc, const RECT& target, int w, int h, bool moved) {
+    if (moved) shown.NewBackgroundAreas.clear();
+    if (!shown.Window || PaintingWindow() != shown.Window) return;
+    const std::vector<RECT> reached = ReachedRects(dc, target);
+    if (reached.empty()) return;
+    const int bw = shown.Bitmap ? shown.Width : w, bh = shown.Bitmap ? shown.Height : h;
+    if (!shown.NewBackground) {
+        shown.NewBackgroundAreas.clear();
+        shown.NewBackground.Reset(::CreateCompatibleBitmap(WindowDC(nullptr).Get(), bw, bh));
+        if (!shown.NewBackground) return;
+    }
     SelectedDC to(shown.NewBackground.Get());
     const int mode = ::SetStretchBltMode(to.DC.Get(), COLORONCOLOR);
-    ::StretchBlt(to.DC.Get(), into.left, into.top, into.right - into.left, into.bottom - into.top, dc, area.left,
-                 area.top, area.right - area.left, area.bottom - area.top, SRCCOPY);
+    for (const RECT& area : reached) {
+        const RECT into = InPixelsOf(area, target, bw, bh);
+        if (into.right <= into.left || into.bottom <= into.top) continue;
+        ::StretchBlt(to.DC.Get(), into.left, into.top, into.right - into.left, into.bottom - into.top, dc, area.left,
+                     area.top, area.right - area.left, area.bottom - area.top, SRCCOPY);
+        shown.NewBackgroundAreas.push_back(into);
+    }
     ::SetStretchBltMode(to.DC.Get(), mode);
-    shown.NewBackgroundAreas.push_back(into);
+}
+
+// Puts the kept background into the image bitmap where it shows none of the
+// picture's own pixels: its copy at a new place shows that place's
+// background at once, also when the painter paints no more (the animation
+// ended, or it waits without limit). The painter takes it for its own
+// buffers at its next frame.
+void ShowNewBackground(TGIFImageBitmap& shown) {
+    if (!shown.Bitmap || !shown.Cover || !shown.NewBackground) return;
+    SelectedDC background(shown.NewBackground.Get());
+    SelectedDC cover(shown.Cover.Get());
+    for (const RECT& a : shown.NewBackgroundAreas)
+        GIFTransparentBlt(shown.DC.Get(), a, background.DC.Get(), a, cover.DC.Get());
 }
 
 // A Draw of the same rectangle in the same window may still lie elsewhere in
@@ -306,6 +367,7 @@ bool FollowPlace(TGifPicture& picture, TGIFImageBitmap& shown, HDC dc, const REC
     if (w != was.right - was.left || h != was.bottom - was.top) return false;
     const bool moved = !::EqualRect(&place, &was);
     if (moved || !shown.Bitmap) KeepNewBackground(shown, dc, target, w, h, moved);
+    if (moved) ShowNewBackground(shown);
     shown.WindowRect = place;
     return true;
 }
@@ -387,7 +449,13 @@ void GIFDrawPicture(TGifPicture& picture, HDC dc, const RECT& target) {
             // same place leaves it running.
             if (shown && !shown->Bitmap && SameTarget(*shown, dc, target)) {
                 std::lock_guard<std::recursive_mutex> lock(picture.CacheLock);
-                if (picture.MainPainter && FollowPlace(picture, *shown, dc, target)) return;
+                if (picture.MainPainter && FollowPlace(picture, *shown, dc, target)) {
+                    // A paint covered the picture: it shows again at once,
+                    // under what the paint draws next.
+                    if (auto* host = dynamic_cast<TGIFGdiPainterHost*>(&picture.MainPainter->Host()))
+                        host->ShowAgain(dc, target);
+                    return;
+                }
             }
             picture.StopDrawing();
             shown = std::make_shared<TGIFImageBitmap>();
@@ -868,8 +936,7 @@ std::vector<TRect> FrameAreas(TGIFSubImage& frame, const RECT& rect, bool tile) 
 }
 }  // namespace
 
-void TGIFGdiPainterHost::RestoreBackground(TGIFSubImage& frame, HDC dc) {
-    const std::vector<TRect> areas = FrameAreas(frame, rect_, options_ & gdTile);
+void TGIFGdiPainterHost::RestoreBackground(const std::vector<TRect>& areas, HDC dc) {
     const bool saved = (options_ & gdTransparent) && saved_.DC;
     OwnedBrush brush(::CreateSolidBrush(COLORREF(Background)));
     for (const TRect& a : areas) {
@@ -889,35 +956,37 @@ void TGIFGdiPainterHost::CoverAreas(const std::vector<TRect>& areas, bool covere
         ::PatBlt(covered_.DC.Get(), a.Left, a.Top, a.Width(), a.Height(), covered ? WHITENESS : BLACKNESS);
 }
 
-void TGIFGdiPainterHost::CoverFrame(TGIFSubImage& frame) {
-    if (!covered_.DC) return;
+void TGIFGdiPainterHost::CoverFrame(TGIFSubImage& frame, HDC cover) {
+    if (!cover) return;
     const std::vector<TRect> areas = FrameAreas(frame, rect_, options_ & gdTile);
     const HBITMAP mask = (options_ & gdTransparent) && frame.IsTransparent ? GIFFrameMask(frame) : nullptr;
     if (!mask) {
-        CoverAreas(areas, true);
+        for (const TRect& a : areas) ::PatBlt(cover, a.Left, a.Top, a.Width(), a.Height(), WHITENESS);
         return;
     }
     // The mask is set where the frame is transparent: its other pixels cover.
     SelectedDC source(mask);
-    const int mode = ::SetStretchBltMode(covered_.DC.Get(), COLORONCOLOR);
+    const int mode = ::SetStretchBltMode(cover, COLORONCOLOR);
     for (const TRect& a : areas)
-        ::StretchBlt(covered_.DC.Get(), a.Left, a.Top, a.Width(), a.Height(), source.DC.Get(), 0, 0, frame.Width(),
-                     frame.Height(), MERGEPAINT);
-    ::SetStretchBltMode(covered_.DC.Get(), mode);
+        ::StretchBlt(cover, a.Left, a.Top, a.Width(), a.Height(), source.DC.Get(), 0, 0, frame.Width(), frame.Height(),
+                     MERGEPAINT);
+    ::SetStretchBltMode(cover, mode);
 }
 
-void TGIFGdiPainterHost::TakeNewBackground() {
-    if (!Shown || !Shown->NewBackground) return;
+std::vector<TRect> TGIFGdiPainterHost::TakeNewBackground() {
+    if (!Shown || !Shown->NewBackground) return {};
     const OwnedBitmap background = std::move(Shown->NewBackground);
     const std::vector<RECT> areas = std::move(Shown->NewBackgroundAreas);
     Shown->NewBackgroundAreas.clear();
     SelectedDC source(background.Get());
+    std::vector<TRect> taken;
     for (const RECT& a : areas) {
         const int w = a.right - a.left, h = a.bottom - a.top;
         if (saved_.DC) ::BitBlt(saved_.DC.Get(), a.left, a.top, w, h, source.DC.Get(), a.left, a.top, SRCCOPY);
         if (compose_.DC && covered_.DC) GIFTransparentBlt(compose_.DC.Get(), a, source.DC.Get(), a, covered_.DC.Get());
-        if (window_) stale_.push_back(TRect{a.left, a.top, a.right, a.bottom});
+        taken.push_back(FromRECT(a));
     }
+    return taken;
 }
 
 void TGIFGdiPainterHost::KeepCover() {
@@ -933,15 +1002,118 @@ void TGIFGdiPainterHost::KeepCover() {
     ::PatBlt(covered_.DC.Get(), 0, 0, w, h, BLACKNESS);
 }
 
+void TGIFGdiPainterHost::KeepShownCover(TGIFSubImage& frame, bool drawnElsewhere) {
+    if (window_ || !Shown || !Shown->Cover || !covered_.DC) return;
+    SelectedDC cover(Shown->Cover.Get());
+    ::BitBlt(cover.DC.Get(), 0, 0, rect_.right - rect_.left, rect_.bottom - rect_.top, covered_.DC.Get(), 0, 0,
+             SRCCOPY);
+    if (drawnElsewhere) CoverFrame(frame, cover.DC.Get());
+}
+
+namespace {
+// The rectangles of target that drawing on dc reaches, in the pixels of the
+// painter's rectangle (w x h) that shows target.
+std::vector<TRect> ReachedAreas(HDC dc, const RECT& target, int w, int h) {
+    std::vector<TRect> areas;
+    for (const RECT& r : ReachedRects(dc, target)) areas.push_back(FromRECT(InPixelsOf(r, target, w, h)));
+    return areas;
+}
+}  // namespace
+
 void TGIFGdiPainterHost::DrawOnWindow(HWND wnd, const RECT& rect) {
     KeepCover();
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    // The paint that starts the painter drew what lies under the picture
+    // there (copied into the compose buffer): what differs at the first
+    // frame was drawn over it after this Draw.
+    if (::WindowFromDC(target_) == wnd) lookOver_ = ReachedAreas(target_, rect_, w, h);
     window_ = wnd;
     rect_ = rect;
     target_ = nullptr;
-    stale_ = {TRect{0, 0, rect.right - rect.left, rect.bottom - rect.top}};  // the first frame shows whole
+    stale_ = {TRect{0, 0, w, h}};  // the first frame shows whole
 }
 
-void TGIFGdiPainterHost::DrawIntoImageBitmap() { KeepCover(); }
+void TGIFGdiPainterHost::DrawIntoImageBitmap() {
+    KeepCover();
+    if (!Shown) return;
+    const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
+    Shown->Cover.Reset(::CreateBitmap(w, h, 1, 1, nullptr));
+    if (!Shown->Cover) throw EOutOfResources("Out of system resources");
+    SelectedDC cover(Shown->Cover.Get());
+    ::PatBlt(cover.DC.Get(), 0, 0, w, h, BLACKNESS);
+}
+
+void TGIFGdiPainterHost::FollowShown() {
+    if (!Shown || ::EqualRect(&rect_, &Shown->WindowRect)) return;
+    rect_ = Shown->WindowRect;
+    stale_ = {TRect{0, 0, rect_.right - rect_.left, rect_.bottom - rect_.top}};
+    lookOver_.clear();
+    overBits_.clear();
+    overlaid_ = false;
+}
+
+void TGIFGdiPainterHost::ShowAgain(HDC dc, const RECT& target) {
+    if (!window_ || !Shown || !compose_.DC) return;
+    FollowShown();
+    const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
+    const std::vector<TRect> taken = TakeNewBackground();
+    const int mode = ::SetStretchBltMode(dc, COLORONCOLOR);
+    ::StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                 compose_.DC.Get(), 0, 0, w, h, SRCCOPY);
+    ::SetStretchBltMode(dc, mode);
+    const std::vector<TRect> drawn = ReachedAreas(dc, target, w, h);
+    // A print into a memory DC shows on the window only through whoever
+    // printed it: the window gets those areas at the next frame.
+    std::vector<TRect>& into = ::WindowFromDC(dc) == window_ ? lookOver_ : stale_;
+    into.insert(into.end(), drawn.begin(), drawn.end());
+    if (&into == &stale_) stale_.insert(stale_.end(), taken.begin(), taken.end());
+}
+
+void TGIFGdiPainterHost::LookOver() {
+    if (lookOver_.empty()) return;
+    const std::vector<TRect> areas = std::move(lookOver_);
+    lookOver_.clear();
+    const int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
+    DibSection32 shown(w, h), composed(w, h);
+    if (!shown || !composed) return;
+    const TRect all{0, 0, w, h};
+    {
+        SelectedDC window(shown.Get()), picture(composed.Get());
+        for (const TRect& a : areas) {
+            ::BitBlt(window.DC.Get(), a.Left, a.Top, a.Width(), a.Height(), target_, rect_.left + a.Left,
+                     rect_.top + a.Top, SRCCOPY);
+            ::BitBlt(picture.DC.Get(), a.Left, a.Top, a.Width(), a.Height(), compose_.DC.Get(), a.Left, a.Top, SRCCOPY);
+        }
+        ::GdiFlush();
+    }
+    const size_t stride = size_t((w + 15) / 16) * 2;
+    if (overBits_.size() != stride * size_t(h)) overBits_.assign(stride * size_t(h), 0);
+    for (const TRect& area : areas) {
+        const TRect a = Intersect(area, all);
+        for (int y = a.Top; y < a.Bottom; ++y) {
+            const uint32_t* seen = shown.Row(y);
+            const uint32_t* drawn = composed.Row(y);
+            uint8_t* bits = overBits_.data() + size_t(y) * stride;
+            for (int x = a.Left; x < a.Right; ++x) {
+                const uint8_t bit = uint8_t(0x80 >> (x & 7));
+                if ((seen[x] ^ drawn[x]) & 0xFFFFFF) bits[x >> 3] |= bit;
+                else bits[x >> 3] &= uint8_t(~bit);
+            }
+        }
+    }
+    overlaid_ = std::any_of(overBits_.begin(), overBits_.end(), [](uint8_t b) { return b != 0; });
+    if (over_.DC && over_.Old) ::SelectObject(over_.DC.Get(), over_.Old);
+    over_.Old = nullptr;
+    over_.Bitmap.Reset();
+    if (!overlaid_) return;
+    if (!over_.DC) over_.DC.Reset(::CreateCompatibleDC(nullptr));
+    over_.Bitmap.Reset(::CreateBitmap(w, h, 1, 1, overBits_.data()));
+    if (!over_.DC || !over_.Bitmap) {
+        overlaid_ = false;
+        return;
+    }
+    over_.Old = ::SelectObject(over_.DC.Get(), over_.Bitmap.Get());
+}
 
 void TGIFGdiPainterHost::PaintFrame(TGIFPainter& painter, TGIFSubImage& frame, bool clearFirst) {
     if ((Shown && Shown->Window && !::IsWindow(Shown->Window)) ||
@@ -955,13 +1127,13 @@ void TGIFGdiPainterHost::PaintFrame(TGIFPainter& painter, TGIFSubImage& frame, b
         // The window's own DC for this frame only: the DC of the paint that
         // started the painter was given back when that paint ended. The place
         // is where the last Draw put it.
-        if (Shown) {
-            rect_ = Shown->WindowRect;
-            TakeNewBackground();
-        }
+        FollowShown();
         const WindowDC own(window_);
         if (!own.Get()) return;
         target_ = own.Get();
+        LookOver();
+        const std::vector<TRect> taken = TakeNewBackground();
+        stale_.insert(stale_.end(), taken.begin(), taken.end());
         PaintFrameOnTarget(painter, frame, clearFirst);
         target_ = nullptr;
         return;
@@ -977,10 +1149,19 @@ void TGIFGdiPainterHost::ShowOnTarget(HDC from, const std::vector<TRect>& frameA
                  SRCCOPY);
         return;
     }
+    const TRect all{0, 0, rect_.right - rect_.left, rect_.bottom - rect_.top};
     for (const std::vector<TRect>* list : {static_cast<const std::vector<TRect>*>(&stale_), &frameAreas})
-        for (const TRect& a : *list)
-            ::BitBlt(target_, rect_.left + a.Left, rect_.top + a.Top, a.Width(), a.Height(), from, a.Left, a.Top,
-                     SRCCOPY);
+        for (const TRect& area : *list) {
+            const TRect a = Intersect(area, all);
+            if (IsEmpty(a)) continue;
+            if (!overlaid_) {
+                ::BitBlt(target_, rect_.left + a.Left, rect_.top + a.Top, a.Width(), a.Height(), from, a.Left, a.Top,
+                         SRCCOPY);
+                continue;
+            }
+            const RECT to{rect_.left + a.Left, rect_.top + a.Top, rect_.left + a.Right, rect_.top + a.Bottom};
+            GIFTransparentBlt(target_, to, from, ToRECT(a), over_.DC.Get());
+        }
 }
 
 void TGIFGdiPainterHost::PaintFrameOnTarget(TGIFPainter& painter, TGIFSubImage& frame, bool clearFirst) {
@@ -991,10 +1172,17 @@ void TGIFGdiPainterHost::PaintFrameOnTarget(TGIFPainter& painter, TGIFSubImage& 
     }
     int w = rect_.right - rect_.left, h = rect_.bottom - rect_.top;
     RECT all{0, 0, w, h};
+    if (!restoreNext_.empty()) {
+        RestoreBackground(restoreNext_, compose_.DC.Get());
+        restoreNext_.clear();
+    }
     HDC canvas = compose_.DC.Get();
     bool copy = true;
     if (painter.CurDisposal == dmPrevious) {
-        if (painter.PrevDisposal == dmBackground || painter.PrevDisposal == dmPrevious) {
+        // Over a copy of the compose buffer after a frame that went back to
+        // the background or to what it covered, and on a window, whose copies
+        // leave what lies over the picture; else straight onto the target.
+        if (scratch_.DC && (painter.PrevDisposal == dmBackground || painter.PrevDisposal == dmPrevious || window_)) {
             ::BitBlt(scratch_.DC.Get(), 0, 0, w, h, compose_.DC.Get(), 0, 0, SRCCOPY);
             canvas = scratch_.DC.Get();
         } else {
@@ -1002,22 +1190,25 @@ void TGIFGdiPainterHost::PaintFrameOnTarget(TGIFPainter& painter, TGIFSubImage& 
             copy = false;
         }
     }
-    if (clearFirst) RestoreBackground(frame, canvas == target_ ? compose_.DC.Get() : canvas);
+    const std::vector<TRect> areas = FrameAreas(frame, rect_, tile);
+    if (clearFirst) RestoreBackground(areas, canvas == target_ ? compose_.DC.Get() : canvas);
     // On a window, what changes: the frame's areas, and where the window may
     // show otherwise (the last frame's areas among them, which its disposal
     // or a drawing on the scratch buffer left unlike the compose buffer).
-    const std::vector<TRect> areas = FrameAreas(frame, rect_, tile);
     if (canvas == target_) {
         // Drawn straight onto the target over what the compose buffer holds.
         ShowOnTarget(compose_.DC.Get(), areas);
         GIFDrawFrame(frame, target_, rect_, tile, transparent);
     } else {
         GIFDrawFrame(frame, canvas, all, tile, transparent);
-        if (canvas == compose_.DC.Get()) CoverFrame(frame);
+        if (canvas == compose_.DC.Get()) CoverFrame(frame, covered_.DC.Get());
     }
     if (copy) ShowOnTarget(canvas, areas);
     if (window_) stale_ = areas;
-    if (painter.CurDisposal == dmBackground) RestoreBackground(frame, compose_.DC.Get());
+    KeepShownCover(frame, canvas != compose_.DC.Get());
+    // Given back to the background at the next frame (the compose buffer
+    // holds what shows until then).
+    if (painter.CurDisposal == dmBackground) restoreNext_ = areas;
 }
 
 // ---- Background painters ----------------------------------------------------
@@ -1025,11 +1216,12 @@ void TGIFGdiPainterHost::PaintFrameOnTarget(TGIFPainter& painter, TGIFSubImage& 
 TGIFPainter* GIFStartBackgroundPainter(TGifPicture& picture, TGIFDrawFlags options, HDC target, const RECT& rect,
                                        bool main, std::shared_ptr<TGIFImageBitmap> shown) {
     auto host = std::make_unique<TGIFGdiPainterHost>(picture, options | gdAsync, target, rect);
+    host->Shown = std::move(shown);
     // Drawing straight into a window (not into an image bitmap): on that
     // window's own DC, whatever DC the Draw was given.
-    if (shown && shown->Window && !shown->Bitmap) host->DrawOnWindow(shown->Window, shown->WindowRect);
-    else if (shown && shown->Window) host->DrawIntoImageBitmap();
-    host->Shown = std::move(shown);
+    const TGIFImageBitmap* where = host->Shown.get();
+    if (where && where->Window && !where->Bitmap) host->DrawOnWindow(where->Window, where->WindowRect);
+    else if (where && where->Window) host->DrawIntoImageBitmap();
     std::lock_guard<std::recursive_mutex> lock(picture.CacheLock);
     auto painter = std::make_unique<TGIFPainter>(&picture, options | gdAsync, *host);
     painter->SetPriority(picture.PainterPriority);

@@ -94,6 +94,8 @@ public:
 
     // The frame's delay in units as this painter uses it.
     int FrameDelay(const TGIFSubImage& frame) const;
+    // What it paints through.
+    TGIFPainterHost& Host() const { return host_; }
 
     TGifPicture* Image;
     TGIFDrawFlags DrawOptions;
