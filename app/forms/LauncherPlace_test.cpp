@@ -31,6 +31,7 @@
 #include "framework/testkit/ListViewTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TestUtils.h"
+#include "testsupport/WindowManagerRun.h"
 
 namespace ad {
 namespace {
@@ -325,6 +326,57 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramClo
             test::PumpUntil([] { return !::FindWindowW(L"Notepad", nullptr); }, 10000);
         }
     }
+}
+
+// A console program launched from the list, whose console window (a window
+// of the console host, a process the program started) holds the keyboard
+// while it runs and closes about as the program ends: each time, once that
+// window has gone, the keyboard is back in the list and the next key acts.
+TEST_F(LauncherPlace, TheKeyboardComesBackAfterAConsoleProgramEveryTime) {
+    Category("Tools", "[Console]\r\nLoc=" + test::FixturePath("echoargs.exe") + "\r\nParam=--sleep=1500 --out=\"" +
+                      Launched() + "\"\r\n[Other]\r\nLoc=C:\\windows\\notepad.exe\r\n");
+    TfrmAppdeck& f = Open(3);
+    ClickCategory("Tools");
+    const auto keyboardBack = [&] {
+        test::PumpUntil([&] { return ::GetForegroundWindow() == f.Handle() && FocusName() == "lv2"; }, 5000);
+        EXPECT_EQ(::GetForegroundWindow(), f.Handle());
+        EXPECT_EQ(FocusName(), "lv2");
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("a console program, round " + std::to_string(round + 1));
+        ClickRow(0);
+        RemoveFile(Launched());
+        Key(VK_RETURN);
+        ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 10000));
+        test::PumpUntil([] { return false; }, 1500);
+        keyboardBack();
+        Key(VK_DOWN);
+        EXPECT_EQ(RowName(f.lv2->SelectedIndex()), "Other") << "a key after the program's end acts in the list";
+    }
+}
+
+// Under a window manager: a console program launched, then the user works in
+// a program outside Wine until the launched program has ended: the keyboard
+// stays with that program.
+TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
+    if (!test::RunsInWindowManagerCopy()) return;
+    Category("Tools", "[Console]\r\nLoc=" + test::FixturePath("echoargs.exe") + "\r\nParam=--sleep=5000 --out=\"" +
+                      Launched() + "\"\r\n");
+    TfrmAppdeck& f = Open(3);
+    ClickCategory("Tools");
+    ClickRow(0);
+    Key(VK_RETURN);
+    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 10000));
+    ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 30 -geometry 240x100+900+700 elsewhere"));
+    // A click in it, once it shows.
+    test::HostShellOutput(L"w=$(timeout 10 xdotool search --sync --onlyvisible --class Xmessage | head -n1); "
+                          L"xdotool mousemove --window $w 30 30 click 1; sleep 0.5; echo $w");
+    test::PumpUntil([] { return test::XActiveWindowName() == "xmessage"; }, 3000);
+    ASSERT_EQ(test::XActiveWindowName(), "xmessage");
+    test::PumpUntil([] { return false; }, 7000);  // the program ends meanwhile
+    EXPECT_EQ(test::XActiveWindowName(), "xmessage");
+    EXPECT_EQ(test::XFocusName(), "xmessage");
+    EXPECT_NE(::GetForegroundWindow(), f.Handle());
 }
 
 // Edit Program Details opened on the last of 40 programs (the list scrolled

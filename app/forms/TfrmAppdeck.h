@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/Catalogue.h"
+#include "app/LaunchWatch.h"
 #include "app/LauncherHost.h"
 #include "app/ResizeKit.h"
 #include "app/forms/SettingsFile.h"
@@ -254,8 +255,9 @@ private:
     // control it was launched from; a new launch replaces them.
     void WatchLaunch(OwnedKernelHandle process, TWinControl* from);
     void tmrLaunchedTimer(TObject* Sender);
-    // The launched program has ended: the control it was launched from gets
-    // the keyboard back, when its end left it nowhere.
+    // The launched program has ended with the keyboard never gone elsewhere:
+    // the control it was launched from gets it back, when its end left it
+    // nowhere.
     void ReturnKeyboardAfterLaunch(TWinControl* from);
 
     template <class T>
@@ -362,7 +364,7 @@ private:
     THandOver<std::pair<size_t, OwnedBitmap>> menuIcons_;
     bool firstActivation_ = true;
     // The running program of the last launch, and the control that launched it.
-    OwnedKernelHandle launched_;
+    TLaunchWatch launchWatch_;
     TComponentLink<TWinControl> launchedFrom_;
     // A window shown from this one asked for the category to be read again.
     bool reloadRequested_ = false;

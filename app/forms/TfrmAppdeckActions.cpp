@@ -31,18 +31,18 @@ void TfrmAppdeck::RunAppz(TObject* Sender) {
 }
 
 void TfrmAppdeck::WatchLaunch(OwnedKernelHandle process, TWinControl* from) {
-    launched_ = std::move(process);
+    launchWatch_.Start(std::move(process));
     launchedFrom_ = from;
-    tmrLaunched->SetEnabled(static_cast<bool>(launched_));
+    tmrLaunched->SetEnabled(launchWatch_.Active());
 }
 
 void TfrmAppdeck::tmrLaunchedTimer(TObject*) {
-    if (launched_ && ::WaitForSingleObject(launched_.Get(), 0) == WAIT_TIMEOUT) return;
+    const TLaunchVerdict verdict = launchWatch_.Look();
+    if (verdict == TLaunchVerdict::Watching) return;
     tmrLaunched->SetEnabled(false);
-    launched_.Reset();
     TWinControl* from = launchedFrom_.Get();
     launchedFrom_ = nullptr;
-    ReturnKeyboardAfterLaunch(from);
+    if (verdict == TLaunchVerdict::KeyboardBack) ReturnKeyboardAfterLaunch(from);
 }
 
 // As the launched program's window closes, the system gives the activation
