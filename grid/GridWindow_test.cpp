@@ -862,6 +862,7 @@ TEST_F(GridWindowTest, RightAnchoredSlidesFollowAWidthChange) {
     EXPECT_EQ(grows.Left(), 10);
     EXPECT_EQ(grows.Width(), 237);
     EXPECT_EQ(bounds(stays), before[2]);
+    Shoot("SlidesWider");  // with AD_GRID_SHOTS set, to look at
     grid->SetBounds(grid->Left(), grid->Top(), grid->Width() - 37, grid->Height());
     test::PumpPending();
     EXPECT_EQ((std::vector<std::vector<int>>{bounds(moves), bounds(grows), bounds(stays)}), before);
@@ -910,6 +911,7 @@ TEST_F(GridWindowTest, AGridScrolledToTheEndAndMadeTallerShowsMoreRowsAbove) {
         EXPECT_EQ(g.VertBar.Position(), g.GetShownRowCount() - g.FullyVisibleRowCount());
     }
     EXPECT_LT(g.TopRow(), topBefore);
+    Shoot("TallerAtTheEnd");  // with AD_GRID_SHOTS set, to look at
 }
 
 // Two auto-size columns beside a fixed one keep their widths through scale
