@@ -626,6 +626,7 @@ void TRgColumns::Clear() {
     while (!items_.empty()) Remove(items_.back().get());
     clearing_ = false;
     fixedWidth_ = 0;
+    autoShares_ = {};
 }
 
 int TRgColumns::IndexOf(const TRgCustomColumn* column) const {
@@ -701,26 +702,25 @@ void TRgColumns::AutoSizeColumns(TRgCustomColumn* from, bool afterOptions) {
             left = from->Visible() ? from->Left() + from->Width() : from->Left();
         }
     }
-    double autoWidth = 0, fixed = 0;
     std::vector<TRgCustomColumn*> autoColumns;
     std::vector<int> widths;
-    for (size_t k = static_cast<size_t>(std::max(start, 0)); k < positions_.size(); ++k) {
-        TRgCustomColumn* c = positions_[k];
-        if (!c->Visible()) continue;
-        if (c->Options() & coAutoSize) {
-            autoWidth += c->Width();
-            autoColumns.push_back(c);
-            widths.push_back(c->Width());
-        } else {
-            fixed += c->Width();
-        }
-    }
+    AutoColumnsFrom(static_cast<size_t>(std::max(start, 0)), autoColumns, widths);
     if (autoColumns.empty()) return;
+    double fixed = 0;
+    for (size_t k = static_cast<size_t>(std::max(start, 0)); k < positions_.size(); ++k) {
+        const TRgCustomColumn* c = positions_[k];
+        if (c->Visible() && !(c->Options() & coAutoSize)) fixed += c->Width();
+    }
+    const bool allColumns = from == nullptr;
+    std::vector<double> weights(widths.begin(), widths.end());
+    if (allColumns && AutoSharesHold()) weights = autoShares_.Weights;
+    double autoWidth = 0;
+    for (double w : weights) autoWidth += w;
     double freeWidth = Host.ClientWidth() - left - fixed;
     double remainder = 0;
     TRgCustomColumn* lastTruncated = nullptr;
     for (size_t k = 0; k < autoColumns.size(); ++k) {
-        double share = autoWidth == 0 ? 0 : freeWidth * widths[k] / autoWidth;
+        double share = autoWidth == 0 ? 0 : freeWidth * weights[k] / autoWidth;
         double whole = std::trunc(share);
         remainder += share - whole;
         int width = static_cast<int>(whole);
@@ -733,6 +733,29 @@ void TRgColumns::AutoSizeColumns(TRgCustomColumn* from, bool afterOptions) {
         autoColumns[k]->SetWidthInternal(width);
     }
     if (remainder > 0.001 && lastTruncated) lastTruncated->SetWidthInternal(lastTruncated->Width() + 1);
+    if (allColumns) {
+        autoShares_.Columns = autoColumns;
+        autoShares_.Weights = std::move(weights);
+        autoShares_.Widths.clear();
+        for (const TRgCustomColumn* c : autoColumns) autoShares_.Widths.push_back(c->Width());
+    }
+}
+
+void TRgColumns::AutoColumnsFrom(size_t start, std::vector<TRgCustomColumn*>& columns, std::vector<int>& widths) const {
+    for (size_t k = start; k < positions_.size(); ++k) {
+        TRgCustomColumn* c = positions_[k];
+        if (c->Visible() && (c->Options() & coAutoSize)) {
+            columns.push_back(c);
+            widths.push_back(c->Width());
+        }
+    }
+}
+
+bool TRgColumns::AutoSharesHold() const {
+    std::vector<TRgCustomColumn*> columns;
+    std::vector<int> widths;
+    AutoColumnsFrom(0, columns, widths);
+    return columns == autoShares_.Columns && widths == autoShares_.Widths;
 }
 
 void TRgColumns::SetFixedCount(int count) {
@@ -762,6 +785,14 @@ void TRgColumns::ChangeScale(int M, int D) {
         font.Height = scaled(font.Height);
         return font;
     };
+    // The auto-size columns keep their shares through the scaling of each
+    // width by itself: those of the last share over all columns while they
+    // hold, else the widths they have now.
+    if (!AutoSharesHold()) {
+        autoShares_ = {};
+        AutoColumnsFrom(0, autoShares_.Columns, autoShares_.Widths);
+        autoShares_.Weights.assign(autoShares_.Widths.begin(), autoShares_.Widths.end());
+    }
     gridFont_ = scaledFont(gridFont_);
     for (auto& c : items_) {
         if (c->parentFont_) c->TakeParentFont(gridFont_);
@@ -781,6 +812,9 @@ void TRgColumns::ChangeScale(int M, int D) {
         b.SetWidth(right - left);
         b.SetHeight(bottom - top);
     }
+    std::vector<TRgCustomColumn*> columns;
+    autoShares_.Widths.clear();
+    AutoColumnsFrom(0, columns, autoShares_.Widths);
     AutoSizeColumns();
 }
 

@@ -525,6 +525,10 @@ public:
     void Move(int from, int to);
     void UpdatePositions(bool renumber = true);
     // From a column after its width (afterOptions false) or options changed; all columns when null.
+    // A share over all columns goes by the widths the auto-size columns had
+    // before the last such share as long as they keep the widths it gave
+    // them, so that shares again and again (a scale change there and back)
+    // do not drift by their rounding.
     void AutoSizeColumns(TRgCustomColumn* from = nullptr, bool afterOptions = false);
     void SetFixedCount(int count);
     int FixedCount() const { return fixedCount_; }
@@ -537,7 +541,8 @@ public:
     // Brings the columns to a new scale, M/D of the one they have: the grid's
     // font and the columns' and headers' own font heights, the widths (the
     // least and the default ones too) and the slide bounds, each by MulDiv;
-    // the auto-sized columns then share the width again.
+    // the auto-sized columns then share the width again, by the shares they
+    // had.
     void ChangeScale(int M, int D);
 
     // IColumnSource
@@ -550,6 +555,21 @@ public:
 private:
     friend class TRgCustomColumn;
     void ColumnNotice(TRgCustomColumn* column, int code, int parameter);
+    // The visible auto-size columns from display position start on, and
+    // their widths.
+    void AutoColumnsFrom(size_t start, std::vector<TRgCustomColumn*>& columns, std::vector<int>& widths) const;
+    // Whether the auto-size columns are those of the last share over all
+    // columns, with the widths it gave them.
+    bool AutoSharesHold() const;
+
+    // The last share over all columns: its columns, the weights it went by
+    // and the widths it gave.
+    struct TAutoShares {
+        std::vector<TRgCustomColumn*> Columns;
+        std::vector<double> Weights;
+        std::vector<int> Widths;
+    };
+    TAutoShares autoShares_;
 
     std::vector<std::unique_ptr<TRgCustomColumn>> items_;
     std::vector<TRgCustomColumn*> positions_;

@@ -788,6 +788,21 @@ void TRgCustomGrid::MouseWheel(int Delta, unsigned Shift) {
     }
 }
 
+// --- size
+
+void TRgCustomGrid::ClientResized(const TSize& OldSize, bool Scaling) {
+    if (EditingCell()) EndEditing();
+    const TSize size = Window.ClientSize();
+    if (size.cx != OldSize.cx && !Scaling) {
+        if (OldSize.cx >= 0) Columns().ShiftSlides(OldSize.cx, size.cx);
+        Columns().AutoSizeColumns();
+    }
+    UpdateHorzScrollBar();
+    if (OldSize.cy >= 0 && size.cy > OldSize.cy) BringBackRowsAbove();
+    UpdateVertScrollBar();
+    Invalidate();
+}
+
 // --- searches
 
 bool TRgCustomGrid::SearchColumn(int Column, const std::u16string& Text, bool FromStart) {

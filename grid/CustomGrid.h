@@ -114,6 +114,16 @@ public:
     void CancelHint();
     THintKind ShownHint() const { return hint_.Kind; }
 
+    // --- size ---
+    // The client area changed from OldSize (negative before the window's
+    // first size) to the window's size now: an open edit ends; a new width
+    // moves the right-anchored slides along with the right edge and shares
+    // the width out to the auto-size columns again; a taller client brings
+    // rows scrolled out at the top back while whole rows fit below the last
+    // one; the bars follow and everything is repainted. A scale change
+    // (Scaling) brings the widths and the slides along itself.
+    void ClientResized(const TSize& OldSize, bool Scaling);
+
     // --- searches ---
     bool SearchColumn(int Column, const std::u16string& Text, bool FromStart);
     bool SearchAllColumns(const std::u16string& Text);

@@ -589,6 +589,29 @@ void TRgCustomGridControl::UpdateVertScrollBar() {
     }
 }
 
+void TRgCustomGridControl::BringBackRowsAbove() {
+    const TRect rows = GetRowsRect();
+    const int count = RowCount();
+    auto step = [&](int r) { return GetRowStep(r) + lines_.RowSpacing; };
+    int space = rows.Bottom - rows.Top;
+    for (int r = topRow_; r < count && space >= 0; ++r)
+        if (IsRowShown(r)) space -= step(r);
+    if (space <= 0) return;
+    int top = topRow_;
+    for (int r = topRow_ - 1; r >= 0; --r) {
+        if (!IsRowShown(r)) continue;
+        if (step(r) > space) break;
+        space -= step(r);
+        top = r;
+    }
+    if (top == topRow_) return;
+    topRow_ = top;
+    UpdateVertScrollBar();
+    VertBar.SuppressScroll = true;
+    VertBar.SetPosition(ShownRowsBetween(0, topRow_));
+    VertBar.SuppressScroll = false;
+}
+
 void TRgCustomGridControl::ScrollVertBy(int Rows) {
     if (Rows == 0) return;
     VertBar.SetPosition(VertBar.Position() + Rows);

@@ -405,6 +405,10 @@ public:
     // --- scroll bars ---
     virtual void UpdateHorzScrollBar();
     virtual void UpdateVertScrollBar();
+    // After the rows area grew: rows scrolled out at the top come back while
+    // whole rows fit in the space below the last row, and the vertical bar's
+    // position follows (the pixels are not scrolled: the caller repaints).
+    void BringBackRowsAbove();
     // Pixels the content moves when the bars' positions change; the top row
     // follows the vertical one.
     int GetVertScrollDelta(int OldPos, int NewPos);

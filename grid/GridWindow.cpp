@@ -3,6 +3,8 @@
 
 #include <windowsx.h>
 
+#include <utility>
+
 #include "base/WinText.h"
 #include "framework/FocusWindow.h"
 #include "framework/Handles.h"
@@ -317,7 +319,13 @@ unsigned TReportGridWindow::ShiftOf(WPARAM keys) const {
 }
 
 void TReportGridWindow::ChangeScale(int M, int D) {
-    TRgScrollControl::ChangeScale(M, D);
+    {
+        // The window's own scale resizes it: the grid's scale that follows
+        // brings the column widths and slides along.
+        const bool outer = std::exchange(scaling_, true);
+        TRgScrollControl::ChangeScale(M, D);
+        scaling_ = outer;
+    }
     Grid.ChangeScale(M, D);
 }
 
@@ -406,14 +414,8 @@ void TReportGridWindow::WndProc(TMessage& m) {
         case WM_SIZE: {
             TRgScrollControl::WndProc(m);
             TSize size = ClientSize();
-            if (size.cx != lastSize_.cx || size.cy != lastSize_.cy) {
-                lastSize_ = size;
-                if (Grid.EditingCell()) Grid.EndEditing();
-                Grid.Columns().AutoSizeColumns();
-                Grid.UpdateHorzScrollBar();
-                Grid.UpdateVertScrollBar();
-                Grid.Invalidate();
-            }
+            if (size.cx != lastSize_.cx || size.cy != lastSize_.cy)
+                Grid.ClientResized(std::exchange(lastSize_, size), scaling_);
             return;
         }
         case WM_NCPAINT: {

@@ -93,6 +93,7 @@ private:
     std::unique_ptr<TDragArrow> downArrow_, upArrow_;
     int cursor_ = 0;
     TSize lastSize_{-1, -1};
+    bool scaling_ = false;  // the window's own scale change runs
     bool releasingCapture_ = false;  // the grid lets the mouse go itself
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -829,6 +830,114 @@ TEST_F(GridWindowTest, AScaleChangeBringsRowsColumnsAndFontsAlongAndBackExactly)
     g.DeleteRow(added);
     form->ChangeScale(100, 150);
     EXPECT_EQ(values(), at100);
+}
+
+
+// A width change moves the right-anchored slides with the right edge: one
+// anchored right only moves, one anchored on both sides grows; a slide
+// anchored left stays. Narrowing again gives every bound back.
+TEST_F(GridWindowTest, RightAnchoredSlidesFollowAWidthChange) {
+    TReportGrid& g = grid->Grid;
+    g.SetGridStyle(gsSlides);
+    TRgSlideBounds& moves = g.Columns().Item(0)->SlideBounds;
+    TRgSlideBounds& grows = g.Columns().Item(1)->SlideBounds;
+    TRgSlideBounds& stays = g.Columns().Item(2)->SlideBounds;
+    g.Columns().Item(0)->SlideAnchors = akTop | akRight;
+    g.Columns().Item(1)->SlideAnchors = akLeft | akTop | akRight;
+    moves.SetLeft(300);
+    moves.SetWidth(80);
+    grows.SetLeft(10);
+    grows.SetWidth(200);
+    stays.SetLeft(220);
+    stays.SetWidth(60);
+    test::PumpPending();
+    auto bounds = [](const TRgSlideBounds& b) { return std::vector<int>{b.Left(), b.Top(), b.Width(), b.Height()}; };
+    const std::vector<std::vector<int>> before{bounds(moves), bounds(grows), bounds(stays)};
+    const int clientWidth = grid->ClientSize().cx;
+    grid->SetBounds(grid->Left(), grid->Top(), grid->Width() + 37, grid->Height());
+    test::PumpPending();
+    ASSERT_EQ(grid->ClientSize().cx, clientWidth + 37);
+    EXPECT_EQ(moves.Left(), 337);
+    EXPECT_EQ(moves.Width(), 80);
+    EXPECT_EQ(grows.Left(), 10);
+    EXPECT_EQ(grows.Width(), 237);
+    EXPECT_EQ(bounds(stays), before[2]);
+    Shoot("SlidesWider");  // with AD_GRID_SHOTS set, to look at
+    grid->SetBounds(grid->Left(), grid->Top(), grid->Width() - 37, grid->Height());
+    test::PumpPending();
+    EXPECT_EQ((std::vector<std::vector<int>>{bounds(moves), bounds(grows), bounds(stays)}), before);
+}
+
+// A grid scrolled to its last row and then made taller brings rows scrolled
+// out at the top back while whole rows fit below the last one: the last row
+// stays at the bottom, with less than a row of space under it, and the bar
+// stays at its end. Rows of mixed heights and a hidden row among them.
+TEST_F(GridWindowTest, AGridScrolledToTheEndAndMadeTallerShowsMoreRowsAbove) {
+    TReportGrid& g = grid->Grid;
+    g.BeginUpdate();
+    for (int r = 0; r < 40; ++r) g.SetCellText(0, g.AddRow(1), u"More");
+    g.EndUpdate(true);
+    for (int r : {20, 31, 44}) g.SetRowHeight(r, 27);
+    g.SetRowShown(37, false);
+    test::PumpPending();
+    // Scrolled to the middle, a taller grid only shows more rows below.
+    g.ScrollToRow(24);
+    test::PumpPending();
+    const int middleTop = g.TopRow();
+    ASSERT_GT(middleTop, 0);
+    grid->SetBounds(grid->Left(), grid->Top(), grid->Width(), grid->Height() + 40);
+    test::PumpPending();
+    EXPECT_EQ(g.TopRow(), middleTop);
+    grid->SetBounds(grid->Left(), grid->Top(), grid->Width(), grid->Height() - 40);
+    const int last = g.RowCount() - 1;
+    g.ScrollToRow(last);
+    test::PumpPending();
+    // The space under the last row, and the step of the shown row just above the top row.
+    auto spaceBelowLast = [&] { return g.GetRowsRect().Bottom - (g.GetRowTop(last) + g.GetRowHeight(last) + g.LineWidths().RowSpacing - g.LineWidths().TopHighlight); };
+    auto stepAboveTop = [&] {
+        int r = g.TopRow() - 1;
+        while (r >= 0 && !g.IsRowShown(r)) --r;
+        return r < 0 ? INT_MAX : g.GetRowHeight(r) + g.LineWidths().RowSpacing;
+    };
+    ASSERT_EQ(g.LastFullyVisibleRow(), last);
+    const int topBefore = g.TopRow();
+    for (int grow : {5, 40, 61, 3, 130}) {
+        SCOPED_TRACE(grow);
+        grid->SetBounds(grid->Left(), grid->Top(), grid->Width(), grid->Height() + grow);
+        test::PumpPending();
+        EXPECT_EQ(g.LastFullyVisibleRow(), last);
+        EXPECT_GE(spaceBelowLast(), 0);
+        EXPECT_LT(spaceBelowLast(), stepAboveTop());
+        EXPECT_EQ(g.VertBar.Position(), g.GetShownRowCount() - g.FullyVisibleRowCount());
+    }
+    EXPECT_LT(g.TopRow(), topBefore);
+    Shoot("TallerAtTheEnd");  // with AD_GRID_SHOTS set, to look at
+}
+
+// Two auto-size columns beside a fixed one keep their widths through scale
+// changes there and back, again and again; the grid's window too.
+TEST_F(GridWindowTest, AutoSizeColumnsComeBackAfterScaleChanges) {
+    TReportGrid& g = grid->Grid;
+    g.SetOptions(g.Options() | goIndicator);
+    g.Columns().Item(0)->SetOptions(g.Columns().Item(0)->Options() | coAutoSize);
+    g.Columns().Item(2)->SetOptions(g.Columns().Item(2)->Options() | coAutoSize);
+    g.Columns().Item(0)->SetWidth(173);
+    test::PumpPending();
+    auto widths = [&] {
+        std::vector<int> out{grid->Width(), grid->Height()};
+        for (int k = 0; k < g.Columns().Count(); ++k) out.push_back(g.Columns().Item(k)->Width());
+        return out;
+    };
+    const std::vector<int> at100 = widths();
+    for (int round = 0; round < 2; ++round) {
+        form->ChangeScale(150, 100);
+        test::PumpPending();
+        // The auto-size columns fill the client at the new scale too.
+        EXPECT_EQ(g.Columns().TotalWidth() + g.IndicatorSize(), grid->ClientSize().cx) << "round " << round;
+        form->ChangeScale(100, 150);
+        test::PumpPending();
+        EXPECT_EQ(widths(), at100) << "round " << round;
+    }
 }
 
 }  // namespace

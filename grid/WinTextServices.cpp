@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/WinText.h"
 #include "framework/SysUtils.h"
@@ -41,6 +42,36 @@ std::string LocalePatternToFormat(std::u16string_view pattern, std::u16string_vi
     return out;
 }
 
+namespace {
+constexpr char16_t kFirstPrintable = 0x20, kLastPrintable = 0x7E;
+
+bool Printable(char16_t c) { return c >= kFirstPrintable && c <= kLastPrintable; }
+
+// Whether a comparison without case takes c for nothing: between two
+// letters, after one and before one.
+bool WeighsNothing(char16_t c, const std::function<int(std::u16string_view, std::u16string_view)>& compare) {
+    const std::u16string between{u'b', c, u'b'}, after{u'a', c}, before{c, u'a'};
+    return compare(between, u"bb") == CSTR_EQUAL || compare(after, u"a") == CSTR_EQUAL ||
+           compare(before, u"a") == CSTR_EQUAL;
+}
+
+// The names of the locales the system knows, its alternate sorts among them,
+// read once.
+const std::vector<std::wstring>& SystemLocaleNames() {
+    static const std::vector<std::wstring> names = [] {
+        std::vector<std::wstring> out;
+        auto add = [](LPWSTR name, DWORD, LPARAM to) -> BOOL {
+            reinterpret_cast<std::vector<std::wstring>*>(to)->emplace_back(name);
+            return TRUE;
+        };
+        ::EnumSystemLocalesEx(add, LOCALE_ALL, reinterpret_cast<LPARAM>(&out), nullptr);
+        ::EnumSystemLocalesEx(add, LOCALE_ALTERNATE_SORTS, reinterpret_cast<LPARAM>(&out), nullptr);
+        return out;
+    }();
+    return names;
+}
+}  // namespace
+
 TWinTextServices::TWinTextServices()
     : TWinTextServices([](DWORD flags, std::u16string_view a, std::u16string_view b) {
           return ::CompareStringW(LOCALE_USER_DEFAULT, flags, W(a), static_cast<int>(a.size()), W(b),
@@ -48,6 +79,13 @@ TWinTextServices::TWinTextServices()
       }) {}
 
 TWinTextServices::TWinTextServices(TSystemCompare compare) : compare_(std::move(compare)) {
+    // The services' own comparison is asked now, the system's sorts for each
+    // character when a text first holds it.
+    for (char16_t c = kFirstPrintable; c <= kLastPrintable; ++c)
+        if (WeighsNothing(c, [this](std::u16string_view a, std::u16string_view b) {
+                return compare_(NORM_IGNORECASE, a, b);
+            }))
+            weightless_[c >> 6].fetch_or(std::uint64_t{1} << (c & 63), std::memory_order_relaxed);
     std::u16string dec = LocaleText(LOCALE_SDECIMAL, u".");
     std::u16string date = LocaleText(LOCALE_SDATE, u"/");
     std::u16string time = LocaleText(LOCALE_STIME, u":");
@@ -76,36 +114,60 @@ int TWinTextServices::CompareUnicodeNoCase(std::u16string_view a, std::u16string
     return Compare(NORM_IGNORECASE, a, b);
 }
 
-namespace {
-// Whether a and b are both printable ASCII and differ with A-Z taken as a-z.
-bool PrintableAsciiDiffer(std::u16string_view a, std::u16string_view b) {
-    auto printable = [](char16_t c) { return c >= 0x20 && c <= 0x7E; };
+bool TWinTextServices::Weightless(char16_t c) const {
+    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+    if (weightless_[c >> 6].load(std::memory_order_relaxed) & bit) return true;
+    if (weighs_[c >> 6].load(std::memory_order_relaxed) & bit) return false;
+    // Two threads asking at once find the same answer.
+    bool nothing = false;
+    for (const std::wstring& locale : SystemLocaleNames()) {
+        if (nothing) break;
+        nothing = WeighsNothing(c, [&locale](std::u16string_view a, std::u16string_view b) {
+            return ::CompareStringEx(locale.c_str(), NORM_IGNORECASE, W(a), static_cast<int>(a.size()), W(b),
+                                     static_cast<int>(b.size()), nullptr, nullptr, 0);
+        });
+    }
+    (nothing ? weightless_ : weighs_)[c >> 6].fetch_or(bit, std::memory_order_relaxed);
+    return nothing;
+}
+
+bool TWinTextServices::SurelyDiffer(std::u16string_view a, std::u16string_view b) const {
+    // A character counts when it is printable and weighs in every sort: the
+    // characters known so are bits of two words, the others asked of the
+    // system the first time.
+    std::uint64_t weighs[2] = {weighs_[0].load(std::memory_order_relaxed), weighs_[1].load(std::memory_order_relaxed)};
+    auto counts = [&](char16_t c) {
+        if (c < 0x80 && ((weighs[c >> 6] >> (c & 63)) & 1)) return true;
+        return Printable(c) && !Weightless(c);
+    };
     auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
     bool differ = a.size() != b.size();
     const size_t n = std::min(a.size(), b.size());
     for (size_t k = 0; k < n; ++k) {
-        if (!printable(a[k]) || !printable(b[k])) return false;
+        if (!counts(a[k]) || !counts(b[k])) return false;
         if (fold(a[k]) != fold(b[k])) differ = true;
     }
     for (size_t k = n; k < a.size(); ++k)
-        if (!printable(a[k])) return false;
+        if (!counts(a[k])) return false;
     for (size_t k = n; k < b.size(); ++k)
-        if (!printable(b[k])) return false;
+        if (!counts(b[k])) return false;
     return differ;
 }
-}  // namespace
 
 bool TWinTextServices::SameTextNoCase(std::u16string_view a, std::u16string_view b) const {
     // Settled here, without a call into the system, where the answer does not
     // hang on the locale: the same text is the same, and printable ASCII
-    // texts that differ with A-Z taken as a-z differ in every locale (its
-    // comparison without case weighs every printable ASCII character and
-    // takes no two folded ASCII strings for one). The rest goes to the
-    // system: where A-Z as a-z makes them alike, a locale may still tell them
-    // apart, as those whose letter pairs count as one letter (Czech ch,
+    // texts that differ with A-Z taken as a-z differ under every sort that
+    // weighs each of their characters (such a comparison without case takes
+    // no two folded ASCII strings for one). Some sorts weigh a printable
+    // character as nothing (the Maori sort the hyphen, the Mohawk sort the
+    // colon outside its vowel pairs: "a-b" is "ab" there), so texts holding a
+    // character that the system's sorts weigh so go to the system, as does
+    // the rest: where A-Z as a-z makes them alike, a locale may still tell
+    // them apart, as those whose letter pairs count as one letter (Czech ch,
     // Hungarian cs, Danish aa) do when the pair's case is mixed (cH, cS, aA).
     if (a == b) return true;
-    if (PrintableAsciiDiffer(a, b)) return false;
+    if (SurelyDiffer(a, b)) return false;
     return CompareUnicodeNoCase(a, b) == 0;
 }
 

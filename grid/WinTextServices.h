@@ -1,11 +1,14 @@
 // The grid's text and GUID services on Windows: the system's ANSI code page,
 // the user's locale (number and date rules, CompareStringW, with
-// NORM_IGNORECASE without case) and CoCreateGuid.
+// NORM_IGNORECASE without case; printable ASCII texts that differ told apart
+// without the call where no sort can take them for one) and CoCreateGuid.
 // They are the defaults of every cell store made without services of its own.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,7 +38,18 @@ public:
 
 private:
     int Compare(DWORD flags, std::u16string_view a, std::u16string_view b) const;
+    // Whether a and b are both printable ASCII, differ with A-Z taken as a-z
+    // and hold no character that some sort weighs as nothing.
+    bool SurelyDiffer(std::u16string_view a, std::u16string_view b) const;
+    // Whether the printable ASCII character c weighs nothing in this
+    // services' comparison or in some sort of the system's locales; asked of
+    // the system once per character.
+    bool Weightless(char16_t c) const;
     TSystemCompare compare_;
+    // The printable ASCII characters known to weigh in every sort and those
+    // known to weigh nothing in some, as bits of two words each (character
+    // c: bit c % 64 of word c / 64).
+    mutable std::atomic<std::uint64_t> weighs_[2] = {0, 0}, weightless_[2] = {0, 0};
 };
 
 class TWinGuidSource : public IGuidSource {

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "framework/Handles.h"
 #include "grid/CellConvert.h"
@@ -105,6 +106,23 @@ bool SystemSaysSame(std::u16string_view a, std::u16string_view b) {
                             static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
+// Whether some sort of the system's locales takes the character for nothing
+// between two letters ("a-b" is "ab" under the Maori sort).
+bool SomeSortIgnores(char16_t c) {
+    std::vector<std::wstring> locales;
+    ::EnumSystemLocalesEx(
+        [](LPWSTR name, DWORD, LPARAM to) -> BOOL {
+            reinterpret_cast<std::vector<std::wstring>*>(to)->emplace_back(name);
+            return TRUE;
+        },
+        LOCALE_ALL, reinterpret_cast<LPARAM>(&locales), nullptr);
+    const wchar_t text[] = {L'b', static_cast<wchar_t>(c), L'b'};
+    for (const std::wstring& locale : locales)
+        if (::CompareStringEx(locale.c_str(), NORM_IGNORECASE, text, 3, L"bb", 2, nullptr, nullptr, 0) == CSTR_EQUAL)
+            return true;
+    return false;
+}
+
 bool FoldedAsciiDiffer(std::u16string_view a, std::u16string_view b) {
     auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
     if (a.size() != b.size()) return true;
@@ -116,9 +134,17 @@ bool FoldedAsciiDiffer(std::u16string_view a, std::u16string_view b) {
 // Equality without case answers as the system's comparison does for text of
 // every kind, whole and cut to the other's length (as a search compares), and
 // for every pair of printable ASCII characters; the same text, and printable
-// ASCII texts that differ with A-Z taken as a-z, are settled without asking
-// the system.
+// ASCII texts that differ with A-Z taken as a-z and hold no character that
+// some sort takes for nothing, are settled without asking the system.
 TEST(WinTextServicesTest, SameTextWithoutCaseAnswersAsTheSystemAndAsksItOnlyWhereTheLocaleDecides) {
+    std::u16string ignored;  // by some sort
+    for (char16_t c = 0x20; c <= 0x7E; ++c)
+        if (SomeSortIgnores(c)) ignored += c;
+    auto settled = [&](std::u16string_view a, std::u16string_view b) {
+        if (a == b) return true;
+        if (!PrintableAscii(a) || !PrintableAscii(b) || !FoldedAsciiDiffer(a, b)) return false;
+        return a.find_first_of(ignored) == a.npos && b.find_first_of(ignored) == b.npos;
+    };
     int calls = 0;
     TWinTextServices ts([&](DWORD flags, std::u16string_view a, std::u16string_view b) {
         ++calls;
@@ -131,8 +157,7 @@ TEST(WinTextServicesTest, SameTextWithoutCaseAnswersAsTheSystemAndAsksItOnlyWher
         const int before = calls;
         EXPECT_EQ(ts.SameTextNoCase(a, b), SystemSaysSame(a, b))
             << Utf16ToUtf8(std::u16string(a)) << " | " << Utf16ToUtf8(std::u16string(b));
-        if (a == b || (PrintableAscii(a) && PrintableAscii(b) && FoldedAsciiDiffer(a, b)))
-            settledCalls += calls - before;
+        if (settled(a, b)) settledCalls += calls - before;
         ++pairs;
     };
     for (const std::u16string& a : kMixedTexts)
@@ -200,6 +225,51 @@ TEST(WinTextServicesTest, SameTextWithoutCaseKeepsTheLetterPairsOfTheUsersLocale
                 }
             }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Some sorts weigh a printable character as nothing: the Maori sort the
+// hyphen, the Mohawk sort the colon outside its vowel pairs ("a-b" is "ab",
+// "b:" is "b"). Equality without case answers as each sort's comparison does
+// for texts with them, beside the machine's own sort, and a search under
+// each finds the rows that the sort's comparison finds.
+TEST(WinTextServicesTest, SameTextWithoutCaseLeavesCharactersSomeSortWeighsAsNothingToTheSystem) {
+    const std::u16string texts[] = {u"ab", u"a-b", u"AB-", u"-ab", u"a--b", u"b", u"b:", u"B:b", u":bb", u"bb",
+                                    u"a:", u"a", u"ka:ti", u"kati", u"k:ati", u"a-:b", u"ab:", u"ac", u"a_b"};
+    const wchar_t* const locales[] = {L"mi-NZ", L"mi", L"moh-CA", L"moh", LOCALE_NAME_USER_DEFAULT};
+    for (const wchar_t* locale : locales) {
+        SCOPED_TRACE(locale ? Utf16ToUtf8(reinterpret_cast<const char16_t*>(locale)) : "the machine's own");
+        const TWinTextServices ts = ServicesOfLocale(locale);
+        auto systemSame = [locale](std::u16string_view a, std::u16string_view b) {
+            return ::CompareStringEx(locale, NORM_IGNORECASE, reinterpret_cast<const wchar_t*>(a.data()),
+                                     static_cast<int>(a.size()), reinterpret_cast<const wchar_t*>(b.data()),
+                                     static_cast<int>(b.size()), nullptr, nullptr, 0) == CSTR_EQUAL;
+        };
+        int alike = 0;
+        for (const std::u16string& a : texts)
+            for (const std::u16string& b : texts) {
+                alike += a != b && systemSame(a, b);
+                EXPECT_EQ(ts.SameTextNoCase(a, b), systemSame(a, b)) << Utf16ToUtf8(a) << " | " << Utf16ToUtf8(b);
+            }
+        if (locale) {
+            EXPECT_GT(alike, 0) << "this sort takes no character for nothing here";
+        }
+        // The machine's own services, whatever the user's locale.
+        for (const std::u16string& a : texts)
+            for (const std::u16string& b : texts)
+                EXPECT_EQ(DefaultTextServices().SameTextNoCase(a, b), SystemSaysSame(a, b))
+                    << Utf16ToUtf8(a) << " | " << Utf16ToUtf8(b);
+        gridtest::TGridFixture quick(1), system(1);
+        quick.grid.SameTextCI = [&ts](std::u16string_view a, std::u16string_view b) { return ts.SameTextNoCase(a, b); };
+        system.grid.SameTextCI = systemSame;
+        for (auto* f : {&quick, &system})
+            for (const char16_t* text : {u"zz", u"a-bc", u"b:cd", u"kati", u"ab"}) f->grid.SetCellText(0, f->grid.AddRow(1), text);
+        for (const char16_t* needle : {u"ab-", u"bc:", u"ka:", u"k-a", u"AB"}) {
+            quick.grid.SetSelectedRow(-1);
+            system.grid.SetSelectedRow(-1);
+            EXPECT_EQ(quick.grid.SearchColumn(0, needle, true), system.grid.SearchColumn(0, needle, true));
+            EXPECT_EQ(quick.grid.CurrentRow(), system.grid.CurrentRow()) << Utf16ToUtf8(needle);
+        }
     }
 }
 
