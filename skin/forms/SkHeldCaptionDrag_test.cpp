@@ -208,9 +208,9 @@ TEST(SkHeldCaptionDragUnderWindowManager, AHeldPressEndsWhenTheSkinLeavesOrTheWi
     }
 }
 
-// With fade-while-moving on, a title press is held as ever: a click moves
-// nothing, and a drag fades the form while it runs, ends at the release and
-// leaves the form opaque.
+// With fade-while-moving on, a title press is held as ever: drags however
+// quick end at the release, and a drag fades the form while it runs and
+// leaves it opaque.
 TEST(SkHeldCaptionDragUnderWindowManager, WithFadeWhileMovingATitlePressIsHeldFirst) {
     if (!ad::test::RunsInWindowManagerCopy()) return;
     ::SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
@@ -218,25 +218,11 @@ TEST(SkHeldCaptionDragUnderWindowManager, WithFadeWhileMovingATitlePressIsHeldFi
     f.skin.Manager->AnimEffects.BlendOnMoving.Active = true;
     f.skin.Manager->AnimEffects.BlendOnMoving.BlendValue = 150;
     f.skin.Manager->AnimEffects.BlendOnMoving.Time = 100;
+    ExpectTitleDragsEndAtTheRelease(f.wnd);
+
     const RECT before = ad::test::WindowRectOf(f.wnd);
     const POINT title = TitlePointOf(f.wnd);
     ASSERT_GE(title.x, 0) << "no caption found";
-    for (const char* held : {"0", "0.1"}) {
-        SCOPED_TRACE(std::string("a click on the title held for ") + held + " s, then the pointer away");
-        ad::test::RunXTool("mousemove " + XAt(title) + " mousedown 1 sleep " + held +
-                           " mouseup 1 sleep 0.3 mousemove " + XAt(title.x + 120, title.y + 90));
-        WaitMs(1300);
-        const RECT now = ad::test::WindowRectOf(f.wnd);
-        EXPECT_EQ(now.left, before.left);
-        EXPECT_EQ(now.top, before.top);
-        if (now.left != before.left || now.top != before.top) {
-            ad::test::RunXTool("click 1");
-            WaitMs(500);
-            ::SetWindowPos(f.wnd, nullptr, before.left, before.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-            WaitMs(500);
-        }
-    }
-
     bool faded = false;
     ad::test::RunXTool("mousemove " + XAt(title) + " mousedown 1 sleep 0.2 mousemove " + XAt(title.x + 30, title.y + 20) +
                        " sleep 0.2 mousemove " + XAt(title.x + 60, title.y + 40) + " sleep 0.6 mouseup 1");
