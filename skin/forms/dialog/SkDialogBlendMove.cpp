@@ -34,7 +34,7 @@ bool TSkDialogWnd::BlendOnMovingWanted() const {
     return effect.Active && effect.BlendValue < 255;
 }
 
-void TSkDialogWnd::BlendedMove() {
+void TSkDialogWnd::StartBlend() {
     HWND wnd = WindowHandle();
     if (BlendMoving()) return;
     const TSkBlendOnMoving& effect = SkinManager()->AnimEffects.BlendOnMoving;
@@ -48,18 +48,28 @@ void TSkDialogWnd::BlendedMove() {
     if (snapshot) snapshot->Hide();
     snapshot.reset();
     blendTimer_->SetEnabled(true);
+}
+
+void TSkDialogWnd::EndBlend() {
+    if (!BlendMoving()) return;
+    HWND wnd = WindowHandle();
+    blendTimer_->SetEnabled(false);
+    if (::IsWindow(wnd) && !Destroyed()) {
+        // Opaque again where it was dropped.
+        ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
+        ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
+    }
+    blendTimer_.reset();
+}
+
+void TSkDialogWnd::BlendedMove() {
+    HWND wnd = WindowHandle();
+    if (BlendMoving()) return;
+    StartBlend();
     HWND focused = ::GetFocus();
     RunMoveLoop(wnd);
-    blendTimer_->SetEnabled(false);
-    if (!::IsWindow(wnd) || Destroyed()) {
-        blendTimer_.reset();
-        return;
-    }
-    // Opaque again where it was dropped.
-    ::SetWindowLongPtrW(wnd, GWL_EXSTYLE, ::GetWindowLongPtrW(wnd, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_LAYERED));
-    if (focused && ::IsWindow(focused)) ::SetFocus(focused);
-    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawWholeNow);
-    blendTimer_.reset();
+    EndBlend();
+    if (::IsWindow(wnd) && !Destroyed() && focused && ::IsWindow(focused)) ::SetFocus(focused);
 }
 
 }  // namespace ad::skin::forms

@@ -118,13 +118,19 @@ void TSkDialogWnd::WMNCLButtonDown(TMessage& m) {
         m.Result = 0;
         return;
     }
-    if (m.WParam == HTCAPTION && !::IsZoomed(wnd) && BlendOnMovingWanted()) {
-        if (!BlendMoving()) BlendedMove();
+    // Under a window manager the press is held first, also where the dialog
+    // fades while it moves (the held drag fades it).
+    if (m.WParam == HTCAPTION && !::IsZoomed(wnd) && TSkHeldCaptionDrag::Wanted(wnd)) {
+        captionDrag_.OnDragStart = [this] {
+            if (BlendOnMovingWanted()) StartBlend();
+        };
+        captionDrag_.OnDragEnd = [this] { EndBlend(); };
+        captionDrag_.Hold(wnd, {short(LOWORD(m.LParam)), short(HIWORD(m.LParam))});
         m.Result = 0;
         return;
     }
-    if (m.WParam == HTCAPTION && !::IsZoomed(wnd) && TSkHeldCaptionDrag::Wanted()) {
-        captionDrag_.Hold(wnd, {short(LOWORD(m.LParam)), short(HIWORD(m.LParam))});
+    if (m.WParam == HTCAPTION && !::IsZoomed(wnd) && BlendOnMovingWanted()) {
+        if (!BlendMoving()) BlendedMove();
         m.Result = 0;
         return;
     }
@@ -176,19 +182,24 @@ void TSkDialogWnd::WMNCRButtonUp(TMessage& m) {
 bool TSkDialogWnd::HeldCaptionMouse(TMessage& m) {
     if (!captionDrag_.Held()) return false;
     HWND wnd = WindowHandle();
+    const auto screenPoint = [&] {
+        POINT p{short(LOWORD(m.LParam)), short(HIWORD(m.LParam))};
+        ::ClientToScreen(wnd, &p);
+        return TPoint{p.x, p.y};
+    };
     switch (m.Msg) {
-        case WM_MOUSEMOVE: {
-            POINT p{short(LOWORD(m.LParam)), short(HIWORD(m.LParam))};
-            ::ClientToScreen(wnd, &p);
-            if (!captionDrag_.MouseMove(wnd, {p.x, p.y}, m.WParam)) return false;
-            break;
-        }
-        case WM_LBUTTONUP:
-            if (!captionDrag_.ButtonUp()) return false;
-            break;
+        case WM_MOUSEMOVE: captionDrag_.MouseMove(screenPoint(), m.WParam); break;
+        case WM_LBUTTONUP: captionDrag_.ButtonUp(screenPoint()); break;
         case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(m.LParam) != wnd) captionDrag_.CaptureLost();
+            if (reinterpret_cast<HWND>(m.LParam) != wnd) captionDrag_.End();
             return false;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+        case WM_MBUTTONUP:
+        case WM_CONTEXTMENU: break;
         default: return false;
     }
     m.Result = 0;

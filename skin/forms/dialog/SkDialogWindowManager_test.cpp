@@ -7,6 +7,7 @@
 
 #include "skin/forms/testkit/SkDialogTestKit.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
+#include "skin/forms/testkit/TitleDragTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/WindowManagerRun.h"
 
@@ -78,6 +79,17 @@ TEST(SkinnedDialogUnderWindowManager, ATitleClickActivatesAndOnlyADragMovesTheDi
     EXPECT_EQ(dragged.left - before.left, 60) << "the drag ends where the button is let go";
     EXPECT_EQ(dragged.top - before.top, 40) << "the drag ends where the button is let go";
     if (dragged.left - before.left != 60) ad::test::RunXTool("click 1");
+}
+
+TEST(SkinnedDialogUnderWindowManager, ATitleDragEndsAtTheReleaseHoweverQuick) {
+    if (!ad::test::RunsInWindowManagerCopy()) return;
+    TFormSkinFixture skin;
+    TShownDialog dialog;
+    ASSERT_NE(dialog.adapter, nullptr);
+    ::SetWindowTextW(dialog.wnd, L"Skinned dialog");
+    ::SetWindowPos(dialog.wnd, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Wait(1000);
+    ExpectTitleDragsEndAtTheRelease(dialog.wnd);
 }
 
 }  // namespace

@@ -173,8 +173,9 @@ private:
     void WMNCRButtonDown(TMessage& m);
     void WMNCRButtonUp(TMessage& m);
     void WMMouseLeave(TMessage& m);
-    // The mouse while a caption press is held (TSkHeldCaptionDrag); false
-    // for every other message.
+    // The mouse while a caption press is held (TSkHeldCaptionDrag): moves and
+    // the release go to it, other buttons and the context menu stay here;
+    // false for every other message.
     bool HeldCaptionMouse(TMessage& m);
     // SKM_SKINCMD (SkDialogCommands.cpp): the own answers, then a loaded or
     // refreshed skin's section, client height and border.
@@ -189,6 +190,9 @@ private:
     bool BlendOnMovingWanted() const;
     // Runs the move loop with the dialog faded; returns when it was dropped.
     void BlendedMove();
+    // The dialog fades, and is opaque again (the held caption drag's fade).
+    void StartBlend();
+    void EndBlend();
     // The private skin commands the dialog answers itself; false for the rest.
     bool AnswerSkinCommand(TMessage& m);
     // Title-state window messages the dialog answers itself; false for the rest.

@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
-#include "framework/ExceptionBarrier.h"
 #include "framework/Handles.h"
 #include "framework/RedrawFlags.h"
 #include "skin/engine/skinfile/SkinMessages.h"
@@ -32,6 +32,7 @@
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkMinTimer.h"
+#include "skin/forms/SkTakenKeys.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinGluedForms.h"
 #include "skin/forms/provider/SkinProvider.h"
@@ -44,7 +45,7 @@ namespace {
 struct TOutlineSizing {
     TSkMovesPart* Owner = nullptr;
     std::unique_ptr<WindowDC> Desktop;
-    OwnedHook Keys;  // the thread's keys, while it runs
+    std::unique_ptr<TSkTakenKeys> Keys;  // the thread's keys, while it runs
     int SavedDC = 0;
     int Code = 0;
     TPoint Press;
@@ -99,22 +100,11 @@ void ChooseEdges(TOutlineSizing& o, TPoint point) {
 
 // The outline erased, the keys let go and the desktop's device context given back.
 void TakeDown(TOutlineSizing& o) {
-    o.Keys.Reset();
+    o.Keys.reset();
     if (o.Drawn) Invert(o);
     o.Drawn = false;
     if (o.Desktop && o.Desktop->Get()) ::RestoreDC(o.Desktop->Get(), o.SavedDC);
     o.Desktop.reset();
-}
-
-// Every key the thread takes while the outline runs goes to it and no
-// further (a key seen without being taken is gone too, so it is acted on
-// then); keys with Alt go on, as the system's loop lets them.
-LRESULT CALLBACK OutlineKeys(int code, WPARAM key, LPARAM info) {
-    TOutlineSizing& o = Outline();
-    constexpr LPARAM kReleased = LPARAM(1) << 31, kWithAlt = LPARAM(1) << 29;
-    if (code < 0 || !o.Owner || (info & kWithAlt)) return ::CallNextHookEx(nullptr, code, key, info);
-    if (!(info & kReleased)) Guarded([&] { o.Owner->OutlineKey(WORD(key)); });
-    return 1;
 }
 
 constexpr UINT kBehindFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOOWNERZORDER | 0x400;
@@ -132,7 +122,21 @@ void DropLayered(HWND wnd) {
 
 }  // namespace
 
-TSkMovesPart::TSkMovesPart(TSkinProvider& owner) : TSkProviderPart(owner) {}
+TSkMovesPart::TSkMovesPart(TSkinProvider& owner) : TSkProviderPart(owner) {
+    // Dragged by the held caption, the form fades as the system's move would
+    // fade it (there is no border window under a window manager).
+    captionDrag_.OnDragStart = [this] {
+        BOOL fullDrag = FALSE;
+        ::SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
+        if (!fullDrag || !BlendOnMovingWanted() || owner_.BorderForm()) return;
+        heldBlend_ = true;
+        StartBlendOnMoving(false);
+    };
+    captionDrag_.OnDragEnd = [this] {
+        if (!std::exchange(heldBlend_, false)) return;
+        EndBlendOnMoving(nullptr);
+    };
+}
 
 TSkMovesPart::~TSkMovesPart() {
     // Freed while its outline shows (the form closed during the drag): the
@@ -173,7 +177,9 @@ bool TSkMovesPart::BeginOutlineSizing(TPoint screenPoint, int code) {
     o.MinWidth = std::max<int>(1, limits.ptMinTrackSize.x);
     o.MinHeight = std::max<int>(1, limits.ptMinTrackSize.y);
     ::SetCapture(wnd);
-    o.Keys.Reset(::SetWindowsHookExW(WH_KEYBOARD, &OutlineKeys, nullptr, ::GetCurrentThreadId()));
+    o.Keys = std::make_unique<TSkTakenKeys>([](WORD key) {
+        if (TSkMovesPart* owner = Outline().Owner) owner->OutlineKey(key);
+    });
     Invert(o);
     o.Drawn = true;
     return true;
@@ -354,7 +360,7 @@ bool TSkMovesPart::OutlineMouseMove(const TMessage& m) {
 }
 
 void TSkMovesPart::WMMouseButton(TMessage& m) {
-    if (!OutlineSizingActive()) {
+    if (!HoldsMouse()) {
         owner_.CallPrevious(m);
         return;
     }
@@ -371,19 +377,26 @@ bool TSkMovesPart::OutlineButtonUp(TMessage& m) {
 void TSkMovesPart::WMCaptureChanged(TMessage& m) {
     if (reinterpret_cast<HWND>(m.LParam) != owner_.Wnd()) {
         if (OutlineSizingActive()) EndOutlineSizing({}, true);
-        captionDrag_.CaptureLost();
+        captionDrag_.End();
     }
     owner_.CallPrevious(m);
 }
 
+void TSkMovesPart::CancelMoves() {
+    EndOutlineSizing({}, true);
+    captionDrag_.End();
+}
+
+bool TSkMovesPart::CaptionDragHeldBack() const { return TSkHeldCaptionDrag::Wanted(owner_.Wnd()); }
+
 void TSkMovesPart::HoldCaptionDrag(TPoint screenPoint) { captionDrag_.Hold(owner_.Wnd(), screenPoint); }
 
 bool TSkMovesPart::HeldCaptionMouseMove(const TMessage& m) {
-    return captionDrag_.MouseMove(owner_.Wnd(), owner_.NCMouse().ScreenPointOf(m), m.WParam);
+    return captionDrag_.MouseMove(owner_.NCMouse().ScreenPointOf(m), m.WParam);
 }
 
 bool TSkMovesPart::HeldCaptionButtonUp(TMessage& m) {
-    if (!captionDrag_.ButtonUp()) return false;
+    if (!captionDrag_.ButtonUp(owner_.NCMouse().ScreenPointOf(m))) return false;
     m.Result = 0;
     return true;
 }

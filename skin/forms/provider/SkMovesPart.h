@@ -50,9 +50,8 @@ public:
     // form there (Result 0); false when no outline runs.
     bool OutlineMouseMove(const TMessage& m);
     bool OutlineButtonUp(TMessage& m);
-    // A press while the outline runs (the left release ends it), or the
-    // release of the right or middle button, stays here; otherwise it is
-    // passed on.
+    // A press or a release of another button while the outline runs or a
+    // caption press is held stays here; otherwise it is passed on.
     void WMMouseButton(TMessage& m);
     // A key while the outline runs: Esc ends it leaving the form where it
     // is, Enter puts the form where the outline shows, an arrow moves the
@@ -61,20 +60,28 @@ public:
     // The capture taken away (Escape, another window): the outline goes,
     // nothing moves; the message is passed on.
     void WMCaptureChanged(TMessage& m);
-    // The form's window is about to be made anew, or the skin leaves the
-    // form: a running outline goes, nothing moves. Neither would end it
-    // later, and its keyboard hook would keep every key of the thread.
-    void CancelOutline() { EndOutlineSizing({}, true); }
 
-    // ---- A caption drag the window manager runs ----
-    // Where Wine hands the form to a window manager a caption press is held
-    // until the pointer moves with the button down (TSkHeldCaptionDrag).
-    static bool CaptionDragHeldBack() { return TSkHeldCaptionDrag::Wanted(); }
+    // ---- A caption drag held back from the window manager ----
+    // Where Wine hands the form's window to a window manager a caption press
+    // is held until the pointer moves with the button down, and the drag
+    // runs here (TSkHeldCaptionDrag); with fade-while-moving on, the form
+    // fades while it runs.
+    bool CaptionDragHeldBack() const;
     void HoldCaptionDrag(TPoint screenPoint);
     // A mouse move or release while a caption press is held (Result 0);
     // false when none is.
     bool HeldCaptionMouseMove(const TMessage& m);
     bool HeldCaptionButtonUp(TMessage& m);
+    // The outline runs or a caption press is held: the mouse is this part's,
+    // and no other button's press or release, nor a context menu, reaches
+    // the form.
+    bool HoldsMouse() const { return OutlineSizingActive() || captionDrag_.Held(); }
+    // The form's window is about to be made anew, or the skin leaves the
+    // form: a running outline goes and a held caption press ends where it
+    // is. Neither would end them later: the outline's keyboard hook would
+    // keep every key of the thread, and a held press would take the next
+    // left-button move for its drag.
+    void CancelMoves();
     // ---- Stretched by a border double-click ----
     // Set by a border double-click, given back by the next one or a drag.
     TSkStretchSaved& SavedStretch() { return savedStretch_; }
@@ -82,6 +89,7 @@ public:
 private:
     TSkStretchSaved savedStretch_;
     TSkHeldCaptionDrag captionDrag_;
+    bool heldBlend_ = false;  // the held drag fades the form
 };
 
 }  // namespace ad::skin::forms

@@ -249,6 +249,13 @@ void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
                 m.Result = 0;
                 return;
             }
+            // Under a window manager the press is held first, also where the
+            // form fades while it moves (the held drag fades it).
+            if (code == HTCAPTION && !owner_.Metrics().IsZoomed() && owner_.Moves().CaptionDragHeldBack()) {
+                owner_.Moves().HoldCaptionDrag(point);
+                m.Result = 0;
+                return;
+            }
             if (code == HTCAPTION && !owner_.Metrics().IsZoomed() && owner_.Moves().BlendOnMovingWanted()) {
                 // Dragged by the caption, the form fades while it moves.
                 BOOL fullDrag = FALSE;
@@ -258,11 +265,6 @@ void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
                     owner_.Moves().BeginMove();
                     return;
                 }
-            }
-            if (code == HTCAPTION && !owner_.Metrics().IsZoomed() && TSkMovesPart::CaptionDragHeldBack()) {
-                owner_.Moves().HoldCaptionDrag(point);
-                m.Result = 0;
-                return;
             }
             owner_.CallPrevious(m);
             return;

@@ -244,7 +244,7 @@ void TSkSkinCommandsPart::ReinitAfterSkinLoaded() {
 }
 
 void TSkSkinCommandsPart::RemoveSkinFromForm() {
-    owner_.Moves().CancelOutline();
+    owner_.Moves().CancelMoves();
     owner_.StopButtonAnimations();
     owner_.Adapters().FreeScrollAdapter();
     TMessage removed{SKM_SKINCMD, SkinCommandWParam(SKC_SKINREMOVED), LPARAM(owner_.Manager()), 0};

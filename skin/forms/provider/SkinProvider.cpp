@@ -212,7 +212,7 @@ void TSkinProvider::CMRecreateWnd(TMessage& m) {
     const bool linked = SkinEditorLinkWindow() && SkinEditorLinkWindow() == Wnd();
     TForm* form = form_;
     const std::weak_ptr<int> alive = aliveToken_;
-    moves_.CancelOutline();
+    moves_.CancelMoves();
     CallPrevious(m);
     if (alive.expired() || !form->HandleAllocated()) return;
     FollowNewWindow();

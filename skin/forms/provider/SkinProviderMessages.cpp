@@ -120,7 +120,9 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_ACTIVATEAPP: WMActivateApp(m); return;
         case WM_QUERYENDSESSION: WMQueryEndSession(m); return;
         case WM_SYSCOLORCHANGE: menuLine_.WMSysColorChange(m); return;
-        case WM_CONTEXTMENU: adapters_.WMContextMenu(m); return;
+        case WM_CONTEXTMENU:
+            if (!moves_.HoldsMouse()) adapters_.WMContextMenu(m);
+            return;
         case WM_ENTERMENULOOP: mdiParent_.WMEnterMenuLoop(m); return;
         case WM_EXITMENULOOP: mdiParent_.WMExitMenuLoop(m); return;
         case CM_RECREATEWND: CMRecreateWnd(m); return;
