@@ -429,21 +429,17 @@ TEST(SkSystemBarsXInput, ASkinnedBarStaysTheSkinsWhenThePointerLeavesIt) {
         ASSERT_FALSE(bars.empty()) << "the control shows a skinned bar: adapter "
                                    << (TSkMainWnd::GetAdapter(wnd) != nullptr) << ", style " << std::hex
                                    << ::GetWindowLongPtrW(wnd, GWL_STYLE);
-        // The content moves a line and back, as a list's does while it fills
-        // or the keyboard scrolls it: the control sets its bars' scroll info
-        // anew, which the system answers by drawing its own bars (the skin's
-        // go over them again).
-        for (const auto& [msg, down, up] : {std::tuple{WM_VSCROLL, SB_LINEDOWN, SB_LINEUP},
-                                            std::tuple{WM_HSCROLL, SB_LINERIGHT, SB_LINELEFT}}) {
-            ::SendMessageW(wnd, msg, down, 0);
-            ::SendMessageW(wnd, msg, up, 0);
-        }
-        ad::test::PumpUntil([] { return false; }, 100);
         RECT window{}, client{};
         ::GetWindowRect(wnd, &window);
         ::GetClientRect(wnd, &client);
         POINT rows{client.right / 2, client.bottom / 2};
         ::ClientToScreen(wnd, &rows);
+        auto shownBars = [&] {
+            std::vector<ad::test::TPrintedImage> images;
+            const ad::test::TPrintedImage all = ad::test::WindowPixels(wnd);
+            for (const RECT& b : bars) images.push_back(ad::test::Crop(all, b));
+            return images;
+        };
         for (const RECT& bar : bars) {
             const bool vertical = bar.bottom - bar.top > bar.right - bar.left;
             SCOPED_TRACE(vertical ? "vertical bar" : "horizontal bar");
@@ -451,25 +447,30 @@ TEST(SkSystemBarsXInput, ASkinnedBarStaysTheSkinsWhenThePointerLeavesIt) {
             const int thickness = vertical ? bar.right - bar.left : bar.bottom - bar.top;
             const POINT over{window.left + (vertical ? (bar.left + bar.right) / 2 : bar.left + thickness / 2),
                              window.top + (vertical ? bar.top + thickness / 2 : (bar.top + bar.bottom) / 2)};
-            auto shownBars = [&] {
-                std::vector<ad::test::TPrintedImage> images;
-                const ad::test::TPrintedImage all = ad::test::WindowPixels(wnd);
-                for (const RECT& b : bars) images.push_back(ad::test::Crop(all, b));
-                return images;
-            };
-            const std::vector<ad::test::TPrintedImage> before = shownBars();
-            for (const ad::test::TPrintedImage& b : before)
-                ASSERT_GT(ad::test::CountPixels(b, RECT{0, 0, b.Width, b.Height}, kArrowColor), 0) << "the skin's arrows";
-            auto expectUnchanged = [&](const char* step) {
+            for (const auto& [step, to] : {std::pair{"from the bar into the rows", rows},
+                                           std::pair{"from the bar out of the control", outside}}) {
+                SCOPED_TRACE(step);
+                ad::test::RunXTool("mousemove --sync " + XAt(over));
+                ad::test::PumpUntil([] { return false; }, 300);  // the hover's notices and their frame paint
+                // With the pointer over the bar, the content moves a line and
+                // back, as a list's does while it fills or the keyboard or the
+                // wheel scroll it: the control sets its bars' scroll info
+                // anew, which the system answers by drawing its own bars (the
+                // skin's go over them again).
+                for (const auto& [msg, down, up] : {std::tuple{WM_VSCROLL, SB_LINEDOWN, SB_LINEUP},
+                                                    std::tuple{WM_HSCROLL, SB_LINERIGHT, SB_LINELEFT}}) {
+                    ::SendMessageW(wnd, msg, down, 0);
+                    ::SendMessageW(wnd, msg, up, 0);
+                }
+                ad::test::PumpUntil([] { return false; }, 100);
+                const std::vector<ad::test::TPrintedImage> before = shownBars();
+                for (const ad::test::TPrintedImage& b : before)
+                    ASSERT_GT(ad::test::CountPixels(b, RECT{0, 0, b.Width, b.Height}, kArrowColor), 0) << "the skin's arrows";
+                ad::test::RunXTool("mousemove --sync " + XAt(to));
+                ad::test::PumpUntil([] { return false; }, 400);  // the leave, and the hover timer's end
                 const std::vector<ad::test::TPrintedImage> now = shownBars();
-                for (size_t i = 0; i < bars.size(); ++i) EXPECT_EQ(Differing(now[i], before[i]), 0) << step << ", bar " << i;
-            };
-            ad::test::RunXTool("mousemove --sync " + XAt(over) + " sleep 0.2 mousemove --sync " + XAt(rows));
-            ad::test::PumpUntil([] { return false; }, 400);  // the leave, and the hover timer's end
-            expectUnchanged("from the bar into the rows");
-            ad::test::RunXTool("mousemove --sync " + XAt(over) + " sleep 0.2 mousemove --sync " + XAt(outside));
-            ad::test::PumpUntil([] { return false; }, 400);
-            expectUnchanged("from the bar out of the control");
+                for (size_t i = 0; i < bars.size(); ++i) EXPECT_EQ(Differing(now[i], before[i]), 0) << "bar " << i;
+            }
         }
     }
     ad::test::RunXTool("mousemove --sync 0 0");
