@@ -399,6 +399,12 @@ struct TAllBarsForm {
     std::vector<TBarsControl> Controls;
 };
 
+bool IsListView(HWND wnd) {
+    wchar_t name[32]{};
+    ::GetClassNameW(wnd, name, 32);
+    return std::wstring(name) == WC_LISTVIEWW;
+}
+
 // The skinned bars a window shows, in window coordinates.
 std::vector<RECT> SkinnedBarsInWindow(HWND wnd) {
     std::vector<RECT> bars;
@@ -461,6 +467,12 @@ TEST(SkSystemBarsXInput, ASkinnedBarStaysTheSkinsWhenThePointerLeavesIt) {
                                                     std::tuple{WM_HSCROLL, SB_LINERIGHT, SB_LINELEFT}}) {
                     ::SendMessageW(wnd, msg, down, 0);
                     ::SendMessageW(wnd, msg, up, 0);
+                }
+                if (IsListView(wnd)) {
+                    // A list's rows counted anew, as while it fills.
+                    const WPARAM count = WPARAM(::SendMessageW(wnd, LVM_GETITEMCOUNT, 0, 0));
+                    ::SendMessageW(wnd, LVM_SETITEMCOUNT, count + 1, LVSICF_NOSCROLL);
+                    ::SendMessageW(wnd, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
                 }
                 ad::test::PumpUntil([] { return false; }, 100);
                 const std::vector<ad::test::TPrintedImage> before = shownBars();
