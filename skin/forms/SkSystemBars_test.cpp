@@ -558,6 +558,7 @@ TEST(SkSystemBars, TheCornerBetweenASkinnedAndASystemBarIsPainted) {
         const auto all = ad::test::WindowPixels(wnd);
         const POINT inSkinned{(skinned.Left + skinned.Right) / 2 - window.left, (skinned.Top + skinned.Bottom) / 2 - window.top};
         EXPECT_NE(all.At(inSkinned.x, inSkinned.y), ad::test::kUnpainted);
+        ad::test::SaveScreenshot(f.form->Handle(), horzSkinned ? "corner_skinned_horz.bmp" : "corner_skinned_vert.bmp");
     }
 }
 
