@@ -156,7 +156,9 @@ void TSkEditWnd::PaintFrame(HDC dc) {
     RECT w{};
     ::GetWindowRect(WindowHandle(), &w);
     const int width = w.right - w.left, height = w.bottom - w.top;
-    const int edge = LeftEdge() < 0 ? 2 : LeftEdge();
+    // The window's border, as wide on every side: measured where no bar is,
+    // as the system keeps its own vertical bar inside the edge on its side.
+    const int edge = LeftEdge() < 0 ? 2 : LeftScrollBar() ? RightEdge() : LeftEdge();
     const TSkinCacheImage& cache = *data->CacheImage;
     cache.Draw(dc, 0, 0, {0, 0, width, edge});
     cache.Draw(dc, 0, height - edge, {0, height - edge, width, height});

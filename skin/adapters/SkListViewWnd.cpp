@@ -203,6 +203,9 @@ void TSkListViewWnd::SkinnedWndProc(TMessage& m) {
             }
             if (m.Msg == WM_VSCROLL) m.LParam = 0;
             CallOldProc(m);
+            // The view set its bars' scroll info, which the system answers by
+            // drawing its own bars: the skin's go over them again.
+            if (!Scrolling()) RefreshScrollInfo(true);
             return;
         case WM_PRINT: {
             if (!ColorsApplied()) ApplySkinColors();
@@ -321,6 +324,10 @@ void TSkTreeViewWnd::SkinnedWndProc(TMessage& m) {
     }
     TSkEditWnd::SkinnedWndProc(m);
     if (m.Msg == WM_LBUTTONUP && ::GetCapture() == wnd) ::ReleaseCapture();
+    // The tree sets its bars' scroll info as it paints (after a scroll,
+    // later than the scroll message), which the system answers by drawing
+    // its own bars: the skin's go over them again.
+    if (m.Msg == WM_PAINT && !m.WParam && !Scrolling() && !Destroyed()) RefreshScrollInfo(true);
 }
 
 }  // namespace ad::skin::adapters

@@ -136,9 +136,21 @@ TRect TSkScrollWnd::BarRect(const TSkScrollBar& bar) const {
 }
 
 TRect TSkScrollWnd::CornerRect() const {
-    if (!horz_.Visible || !vert_.Visible) return {};
-    const TRect h = BarRect(horz_), v = BarRect(vert_);
-    return {v.Left, h.Top, v.Right, h.Bottom};
+    if (horz_.Visible && vert_.Visible) {
+        const TRect h = BarRect(horz_), v = BarRect(vert_);
+        return {v.Left, h.Top, v.Right, h.Bottom};
+    }
+    if (horz_.Visible == vert_.Visible) return {};
+    // One bar the skin's, the other the system's: the system fills the
+    // corner only beside two bars of its own, so the square between them is
+    // this adapter's to paint.
+    const int system = horz_.Visible ? 1 : 0;
+    const TSystemBars bars = SystemBars();
+    if (!bars.Shown[system]) return {};
+    const RECT& s = bars.Info[system].rcScrollBar;
+    const TRect skinned = BarRect(horz_.Visible ? horz_ : vert_);
+    return horz_.Visible ? TRect{s.left, skinned.Top, s.right, skinned.Bottom}
+                         : TRect{skinned.Left, s.top, skinned.Right, s.bottom};
 }
 
 bool TSkScrollWnd::ScrollBarEnabled(const TSkScrollBar& bar) const {
@@ -241,19 +253,10 @@ void TSkScrollWnd::NcCalcSize(TMessage& m) {
     RECT* rect = m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : reinterpret_cast<RECT*>(m.LParam);
     const RECT before = *rect;
     const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
-    // Bars the skin has no track for stay the system's: it reserves and paints them.
+    // Bars the skin has no track for stay the system's: it reserves and paints
+    // them. The previous procedure measures the frame without the skin's.
     const bool skinsHorz = SkinsBar(horz_), skinsVert = SkinsBar(vert_);
-    const LONG_PTR skinned = (skinsHorz ? WS_HSCROLL : 0) | (skinsVert ? WS_VSCROLL : 0);
-    if (style & skinned) {
-        // The previous procedure measures the frame without the system's bars.
-        styleChanging_ = true;
-        ::SetWindowLongPtrW(wnd, GWL_STYLE, style & ~skinned);
-        CallOldProc(m);
-        ::SetWindowLongPtrW(wnd, GWL_STYLE, style);
-        styleChanging_ = false;
-    } else {
-        CallOldProc(m);
-    }
+    CallOldProcWithoutSkinnedBars(m);
     WidenClientByMargin(*rect, before);
     leftEdge_ = rect->left - before.left;
     topEdge_ = rect->top - before.top;
@@ -298,6 +301,26 @@ TSkScrollBar* TSkScrollWnd::SkinnedBarHit(WPARAM hit) {
     return bar && bar->Visible ? bar : nullptr;
 }
 
+void TSkScrollWnd::CallOldProcWithoutSkinnedBars(TMessage& m) {
+    HWND wnd = WindowHandle();
+    const LONG_PTR style = ::GetWindowLongPtrW(wnd, GWL_STYLE);
+    const LONG_PTR skinned = (SkinsBar(horz_) ? WS_HSCROLL : 0) | (SkinsBar(vert_) ? WS_VSCROLL : 0);
+    if (!(style & skinned)) {
+        CallOldProc(m);
+        return;
+    }
+    styleChanging_ = true;
+    ::SetWindowLongPtrW(wnd, GWL_STYLE, style & ~skinned);
+    CallOldProc(m);
+    ::SetWindowLongPtrW(wnd, GWL_STYLE, style);
+    styleChanging_ = false;
+}
+
+// The system draws the hover of its own bars as the pointer moves over them
+// and leaves them, over whatever shows where it places them: a move over a
+// bar the skin draws is this adapter's alone (its hover timer sees the
+// pointer leave), and the leave reaches the system with the skin's bars out
+// of the style, so that it redraws only the bars it draws.
 void TSkScrollWnd::NcMouseMove(TMessage& m) {
     if (SkinnedBarHit(m.WParam)) {
         HWND wnd = WindowHandle();
@@ -312,6 +335,8 @@ void TSkScrollWnd::NcMouseMove(TMessage& m) {
             g_mouse.HoverTimer = ::SetTimer(wnd, kScrollHoverTimer, kHoverInterval, nullptr);
             PaintScrollBars(nullptr);
         }
+        m.Result = 0;
+        return;
     }
     CallOldProc(m);
 }
@@ -575,6 +600,7 @@ void TSkScrollWnd::SkinnedWndProc(TMessage& m) {
             return;
         }
         case WM_NCMOUSEMOVE: NcMouseMove(m); return;
+        case WM_NCMOUSELEAVE: CallOldProcWithoutSkinnedBars(m); return;
         case WM_NCLBUTTONDOWN:
         case WM_NCLBUTTONDBLCLK: NcButtonDown(m); return;
         case WM_NCRBUTTONDOWN:

@@ -84,6 +84,7 @@ public:
     bool BarlessForm() const;
     int LeftEdge() const { return leftEdge_; }
     int TopEdge() const { return topEdge_; }
+    int RightEdge() const { return rightEdge_; }
 
     // Re-reads both bars' scroll info of a visible window that is not
     // updating; repaints them when asked (and no window animation runs).
@@ -92,7 +93,8 @@ public:
     int ScrollMetric(const TSkScrollBar& bar, bool thickness) const;
     // The bar's rectangle in screen coordinates (empty when not visible).
     TRect BarRect(const TSkScrollBar& bar) const;
-    // The corner square between two visible bars, screen coordinates.
+    // The corner square between two visible bars, screen coordinates: two
+    // skinned ones, or a skinned one and one the system draws.
     TRect CornerRect() const;
     bool ScrollBarEnabled(const TSkScrollBar& bar) const;
     // The parts of the bar at its rectangle's size (bar coordinates).
@@ -162,6 +164,10 @@ private:
     // The bar a non-client hit code names when the skin draws it (visible);
     // null for other codes and for a bar the system draws and runs.
     TSkScrollBar* SkinnedBarHit(WPARAM hit);
+    // Hands the message on with the bars the skin draws taken out of the
+    // window's style for the while: the system measures, paints or tracks
+    // only its own bars.
+    void CallOldProcWithoutSkinnedBars(TMessage& m);
     void NcMouseMove(TMessage& m);
     void NcButtonDown(TMessage& m);
     void MouseMove(TMessage& m);

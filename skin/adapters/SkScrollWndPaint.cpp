@@ -239,7 +239,7 @@ void TSkScrollWnd::PaintScrollBars(HDC dc) {
         const int forced = thisBar && tracking_ ? mouse.DragThumbStart : -1;
         PaintBar(*bar, dc, forced, thisBar ? mouse.PressedPart : spNone);
     }
-    if (horz_.Visible && vert_.Visible) PaintCorner(dc);
+    PaintCorner(dc);
 }
 
 void TSkScrollWnd::PaintBar(TSkScrollBar& bar, HDC dc, int forcedThumbStart, int pressedPart) {
