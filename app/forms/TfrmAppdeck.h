@@ -152,6 +152,9 @@ public:
     TImage* prev;
     TSkinLabel *Label1, *Label2, *lblava, *totava, *lblnava, *totnava;
     TBackgroundWorker* Worker;
+    // Takes the scan's rows that arrived while the last ones were placed:
+    // its tick comes after the input and the paints waiting (see TakeScannedRows).
+    TTimer* tmrScanRows;
     // Hashes the selected program for its online scan page beside the window.
     TBackgroundWorker* trdOnlineScan;
     TStatusBar* SB;
@@ -271,6 +274,7 @@ private:
     // Adds what the worker's scan has handed over so far to view 1's entries
     // (and its page when it is not full) and to the list.
     void TakeScannedRows();
+    void ScanRowsTimer();
     void PlaceScannedRows(std::vector<TScannedEntry>&& found);
     bool ListViewActive() const { return vs2->Down() || vs3->Down(); }
     // Whether a row of the list shown is selected: the row actions act on none else.

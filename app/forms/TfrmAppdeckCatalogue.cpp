@@ -187,6 +187,7 @@ std::string TfrmAppdeck::SelectedProgram() {
 
 void TfrmAppdeck::CancelScan() {
     Worker->CancelAndWait();
+    tmrScanRows->SetEnabled(false);
 }
 
 void TfrmAppdeck::StartScan(int removedRow, bool selectRow, const std::string& selectName, bool keepPlace) {
@@ -223,6 +224,7 @@ void TfrmAppdeck::StartScan(int removedRow, bool selectRow, const std::string& s
 void TfrmAppdeck::WorkerWorkComplete(TBackgroundWorker*, bool Cancelled) {
     if (Cancelled) return;  // a newer choice replaced this scan
     TakeScannedRows();  // the last batch, when its request has not been handled yet
+    tmrScanRows->SetEnabled(false);
     int available = lv2->ItemCount();
     ShowCounters(available, std::max(scanSections_.load(), available));
     // The program named was selected when its row arrived; a row the user

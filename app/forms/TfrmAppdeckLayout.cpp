@@ -296,6 +296,11 @@ void TfrmAppdeck::BuildProgramList() {
         else TakeScannedRows();
     };
     Worker->OnWorkComplete = [this](TBackgroundWorker* w, bool c) { WorkerWorkComplete(w, c); };
+    tmrScanRows = new TTimer(this);
+    tmrScanRows->Name = "tmrScanRows";
+    tmrScanRows->SetEnabled(false);
+    tmrScanRows->SetInterval(USER_TIMER_MINIMUM);
+    tmrScanRows->OnTimer = [this](TObject*) { ScanRowsTimer(); };
 }
 
 // A row action is enabled with a selected row, and only when it has a handler.

@@ -74,13 +74,25 @@ void TfrmAppdeck::ApplyScan(bool largeIcons, std::vector<ViewEntry>&& rows) {
     lv2->SetItemCount(EntryCount);
 }
 
-// The worker asks for the next take only once these rows are in place: its
-// ask would otherwise queue ahead of everything else the thread was sent
-// meanwhile (the first rows cost Wine's list its scroll bars, 20-40 ms), and
-// those messages would wait for two takes in a row.
+// The worker asks for a take (a posted message) only while no take is going
+// on or waiting. Rows that arrived while these were placed are taken at
+// tmrScanRows's tick, not asked for at once: the system hands out posted
+// messages before input and paints (and Wine reads the X server's input only
+// every few hundred messages while posted ones keep coming), so asks that
+// followed each other without a gap would keep clicks, keys and the list's
+// paints waiting until the scan ends. A timer ticks only when no input and
+// no paint waits.
 void TfrmAppdeck::TakeScannedRows() {
     PlaceScannedRows(scanRows_.TakeHolding());
-    if (scanRows_.Release()) Worker->ReportFeedback(0, 0);
+    tmrScanRows->SetEnabled(scanRows_.Release());
+}
+
+// A click or a key the X server holds is read first, and handled before the
+// take: the tick comes again once it has been.
+void TfrmAppdeck::ScanRowsTimer() {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    if (HIWORD(::GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) != 0) return;
+    TakeScannedRows();
 }
 
 void TfrmAppdeck::PlaceScannedRows(std::vector<TScannedEntry>&& found) {
