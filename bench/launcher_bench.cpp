@@ -487,6 +487,7 @@ void InputSection(TApplication& app, const std::string& base) {
             int inScan = 0;
         } click, key;
         std::vector<double> scanEnds;
+        std::string scanWorst;
         for (int run = 0; run < kRuns; ++run) {
             // Idle: the whole list there, nothing running.
             Select(*form, "Own5000");
@@ -503,6 +504,7 @@ void InputSection(TApplication& app, const std::string& base) {
             PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
             PumpFor(app, 100);
             const auto chosen = Clock::now();
+            if (run == 0) LastDispatch().Reset();
             Select(*form, "Own5000");
             PumpUntil(app, [&] { return list->ItemCount() > 20 || !form->Worker->IsWorking(); });
             click.scan.push_back(timed("mousemove " + rowPoint(row) + " click 1", row, during));
@@ -511,6 +513,7 @@ void InputSection(TApplication& app, const std::string& base) {
             key.inScan += during;
             PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
             scanEnds.push_back(Ms(Clock::now() - chosen));
+            if (run == 0) scanWorst = LastDispatch().Worst();
         }
         const auto worst = [](const std::vector<double>& v) {
             return std::find(v.begin(), v.end(), -1.0) != v.end() ? -1.0 : *std::max_element(v.begin(), v.end());
@@ -518,6 +521,7 @@ void InputSection(TApplication& app, const std::string& base) {
         for (const auto& [what, f] : {std::pair<const char*, Figures*>{"click", &click}, {"key", &key}})
             std::printf("%-6d %-8s %14.1f %14.1f %14.1f %14.1f %10d/%d %10.0f\n", view, what, Median(f->idle),
                         worst(f->idle), Median(f->scan), worst(f->scan), f->inScan, kRuns, Median(scanEnds));
+        std::printf("%-6s the longest message during the first scan and its input: %s\n", "", scanWorst.c_str());
         list->OnSelectItem = noticed;
         form.reset();
     }

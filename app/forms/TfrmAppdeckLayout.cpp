@@ -275,7 +275,7 @@ void TfrmAppdeck::BuildProgramList() {
         item.SubItems = {e.Desc, e.Loc, e.Param};
         item.ImageIndex = e.ImageIndex;
     };
-    lv2->OnSelectItem = [this](TObject* s, int, bool) { lv2Click(s); };
+    lv2->OnSelectItem = [this](TObject*, int, bool selected) { lv2SelectItem(selected); };
     lv2->OnClick = [this](TObject* s) { lv2Click(s); };
     lv2->OnDblClick = [this](TObject*) {
         if (lv2->SelectedIndex() >= 0) RunAppz(button5);
@@ -299,7 +299,7 @@ void TfrmAppdeck::BuildProgramList() {
     tmrScanRows = new TTimer(this);
     tmrScanRows->Name = "tmrScanRows";
     tmrScanRows->SetEnabled(false);
-    tmrScanRows->SetInterval(USER_TIMER_MINIMUM);
+    tmrScanRows->SetInterval(250);
     tmrScanRows->OnTimer = [this](TObject*) { ScanRowsTimer(); };
 }
 

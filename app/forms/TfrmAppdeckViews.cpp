@@ -23,11 +23,14 @@ void TfrmAppdeck::vs1Click(TObject*) {
 
 // The list is filled anew for the view: the program it had selected is
 // selected again once the scan has listed it, and until then none is, with
-// the preview and the row actions cleared as the list is emptied.
+// the preview and the row actions cleared as the list is emptied. A program
+// whose row the running scan had yet to select (a kept one, or one a switch
+// before carried) is carried on the same way.
 void TfrmAppdeck::VSClick(TObject* Sender) {
     auto* button = dynamic_cast<TSpeedButton*>(Sender);
     if (!button) return;
-    const std::string selected = SelectedProgram();
+    std::string selected = SelectedProgram();
+    if (selected.empty() && Worker->IsWorking()) selected = scan_.selectName;
     CancelScan();  // the list is filled for this view; an older scan must not undo it
     button->SetDown(true);
     vs1Sht->SetTabVisible(false);
@@ -81,7 +84,10 @@ void TfrmAppdeck::ApplyScan(bool largeIcons, std::vector<ViewEntry>&& rows) {
 // every few hundred messages while posted ones keep coming), so asks that
 // followed each other without a gap would keep clicks, keys and the list's
 // paints waiting until the scan ends. A timer ticks only when no input and
-// no paint waits.
+// no paint waits. Its interval spaces the takes: each new count costs Wine's
+// report view its scroll bars and header laid out again (100-300 ms on a
+// loaded machine), during which input waits; the first take fills the rows
+// in sight, the later ones mostly add rows below them.
 void TfrmAppdeck::TakeScannedRows() {
     PlaceScannedRows(scanRows_.TakeHolding());
     tmrScanRows->SetEnabled(scanRows_.Release());
@@ -126,17 +132,29 @@ void TfrmAppdeck::ShowCounters(int available, int all) {
     totnava->SetCaption(IntToStr(all > available ? all - available : 0));
 }
 
-bool TfrmAppdeck::RowSelected() {
-    int row = lv2->SelectedIndex();
-    return ListViewActive() && !SelectedCategory().empty() && row >= 0 && row < EntryCount;
+const ViewEntry* TfrmAppdeck::ChosenProgram() {
+    if (!ListViewActive() || SelectedCategory().empty()) return nullptr;
+    const int row = lv2->SelectedIndex();
+    if (row >= 0) return row < EntryCount ? &ViewEntries[static_cast<size_t>(row)] : nullptr;
+    return scan_.kept ? &*scan_.kept : nullptr;
+}
+
+// The user's choice stands: the program the scan was to select once its row
+// arrived is given up, so that its arrival neither moves the selection nor
+// scrolls the list away from the row chosen.
+void TfrmAppdeck::lv2SelectItem(bool selected) {
+    if (selected) {
+        scan_.selectName.clear();
+        scan_.kept.reset();
+    }
+    lv2Click(lv2);
 }
 
 void TfrmAppdeck::lv2Click(TObject*) {
-    int row = lv2->SelectedIndex();
-    bool selected = RowSelected();
-    EnableRowActions(selected);
-    if (selected) {
-        const ViewEntry& e = ViewEntries[static_cast<size_t>(row)];
+    const ViewEntry* chosen = ChosenProgram();
+    EnableRowActions(chosen != nullptr);
+    if (chosen) {
+        const ViewEntry& e = *chosen;
         if (OwnedIcon icon = GetLargeIcon(ExpandEnvPath(e.Loc))) prev->Picture().SetIcon(std::move(icon));
         else prev->Picture().Clear();
         Label1->SetCaption(mainwindow::DoubleAmpersands(e.Name));
