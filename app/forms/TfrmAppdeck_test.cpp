@@ -454,6 +454,27 @@ TEST_F(MainWindowTest, CategoriesAreAddedRenamedAndDeletedSafely) {
     EXPECT_EQ(f.SelectedCategory(), "Games");
 }
 
+// A change of a category's name in case alone moves its file twice, through
+// a name of its own; a start after a run that ended between the two moves
+// lists the category under the name it was being given, its programs in it;
+// a leftover whose name another file has taken since is left alone.
+TEST_F(MainWindowTest, ACategoryWhoseRenameWasCutIsListedAtTheNextStart) {
+    const std::string exe = test::FixturePath("echoargs.exe");
+    Category("Kept", "[Other]\r\nLoc=" + exe + "\r\n");
+    test::WriteFileBytes(base.File("ADCat\\TOOLS.dat.4000000000.renaming"), "[Tool]\r\nLoc=" + exe + "\r\n");
+    test::WriteFileBytes(base.File("ADCat\\Kept.dat.4000000004.renaming"), "[Old]\r\n");
+    ASSERT_TRUE(RenameFile(base.File("ADCat\\Kept.dat"), base.File("ADCat\\KEPT.dat")));
+    Settings("ViewStyle=3\r\n");
+    TfrmAppdeck& f = Open();
+    std::vector<std::string> names = f.CategoryNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"KEPT", "TOOLS"}));
+    Select("TOOLS");
+    ASSERT_EQ(f.lv2->ItemCount(), 1);
+    EXPECT_EQ(f.ViewEntries[0].Name, "Tool");
+    EXPECT_TRUE(FileExists(base.File("ADCat\\Kept.dat.4000000004.renaming"))) << "taken over another file";
+}
+
 TEST_F(MainWindowTest, DroppedFilesGoToTheSelectedCategoryInOneSave) {
     Category("Tools", "");
     TfrmAppdeck& f = Open();
