@@ -2245,7 +2245,7 @@ TEST_F(MainWindowTest, SettingsAboutAndImportOpenModallyAndTheViewFollowsTheSett
         f.BitBtn1->Click();
         EXPECT_EQ(ModalCloser::closed, 1);
     }
-    EXPECT_TRUE(FileExists(base.File("ExcList.dat")));  // closing saved the exclusion list
+    EXPECT_FALSE(FileExists(base.File("ExcList.dat")));  // closed without an import: nothing saved
 }
 
 // Keys as a user presses them around the modal windows: the category list has
