@@ -3,6 +3,7 @@
 
 #include "framework/Forms.h"
 #include "framework/ParentBackground.h"
+#include "framework/SysUtils.h"
 #include "gif/GIFGraphics.h"
 #include "skin/adapters/SkAdapterUnit.h"
 #include "skin/controls/skAlphaImageList.h"
@@ -88,6 +89,12 @@ void SetLauncherClassLists(skin::TSkinManager& manager) {
     lists.SetText(skin::akSpeedButton, "TSpeedButton");
     lists.SetText(skin::akPanel, "TPanel\nTOutlinePanel");
     lists.SetText(skin::akGrid, "TReportGridWindow");
+}
+
+std::string MainWindowFailureText(const std::string& message) {
+    const std::string display = GetEnvVar("DISPLAY");
+    if (display.empty()) return message;
+    return "Appdeck could not open its window on the X display \"" + display + "\" (DISPLAY): " + message;
 }
 
 }  // namespace ad

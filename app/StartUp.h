@@ -4,6 +4,8 @@
 // system functions; and what it lets go of when its message loop has ended.
 #pragma once
 
+#include <string>
+
 namespace ad {
 
 class TApplication;
@@ -21,6 +23,11 @@ void StartUpUnits(TApplication& application);
 // Once until ShutDownProgram: later calls change nothing.
 void StartUpProgram();
 void ShutDownProgram();
+
+// The message for a main window that could not be made (message: the
+// error's own text): under Wine, which opens the X display named by DISPLAY
+// for the first window, it names that display.
+std::string MainWindowFailureText(const std::string& message);
 
 // The launcher's skin manager as the program sets it up: the skin directory,
 // extended borders, brightness, the effects and class lists below and the

@@ -116,7 +116,8 @@ TEST(StartUp, BindsTheWindowAdaptersSystemFunctionsUntilShutDown) {
 
 // Started where it can make no window (under Wine: an X display that does not
 // answer, as when the desktop process failed to start its display), the
-// program cannot show its error box either. It says why on its error output,
+// program cannot show its error box either. It says why on its error output
+// (naming the display it could not open),
 // which the scripts keep as its log, and ends with a failure code: it used to
 // end with 0 and no word. Started through the host's shell, as the scripts
 // start it, with the test's Wine server.
@@ -145,6 +146,7 @@ TEST(StartUp, AStartThatCanMakeNoWindowSaysWhyOnItsErrorOutputAndFails) {
     ::DeleteFileW(hostFile(L".out").c_str());
     EXPECT_NE(code, "0\n");
     EXPECT_NE(output.find("Error creating window TfrmAppdeck"), std::string::npos) << output;
+    EXPECT_NE(output.find("X display \":9999\""), std::string::npos) << output;
 }
 
 }  // namespace

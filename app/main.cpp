@@ -7,6 +7,7 @@
 
 #include "app/StartUp.h"
 #include "app/forms/TfrmAppdeck.h"
+#include "base/Exception.h"
 #include "framework/ExceptionBarrier.h"
 #include "framework/Forms.h"
 
@@ -20,7 +21,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // error box or, when none can show, on the error output: it ends with a
     // failure code.
     const bool ran = ad::Guarded([&] {
-        application.CreateForm<ad::TfrmAppdeck>();
+        try {
+            application.CreateForm<ad::TfrmAppdeck>();
+        } catch (const ad::Exception& e) {
+            throw ad::Exception(ad::MainWindowFailureText(e.Message));
+        }
         application.Run();
     });
     ad::ShutDownProgram();

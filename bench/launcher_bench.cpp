@@ -7,8 +7,9 @@
 // the desktop, the MUI cache and App Paths; start to first paint next to
 // Wine's own Notepad and one plain window, the shares of start-up inside the
 // process and the windows and paints it makes; and what each step per program
-// costs. Arguments choose sections (view1 resolve scan tray import start
-// startparts startwindows parts); none runs them all. startwindows:
+// costs; clicks and keys during the scan of 5000 programs, each its own file,
+// beside the same with no scan. Arguments choose sections (view1 resolve scan
+// input tray import start startparts startwindows parts); none runs them all. startwindows:
 // startparts, then every window made and every paint message, in order.
 // startrequests (only when named): one start-up child with its phases marked
 // for the server's log of requests (scripts/bench-start-requests.sh).
@@ -398,6 +399,130 @@ void ScanSection(TApplication& app, const std::string& base) {
                     std::printf("%-6s %-10s message 0x%04x at its longest, %.1f ms, sent meanwhile:\n%s", "", "",
                                 message, worst.first, worst.second.c_str());
         }
+        form.reset();
+    }
+    ::DeleteFileW(Widen(base + "Appdeck.ini").c_str());
+}
+
+// Runs xdotool on the display with the given arguments, without waiting
+// (Wine hands back no handle for a host program).
+bool XTool(const std::string& arguments) {
+    std::wstring command = L"/usr/bin/xdotool " + Widen(arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    const OwnedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
+    return true;
+}
+
+// Input during a long scan: a category of 5000 programs, each its own file
+// (links to one program), chosen in views 3 and 2. While its scan runs, a
+// click on a row and then the Down key, through the X server as a hand gives
+// them (xdotool), each timed from the tool's start until the list's selection
+// shows it; beside them the same input with no scan running. Median and worst
+// of 3 each (-1: not seen within 30 s), in how many runs the scan still ran
+// when the input was handled, and the scan's length.
+void InputSection(TApplication& app, const std::string& base) {
+    constexpr int kPrograms = 5000, kRuns = 3;
+    if (::GetFileAttributesW(L"Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES) {
+        std::printf("\nInput during a long scan: skipped, xdotool is missing\n");
+        return;
+    }
+    const std::string folder = base + "links\\";
+    ForceDirectories(folder);
+    const std::wstring source = L"C:\\windows\\system32\\winecfg.exe";
+    std::string text;
+    for (int i = 0; i < kPrograms; ++i) {
+        const std::string file = folder + Format("p%05d.exe", i);
+        if (!::CreateHardLinkW(Widen(file).c_str(), source.c_str(), nullptr))
+            ::CopyFileW(source.c_str(), Widen(file).c_str(), FALSE);
+        text += Format("[Program %05d]\r\nLoc=%s\r\n", i, file.c_str());
+    }
+    WriteText(CategoryFileName(base, "Own5000"), text);
+    WriteMixedCategory(CategoryFileName(base, "Scan1"), 1, SystemPrograms());
+    std::printf("\nInput during a long scan: %d programs, each its own file; from the input's start (xdotool) until the "
+                "list shows it (ms)\n", kPrograms);
+    std::printf("%-6s %-8s %14s %14s %14s %14s %12s %10s\n", "view", "input", "idle median", "idle worst",
+                "scan median", "scan worst", "in the scan", "scan ends");
+    for (int view : {3, 2}) {
+        WriteText(base + "Appdeck.ini", Format("[Settings]\r\nViewStyle=%d\r\n", view));
+        std::unique_ptr<TfrmAppdeck> form(CreateForm<TfrmAppdeck>(nullptr, base));
+        form->Show();
+        PumpFor(app, 300);
+        TListView* list = form->lv2;
+        // The time the list's selection last changed, by the row selected.
+        int selectedRow = -1;
+        Clock::time_point selectedAt{};
+        const auto noticed = list->OnSelectItem;
+        list->OnSelectItem = [&](TObject* s, int index, bool selected) {
+            if (selected) selectedRow = index, selectedAt = Clock::now();
+            noticed(s, index, selected);
+        };
+        const auto rowPoint = [&](int row) {
+            RECT r{};
+            r.left = LVIR_LABEL;
+            ::SendMessageW(list->Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+            POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            ::ClientToScreen(list->Handle(), &p);
+            return Format("%ld %ld", p.x, p.y);
+        };
+        // One input and its wait: the time until the row shows selected (-1: not within 30 s), and whether the scan still ran then.
+        const auto timed = [&](const std::string& arguments, int row, bool& duringScan) {
+            selectedRow = -1;
+            const auto start = Clock::now();
+            XTool(arguments);
+            bool scanning = false;
+            const bool seen = PumpUntil(app, [&] {
+                scanning = form->Worker->IsWorking();
+                return selectedRow == row || Clock::now() - start > std::chrono::seconds(30);
+            }) && selectedRow == row;
+            duringScan = scanning;
+            PumpFor(app, ::GetDoubleClickTime() + 100);  // no two clicks make a double click
+            return seen ? Ms(selectedAt - start) : -1.0;
+        };
+        struct Figures {
+            std::vector<double> idle, scan;
+            int inScan = 0;
+        } click, key;
+        std::vector<double> scanEnds;
+        std::string scanWorst;
+        for (int run = 0; run < kRuns; ++run) {
+            // Idle: the whole list there, nothing running.
+            Select(*form, "Own5000");
+            PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
+            PumpFor(app, 100);
+            bool during = false;
+            const int row = 2 + run;
+            click.idle.push_back(timed("mousemove " + rowPoint(row) + " click 1", row, during));
+            // The next row: below in the report view, beside in the icon view.
+            const std::string next = view == 3 ? "key Down" : "key Right";
+            key.idle.push_back(timed(next, row + 1, during));
+            // During the scan: the same once its first rows show.
+            Select(*form, "Scan1");
+            PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
+            PumpFor(app, 100);
+            const auto chosen = Clock::now();
+            if (run == 0) LastDispatch().Reset();
+            Select(*form, "Own5000");
+            PumpUntil(app, [&] { return list->ItemCount() > 20 || !form->Worker->IsWorking(); });
+            click.scan.push_back(timed("mousemove " + rowPoint(row) + " click 1", row, during));
+            click.inScan += during;
+            key.scan.push_back(timed(next, row + 1, during));
+            key.inScan += during;
+            PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
+            scanEnds.push_back(Ms(Clock::now() - chosen));
+            if (run == 0) scanWorst = LastDispatch().Worst();
+        }
+        const auto worst = [](const std::vector<double>& v) {
+            return std::find(v.begin(), v.end(), -1.0) != v.end() ? -1.0 : *std::max_element(v.begin(), v.end());
+        };
+        for (const auto& [what, f] : {std::pair<const char*, Figures*>{"click", &click}, {"key", &key}})
+            std::printf("%-6d %-8s %14.1f %14.1f %14.1f %14.1f %10d/%d %10.0f\n", view, what, Median(f->idle),
+                        worst(f->idle), Median(f->scan), worst(f->scan), f->inScan, kRuns, Median(scanEnds));
+        std::printf("%-6s the longest message during the first scan and its input: %s\n", "", scanWorst.c_str());
+        list->OnSelectItem = noticed;
         form.reset();
     }
     ::DeleteFileW(Widen(base + "Appdeck.ini").c_str());
@@ -886,6 +1011,7 @@ int main(int argc, char** argv) {
     if (Wanted(argc, argv, "view1")) View1Section(application, base, exe);
     if (Wanted(argc, argv, "resolve")) ResolveSection(base, exe);
     if (Wanted(argc, argv, "scan")) ScanSection(application, base);
+    if (Wanted(argc, argv, "input")) InputSection(application, base);
     if (Wanted(argc, argv, "tray")) TraySection(application, base);
     if (Wanted(argc, argv, "import")) ImportSection(application, base);
     if (Wanted(argc, argv, "start")) StartSection(base);

@@ -3,6 +3,8 @@
 
 #include <shellapi.h>
 
+#include <iterator>
+
 #include "framework/Handles.h"
 
 namespace ad {
@@ -59,6 +61,14 @@ bool ForceDirectories(const std::string& dirName) {
 
 bool RemoveFile(const std::string& fileName) { return ::DeleteFileW(Widen(fileName).c_str()) != 0; }
 
+namespace {
+
+// The free name a change of case goes through: the new name, the renaming
+// process's id and this ending.
+constexpr wchar_t kRenamingEnd[] = L".renaming";
+
+}  // namespace
+
 // A change of case alone goes through a free name in the same folder: Wine
 // finds the new name as the old file, ignoring case, and leaves the name as
 // it was while answering success.
@@ -67,13 +77,36 @@ bool RenameFile(const std::string& oldName, const std::string& newName) {
     const bool caseOnly = from != to && ::CompareStringOrdinal(from.c_str(), static_cast<int>(from.size()), to.c_str(),
                                                                static_cast<int>(to.size()), TRUE) == CSTR_EQUAL;
     if (!caseOnly) return ::MoveFileW(from.c_str(), to.c_str()) != 0;
-    const std::wstring step = from + L"." + std::to_wstring(::GetCurrentProcessId()) + L".renaming";
+    const std::wstring step = to + L"." + std::to_wstring(::GetCurrentProcessId()) + kRenamingEnd;
     if (!::MoveFileW(from.c_str(), step.c_str())) return false;
     if (::MoveFileW(step.c_str(), to.c_str())) return true;
     const DWORD error = ::GetLastError();
     ::MoveFileW(step.c_str(), from.c_str());
     ::SetLastError(error);
     return false;
+}
+
+int FinishInterruptedRenames(const std::string& folder) {
+    const std::wstring dir = Widen(IncludeTrailingPathDelimiter(folder));
+    int finished = 0;
+    for (const std::wstring& step : FindFiles(dir + L"*" + kRenamingEnd)) {
+        // "<new name>.<process id>.renaming"
+        const size_t end = step.size() - (std::size(kRenamingEnd) - 1);
+        const size_t dot = step.rfind(L'.', end - 1);
+        if (dot == std::wstring::npos || dot == 0 || dot + 1 == end) continue;
+        const std::wstring id = step.substr(dot + 1, end - dot - 1);
+        if (id.find_first_not_of(L"0123456789") != std::wstring::npos || id.size() > 10) continue;
+        // A rename another running process is in the middle of is left to it.
+        const DWORD process = static_cast<DWORD>(std::stoull(id));
+        if (process != ::GetCurrentProcessId())
+            if (OwnedKernelHandle running(::OpenProcess(SYNCHRONIZE, FALSE, process));
+                running && ::WaitForSingleObject(running.Get(), 0) == WAIT_TIMEOUT)
+                continue;
+        const std::wstring name = dir + step.substr(0, dot);
+        if (::GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;  // never over another file
+        if (::MoveFileW((dir + step).c_str(), name.c_str())) ++finished;
+    }
+    return finished;
 }
 
 bool CreateDir(const std::string& dirName) { return ::CreateDirectoryW(Widen(dirName).c_str(), nullptr) != 0; }

@@ -4,13 +4,15 @@
 # first page and the end of the scan, with the GUI thread's longest stall; next
 # to reading them key by key through the profile API), resolving 100k locations
 # of each form, the scans of views 3 and 2 of 500/2000/5000 programs with the
-# GUI thread's longest stall, the tray menu for 2000 programs (and the stall
+# GUI thread's longest stall, a click and a key (through the X server) during the
+# scan of 5000 programs each its own file beside the same with no scan, the tray
+# menu for 2000 programs (and the stall
 # while its icons arrive), Import Programs (300 shortcuts, 2000 MUI cache
 # values, 200 App Paths keys, removed again), start to first paint next to
 # Wine's Notepad and one plain window, the shares of start-up inside the
 # process with the windows and paints it makes, and the cost of each
-# per-program step. Arguments pick sections (view1 resolve scan tray import
-# start startparts startwindows parts). Then the Application Manager filling
+# per-program step. Arguments pick sections (view1 resolve scan input tray
+# import start startparts startwindows parts). Then the Application Manager filling
 # its grid with 10,000 programs in 100 categories. Not part of the tests. The machine's
 # load is printed with the figures. AD_START_BASE=<path to another build's
 # Appdeck.exe> adds that build to the start section, its runs alternating with

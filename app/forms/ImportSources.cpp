@@ -79,8 +79,12 @@ TImportFinds DesktopImports(const std::vector<std::string>& exclusions) {
             if (targetStorable && storedLink) found.Files.push_back(std::move(*storedLink));
             // The entry is named after the shortcut, which the add routine is
             // given: its program may be storable while the shortcut is not.
+            // A target refused is named with its shortcut, unless the system
+            // read it only through the code page ("?" for what it lacks).
             else if (IsProgramFileName(stored))
-                found.Refused.push_back({link, targetStorable ? TUnstorable::Name : TUnstorable::Location});
+                found.Refused.push_back({link, targetStorable ? TUnstorable::Name : TUnstorable::Location,
+                                         targetStorable || target.find(L'?') != std::wstring::npos ? std::wstring()
+                                                                                                   : target});
         }
     return found;
 }

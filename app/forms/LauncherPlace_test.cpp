@@ -476,6 +476,79 @@ TEST_F(LauncherPlace, ASaveReloadsTheCategoryWithoutWaitingForTheScan) {
     EXPECT_TRUE(f.btnedit->Enabled());
 }
 
+// Edit Program Details saved on the last of thousands of programs, each its
+// own file (a scan of seconds): until its row is back the header names it
+// and the toolbar's actions are on and act on it (Enter in the list starts
+// it); a row clicked before it is back stays chosen, the list does not jump
+// to the kept program, and Enter starts the clicked one; a view switch before
+// it is back carries it over, selected once its row arrives.
+TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
+    constexpr int kPrograms = 3000;
+    ForceDirectories(base.File("progs"));
+    const std::wstring source = Widen(test::FixturePath("echoargs.exe"));
+    std::string text;
+    for (int i = 1; i <= kPrograms; ++i) {
+        const std::string name = Format("P%04d", i), file = base.File("progs\\" + name + ".exe");
+        if (!::CreateHardLinkW(Widen(file).c_str(), source.c_str(), nullptr)) {
+            ASSERT_TRUE(::CopyFileW(source.c_str(), Widen(file).c_str(), FALSE)) << file;
+        }
+        text += "[" + name + "]\r\nLoc=" + file + "\r\nParam=--out=\"" + Launched() + "\" " + name + "\r\n";
+    }
+    Category("Tools", text);
+    TfrmAppdeck& f = Open(3);
+    ClickCategory("Tools");
+    const std::string kept = RowName(kPrograms - 1);
+    // What Enter in the list starts: the name the program wrote, "" for none.
+    const auto launchByEnter = [&] {
+        RemoveFile(Launched());
+        f.lv2->SetFocus();
+        Key(VK_RETURN);
+        test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 5000);
+        const std::string written = test::ReadFileBytes(Launched());
+        const size_t at = written.rfind("arg=");
+        return at == std::string::npos ? std::string() : Trim(written.substr(at + 4));
+    };
+    const struct {
+        const char* how;
+        std::function<void()> meanwhile;  // before the kept program's row is back
+        std::string selected;             // once the scan has ended
+        bool launchSelected;              // Enter then starts the selected program
+    } cases[] = {
+        {"Enter at once", [&] { EXPECT_EQ(launchByEnter(), kept); }, kept, false},
+        {"a row clicked", [&] { ClickRow(1); }, RowName(1), true},
+        {"Alt+2", [&] { Key('2', VK_MENU); }, kept, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Key('3', VK_MENU);
+        WaitForScan();
+        ClickRow(kPrograms - 1);
+        test::PumpPending();
+        ASSERT_EQ(RowName(f.lv2->SelectedIndex()), kept);
+        bool saved = false;
+        WhileModal driver([&] {
+            auto* edit = WhileModal::ActiveForm<TfrmADEdit>();
+            if (!edit || saved) return saved;
+            saved = true;
+            edit->SDAdd->Click();
+            return true;
+        });
+        Key(VK_RETURN, VK_CONTROL);  // Edit Program Details from the list
+        ASSERT_TRUE(test::PumpUntil([&] { return saved && !WhileModal::ActiveForm<TfrmADEdit>(); }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->ItemCount() > 2 || !f.Worker->IsWorking(); }, 10000));
+        ASSERT_TRUE(f.Worker->IsWorking()) << "the scan ended before the test could act";
+        ASSERT_LT(f.lv2->ItemCount(), kPrograms);
+        EXPECT_EQ(Place(), "header " + kept + ", selected (none), Launch on, Edit on");
+        c.meanwhile();
+        WaitForScan();
+        EXPECT_EQ(RowName(f.lv2->SelectedIndex()), c.selected);
+        EXPECT_EQ(f.Label1->Caption(), c.selected);
+        if (c.launchSelected) {
+            EXPECT_EQ(launchByEnter(), c.selected);
+        }
+    }
+}
+
 // View 2's rows arrive in groups as the scan finds them, and the list paints
 // between them as the program's message loop idles: whichever way the view
 // is reached, once they are all there its scroll range reaches the last of

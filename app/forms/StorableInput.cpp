@@ -20,14 +20,18 @@ std::wstring RefusedProgramsText(const std::vector<TRefusedProgram>& refused, co
     if (refused.size() == 1) {
         const TRefusedProgram& r = refused.front();
         return L"\"" + r.File + L"\" was not " + verb + L": " +
-               (r.What == TUnstorable::Name ? L"the name of the shortcut holds " : L"its location holds ") + cannot;
+               (r.What == TUnstorable::Name ? L"the name of the shortcut holds "
+                : r.Target.empty()          ? L"its location holds "
+                                            : L"the location of its target \"" + r.Target + L"\" holds ") +
+               cannot;
     }
     std::wstring text = std::to_wstring(refused.size()) + L" programs were not " + verb + L": their " +
                         (locations && names ? L"locations or shortcut names hold "
                          : names            ? L"shortcut names hold "
                                             : L"locations hold ") +
                         cannot + L"\r\n";
-    for (size_t i = 0; i < refused.size() && i < kNamedFiles; ++i) text += L"\r\n" + refused[i].File;
+    for (size_t i = 0; i < refused.size() && i < kNamedFiles; ++i)
+        text += L"\r\n" + refused[i].File + (refused[i].Target.empty() ? L"" : L" (its target " + refused[i].Target + L")");
     if (refused.size() > kNamedFiles) text += L"\r\n... and " + std::to_wstring(refused.size() - kNamedFiles) + L" more.";
     return text;
 }

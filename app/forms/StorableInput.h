@@ -17,6 +17,9 @@ namespace ad {
 struct TRefusedProgram {
     std::wstring File;  // as offered, whole
     TUnstorable What = TUnstorable::Location;
+    // A shortcut refused for its target's location: that target, named with
+    // it ("" otherwise, and when the system read it only through the code page).
+    std::wstring Target = std::wstring();
 };
 
 // The message for the files of one drop, one command line or one import that

@@ -255,7 +255,8 @@ HWND ProcessWindow(DWORD process, const wchar_t* windowClass) {
 
 // The program reaches its catalogue and settings through the code page:
 // started from a folder whose name the code page cannot hold, it could read
-// and write none of them. It says so at start, in a box over its window.
+// and write none of them. It says so at start, in a box over its window, and
+// once: closing it then shows no second box about a file it cannot write.
 TEST(UnstorableInput, AProgramFolderTheCodePageCannotHoldIsToldAtStart) {
     if (StorableText(kWide)) GTEST_SKIP() << "the code page " << ::GetACP() << " holds every character";
     test::TempDir base;
@@ -288,11 +289,31 @@ TEST(UnstorableInput, AProgramFolderTheCodePageCannotHoldIsToldAtStart) {
         },
         30000);
     const HWND owner = box ? ::GetWindow(box, GW_OWNER) : nullptr;
-    ::TerminateProcess(process.Get(), 0);
-    ::WaitForSingleObject(process.Get(), 10000);
     EXPECT_TRUE(main);
     EXPECT_TRUE(box);
     EXPECT_EQ(owner, main);
+    // Closed after the warning, it ends with no second box (it writes nothing there).
+    HWND second = nullptr;
+    if (box && main) {
+        ::PostMessageW(box, WM_CLOSE, 0, 0);
+        test::PumpUntil([&] { return !::IsWindow(box); }, 10000);
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        test::PumpUntil(
+            [&] {
+                second = ProcessWindow(started.dwProcessId, L"TMessageForm");
+                return second || ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0;
+            },
+            15000);
+    }
+    wchar_t secondText[512] = {};
+    if (second) ::EnumChildWindows(second, [](HWND child, LPARAM text) {
+        wchar_t* out = reinterpret_cast<wchar_t*>(text);
+        if (!*out) ::GetWindowTextW(child, out, 512);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(secondText));
+    ::TerminateProcess(process.Get(), 0);
+    ::WaitForSingleObject(process.Get(), 10000);
+    EXPECT_FALSE(second) << Narrow(secondText);
 
     // The box's text names the folder whole; a folder the code page holds gives none.
     const std::wstring text = ProgramFolderText(folder);
@@ -310,6 +331,17 @@ TEST(UnstorableInput, ARefusalOfManyFilesNamesTheFirstTen) {
     EXPECT_EQ(text.find(L"C:\\x\\10.exe"), std::wstring::npos);
     EXPECT_TRUE(text.ends_with(L"\r\n... and 2 more.")) << Narrow(text);
     EXPECT_EQ(RefusedProgramsText({}), L"");
+}
+
+// A shortcut refused for its target's location is named with that target.
+TEST(UnstorableInput, AShortcutRefusedForItsTargetIsNamedWithIt) {
+    const TRefusedProgram shortcut{L"C:\\Desktop\\Game.lnk", TUnstorable::Location, L"C:\\G\u00e9\\game.exe"};
+    EXPECT_EQ(RefusedProgramsText({shortcut}, L"imported"),
+              L"\"C:\\Desktop\\Game.lnk\" was not imported: the location of its target \"C:\\G\u00e9\\game.exe\" holds "
+              L"characters that the category file cannot store.");
+    const std::wstring text = RefusedProgramsText({shortcut, {L"C:\\x.exe", TUnstorable::Location}}, L"imported");
+    EXPECT_NE(text.find(L"\r\nC:\\Desktop\\Game.lnk (its target C:\\G\u00e9\\game.exe)\r\nC:\\x.exe"), std::wstring::npos)
+        << Narrow(text);
 }
 
 }  // namespace

@@ -37,7 +37,6 @@ TADImpro::TADImpro(TComponent* AOwner, ILauncherHost& host) : TForm(AOwner), hos
     Button1->OnClick = [this](TObject*) { Close(); };
 
     OnActivate = [this](TObject* s) { FormActivate(s); };
-    OnCloseQuery = [this](TObject*, bool& canClose) { canClose = ExclusionsStorable(); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
 
@@ -77,7 +76,11 @@ void TADImpro::FormActivate(TObject*) {
     if (FileExists(ExclusionFileName())) lstExc->Lines().LoadFromFile(ExclusionFileName());
 }
 
-void TADImpro::FormClose(TObject*, TCloseAction&) { lstExc->Lines().SaveToFile(ExclusionFileName()); }
+// The exclusion list is kept by an import (which refuses text the file
+// cannot hold); Cancel, Esc and the close box leave it as it was.
+void TADImpro::FormClose(TObject*, TCloseAction&) {
+    if (ModalResult == mrOk) lstExc->Lines().SaveToFile(ExclusionFileName());
+}
 
 void TADImpro::skBitBtn1Click(TObject*) {
     if (!ExclusionsStorable()) return;
@@ -109,8 +112,7 @@ void TADImpro::skBitBtn1Click(TObject*) {
     pbImport->SetPosition(pbImport->Max());
     // Programs the category file cannot hold are left out and named.
     if (!Unstorable.empty())
-        Application->MessageBox(RefusedProgramsText(Unstorable, L"imported"), Application->Title,
-                                MB_OK | MB_ICONWARNING);
+        Application->MessageBox(RefusedProgramsText(Unstorable, L"imported"), Caption(), MB_OK | MB_ICONWARNING);
     ModalResult = mrOk;
     Close();
 }

@@ -140,6 +140,7 @@ struct TShownBoxes {
         : saved(std::exchange(Application->OnMessageBox, nullptr)), answer([this] {
               if (auto* box = test::WhileModal::ActiveForm<TMessageForm>()) {
                   Texts.push_back(box->Message->WideText());
+                  Titles.push_back(box->Caption());
                   box->ModalResult = IDOK;
               }
               return false;
@@ -148,6 +149,7 @@ struct TShownBoxes {
     TShownBoxes(const TShownBoxes&) = delete;
     TShownBoxes& operator=(const TShownBoxes&) = delete;
     std::vector<std::wstring> Texts;
+    std::vector<std::string> Titles;
     std::function<int(const std::string&, const std::string&, UINT)> saved;
     test::WhileModal answer;
 };
@@ -204,6 +206,7 @@ TEST_F(ImportTest, ProgramsWhoseLocationsTheCategoryFileCannotHoldAreLeftOutAndN
         OpenImport(true, true, true).skBitBtn1->Click();
         // A shortcut's target, the MUI cache value, the App Paths key, and a shortcut's own name.
         ASSERT_EQ(shown.Texts.size(), 1u);
+        EXPECT_EQ(shown.Titles, (std::vector<std::string>{"Import Programs"}));  // as the dialog's other messages
         const std::wstring& text = shown.Texts[0];
         EXPECT_TRUE(text.starts_with(L"4 programs were not imported: their locations or shortcut names hold characters "
                                      L"that the category file cannot store."))
@@ -237,31 +240,47 @@ TEST_F(ImportTest, ProgramsWhoseLocationsTheCategoryFileCannotHoldAreLeftOutAndN
 
 // The exclusion list's file keeps the code page's text: a line with
 // characters it lacks would be saved with "?" in their place, and then match
-// other names of as many letters. Such a line is refused by name, on import
-// and on closing alike: nothing is imported or saved and the dialog stays.
+// other names of as many letters. Such a line is refused by name on import
+// (under the dialog's title): nothing is imported or saved and the dialog
+// stays. Cancel and the close box leave the dialog without a word and save
+// nothing, whatever the list holds.
 TEST_F(ImportTest, AnExclusionTheListFileCannotHoldIsRefusedByName) {
     const std::wstring game = L"\u0438\u0433\u0440\u0430.exe";
     if (StorableText(game)) GTEST_SKIP() << "the code page " << ::GetACP() << " holds " << Narrow(game);
     test::WriteFileBytes(base.File("ExcList.dat"), "EXCLUDED.EXE\r\n");
     TADImpro& d = OpenImport(true, true, true);
     d.lstExc->SetWideText(L"EXCLUDED.EXE\r\n" + game + L"\r\n");
-    for (TSkinBitBtn* button : {d.skBitBtn1, d.Button1}) {
-        SCOPED_TRACE(button->Name);
+    {
         TShownBoxes shown;
-        button->Click();
+        d.skBitBtn1->Click();
         EXPECT_EQ(shown.Texts, (std::vector<std::wstring>{L"Nothing was saved: the exclusion \"" + game +
                                                           L"\" holds characters that the exclusion list file cannot "
                                                           L"store."}));
+        EXPECT_EQ(shown.Titles, (std::vector<std::string>{"Import Programs"}));
         EXPECT_TRUE(d.Visible());
         EXPECT_EQ(test::ReadFileBytes(base.File("ExcList.dat")), "EXCLUDED.EXE\r\n");
         EXPECT_FALSE(FileExists(CategoryFileName(base.Path(), ImportCategory)));
     }
-    d.lstExc->SetWideText(L"EXCLUDED.EXE\r\nother.exe");
-    TShownBoxes shown;
-    d.Button1->Click();
-    EXPECT_TRUE(shown.Texts.empty());
-    EXPECT_FALSE(d.Visible());
-    EXPECT_EQ(test::ReadFileBytes(base.File("ExcList.dat")), "EXCLUDED.EXE\r\nother.exe\r\n");
+    const struct {
+        const char* how;
+        std::function<void(TADImpro&)> leave;
+    } ways[] = {
+        {"Cancel", [](TADImpro& i) { i.Button1->Click(); }},
+        {"the close box", [](TADImpro& i) { i.Close(); }},
+    };
+    for (const auto& w : ways) {
+        for (const std::wstring& text : {L"EXCLUDED.EXE\r\n" + game, std::wstring(L"EXCLUDED.EXE\r\nother.exe")}) {
+            SCOPED_TRACE(std::string(w.how) + " with " + Narrow(text));
+            TADImpro& left = OpenImport(true, true, true);
+            left.lstExc->SetWideText(text);
+            TShownBoxes shown;
+            w.leave(left);
+            EXPECT_TRUE(shown.Texts.empty());
+            EXPECT_FALSE(left.Visible());
+            EXPECT_EQ(test::ReadFileBytes(base.File("ExcList.dat")), "EXCLUDED.EXE\r\n");
+            EXPECT_FALSE(FileExists(CategoryFileName(base.Path(), ImportCategory)));
+        }
+    }
 }
 
 TEST_F(ImportTest, WithNoBoxOnlyTheExclusionListIsWritten) {
@@ -275,8 +294,9 @@ TEST_F(ImportTest, WithNoBoxOnlyTheExclusionListIsWritten) {
     TADImpro& again = OpenImport(false, false, false);  // loaded when it opens
     ASSERT_EQ(again.lstExc->Lines().Count(), 2);
     EXPECT_EQ(again.lstExc->Lines()[1], "B.EXE");
-    again.Button1->Click();  // Cancel saves the list too
-    EXPECT_TRUE(FileExists(base.File("ExcList.dat")));
+    again.lstExc->Lines().Add("c.exe");
+    again.Button1->Click();  // Cancel saves nothing
+    EXPECT_EQ(test::ReadFileBytes(base.File("ExcList.dat")), "a.exe\r\nB.EXE\r\n");
 }
 
 TEST_F(ImportTest, InReadOnlyModeNothingIsAddedYetTheCategoryIsListedAndSelected) {

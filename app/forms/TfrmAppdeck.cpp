@@ -150,6 +150,8 @@ void TfrmAppdeck::FormCreate(TObject*) {
     try {
         vs1Sht->SetTabVisible(true);
         vs2Sht->SetTabVisible(false);
+        // A category whose change of case was cut between its two moves is listed again.
+        FinishInterruptedRenames(CategoryFolder(BaseDir));
         ReadCategory();
         try {
             TRegistry reg;
@@ -278,9 +280,10 @@ void TfrmAppdeck::PlaceCategoryList() {
 // A portable program often runs where it cannot write (a read-only medium, a
 // folder without rights): the view style is then not kept, the user is told
 // once, and the window closes all the same.
+// In a folder the code page cannot hold (told at start) nothing is written.
 void TfrmAppdeck::FormClose(TObject*, TCloseAction&) {
     int style = vs1->Down() ? 1 : vs2->Down() ? 2 : vs3->Down() ? 3 : 0;
-    try {
+    if (programFolderText_.empty()) try {
         TIniFile ini(SettingsFileName());
         ini.WriteInteger("Settings", "ViewStyle", style);
     } catch (const Exception& e) {

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,10 @@ public:
     std::vector<std::string> CategoryNames() override;
     // Reads the selected category again without waiting for the scan: the
     // program kept by the window that asks (see ProgramMoved) is selected
-    // again as soon as its row arrives. Until then the preview and the row
-    // actions stay as they were, so that the focus returns to the control
-    // that opened that window (the Edit button, the list).
+    // again as soon as its row arrives, unless the user chose a row before.
+    // Until then the preview shows it and the row actions stay enabled and act
+    // on it, so that the focus returns to the control that opened that window
+    // (the Edit button, the list), and Enter there starts it.
     void ReloadCategory() override;
     // Asks for a reload of the category once the asking window has closed.
     void RequestReload() override { reloadRequested_ = true; }
@@ -153,6 +155,9 @@ public:
     TImage* prev;
     TSkinLabel *Label1, *Label2, *lblava, *totava, *lblnava, *totnava;
     TBackgroundWorker* Worker;
+    // Takes the scan's rows that arrived while the last ones were placed:
+    // its tick comes after the input and the paints waiting (see TakeScannedRows).
+    TTimer* tmrScanRows;
     // Hashes the selected program for its online scan page beside the window.
     TBackgroundWorker* trdOnlineScan;
     TStatusBar* SB;
@@ -273,10 +278,18 @@ private:
     // Adds what the worker's scan has handed over so far to view 1's entries
     // (and its page when it is not full) and to the list.
     void TakeScannedRows();
+    void ScanRowsTimer();
     void PlaceScannedRows(std::vector<TScannedEntry>&& found);
     bool ListViewActive() const { return vs2->Down() || vs3->Down(); }
-    // Whether a row of the list shown is selected: the row actions act on none else.
-    bool RowSelected();
+    // The program the row actions act on: the selected row's of the list
+    // shown, or while the kept program's row has not arrived and none is
+    // selected, the kept program (see ScanJob::kept); null for none.
+    const ViewEntry* ChosenProgram();
+    // Whether the row actions have a program to act on (ChosenProgram).
+    bool RowSelected() { return ChosenProgram() != nullptr; }
+    // A row became selected: by the user before the row of the program to
+    // select arrived, that program is not selected when it arrives.
+    void lv2SelectItem(bool selected);
     void lv2KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void lv2KeyPress(TObject* Sender, wchar_t& Key);
     void WorkerWorkComplete(TBackgroundWorker* Sender, bool Cancelled);
@@ -284,19 +297,21 @@ private:
     // stopping the scan that runs. selectRow: the end of the scan selects a
     // row of the list: the first, or after the removal of the row removedRow
     // (-1: none removed) the one at its place.
-    // selectName: the row of that program is selected as soon as it arrives
-    // (when it is not listed, the end of the scan does as selectRow says).
+    // selectName: the row of that program is selected as soon as it arrives,
+    // unless a row was chosen before (when it is not listed, the end of the
+    // scan does as selectRow says).
     // keepPlace: as for LoadCategory.
     void StartScan(int removedRow, bool selectRow = true, const std::string& selectName = std::string(),
                    bool keepPlace = false);
     // Loads the selected category as lstCatClick does; selectName as for
-    // StartScan. keepPlace: the preview and the row actions stay as they are
-    // until the row of selectName arrives (or the scan ends without it).
+    // StartScan. keepPlace: the preview and the row actions show the program
+    // selectName (as the file now holds it) and act on it until its row
+    // arrives, a row is chosen, or the scan ends without it.
     void LoadCategory(int removedRow, const std::string& selectName, bool keepPlace = false);
     // Selects the row of the program the scan is to select, when it is among
     // the rows from index first on.
     void SelectArrivedRow(size_t first);
-    // The name of the list's selected row, or "" when none is selected.
+    // The name of the program the row actions act on (ChosenProgram), or "" for none.
     std::string SelectedProgram();
     void ShowCounters(int available, int all);
     // Stops the worker's scan and waits for it: a newer choice replaces it.
@@ -332,8 +347,12 @@ private:
         bool listView = false;
         int removedRow = -1;
         bool selectRow = true;
-        std::string selectName;  // cleared once its row is selected
+        std::string selectName;  // cleared once its row is selected, or a row was chosen before it arrived
         bool keepPlace = false;
+        // With keepPlace, until its row arrives (or another row is chosen, or
+        // the scan ends): the kept program as the category file holds it. The
+        // preview shows it, and the row actions act on it.
+        std::optional<ViewEntry> kept;
     } scan_;
     THandOver<TScannedEntry> scanRows_;  // found by the worker, not yet in the views
     std::atomic<int> scanSections_{0};  // the entries of the scanned file, set by the scan

@@ -11,6 +11,7 @@
 #include "app/Catalogue.h"
 #include "app/SWSystem.h"
 #include "app/forms/StorableInput.h"
+#include "app/forms/ViewEntries.h"
 #include "base/WinText.h"
 #include "framework/ComThreadPool.h"
 #include "framework/Dialogs.h"
@@ -166,6 +167,7 @@ void TfrmAppdeck::SelectArrivedRow(size_t first) {
         if (AnsiSameText(ViewEntries[i].Name, scan_.selectName)) {
             scan_.selectName.clear();
             scan_.selectRow = false;
+            scan_.kept.reset();
             // The row goes from unselected to selected, and the list's notice
             // of it shows it in the preview with its actions.
             lv2->SetSelectedIndex(static_cast<int>(i));
@@ -181,12 +183,13 @@ void TfrmAppdeck::ProgramMoved(const std::string& category, const std::string& n
 }
 
 std::string TfrmAppdeck::SelectedProgram() {
-    const int row = lv2->SelectedIndex();
-    return row >= 0 && row < EntryCount ? ViewEntries[static_cast<size_t>(row)].Name : std::string();
+    const ViewEntry* chosen = ChosenProgram();
+    return chosen ? chosen->Name : std::string();
 }
 
 void TfrmAppdeck::CancelScan() {
     Worker->CancelAndWait();
+    tmrScanRows->SetEnabled(false);
 }
 
 void TfrmAppdeck::StartScan(int removedRow, bool selectRow, const std::string& selectName, bool keepPlace) {
@@ -206,6 +209,10 @@ void TfrmAppdeck::StartScan(int removedRow, bool selectRow, const std::string& s
     Worker->InitializesCom = scan_.request.Icons.has_value() || scan_.request.PageIcons > 0;
     if (std::string category = SelectedCategory(); !category.empty())
         scan_.request.CategoryFile = CategoryFileName(BaseDir, category);
+    // The row actions act on the kept program until its row arrives: on it
+    // as the window that asked for the reload left it.
+    if (keepPlace && scan_.listView) scan_.kept = ListedEntry(scan_.request, selectName);
+    scan_.keepPlace = keepPlace = scan_.kept.has_value();
     scanSections_ = 0;
     // The entries arrive in batches while the scan goes on.
     scanRows_.Take();
@@ -214,8 +221,8 @@ void TfrmAppdeck::StartScan(int removedRow, bool selectRow, const std::string& s
         ApplyScan(vs2->Down(), {});
         // The emptied list has no selection, and tells nobody: the preview
         // and the row actions follow it now, until the scan selects a row
-        // (unless they wait for the kept program's row).
-        if (!keepPlace) lv2Click(lv2);
+        // (or show the kept program until its row arrives).
+        lv2Click(lv2);
     }
     Worker->Start();
 }
@@ -223,6 +230,8 @@ void TfrmAppdeck::StartScan(int removedRow, bool selectRow, const std::string& s
 void TfrmAppdeck::WorkerWorkComplete(TBackgroundWorker*, bool Cancelled) {
     if (Cancelled) return;  // a newer choice replaced this scan
     TakeScannedRows();  // the last batch, when its request has not been handled yet
+    tmrScanRows->SetEnabled(false);
+    scan_.kept.reset();  // its row has arrived, or will not
     int available = lv2->ItemCount();
     ShowCounters(available, std::max(scanSections_.load(), available));
     // The program named was selected when its row arrived; a row the user
@@ -325,10 +334,10 @@ void TfrmAppdeck::lstCatKeyDown(TObject*, WORD& Key, TShiftState Shift) {
 
 // In Read Only mode the button is hidden and its key (Del) does nothing either.
 void TfrmAppdeck::btnremoveClick(TObject*) {
-    int row = lv2->SelectedIndex();
     std::string category = SelectedCategory();
-    if (!CanEdit() || !RowSelected()) return;
-    std::string name = ViewEntries[static_cast<size_t>(row)].Name;
+    const ViewEntry* chosen = ChosenProgram();
+    if (!CanEdit() || !chosen) return;
+    std::string name = chosen->Name;
     if (ConfirmRemove &&
         Application->MessageBox("Are you sure you want to remove \"" + name + "\" ?", Application->Title,
                                 MB_YESNO | MB_ICONQUESTION) != IDYES)

@@ -80,9 +80,9 @@ void TfrmAppdeck::btnAppPathClick(TObject*) {
 // The shortcut takes the row's stored name: the preview label's caption has
 // every "&" doubled.
 void TfrmAppdeck::btnCSClick(TObject*) {
-    int row = lv2->SelectedIndex();
-    if (!RowSelected()) return;
-    TShortcutSource source{button5->HelpKeyword, SelectedParam, ViewEntries[static_cast<size_t>(row)].Name};
+    const ViewEntry* chosen = ChosenProgram();
+    if (!chosen) return;
+    TShortcutSource source{button5->HelpKeyword, SelectedParam, chosen->Name};
     ShowModalForm<TfrmCShortcut>(this, std::move(source));
 }
 
@@ -121,9 +121,9 @@ void TfrmAppdeck::lblavaClick(TObject* Sender) {
 // In Read Only mode the button is hidden and its key (Ctrl+Enter) does nothing either.
 // The dialog's Save reloads the list with the edited program selected.
 void TfrmAppdeck::btneditClick(TObject*) {
-    int row = lv2->SelectedIndex();
-    if (!CanEdit() || row < 0 || row >= EntryCount) return;
-    ViewEntry entry = ViewEntries[static_cast<size_t>(row)];
+    const ViewEntry* chosen = ChosenProgram();
+    if (!CanEdit() || !chosen) return;
+    ViewEntry entry = *chosen;
     KeptProgramScope kept(keptProgram_, entry.Name);
     ShowModalForm<TfrmADEdit>(this, static_cast<ILauncherHost&>(*this), entry.Name, entry.Desc);
 }

@@ -275,7 +275,7 @@ void TfrmAppdeck::BuildProgramList() {
         item.SubItems = {e.Desc, e.Loc, e.Param};
         item.ImageIndex = e.ImageIndex;
     };
-    lv2->OnSelectItem = [this](TObject* s, int, bool) { lv2Click(s); };
+    lv2->OnSelectItem = [this](TObject*, int, bool selected) { lv2SelectItem(selected); };
     lv2->OnClick = [this](TObject* s) { lv2Click(s); };
     lv2->OnDblClick = [this](TObject*) {
         if (lv2->SelectedIndex() >= 0) RunAppz(button5);
@@ -296,6 +296,11 @@ void TfrmAppdeck::BuildProgramList() {
         else TakeScannedRows();
     };
     Worker->OnWorkComplete = [this](TBackgroundWorker* w, bool c) { WorkerWorkComplete(w, c); };
+    tmrScanRows = new TTimer(this);
+    tmrScanRows->Name = "tmrScanRows";
+    tmrScanRows->SetEnabled(false);
+    tmrScanRows->SetInterval(250);
+    tmrScanRows->OnTimer = [this](TObject*) { ScanRowsTimer(); };
 }
 
 // A row action is enabled with a selected row, and only when it has a handler.

@@ -23,11 +23,14 @@ void TfrmAppdeck::vs1Click(TObject*) {
 
 // The list is filled anew for the view: the program it had selected is
 // selected again once the scan has listed it, and until then none is, with
-// the preview and the row actions cleared as the list is emptied.
+// the preview and the row actions cleared as the list is emptied. A program
+// whose row the running scan had yet to select (a kept one, or one a switch
+// before carried) is carried on the same way.
 void TfrmAppdeck::VSClick(TObject* Sender) {
     auto* button = dynamic_cast<TSpeedButton*>(Sender);
     if (!button) return;
-    const std::string selected = SelectedProgram();
+    std::string selected = SelectedProgram();
+    if (selected.empty() && Worker->IsWorking()) selected = scan_.selectName;
     CancelScan();  // the list is filled for this view; an older scan must not undo it
     button->SetDown(true);
     vs1Sht->SetTabVisible(false);
@@ -74,13 +77,28 @@ void TfrmAppdeck::ApplyScan(bool largeIcons, std::vector<ViewEntry>&& rows) {
     lv2->SetItemCount(EntryCount);
 }
 
-// The worker asks for the next take only once these rows are in place: its
-// ask would otherwise queue ahead of everything else the thread was sent
-// meanwhile (the first rows cost Wine's list its scroll bars, 20-40 ms), and
-// those messages would wait for two takes in a row.
+// The worker asks for a take (a posted message) only while no take is going
+// on or waiting. Rows that arrived while these were placed are taken at
+// tmrScanRows's tick, not asked for at once: the system hands out posted
+// messages before input and paints (and Wine reads the X server's input only
+// every few hundred messages while posted ones keep coming), so asks that
+// followed each other without a gap would keep clicks, keys and the list's
+// paints waiting until the scan ends. A timer ticks only when no input and
+// no paint waits. Its interval spaces the takes: each new count costs Wine's
+// report view its scroll bars and header laid out again (100-300 ms on a
+// loaded machine), during which input waits; the first take fills the rows
+// in sight, the later ones mostly add rows below them.
 void TfrmAppdeck::TakeScannedRows() {
     PlaceScannedRows(scanRows_.TakeHolding());
-    if (scanRows_.Release()) Worker->ReportFeedback(0, 0);
+    tmrScanRows->SetEnabled(scanRows_.Release());
+}
+
+// A click or a key the X server holds is read first, and handled before the
+// take: the tick comes again once it has been.
+void TfrmAppdeck::ScanRowsTimer() {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    if (HIWORD(::GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) != 0) return;
+    TakeScannedRows();
 }
 
 void TfrmAppdeck::PlaceScannedRows(std::vector<TScannedEntry>&& found) {
@@ -114,17 +132,29 @@ void TfrmAppdeck::ShowCounters(int available, int all) {
     totnava->SetCaption(IntToStr(all > available ? all - available : 0));
 }
 
-bool TfrmAppdeck::RowSelected() {
-    int row = lv2->SelectedIndex();
-    return ListViewActive() && !SelectedCategory().empty() && row >= 0 && row < EntryCount;
+const ViewEntry* TfrmAppdeck::ChosenProgram() {
+    if (!ListViewActive() || SelectedCategory().empty()) return nullptr;
+    const int row = lv2->SelectedIndex();
+    if (row >= 0) return row < EntryCount ? &ViewEntries[static_cast<size_t>(row)] : nullptr;
+    return scan_.kept ? &*scan_.kept : nullptr;
+}
+
+// The user's choice stands: the program the scan was to select once its row
+// arrived is given up, so that its arrival neither moves the selection nor
+// scrolls the list away from the row chosen.
+void TfrmAppdeck::lv2SelectItem(bool selected) {
+    if (selected) {
+        scan_.selectName.clear();
+        scan_.kept.reset();
+    }
+    lv2Click(lv2);
 }
 
 void TfrmAppdeck::lv2Click(TObject*) {
-    int row = lv2->SelectedIndex();
-    bool selected = RowSelected();
-    EnableRowActions(selected);
-    if (selected) {
-        const ViewEntry& e = ViewEntries[static_cast<size_t>(row)];
+    const ViewEntry* chosen = ChosenProgram();
+    EnableRowActions(chosen != nullptr);
+    if (chosen) {
+        const ViewEntry& e = *chosen;
         if (OwnedIcon icon = GetLargeIcon(ExpandEnvPath(e.Loc))) prev->Picture().SetIcon(std::move(icon));
         else prev->Picture().Clear();
         Label1->SetCaption(mainwindow::DoubleAmpersands(e.Name));

@@ -454,6 +454,27 @@ TEST_F(MainWindowTest, CategoriesAreAddedRenamedAndDeletedSafely) {
     EXPECT_EQ(f.SelectedCategory(), "Games");
 }
 
+// A change of a category's name in case alone moves its file twice, through
+// a name of its own; a start after a run that ended between the two moves
+// lists the category under the name it was being given, its programs in it;
+// a leftover whose name another file has taken since is left alone.
+TEST_F(MainWindowTest, ACategoryWhoseRenameWasCutIsListedAtTheNextStart) {
+    const std::string exe = test::FixturePath("echoargs.exe");
+    Category("Kept", "[Other]\r\nLoc=" + exe + "\r\n");
+    test::WriteFileBytes(base.File("ADCat\\TOOLS.dat.4000000000.renaming"), "[Tool]\r\nLoc=" + exe + "\r\n");
+    test::WriteFileBytes(base.File("ADCat\\Kept.dat.4000000004.renaming"), "[Old]\r\n");
+    ASSERT_TRUE(RenameFile(base.File("ADCat\\Kept.dat"), base.File("ADCat\\KEPT.dat")));
+    Settings("ViewStyle=3\r\n");
+    TfrmAppdeck& f = Open();
+    std::vector<std::string> names = f.CategoryNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"KEPT", "TOOLS"}));
+    Select("TOOLS");
+    ASSERT_EQ(f.lv2->ItemCount(), 1);
+    EXPECT_EQ(f.ViewEntries[0].Name, "Tool");
+    EXPECT_TRUE(FileExists(base.File("ADCat\\Kept.dat.4000000004.renaming"))) << "taken over another file";
+}
+
 TEST_F(MainWindowTest, DroppedFilesGoToTheSelectedCategoryInOneSave) {
     Category("Tools", "");
     TfrmAppdeck& f = Open();
@@ -1566,6 +1587,73 @@ TEST_F(MainWindowTest, RowsShowInBatchesWhileTheScanRuns) {
     test::SaveScreenshot(f.Handle(), "frmAppdeck-view2.bmp");
 }
 
+// A category of thousands of programs, each its own file: its scan takes
+// seconds. A click on a row through the X server while the rows arrive is
+// handled before the scan ends, and the rows in sight are drawn meanwhile
+// (the list's own DC shows the first row's name), not only at its end.
+TEST_F(MainWindowTest, AClickDuringALongScanIsHandledBeforeItEndsAndTheRowsInSightAreDrawn) {
+    constexpr int kPrograms = 5000;
+    ForceDirectories(base.File("progs"));
+    const std::wstring source = Widen(test::FixturePath("echoargs.exe"));
+    std::string text;
+    for (int i = 0; i < kPrograms; ++i) {
+        const std::string file = base.File(Format("progs\\p%05d.exe", i));
+        if (!::CreateHardLinkW(Widen(file).c_str(), source.c_str(), nullptr)) {
+            ASSERT_TRUE(::CopyFileW(source.c_str(), Widen(file).c_str(), FALSE)) << file;
+        }
+        text += Format("[P%05d]\r\nLoc=%s\r\n", i, file.c_str());
+    }
+    Category("Big", text);
+    Settings("ViewStyle=3\r\n");
+    TfrmAppdeck& f = Open();
+    constexpr int kClicked = 3;
+    bool handled = false, handledWhileScanning = false;
+    int rowsAtClick = 0;
+    const auto noticed = f.lv2->OnSelectItem;
+    f.lv2->OnSelectItem = [&](TObject* s, int index, bool selected) {
+        if (selected && index == kClicked && !handled) {
+            handled = true;
+            handledWhileScanning = f.Worker->IsWorking();
+            rowsAtClick = f.lv2->ItemCount();
+        }
+        noticed(s, index, selected);
+    };
+    SelectNoWait("Big");
+    // The messages one at a time, as the program's loop takes them.
+    bool clicked = false, drawnWhileScanning = false;
+    DWORD firstRows = 0, lookedAt = 0;
+    test::DispatchOneByOneWhileWorking(f.Worker, [&] {
+        if (f.lv2->ItemCount() <= kClicked) return;
+        if (!firstRows) firstRows = ::GetTickCount();
+        if (!clicked) {
+            RECT r{};
+            r.left = LVIR_LABEL;
+            ::SendMessageW(f.lv2->Handle(), LVM_GETITEMRECT, kClicked, reinterpret_cast<LPARAM>(&r));
+            POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            ::ClientToScreen(f.lv2->Handle(), &p);
+            ASSERT_TRUE(test::RunXTool("mousemove " + test::XAt(p) + " click 1"));
+            clicked = true;
+        }
+        // From half a second after the first rows came, what the list shows
+        // of its first row's name (looked at every tenth of a second).
+        if (!drawnWhileScanning && ::GetTickCount() - firstRows > 500 && ::GetTickCount() - lookedAt >= 100) {
+            lookedAt = ::GetTickCount();
+            RECT r{};
+            r.left = LVIR_LABEL;
+            ::SendMessageW(f.lv2->Handle(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+            drawnWhileScanning = test::OffBackgroundPixels(f.lv2->Handle(), r) > 0;
+        }
+    });
+    test::PumpUntil([&] { return handled; }, 3000);
+    ASSERT_TRUE(clicked) << "the scan ended before its rows arrived";
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(handledWhileScanning) << "the click waited for the scan's end";
+    EXPECT_LT(rowsAtClick, kPrograms);
+    EXPECT_TRUE(drawnWhileScanning) << "the first row was blank while the scan ran";
+    EXPECT_EQ(f.lv2->ItemCount(), kPrograms);
+    EXPECT_EQ(f.lv2->SelectedIndex(), kClicked) << "the click's row stays chosen";
+}
+
 // A category chosen in view 2: the icons of each group the scan hands over
 // take their places in the grid as they come, not one on top of the other at
 // the first one's place (where every paint would draw them all).
@@ -2157,7 +2245,7 @@ TEST_F(MainWindowTest, SettingsAboutAndImportOpenModallyAndTheViewFollowsTheSett
         f.BitBtn1->Click();
         EXPECT_EQ(ModalCloser::closed, 1);
     }
-    EXPECT_TRUE(FileExists(base.File("ExcList.dat")));  // closing saved the exclusion list
+    EXPECT_FALSE(FileExists(base.File("ExcList.dat")));  // closed without an import: nothing saved
 }
 
 // Keys as a user presses them around the modal windows: the category list has

@@ -45,9 +45,48 @@ int FallbackImageIndex(bool largeIcons) {
     return ShellTypeIconIndex(".exe", largeIcons ? TShellIconSize::Large : TShellIconSize::Small);
 }
 
+namespace {
+
+enum { kName, kLoc, kParam, kDesc };
+
+// An entry of the file (name, location, parameters, description; moved from)
+// as the views take it, or none when it is not available.
+std::optional<TScannedEntry> ScanEntry(const TScanRequest& request, std::vector<std::string>& e) {
+    // The location after the registry and environment steps; without a
+    // drive it is taken relative to the program's folder.
+    std::string expanded = ExpandEnvPath(ResolveRegistryLocation(e[kLoc]));
+    bool relative = ExtractFileDrive(expanded).empty();
+    std::string resolved = relative ? request.BaseDir + expanded : expanded;
+    bool listed = !expanded.empty() && FileExists(resolved);
+    bool available;
+    if (request.PlainLocations) available = FileAvailable(e[kLoc], request.BaseDir);
+    else if (expanded.empty()) available = false;
+    else if (relative) available = listed || FileExists(expanded);
+    else available = listed || FileExists(request.BaseDir + expanded);
+    if (!available) return std::nullopt;
+    std::string desc = std::move(e[kDesc]);
+    TScannedEntry entry;
+    entry.Row = ViewEntry{std::move(e[kName]), desc.empty() ? NoDescription : std::move(desc), std::move(resolved),
+                          ExpandEnvPath(e[kParam]), -1};
+    entry.Listed = listed;
+    return entry;
+}
+
+}  // namespace
+
+std::optional<ViewEntry> ListedEntry(const TScanRequest& request, const std::string& name) {
+    if (name.empty() || request.CategoryFile.empty()) return std::nullopt;
+    TIniFile ini(request.CategoryFile);
+    if (!ini.SectionExists(name)) return std::nullopt;
+    std::vector<std::string> e{name, ini.ReadString(name, "Loc", ""), ini.ReadString(name, "Param", ""),
+                               ini.ReadString(name, "Desc", "")};
+    std::optional<TScannedEntry> entry = ScanEntry(request, e);
+    if (!entry || !entry->Listed) return std::nullopt;
+    return std::move(entry->Row);
+}
+
 bool ScanCategory(const TScanRequest& request, TComThreadPool& pool, const std::function<bool()>& stop,
                   const std::function<void(std::vector<TScannedEntry>&&)>& found, int& sections) {
-    enum { kName, kLoc, kParam, kDesc };
     std::vector<std::vector<std::string>> entries;
     {
         TIniFile ini(request.CategoryFile);
@@ -66,26 +105,8 @@ bool ScanCategory(const TScanRequest& request, TComThreadPool& pool, const std::
     for (size_t first = 0; first < entries.size(); first += kScanGroup) {
         if (stop && stop()) return false;
         size_t end = std::min(entries.size(), first + kScanGroup);
-        for (size_t i = first; i < end; ++i) {
-            std::vector<std::string>& e = entries[i];
-            // The location after the registry and environment steps; without a
-            // drive it is taken relative to the program's folder.
-            std::string expanded = ExpandEnvPath(ResolveRegistryLocation(e[kLoc]));
-            bool relative = ExtractFileDrive(expanded).empty();
-            std::string resolved = relative ? request.BaseDir + expanded : expanded;
-            bool listed = !expanded.empty() && FileExists(resolved);
-            bool available;
-            if (request.PlainLocations) available = FileAvailable(e[kLoc], request.BaseDir);
-            else if (expanded.empty()) available = false;
-            else if (relative) available = listed || FileExists(expanded);
-            else available = listed || FileExists(request.BaseDir + expanded);
-            if (!available) continue;
-            std::string desc = std::move(e[kDesc]);
-            TScannedEntry& entry = group.emplace_back();
-            entry.Row = ViewEntry{std::move(e[kName]), desc.empty() ? NoDescription : std::move(desc),
-                                  std::move(resolved), ExpandEnvPath(e[kParam]), -1};
-            entry.Listed = listed;
-        }
+        for (size_t i = first; i < end; ++i)
+            if (std::optional<TScannedEntry> entry = ScanEntry(request, entries[i])) group.push_back(std::move(*entry));
         if (icons) {
             std::vector<std::string> files;
             for (const TScannedEntry& s : group) files.push_back(s.Listed ? s.Row.Loc : std::string());

@@ -58,6 +58,11 @@ struct TScannedEntry {
     OwnedIcon PageIcon;
 };
 
+// The entry of that name as the category file holds it now, looked at as a
+// scan does; none when the list would not show it (missing, or its file not
+// there). Reads the file on the calling thread.
+std::optional<ViewEntry> ListedEntry(const TScanRequest& request, const std::string& name);
+
 // Reads the category file once, sorts its entries by name (as the hidden name
 // list sorts them) and hands the available ones to found() in that order, a
 // few at a time, with their icons when asked for (looked up on the pool's
