@@ -234,6 +234,17 @@ void TForm::SetIcon(IconRef icon) {
 }
 
 SIZE TForm::FrameSize() {
+    if (HandleAllocated() && !::IsIconic(handle_) && !::IsZoomed(handle_)) {
+        RECT window{}, client{};
+        ::GetWindowRect(handle_, &window);
+        ::GetClientRect(handle_, &client);
+        // The scroll bars belong to the client size, as the styles' frame has them.
+        const LONG_PTR style = ::GetWindowLongPtrW(handle_, GWL_STYLE);
+        const int bars = (style & WS_VSCROLL) ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
+        const int barsH = (style & WS_HSCROLL) ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
+        if (window.right > window.left)
+            return SIZE{window.right - window.left - client.right - bars, window.bottom - window.top - client.bottom - barsH};
+    }
     TCreateParams p;
     CreateParams(p);
     DWORD style = HandleAllocated() ? static_cast<DWORD>(::GetWindowLongPtrW(handle_, GWL_STYLE)) : p.Style;

@@ -135,7 +135,9 @@ protected:
 
 private:
     void DoClose(TCloseAction& action);
-    // What the frame its styles give (border, caption, menu bar) adds to the client size.
+    // What the frame (border, caption, menu bar) adds to the client size: the
+    // shown window's own, which a window procedure may have made other than
+    // its styles give (a skin's frame); without a window, the styles'.
     SIZE FrameSize();
     void CenterOn(HWND other);
     void ApplyIcon();

@@ -477,9 +477,8 @@ void TSkBorderForm::PunchHole(TPoint point) {
 
 // ---- Painting ----
 
-void TSkBorderForm::KeyFrameCorners(const TImageView32& image, const TRect& inner, int state) {
-    const TSkinTables* skin = Skin();
-    const TSkinCommonData* data = owner_.BorderSkinData();
+void TSkBorderForm::KeyFrameCorners(const TSkinTables* skin, const TSkinCommonData* data, const TImageView32& image,
+                                    const TRect& inner, int state) {
     if (!skin || !data || !skin->IsValidSectionIndex(data->SkinIndex)) return;
     const int formSection = data->SkinIndex;
     const TSkinGeneralData& section = skin->Section(formSection);
@@ -519,7 +518,7 @@ void TSkBorderForm::PaintBorderImage(const TImageView32& image, int state) {
     const TRect inner = owner_.FrameLayout().Inner(image.Width, image.Height);
     // The frame's corners over the title band are the form's (soft borders
     // lay a frame of their own round the image).
-    if (!(skin->GlobalInfo.BorderMode == 1 && LayeredAlphaShows())) KeyFrameCorners(image, inner, state);
+    if (!(skin->GlobalInfo.BorderMode == 1 && LayeredAlphaShows())) KeyFrameCorners(skin, owner_.BorderSkinData(), image, inner, state);
     TBitmap32* source = state > 0 ? skin->ExtBorderActive.get() : skin->ExtBorderInactive.get();
     if (!source) source = skin->ExtBorderActive ? skin->ExtBorderActive.get() : skin->ExtBorderInactive.get();
     TImageView32 from = source ? source->View() : TImageView32{};

@@ -119,6 +119,12 @@ public:
     // then stays above every window it stacks, and a click on it neither raises
     // nor activates the form in its eyes. The form wears its frame itself there.
     static bool StaysWithItsForm();
+    // The form section's corner masks, else the corners of its border mask
+    // (at most 8 pixels square), keyed onto the frame's four corners in inner
+    // (the title band painted over the frame's top ones): a border window's
+    // image, or the frame a form wears itself where it has none.
+    static void KeyFrameCorners(const TSkinTables* skin, const TSkinCommonData* data, const TImageView32& image,
+                                const TRect& inner, int state);
 
 private:
     bool HandleMessage(TMessage& m);
@@ -129,10 +135,6 @@ private:
     void FollowDragged();
     // The system hides the window with its owner; true when the owner keeps it (see TSkBorderOwner::HideOnBorder).
     bool KeptForHide(const TMessage& m);
-    // The form section's corner masks, else the corners of its border mask
-    // (at most 8 pixels square), keyed onto the frame's four corners in inner
-    // (the title band painted over the frame's top ones).
-    void KeyFrameCorners(const TImageView32& image, const TRect& inner, int state);
     int SizingCode(TPoint p, int width, int height);
     TPoint ToWindow(TPoint screen) const;
     TPoint MessagePoint(const TMessage& m) const;

@@ -881,5 +881,108 @@ TEST(SkinTitleBarOnForm, TheCaptionStartsAfterTheLeftItemsAndTheBarIsForgottenWh
     EXPECT_EQ(::SendMessageW(f.skinned.wnd, WM_NCHITTEST, 0, onButton), HTCAPTION);
 }
 
+
+// An item's hover events run as copies too, like its press, release and
+// click: each may delete its own item. The handler is not freed under it,
+// and the item that then takes the deleted one's code never was hot: when
+// the mouse moves on it gets no leave without an enter.
+TEST(SkinTitleBarOnForm, AnItemsEventMayDeleteItAndTheNextItemGetsNoStrayLeave) {
+    enum TEvent { evEnter, evLeave, evPress, evClick };
+    const struct Case {
+        const char* name;
+        TEvent event;
+    } cases[] = {{"enter deletes", evEnter}, {"leave deletes", evLeave}, {"press deletes", evPress},
+                 {"click deletes", evClick}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBarForm f;
+        TSkinProvider* p = f.skinned.provider;
+        ASSERT_NE(p, nullptr);
+        HWND wnd = f.skinned.wnd;
+        TSkTitleBarItem* first = f.button;
+        TSkTitleBarItem* next = f.info;  // takes the first one's code once it goes
+        const LPARAM on = f.Centre(*first);
+        const LPARAM away = ScreenPoint(wnd, f.skinned.form->Width() / 2, 8);
+        bool deleted = false;
+        TItemProbe probe;
+        probe.item = first;
+        probe.action = [&] {
+            deleted = true;
+            f.bar->DeleteItem(probe.item->Index());
+        };
+        TItemProbe* const capture = &probe;
+        const TNotifyEvent notifyProbe = [capture](TObject*) { ProbeFromHandler(&capture); };
+        const TMouseEvent mouseProbe = [capture](TObject*, TMouseButton, TShiftState, int, int) {
+            ProbeFromHandler(&capture);
+        };
+        if (c.event == evEnter) first->OnMouseEnter = notifyProbe;
+        if (c.event == evLeave) first->OnMouseLeave = notifyProbe;
+        if (c.event == evPress) first->OnMouseDown = mouseProbe;
+        if (c.event == evClick) first->OnClick = notifyProbe;
+        int nextEnters = 0, nextLeaves = 0;
+        next->OnMouseEnter = [&](TObject*) { ++nextEnters; };
+        next->OnMouseLeave = [&](TObject*) { ++nextLeaves; };
+
+        ::SendMessageW(wnd, WM_NCMOUSEMOVE, kHitTitleBarItem, on);
+        if (c.event == evPress || c.event == evClick) {
+            ::SendMessageW(wnd, WM_NCLBUTTONDOWN, kHitTitleBarItem, on);
+            ::SendMessageW(wnd, WM_NCLBUTTONUP, ::SendMessageW(wnd, WM_NCHITTEST, 0, on), on);
+        }
+        ::SendMessageW(wnd, WM_NCMOUSEMOVE, HTCAPTION, away);
+        ::SendMessageW(wnd, WM_NCMOUSEMOVE, HTCAPTION, ScreenPoint(wnd, f.skinned.form->Width() / 2 + 4, 8));
+
+        EXPECT_TRUE(deleted);
+        EXPECT_EQ(probe.calls, 1);
+        EXPECT_FALSE(probe.ranFromItem) << "the handler's closure was freed while it ran";
+        ASSERT_EQ(f.bar->ItemCount(), 2);
+        EXPECT_EQ(nextLeaves, nextEnters) << "the next item got a leave without an enter";
+        EXPECT_EQ(next->MouseState, 0);
+        EXPECT_FALSE(next->Animation) << "the next item fades";
+        EXPECT_FALSE(p->Captions().ElementPressed());
+        EXPECT_NE(p->HotElement(), kHitTitleBarItem) << "the next item is taken for the hot one";
+    }
+}
+
+// A title button's press and release name the same point in the same frame:
+// the window image's, where the button's rectangle lies (it starts at the
+// border window's corner when there is one).
+TEST(SkinTitleBarOnForm, ATitleButtonsPressAndReleaseGetThePointInTheWindowImage) {
+    for (const bool bordered : {false, true}) {
+        SCOPED_TRACE(bordered ? "with a border window" : "without a border window");
+        TSkinnedForm f;
+        TSkinProvider* p = f.provider;
+        ASSERT_NE(p, nullptr);
+        if (bordered) {
+            TSkBorderForm::AlphaShowsSeam = +[] { return true; };
+            f.skin.Manager->SetExtendedBorders(true);
+            ad::test::PumpPending();
+            ASSERT_TRUE(p->BorderForm() && p->BorderForm()->Handle());
+        }
+        std::vector<std::string> seen;
+        auto at = [](const char* event, int x, int y) {
+            return std::string(event) + " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        };
+        TSkinTitleButton button;
+        button.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) { seen.push_back(at("down", x, y)); };
+        button.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int x, int y) { seen.push_back(at("up", x, y)); };
+        p->TitleSettings().AddTitleButton(std::move(button));
+        p->TitleLayout().Layout();
+        f.PaintFrame();
+        const TRect r = p->TitleSettings().TitleButtons()[0].Run.Rect;
+        ASSERT_FALSE(IsEmpty(r));
+        const TPoint inImage{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+        const TPoint origin = p->Metrics().ImageOrigin();
+        const LPARAM screen = MAKELPARAM(origin.X + inImage.X, origin.Y + inImage.Y);
+        // With a border window the press reaches the form through it, and the
+        // form asks it for the code of the release.
+        if (bordered) ::SendMessageW(p->BorderForm()->Handle(), WM_NCLBUTTONDOWN, HTBORDER, screen);
+        else ::SendMessageW(f.wnd, WM_NCLBUTTONDOWN, kHitTitleButton, screen);
+        ::SendMessageW(f.wnd, WM_NCLBUTTONUP, bordered ? WPARAM(-1) : WPARAM(kHitTitleButton), screen);
+        EXPECT_EQ(seen, (std::vector<std::string>{at("down", inImage.X, inImage.Y), at("up", inImage.X, inImage.Y)}));
+        p->TitleSettings().ClearTitleButtons();
+        TSkBorderForm::AlphaShowsSeam = nullptr;
+    }
+}
+
 }  // namespace
 }  // namespace ad::skin::forms

@@ -2,6 +2,8 @@
 // updating and freeing.
 #include "skin/forms/provider/SkBorderPart.h"
 
+#include <algorithm>
+
 #include "framework/RedrawFlags.h"
 #include "skin/engine/win/SkinGdiPaint.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -15,7 +17,9 @@ TSkBorderPart::TSkBorderPart(TSkinProvider& owner) : TSkProviderPart(owner) {}
 
 TSkBorderPart::~TSkBorderPart() = default;
 
-bool TSkBorderPart::BorderFormWanted() {
+bool TSkBorderPart::BorderFormWanted() { return TSkBorderForm::StaysWithItsForm() && SkinFrameOfStyle(); }
+
+bool TSkBorderPart::SkinFrameOfStyle() {
     TSkinManager* manager = owner_.Manager();
     TForm* form = owner_.OwnerForm();
     if (!form || owner_.Inert() || !form->HandleAllocated() || !manager || !owner_.Skinned() ||
@@ -23,7 +27,7 @@ bool TSkBorderPart::BorderFormWanted() {
         return false;
     const bool framed = form->BorderStyle != TFormBorderStyle::bsNone || (owner_.Style() & WS_CHILD);
     return framed && !form->Parent() && form->FormStyle() != TFormStyle::fsMDIChild && owner_.AllowExtBorders() &&
-           LayeredWindowsAvailable() && TSkBorderForm::StaysWithItsForm() && (!owner_.Metrics().IsZoomed() || !manager->Options.NativeBordersMaximized());
+           LayeredWindowsAvailable() && (!owner_.Metrics().IsZoomed() || !manager->Options.NativeBordersMaximized());
 }
 
 bool TSkBorderPart::BorderFormComing() {
@@ -33,6 +37,7 @@ bool TSkBorderPart::BorderFormComing() {
 }
 
 void TSkBorderPart::UpdateBorderForm(bool enable) {
+    UpdateWornFrame(enable);
     if (!enable || !BorderFormWanted()) {
         if (!borderForm_) return;
         borderForm_.reset();
@@ -69,6 +74,74 @@ void TSkBorderPart::WMExitSizeMove(TMessage& m) {
 void TSkBorderPart::WMSizing(TMessage& m) {
     owner_.CallPrevious(m);
     if (Form()) Form()->UpdateBorderWindow(false);
+}
+
+// ---- The skin's frame worn by the form's own window ----
+
+bool TSkBorderPart::SkinFrameWanted() {
+    TSkinManager* manager = owner_.Manager();
+    return !TSkBorderForm::StaysWithItsForm() && manager && manager->ExtendedBorders() && owner_.Skin() &&
+           (owner_.Style() & (WS_CAPTION | WS_CHILD)) == WS_CAPTION && SkinFrameOfStyle();
+}
+
+const TMargins* TSkBorderPart::WornFrame() const {
+    return worn_ && wornWnd_ && wornWnd_ == owner_.Wnd() ? &*worn_ : nullptr;
+}
+
+TMargins TSkBorderPart::SystemFrameSides() {
+    RECT r{};
+    HWND wnd = owner_.Wnd();
+    const DWORD style = DWORD(::GetWindowLongPtrW(wnd, GWL_STYLE)) & ~DWORD(WS_VSCROLL | WS_HSCROLL);
+    ::AdjustWindowRectEx(&r, style, FALSE, DWORD(::GetWindowLongPtrW(wnd, GWL_EXSTYLE)));
+    return {-r.left, -r.top, r.right, r.bottom};
+}
+
+void TSkBorderPart::UpdateWornFrame(bool on) {
+    HWND wnd = owner_.Wnd();
+    // A minimised window keeps its frame until it is restored.
+    if (!wnd || ::IsIconic(wnd)) return;
+    if (wornWnd_ != wnd) {
+        wornWnd_ = wnd;  // a new window comes with the system's frame
+        worn_.reset();
+    }
+    std::optional<TMargins> wanted;
+    if (on && SkinFrameWanted()) {
+        // The skin's title takes in the top border, as in a border window's image.
+        const TSkinGlobalInfo& info = owner_.Skin()->GlobalInfo;
+        const TMargins system = SystemFrameSides();
+        const int side = info.BorderWidth > 0 ? info.BorderWidth : system.Left;
+        wanted = TMargins{side, info.TitleHeight > 0 ? info.TitleHeight : system.Top, side, side};
+    }
+    if (wanted == worn_) return;
+    const TMargins system = SystemFrameSides();
+    const TMargins from = worn_.value_or(system), to = wanted.value_or(system);
+    worn_ = wanted;
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    UINT flags = SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+    if (::IsZoomed(wnd)) {
+        flags |= SWP_NOMOVE | SWP_NOSIZE;  // its place is the work area's
+    } else {
+        r.left -= to.Left - from.Left;
+        r.top -= to.Top - from.Top;
+        r.right += to.Right - from.Right;
+        r.bottom += to.Bottom - from.Bottom;
+    }
+    ::SetWindowPos(wnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
+}
+
+void TSkBorderPart::WMNCCalcSize(TMessage& m) {
+    owner_.CallPrevious(m);
+    const TMargins* worn = WornFrame();
+    if (!worn || !m.LParam || ::IsIconic(owner_.Wnd())) return;
+    RECT& client = m.WParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : *reinterpret_cast<RECT*>(m.LParam);
+    // The system left its own frame round the client (and its menu bar and
+    // scroll bars inside that): the worn frame takes the frame's place.
+    const TMargins system = SystemFrameSides();
+    client.left += worn->Left - system.Left;
+    client.top += worn->Top - system.Top;
+    client.right = std::max(client.left, client.right - LONG(worn->Right - system.Right));
+    client.bottom = std::max(client.top, client.bottom - LONG(worn->Bottom - system.Bottom));
 }
 
 }  // namespace ad::skin::forms

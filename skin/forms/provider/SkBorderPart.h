@@ -1,12 +1,18 @@
 // TSkBorderPart: the form's border window (the extended border drawn
 // around the form by a layered window of its own). It keeps the border
 // object, says whether the form wants one and whether one is about to come,
-// and makes, updates and frees it.
+// and makes, updates and frees it. Where the form cannot have one (Wine
+// hands it to a window manager) it puts the skin's frame on the form's own
+// window instead.
 // The provider owns one.
 #pragma once
 
-#include <memory>
+#include <windows.h>
 
+#include <memory>
+#include <optional>
+
+#include "base/Geometry.h"
 #include "framework/Controls.h"
 
 #include "skin/forms/provider/SkProviderPart.h"
@@ -39,8 +45,29 @@ public:
     // The form is being sized: the border window follows without a repaint. Passed on first.
     void WMSizing(TMessage& m);
 
+    // ---- The skin's frame worn by the form's own window ----
+    // Where Wine hands the form to a window manager there is no border window
+    // (TSkBorderForm::StaysWithItsForm) and the window shows undecorated: its
+    // own frame then takes the skin's border widths and title height, which
+    // elsewhere the border window shows around it.
+    bool SkinFrameWanted();
+    // The sides of the frame the window wears now; null while it wears the system's.
+    const TMargins* WornFrame() const;
+    // Puts the skin's frame on or takes it off as wanted now (on false: off),
+    // the client keeping its size and its place on the screen.
+    void UpdateWornFrame(bool on = true);
+    // The client area inside the frame the window wears. Passed on first.
+    void WMNCCalcSize(TMessage& m);
+
 private:
+    // What the form wants of an extended border, whoever shows it.
+    bool SkinFrameOfStyle();
+    // The sides of the system's frame for the window's style.
+    TMargins SystemFrameSides();
+
     std::unique_ptr<TSkBorderForm> borderForm_;
+    HWND wornWnd_ = nullptr;         // the window the worn frame is on
+    std::optional<TMargins> worn_;   // its sides; none: the system's frame
 };
 
 }  // namespace ad::skin::forms

@@ -224,7 +224,7 @@ void TSkCaptionButtonsPart::PlaceButtons(int& x) {
 // ---- Painting ----
 
 TRect TSkCaptionButtonsPart::ButtonAreaRect() {
-    const int width = FormBorderWidth(owner_.OwnerForm()->Handle(), owner_.BorderForm(), true) + ButtonsWidth() +
+    const int width = owner_.Metrics().BorderWidthTotal(true) + ButtonsWidth() +
                       owner_.Metrics().ShadowMargins().Right + 10;
     const int imageWidth =
         owner_.SkinData->CacheImage ? owner_.SkinData->CacheImage->Width() : owner_.Metrics().ImageWidth();
@@ -466,7 +466,25 @@ void TSkCaptionButtonsPart::RepaintElement(int id) {
 
 // ---- Hover, press and release ----
 
+TSkTitleBarItem* TSkCaptionButtonsPart::HotItem(int code) {
+    TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(code);
+    return item && hotItemLife_ && item->LifeToken() == hotItemLife_ ? item : nullptr;
+}
+
+void TSkCaptionButtonsPart::SetHot(int id) {
+    if (id == hotElement_) return;
+    hotElement_ = id;
+    TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(id);
+    hotItemLife_ = item ? item->LifeToken() : nullptr;
+}
+
 void TSkCaptionButtonsPart::SetHotElement(int id, bool repaint) {
+    // A hot item that a handler deleted is forgotten: the item now at its
+    // code never became hot, and gets neither a fade-out nor a leave.
+    if (hotElement_ >= kHitTitleBarItem && !HotItem(hotElement_)) {
+        hotElement_ = 0;
+        hotItemLife_.reset();
+    }
     if (id == hotElement_ || !owner_.DrawNonClientArea()) return;
     owner_.MenuLine().RestoreHotItem();
     const int previous = hotElement_;
@@ -478,15 +496,21 @@ void TSkCaptionButtonsPart::SetHotElement(int id, bool repaint) {
             // handler took the button away meanwhile.
             if (TSkTitleButtonRun* run = TitleButtonRunByCode(previous)) run->State = ssNormal;
             titleButtonHint_.reset();
-        } else if (TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(previous)) {
+        } else if (TSkTitleBarItem* item = HotItem(previous)) {
             item->MouseState = ssNormal;
             owner_.TitleBar()->StopItemHint();
             owner_.TitleBarItems().FadeItem(*item, false);
-            if (item->OnMouseLeave) item->OnMouseLeave(item);
+            // A copy runs: the handler may delete its item, or close the form.
+            if (const TNotifyEvent onMouseLeave = item->OnMouseLeave) {
+                const std::weak_ptr<int> alive = owner_.AliveToken();
+                onMouseLeave(item);
+                if (alive.expired()) return;
+            }
         }
         if (repaint) RepaintElement(previous);
     }
     hotElement_ = id;
+    hotItemLife_.reset();
     if (pressed_ || id < 1) return;
     if (TSkCaptionElement* e = ElementByCode(id)) {
         e->State = ssHot;
@@ -498,8 +522,14 @@ void TSkCaptionButtonsPart::SetHotElement(int id, bool repaint) {
             titleButtonHint_ = PopupHintText(button->Hint, {cursor.x, cursor.y});
     } else if (TSkTitleBarItem* item = owner_.TitleBarItems().ItemOf(id)) {
         item->MouseState = ssHot;
-        if (item->OnMouseEnter) item->OnMouseEnter(item);
-        if (TSkTitleBarItem* still = owner_.TitleBarItems().ItemOf(id)) {
+        hotItemLife_ = item->LifeToken();
+        // A copy runs: the handler may delete its item, or close the form.
+        if (const TNotifyEvent onMouseEnter = item->OnMouseEnter) {
+            const std::weak_ptr<int> alive = owner_.AliveToken();
+            onMouseEnter(item);
+            if (alive.expired()) return;
+        }
+        if (TSkTitleBarItem* still = HotItem(id)) {
             owner_.TitleBar()->StartItemHint(*still, owner_.Metrics().ImageOrigin());
             // With fades the image keeps the normal look under the fading hot one.
             if (repaint && CaptionFadeAllowed(id)) {
@@ -610,17 +640,22 @@ void TSkCaptionButtonsPart::ReleaseCaptionElement(int code, TPoint screenPoint) 
             return;
         default:
             if (std::shared_ptr<TSkinTitleButton> button = HoldTitleButton(code)) {
-                const TPoint origin = owner_.Metrics().WindowOrigin();
-                FireTitleButtonEvent(std::move(button), &TSkinTitleButton::OnMouseUp, screenPoint.X - origin.X,
-                                     screenPoint.Y - origin.Y);
+                FireTitleButton(std::move(button), &TSkinTitleButton::OnMouseUp, screenPoint);
                 if (!gone()) ClearHotElement();
             }
             return;
     }
 }
 
+void TSkCaptionButtonsPart::FireTitleButton(std::shared_ptr<TSkinTitleButton> button,
+                                            TMouseEvent TSkinTitleButton::*event, TPoint screenPoint) {
+    const TPoint origin = owner_.Metrics().ImageOrigin();
+    FireTitleButtonEvent(std::move(button), event, screenPoint.X - origin.X, screenPoint.Y - origin.Y);
+}
+
 void TSkCaptionButtonsPart::Forget() {
     hotElement_ = 0;
+    hotItemLife_.reset();
     pressed_ = false;
     titleButtonHint_.reset();
 }

@@ -25,6 +25,7 @@
 namespace ad::skin::forms {
 
 class TSkinProvider;
+class TSkTitleBarItem;
 
 // The seven caption elements of a provider.
 enum TSkCaptionElementId : int { ceClose, ceMax, ceMin, ceHelp, ceMdiClose, ceMdiRestore, ceMdiMin, ceCount };
@@ -99,12 +100,16 @@ public:
     // No caption element hot or pressed any more (the hot one repainted).
     void ClearHotElement();
     // The hot element taken as it is, without repainting (a title item pressed).
-    void SetHot(int id) { hotElement_ = id; }
+    void SetHot(int id);
     void SetPressed(bool pressed) { pressed_ = pressed; }
     // Nothing hot or pressed, nothing repainted (the skin went).
     void Forget();
     // The left button released over code: the pressed element does its command.
     void ReleaseCaptionElement(int code, TPoint screenPoint);
+    // A user title button's mouse event (the left button), at a screen point
+    // given in the window image's coordinates, where the button's rectangle lies.
+    void FireTitleButton(std::shared_ptr<TSkinTitleButton> button, TMouseEvent TSkinTitleButton::*event,
+                         TPoint screenPoint);
     // After a release: no element or title button keeps the pressed look.
     void ReleaseAll();
     // The right button went down on the caption (a release there opens the system menu).
@@ -128,9 +133,13 @@ private:
     void CaptionFadeStep(TSkThreadedTimer& timer, const TRect& rect);
     void CopyElementToWindow(const TRect& rect);
     void UpdateCaptionGlow(int id, const TRect& rect, int glyphKind, int state);
+    // The title bar item of a hot code while it is still the item that became
+    // hot: after a handler deleted that item its code names the next one.
+    TSkTitleBarItem* HotItem(int code);
 
     std::array<TSkCaptionElement, ceCount> elements_;
     int hotElement_ = 0;
+    std::shared_ptr<const bool> hotItemLife_;  // the hot title bar item's life token
     bool pressed_ = false;
     bool rightPressed_ = false;
     bool largeCaptionButtons_ = true;

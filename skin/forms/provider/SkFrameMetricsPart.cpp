@@ -58,6 +58,8 @@ bool TSkFrameMetricsPart::HelpShown() const {
 int TSkFrameMetricsPart::CaptionHeight(bool useSkin) {
     if (!owner_.OwnerForm()) return 0;
     if ((!HasBorder() || (owner_.Style() & WS_CAPTION) != WS_CAPTION) && !IsIconic()) return 0;
+    // The title band the window wears is the window's own, with or without the skin.
+    if (const TMargins* worn = owner_.Border().WornFrame()) return worn->Top;
     const int system = SysCaptionHeight(owner_.OwnerForm());
     if (!useSkin) return system;
     int h = SkinTitleHeight(owner_.BorderForm(), IsZoomed());
@@ -81,16 +83,30 @@ int TSkFrameMetricsPart::ExtraCaptionHeight(bool maximised) {
 
 int TSkFrameMetricsPart::TitleTopOffset() {
     const TMargins shadow = ShadowMargins();
-    if (!owner_.BorderForm()) return IsZoomed() ? 6 : 0;
+    if (!owner_.BorderForm() && !owner_.Border().WornFrame()) return IsZoomed() ? 6 : 0;
     const TSkinTables* skin = owner_.Skin();
     return shadow.Top + (IsZoomed() ? 4 : (skin ? skin->GlobalInfo.BITop : 0));
 }
 
 int TSkFrameMetricsPart::BorderWidthTotal(bool useSkin) {
+    if (const TMargins* worn = owner_.Border().WornFrame()) return worn->Left;
     return FormBorderWidth(owner_.Wnd(), owner_.BorderForm(), useSkin);
 }
 
-int TSkFrameMetricsPart::TopBorderTotal(bool useSkin) { return FormTopBorder(owner_.Wnd(), owner_.BorderForm(), useSkin); }
+int TSkFrameMetricsPart::TopBorderTotal(bool useSkin) {
+    // A worn frame's title takes in its top border.
+    if (owner_.Border().WornFrame()) return 0;
+    return FormTopBorder(owner_.Wnd(), owner_.BorderForm(), useSkin);
+}
+
+int TSkFrameMetricsPart::FrameBelowClient() {
+    if (const TMargins* worn = owner_.Border().WornFrame()) return worn->Bottom;
+    return TopBorderTotal(false);
+}
+
+int TSkFrameMetricsPart::OwnCaptionHeight() {
+    return owner_.Border().WornFrame() ? CaptionHeight() : SysCaptionHeight(owner_.OwnerForm());
+}
 
 bool TSkFrameMetricsPart::ExtBordersAllowed() {
     TSkinManager* manager = owner_.Manager();
@@ -111,6 +127,11 @@ int TSkFrameMetricsPart::ExtraTitleHeight() {
 
 int TSkFrameMetricsPart::ExtraBorderWidth() {
     return owner_.BorderForm() ? BorderWidthTotal(true) - BorderWidthTotal(false) : 0;
+}
+
+int TSkFrameMetricsPart::BorderBeyondSystem() {
+    if (const TMargins* worn = owner_.Border().WornFrame()) return worn->Left - FormBorderWidth(owner_.Wnd(), nullptr, false);
+    return ExtraBorderWidth();
 }
 
 TMargins TSkFrameMetricsPart::OuterOffsets() {
@@ -182,7 +203,7 @@ int TSkFrameMetricsPart::TitleAreaHeight() {
     ::GetClientRect(wnd, &client);
     // The form's own horizontal bar lies below the client area, no part of the frame.
     int h = WindowRectOf(wnd).Height() - client.bottom - ShownBarThickness(SB_HORZ);
-    if (CaptionHeight() > 0 || (owner_.Style() & WS_BORDER)) h -= TopBorderTotal();
+    if (CaptionHeight() > 0 || (owner_.Style() & WS_BORDER)) h -= FrameBelowClient();
     h = std::max(h, 0);
     if (IsIconic()) h += TopBorderTotal();
     return h;

@@ -40,11 +40,19 @@ public:
     int TitleTopOffset();
     int BorderWidthTotal(bool useSkin = true);
     int TopBorderTotal(bool useSkin = true);
+    // The frame's rows below the client (and its own horizontal bar).
+    int FrameBelowClient();
+    // The caption's rows in the window itself, below its top border: the
+    // system's, or the skin's where the window wears the skin's frame.
+    int OwnCaptionHeight();
     bool ExtBordersAllowed();
     TMargins ShadowMargins();
     // What the border window adds above the window and beside it (0 without one).
     int ExtraTitleHeight();
     int ExtraBorderWidth();
+    // How much wider than the system's the frame's sides are: what the border
+    // window adds, or what the frame the window wears adds to the system's.
+    int BorderBeyondSystem();
     // What the extended border adds around the window (all 0 without one).
     TMargins OuterOffsets();
     // A maximising form's title is taller than the system's (set by GetMinMaxInfo).

@@ -106,7 +106,7 @@ int TSkMenuLinePart::Count() {
     ::GetWindowRect(wnd, &window);
     ::GetClientRect(wnd, &client);
     // Where the client area starts on the screen, less the frame below it.
-    int t = window.top + (window.bottom - window.top) - client.bottom - owner_.Metrics().TopBorderTotal(false);
+    int t = window.top + (window.bottom - window.top) - client.bottom - owner_.Metrics().FrameBelowClient();
     // The form's own horizontal scroll bar lies below the client: not a menu row.
     if (scroll && scroll->HorzBar().Visible) t -= scroll->BarRect(scroll->HorzBar()).Height();
     const int b = item.bottom;

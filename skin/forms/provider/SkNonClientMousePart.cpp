@@ -82,7 +82,8 @@ int TSkNonClientMousePart::HitTest(TPoint screenPoint) {
     }
 
     if (!zoomed && owner_.Metrics().IsSizeable() && !owner_.BorderForm()) {
-        const int b = owner_.Metrics().BorderWidthTotal(true), t = owner_.Metrics().TopBorderTotal(false);
+        const int b = owner_.Metrics().BorderWidthTotal(true);
+        const int t = owner_.Border().WornFrame() ? b : owner_.Metrics().TopBorderTotal(false);
         int code = HTCLIENT;
         if (y > height - b) code = HTBOTTOM;
         else if (y < t) code = HTTOP;
@@ -92,7 +93,7 @@ int TSkNonClientMousePart::HitTest(TPoint screenPoint) {
     }
 
     const int top = owner_.Metrics().TopBorderTotal(true);
-    const int sysCaption = SysCaptionHeight(owner_.OwnerForm());
+    const int sysCaption = owner_.Metrics().OwnCaptionHeight();
     const TPoint inImage = owner_.Metrics().WindowOffsetInImage();  // the buttons' place is the image's
     const int caption = owner_.Metrics().CaptionHeight();
     const int menuHeight = owner_.MenuLine().Height();
@@ -230,7 +231,7 @@ void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
         default:
             if (std::shared_ptr<TSkinTitleButton> button = owner_.Captions().HoldTitleButton(code)) {
                 owner_.Captions().SetPressedElement(code);
-                FireTitleButtonEvent(std::move(button), &TSkinTitleButton::OnMouseDown, point.X, point.Y);
+                owner_.Captions().FireTitleButton(std::move(button), &TSkinTitleButton::OnMouseDown, point);
                 m.Result = 0;
                 return;
             }

@@ -106,10 +106,9 @@ bool TSkPainterPart::PrepareCache() {
     if (owner_.FormState() & (kFsBlendMoving | kFsHideImage)) return true;
     const TSkinTables* skin = owner_.SkinData->Skin();
     if (!skin || !skin->IsValidSectionIndex(owner_.SkinData->SkinIndex)) return true;
-    HWND wnd = Form()->Handle();
 
     // 1. Geometry.
-    const int top = FormTopBorder(wnd, owner_.BorderForm(), false);
+    const int top = owner_.Metrics().TopBorderTotal(false);
     const int caption = owner_.Metrics().CaptionHeight(true);
     const TMargins shadow = owner_.Metrics().ShadowMargins();
     const int titleBottom = top + caption + shadow.Top;
@@ -193,7 +192,10 @@ bool TSkPainterPart::PrepareCache() {
         }
         owner_.MenuLine().Paint(image, *skin, inner, titleBottom, background);
         if (caption > 0) PaintCaptionText(image, ClampSectionState(*skin, TitleSectionToPaint(), owner_.FormActive()));
-        if (owner_.BorderForm()) owner_.BorderForm()->PaintBorderImage(image, owner_.FormActive());
+        if (owner_.BorderForm())
+            owner_.BorderForm()->PaintBorderImage(image, owner_.FormActive());
+        else if (owner_.Border().WornFrame())  // the frame's corners as a border window shows them
+            TSkBorderForm::KeyFrameCorners(skin, owner_.SkinData.get(), image, inner, owner_.FormActive());
         if (softBorders && caption > 0) {
             // The title over the soft frame, and its text, again.
             const int titleSection = TitleSectionToPaint();

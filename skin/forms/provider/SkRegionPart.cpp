@@ -138,7 +138,7 @@ bool TSkRegionPart::UpdateFormRegion(bool redraw, bool direct) {
     } else if (!owner_.Metrics().IsZoomed()) {
         region = CreateFormRegion(0, 0);
     } else {
-        const int b = FormBorderWidth(wnd, nullptr, false), t = FormTopBorder(wnd, nullptr, false);
+        const int b = owner_.Metrics().BorderWidthTotal(false), t = owner_.Metrics().TopBorderTotal(false);
         region.Reset(::CreateRectRgn(b, t, width - b, height - t));
     }
     pending_ = false;

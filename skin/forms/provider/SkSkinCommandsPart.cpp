@@ -255,6 +255,7 @@ void TSkSkinCommandsPart::RemoveSkinFromForm() {
     owner_.Adapters().RemoveAdapter();
     owner_.Border().Free();
     if (!owner_.OwnerForm() || owner_.OwnerForm()->Destroying()) return;
+    owner_.Border().UpdateWornFrame(false);
     owner_.Adapters().SkinMenus(false);
     owner_.MenuLine().Restore();
     owner_.SystemMenu().UpdateSysMenuStyle(false);

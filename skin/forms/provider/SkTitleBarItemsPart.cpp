@@ -221,9 +221,11 @@ void TSkTitleBarItemsPart::ItemDown(int code, TPoint screenPoint, TMouseButton b
     // The pressed look is painted in the image: no hover glow over it.
     if (button == TMouseButton::mbLeft) item->Animation.reset();
     if (button == TMouseButton::mbLeft) owner_.Captions().SetHot(code);
+    const std::shared_ptr<const bool> itemAlive = item->LifeToken();
     bar->ItemMouseDown(*item, button, point, origin);
     if (alive.expired() || button != TMouseButton::mbLeft) return;
-    if (TSkTitleBarItem* still = ItemOf(code)) owner_.Captions().SetPressed(still->Pressed);
+    // An item its handler deleted leaves nothing pressed (its code names the next item now).
+    owner_.Captions().SetPressed(*itemAlive && item->Pressed);
     owner_.Captions().RepaintElement(code);
 }
 

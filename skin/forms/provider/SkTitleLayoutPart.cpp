@@ -28,7 +28,9 @@ void TSkTitleLayoutPart::Layout() {
     const TMargins shadow = owner_.Metrics().ShadowMargins();
     const bool zoomed = owner_.Metrics().IsZoomed();
     const int border = owner_.Metrics().BorderWidthTotal();
-    if (owner_.BorderForm()) {
+    // A frame of the skin's (a border window's, or the one the window wears)
+    // has the skin's title band.
+    if (owner_.BorderForm() || owner_.Border().WornFrame()) {
         top_ = owner_.Metrics().TitleTopOffset();
         bottom_ = owner_.Metrics().CaptionHeight() + shadow.Top;
         centreY_ = bottom_ - owner_.Metrics().TitleHeightOfSkin(false) / 2;
@@ -53,7 +55,7 @@ void TSkTitleLayoutPart::Layout() {
     }
 
     int x = owner_.Metrics().ImageWidth() - info.BIRight - shadow.Right - std::max(4, border);
-    if (!owner_.Captions().LargeCaptionButtons()) x += std::min(0, owner_.Metrics().ExtraBorderWidth() - 2);
+    if (!owner_.Captions().LargeCaptionButtons()) x += std::min(0, owner_.Metrics().BorderBeyondSystem() - 2);
     const int fullRight = x;
     owner_.Captions().PlaceButtons(x);
     textRight_ = x;

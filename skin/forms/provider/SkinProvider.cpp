@@ -213,6 +213,9 @@ void TSkinProvider::CMRecreateWnd(TMessage& m) {
     TForm* form = form_;
     const std::weak_ptr<int> alive = aliveToken_;
     moves_.CancelMoves();
+    // The form keeps the old window's size for the new one, which comes with
+    // the system's frame: the skin's comes off first and goes on again after.
+    border_.UpdateWornFrame(false);
     CallPrevious(m);
     if (alive.expired() || !form->HandleAllocated()) return;
     FollowNewWindow();

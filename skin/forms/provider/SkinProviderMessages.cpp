@@ -64,6 +64,7 @@ void TSkinProvider::WndProc(TMessage& m) {
         case WM_INITMENUPOPUP: mdiParent_.WMInitMenuPopup(m); return;
         case WM_COMMAND: mdiParent_.WMCommand(m); return;
         case WM_NCPAINT: painter_.WMNCPaint(m); return;
+        case WM_NCCALCSIZE: border_.WMNCCalcSize(m); return;
         case WM_NCACTIVATE: WMNCActivate(m); return;
         case WM_NCMOUSEMOVE: ncMouse_.WMNCMouseMove(m); return;
         case WM_NCLBUTTONDOWN: ncMouse_.WMNCLButtonDown(m); return;

@@ -1,0 +1,227 @@
+// The frame a skinned form shows with extended borders, on a bare display (a
+// border window carries it) and under a window manager (the form wears it in
+// its own window): the skin's border widths and title height either way.
+#include "skin/forms/provider/SkBorderPart.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/WinText.h"
+#include "framework/Handles.h"
+#include "skin/forms/SkBorderForm.h"
+#include "skin/forms/testkit/SkinFormsTestKit.h"
+#include "testsupport/GuiTest.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/WindowManagerRun.h"
+
+namespace ad::skin::forms {
+namespace {
+
+using namespace test;
+
+// Where the bare display's run leaves its frames for the run under the window manager.
+constexpr const wchar_t* kFramesVariable = L"AD_SHOWN_FRAMES";
+// A pixel the window's shape leaves out.
+constexpr uint32_t kCut = 0xFF000000u;
+
+// The frame as the display shows it: its size, where the client lies in it,
+// and each pixel outside the client (kCut where the shape leaves it out; the
+// client's pixels are 0).
+struct TShownFrame {
+    int Width = 0, Height = 0;
+    RECT Client{};
+    std::vector<uint32_t> Pixels;
+
+    void Write(const std::string& file) const {
+        std::ofstream out(file, std::ios::binary);
+        const int32_t head[6] = {Width, Height, Client.left, Client.top, Client.right, Client.bottom};
+        out.write(reinterpret_cast<const char*>(head), sizeof head);
+        out.write(reinterpret_cast<const char*>(Pixels.data()), std::streamsize(Pixels.size() * 4));
+    }
+    static TShownFrame Read(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        int32_t head[6] = {};
+        in.read(reinterpret_cast<char*>(head), sizeof head);
+        TShownFrame frame{head[0], head[1], {head[2], head[3], head[4], head[5]}, {}};
+        frame.Pixels.resize(size_t(std::max(0, frame.Width * frame.Height)));
+        in.read(reinterpret_cast<char*>(frame.Pixels.data()), std::streamsize(frame.Pixels.size() * 4));
+        return frame;
+    }
+};
+
+// The frame of pixels(x, y) (0x00RRGGBB; kCut: left out), shaped by the
+// window's region (none: all of it shows).
+template <class TPixels>
+TShownFrame FrameOf(int width, int height, RECT client, HWND shaped, TPixels pixels) {
+    TShownFrame frame{width, height, client, std::vector<uint32_t>(size_t(width * height))};
+    OwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
+    const bool hasRegion = ::GetWindowRgn(shaped, region.Get()) != ERROR;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (x >= client.left && x < client.right && y >= client.top && y < client.bottom) continue;
+            const bool shows = !hasRegion || ::PtInRegion(region.Get(), x, y);
+            frame.Pixels[size_t(y * width + x)] = shows ? pixels(x, y) : kCut;
+        }
+    return frame;
+}
+
+// The bare display's: the border window shows the form's whole image (no
+// shadow, where layered alpha does not blend), shaped by its own region; the
+// image's fully transparent pixels (the frame's cut corners) are no part of
+// the frame, whatever a display without a compositor makes of them.
+TShownFrame FrameOfBorderWindow(TSkinProvider& provider) {
+    TSkBorderForm* border = provider.BorderForm();
+    EXPECT_TRUE(border && border->Handle()) << "the bare display's frame is the border window's";
+    if (!border || !border->Handle() || !provider.SkinData->CacheImage) return {};
+    const TImageView32 image = provider.SkinData->CacheImage->View();
+    RECT client{};
+    ::GetClientRect(provider.Wnd(), &client);
+    ::OffsetRect(&client, provider.Metrics().ClientOffsetX(), provider.Metrics().ClientOffsetY());
+    return FrameOf(image.Width, image.Height, client, border->Handle(),
+                   [&](int x, int y) {
+                       const uint32_t pixel = *reinterpret_cast<const uint32_t*>(image.Pixel(x, y));
+                       return pixel >> 24 ? pixel & 0xFFFFFFu : kCut;
+                   });
+}
+
+// The window manager's display: the form's own window, read from its DC.
+TShownFrame FrameOfWindow(HWND wnd) {
+    const RECT window = ad::test::WindowRectOf(wnd);
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    OwnedBitmap dib(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    OwnedMemoryDC memory(::CreateCompatibleDC(nullptr));
+    {
+        SelectObjectScope select(memory.Get(), dib.Get());
+        WindowDC dc(wnd, WindowDC::WholeWindow{});
+        ::BitBlt(memory.Get(), 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
+    }
+    ::GdiFlush();
+    RECT client{};
+    ::GetClientRect(wnd, &client);
+    POINT origin{0, 0};
+    ::ClientToScreen(wnd, &origin);
+    ::OffsetRect(&client, origin.x - window.left, origin.y - window.top);
+    const auto* px = static_cast<const uint32_t*>(bits);
+    return FrameOf(width, height, client, wnd, [&](int x, int y) { return px[size_t(y * width + x)] & 0xFFFFFFu; });
+}
+
+std::string Describe(const RECT& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+// The frame's part a pixel lies in, for the failure text.
+std::string PartAt(const TShownFrame& f, int x, int y) {
+    const bool left = x < f.Client.left, right = x >= f.Client.right;
+    if (y < f.Client.top) return left ? "top-left corner" : right ? "top-right corner" : "title";
+    if (y >= f.Client.bottom) return left ? "bottom-left corner" : right ? "bottom-right corner" : "bottom border";
+    return left ? "left border" : "right border";
+}
+
+void ExpectSameFrames(const TShownFrame& bare, const TShownFrame& managed) {
+    EXPECT_EQ(managed.Client.left, bare.Client.left) << "the left border's width";
+    EXPECT_EQ(managed.Client.top, bare.Client.top) << "the title's rows";
+    EXPECT_EQ(managed.Width - managed.Client.right, bare.Width - bare.Client.right) << "the right border's width";
+    EXPECT_EQ(managed.Height - managed.Client.bottom, bare.Height - bare.Client.bottom) << "the bottom border's rows";
+    EXPECT_EQ(managed.Client.right - managed.Client.left, bare.Client.right - bare.Client.left) << "the client's width";
+    EXPECT_EQ(managed.Client.bottom - managed.Client.top, bare.Client.bottom - bare.Client.top)
+        << "the client's height";
+    if (managed.Width != bare.Width || managed.Height != bare.Height) {
+        ADD_FAILURE() << "frames of " << bare.Width << " x " << bare.Height << " (bare display, client "
+                      << Describe(bare.Client) << ") and " << managed.Width << " x " << managed.Height
+                      << " (window manager, client " << Describe(managed.Client) << ")";
+        return;
+    }
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < bare.Height; ++y)
+        for (int x = 0; x < bare.Width; ++x) {
+            const uint32_t a = bare.Pixels[size_t(y * bare.Width + x)], b = managed.Pixels[size_t(y * bare.Width + x)];
+            if (a == b) continue;
+            if (++differing <= 8) {
+                char text[160];
+                std::snprintf(text, sizeof text, "\n  (%d, %d) in the %s: %08X on the bare display, %08X under the window manager",
+                              x, y, PartAt(bare, x, y).c_str(), a, b);
+                first += text;
+            }
+        }
+    EXPECT_EQ(differing, 0) << "frame pixels that differ, the first:" << first;
+}
+
+// Skins of other border widths and title heights than the system's frame
+// (BORDERWIDTH, TITLEHEIGHT), on forms of each framed style.
+struct TFrameCase {
+    const char* Skin;
+    int Border, Title;
+    TFormBorderStyle Style;
+};
+constexpr TFrameCase kFrameCases[] = {
+    {"B4T30", 4, 30, TFormBorderStyle::bsSizeable},
+    {"B6T34", 6, 34, TFormBorderStyle::bsSingle},
+    {"B6T30", 6, 30, TFormBorderStyle::bsDialog},
+    {"B2T24", 2, 24, TFormBorderStyle::bsSizeable},  // narrower and lower than the system's
+};
+
+// The frame a form of the case shows, once it is up and active (and then
+// the client size it takes).
+TShownFrame ShownFrame(const TFrameCase& c, bool underWindowManager) {
+    TFormSkinFixture skin;
+    skin.Write(c.Skin, FormSkin(true, kFormColor, false, "", false, c.Title, true, c.Border));
+    skin.Manager->SetSkinName(c.Skin);
+    skin.Manager->SetExtendedBorders(true);
+    TForm form(nullptr);
+    form.BorderStyle = c.Style;
+    form.SetBounds(200, 150, 360, 240);
+    form.SetCaption("Framed form");
+    form.Show();
+    HWND wnd = form.Handle();
+    ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, 3000);
+    ad::test::PumpUntil([] { return false; }, 600);
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
+    ad::test::PumpUntil([] { return false; }, 300);
+    TSkinProvider* provider = ProviderOf(form);
+    EXPECT_TRUE(provider);
+    TShownFrame frame;
+    if (provider) frame = underWindowManager ? FrameOfWindow(wnd) : FrameOfBorderWindow(*provider);
+    // A client size asked for is what the client gets, whatever the frame.
+    form.SetClientSize(320, 200);
+    ad::test::PumpPending();
+    EXPECT_EQ(form.ClientWidth(), 320);
+    EXPECT_EQ(form.ClientHeight(), 200);
+    form.Hide();
+    return frame;
+}
+
+// The bare display's run keeps each case's frame in a file and runs the test
+// again under the window manager, which compares its frames with them.
+TEST(SkBorderPartUnderWindowManager, TheFrameIsTheSkinsAsOnTheBareDisplay) {
+    const std::wstring folder = ad::test::EnvironmentValue(kFramesVariable);
+    if (folder.empty()) {
+        ad::test::TempDir frames;
+        for (const TFrameCase& c : kFrameCases) ShownFrame(c, false).Write(frames.File(c.Skin));
+        ::SetEnvironmentVariableW(kFramesVariable, Widen(frames.Path()).c_str());
+        ad::test::RunsInWindowManagerCopy();
+        ::SetEnvironmentVariableW(kFramesVariable, nullptr);
+        return;
+    }
+    ASSERT_TRUE(ad::test::RunsInWindowManagerCopy());
+    for (const TFrameCase& c : kFrameCases) {
+        SCOPED_TRACE(std::string("a skin of ") + std::to_string(c.Border) + "-pixel borders and a " +
+                     std::to_string(c.Title) + "-pixel title (" + c.Skin + ")");
+        ExpectSameFrames(TShownFrame::Read(Narrow(folder) + c.Skin), ShownFrame(c, true));
+    }
+}
+
+}  // namespace
+}  // namespace ad::skin::forms
