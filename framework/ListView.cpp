@@ -132,8 +132,9 @@ void TListView::AddColumn(const std::string& caption, int width) {
 }
 
 void TListView::ChangeScale(int M, int D) {
+    const TComponentLink<TWinControl> self(this);
     TWinControl::ChangeScale(M, D);
-    if (M == D || D == 0) return;
+    if (M == D || D == 0 || !self.Get()) return;
     for (size_t i = 0; i < columns_.size(); ++i) {
         // The column's own record, in every view (the width messages answer
         // for the report view only).
