@@ -6,8 +6,9 @@
 
 namespace ad {
 
-// a * b / c rounded half away from zero, -1 when c is 0. A size scaled up
-// and back down by it is the size again.
+// a * b / c rounded half away from zero; -1 when c is 0 and, as the system
+// answers, when the result lies beyond -2147483647 .. 2147483647. A size
+// scaled up and back down by it is the size again.
 inline int MulDivRound(int a, int b, int c) {
     if (c == 0) return -1;
     std::int64_t p = std::int64_t(a) * b, q = c;
@@ -15,6 +16,7 @@ inline int MulDivRound(int a, int b, int c) {
     p = p < 0 ? -p : p;
     q = q < 0 ? -q : q;
     const std::int64_t r = (p + q / 2) / q;
+    if (r > INT32_MAX) return -1;
     return int(negative ? -r : r);
 }
 

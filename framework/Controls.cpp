@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "framework/GraphicControl.h"
 #include "framework/Menus.h"
 #include "framework/ParentBackground.h"
+#include "framework/ScaleRound.h"
 #include "framework/SysUtils.h"
 
 namespace ad {
@@ -412,9 +414,19 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     height_ = height;
     // A child window where it is already stays untouched: placing it again
     // still costs a round of messages (a layout pass places every control).
-    if (handle_ && (moved || !(::GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))) ApplyBounds();
+    if (handle_ && (moved || !(::GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))) {
+        // The window's resize handler may free the control.
+        const TComponentLink<TWinControl> self(this);
+        ApplyBounds();
+        if (!self.Get()) return;
+    }
     if (graphic_ && moved && visible_) InvalidateOnParent(BoundsRect());
-    if (graphic_ && resized && OnResize) OnResize(this);
+    if (graphic_ && resized && OnResize) {
+        const TComponentLink<TWinControl> self(this);
+        const TNotifyEvent onResize = OnResize;  // a copy: the handler may free the control
+        onResize(this);
+        if (!self.Get()) return;
+    }
     if (resized && !handle_) AlignControls();
     if (parent_ && align_ != TAlign::alNone) parent_->AlignControls();
 }
@@ -450,22 +462,49 @@ void TWinControl::EnableAlign() {
 
 void TWinControl::ChangeScale(int M, int D) {
     if (M == D || D == 0) return;
+    // Its own resize handler, run by the new bounds, may free it or its parent.
+    const TComponentLink<TWinControl> self(this);
     WithAlignHeld(*this, [&] {
         ScaleControls(M, D);
+        if (!self.Get()) return;
         // The edges rather than the sizes: controls that meet still meet.
         const int left = ::MulDiv(left_, M, D), top = ::MulDiv(top_, M, D);
         SetBounds(left, top, ::MulDiv(left_ + width_, M, D) - left, ::MulDiv(top_ + height_, M, D) - top);
-        ScaleFont(M, D);
+        if (self.Get()) ScaleFont(M, D);
     });
 }
 
 void TWinControl::ScaleControls(int M, int D) {
-    // The children as the scale begins, each asked again before its turn: a
-    // handler run by an earlier one's scale may free a later one or take it
-    // elsewhere.
+    // The controls inside as the change began come along once each, asked
+    // again before their turn: a handler run by an earlier one's scale may
+    // free a later one, make a new one (placed for the new scale already) or
+    // move one into a control scaled already or still to come. The change
+    // that begins here keeps that list for everything inside.
+    TScaleRound* round = nullptr;
+    for (TWinControl* p = this; p && !round; p = p->parent_) round = p->scaleRound_;
+    std::optional<TScaleRound> own;
+    if (!round) round = &own.emplace(*this);
+    const TComponentLink<TWinControl> self(this);
+    struct TStarted {
+        TWinControl* control;  // null: the change began further out
+        const TComponentLink<TWinControl>& self;
+        ~TStarted() {
+            if (control && self.Get()) control->scaleRound_ = nullptr;
+        }
+    } started{own ? this : nullptr, self};
+    if (own) scaleRound_ = &*own;
     const std::vector<TComponentLink<TWinControl>> children(controls_.begin(), controls_.end());
-    for (const TComponentLink<TWinControl>& link : children)
-        if (TWinControl* c = link.Get(); c && c->parent_ == this && !c->Destroying()) c->ChangeScale(M, D);
+    for (const TComponentLink<TWinControl>& link : children) {
+        if (TWinControl* c = link.Get(); c && c->parent_ == this && !c->Destroying() && round->Take(c))
+            c->ChangeScale(M, D);
+        if (!self.Get()) return;
+    }
+    if (!own) return;
+    // Those moved where no turn is left for them.
+    while (TWinControl* c = own->TakeMoved(*this)) {
+        c->ChangeScale(M, D);
+        if (!self.Get()) return;
+    }
 }
 
 void TWinControl::ScaleFont(int M, int D) {
@@ -1098,7 +1137,8 @@ void TWinControl::WMSize(TMessage& m) {
         width_ = r.right - r.left;
         height_ = r.bottom - r.top;
         AlignControls();
-        if (OnResize) OnResize(this);
+        // A copy: the handler may free the control, and with it the event.
+        if (const TNotifyEvent onResize = OnResize) onResize(this);
     }
 }
 

@@ -97,6 +97,8 @@ struct TCreateParams {
     HWND WndParent = nullptr;
 };
 
+class TScaleRound;
+
 class TWinControl : public TComponent {
 public:
     explicit TWinControl(TComponent* AOwner);
@@ -159,8 +161,9 @@ public:
     // Brings the control to a new scale, M/D of the one it has (125, 100:
     // from 100 % to 125 %): its edges and, unless it follows its parent's,
     // its font height, each by MulDiv. The controls inside it are scaled
-    // first, its alignment held back meanwhile. A form keeps its place and
-    // scales its client size.
+    // first, its alignment held back meanwhile. A form scales its client
+    // size, and keeps its place unless it lies inside another control. A
+    // handler on the way may free the control: the change stops there.
     virtual void ChangeScale(int M, int D);
 
     // --- state ---
@@ -362,7 +365,8 @@ protected:
     virtual void FontChanged();
     virtual void ColorChanged();
     // The parts of ChangeScale: the controls inside, each by its own
-    // ChangeScale; the font height, unless the parent's font is followed.
+    // ChangeScale, each once (those a handler frees, makes or moves on the
+    // way included); the font height, unless the parent's font is followed.
     void ScaleControls(int M, int D);
     void ScaleFont(int M, int D);
     void AlignControls();
@@ -448,22 +452,27 @@ private:
     TComponentLink<TWinControl> captureControl_;
     bool graphicHover_ = false;  // a graphic control: the mouse is over it
     bool clicked_ = false;       // a graphic control: a left button down came (and no up yet)
+    // The scale change that began at this control, while it runs (its
+    // ScaleControls owns it); the controls inside find it here.
+    TScaleRound* scaleRound_ = nullptr;
 };
 
 using TControl = TWinControl;
 
 // Runs f with the control's alignment held back (DisableAlign, then
-// EnableAlign, also when f throws).
+// EnableAlign, also when f throws; not when a handler run by f freed the
+// control).
 template <class F>
 void WithAlignHeld(TWinControl& control, F&& f) {
+    const TComponentLink<TWinControl> alive(&control);
     control.DisableAlign();
     try {
         f();
     } catch (...) {
-        control.EnableAlign();
+        if (alive.Get()) control.EnableAlign();
         throw;
     }
-    control.EnableAlign();
+    if (alive.Get()) control.EnableAlign();
 }
 
 // A control of a form's description: owned by owner, placed in parent at the

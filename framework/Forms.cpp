@@ -261,13 +261,17 @@ void TForm::SetClientSize(int width, int height) {
 
 void TForm::ChangeScale(int M, int D) {
     if (M == D || D == 0) return;
+    const TComponentLink<TWinControl> self(this);
     WithAlignHeld(*this, [&] {
         ScaleControls(M, D);
+        if (!self.Get()) return;
         ScaleFont(M, D);
         // Without a window the client is what the frame its styles give leaves.
         const SIZE frame = FrameSize();
         const RECT client = HandleAllocated() ? ClientRect() : RECT{0, 0, Width() - frame.cx, Height() - frame.cy};
-        SetBounds(Left(), Top(), ::MulDiv(client.right, M, D) + frame.cx, ::MulDiv(client.bottom, M, D) + frame.cy);
+        // A form inside another control is placed as the controls beside it are.
+        const int left = Parent() ? ::MulDiv(Left(), M, D) : Left(), top = Parent() ? ::MulDiv(Top(), M, D) : Top();
+        SetBounds(left, top, ::MulDiv(client.right, M, D) + frame.cx, ::MulDiv(client.bottom, M, D) + frame.cy);
     });
 }
 

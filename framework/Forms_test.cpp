@@ -793,6 +793,110 @@ TEST(Forms, AControlFreedByAnEarlierSiblingsResizeIsNotScaled) {
     EXPECT_EQ(f.ControlCount(), 3);
 }
 
+// The control being scaled, or its parent, freed by the control's own
+// resize handler (run by its new bounds): the scale stops there for what is
+// gone and touches nothing that took its place (a panel made next where the
+// freed one lay), while the form's other controls still come along.
+TEST(Forms, AControlFreedByItsOwnResizeDuringTheScaleIsLeftAlone) {
+    for (const bool parentFreed : {false, true}) {
+        SCOPED_TRACE(parentFreed ? "its parent freed" : "itself freed");
+        TForm f(nullptr);
+        f.SetBounds(20, 30, 300, 200);
+        auto* doomed = new TSamePlacePanel(&f);
+        doomed->SetParent(&f);
+        doomed->SetBounds(60, 10, 80, 80);
+        auto* inner = MakeControl<TPanel>(&f, doomed, "inner", 10, 10, 40, 40);
+        auto* last = MakeControl<TPanel>(&f, &f, "last", 150, 10, 40, 40);
+        f.Handle();
+        void* const place = doomed;
+        TSamePlacePanel* replacement = nullptr;
+        (parentFreed ? static_cast<TWinControl*>(inner) : doomed)->OnResize = [&](TObject*) {
+            if (!doomed) return;
+            delete std::exchange(doomed, nullptr);
+            replacement = new TSamePlacePanel(&f);
+            replacement->SetParent(&f);
+            replacement->SetBounds(75, 13, 50, 50);  // placed for the new scale
+            replacement->SetParentFont(false);
+            replacement->Font().SetHeight(-20);
+        };
+
+        f.ChangeScale(125, 100);
+
+        ASSERT_NE(replacement, nullptr);
+        ASSERT_EQ(static_cast<void*>(replacement), place) << "made where the freed one lay";
+        EXPECT_EQ(replacement->scaled, 0);
+        EXPECT_EQ(replacement->BoundsRect().left, 75);
+        EXPECT_EQ(replacement->BoundsRect().top, 13);
+        EXPECT_EQ(replacement->BoundsRect().right, 125);
+        EXPECT_EQ(replacement->Font().Height(), -20);
+        EXPECT_FALSE(replacement->AlignDisabled());
+        EXPECT_EQ(last->BoundsRect().left, 188);  // 187.5
+        EXPECT_FALSE(f.AlignDisabled());
+    }
+}
+
+// Controls taken elsewhere by a handler while the scale runs (a panel's
+// resize moving its children over to a neighbour and back) are scaled once
+// each: the one moved from a panel already scaled into one still to come,
+// and the one moved the other way.
+TEST(Forms, AControlMovedByAHandlerDuringTheScaleIsScaledOnce) {
+    TForm f(nullptr);
+    f.SetBounds(20, 30, 300, 200);
+    auto* done = MakeControl<TPanel>(&f, &f, "done", 10, 10, 100, 100);   // scaled first
+    auto* coming = MakeControl<TPanel>(&f, &f, "coming", 120, 10, 100, 100);
+    auto* forward = MakeControl<TPanel>(&f, done, "forward", 10, 10, 20, 20);
+    auto* back = MakeControl<TPanel>(&f, coming, "back", 10, 10, 20, 20);
+    f.Handle();
+    bool moved = false;
+    done->OnResize = [&](TObject*) {
+        if (std::exchange(moved, true)) return;
+        forward->SetParent(coming);
+        back->SetParent(done);
+    };
+
+    f.ChangeScale(125, 100);
+
+    ASSERT_TRUE(moved);
+    ASSERT_EQ(forward->Parent(), coming);
+    ASSERT_EQ(back->Parent(), done);
+    for (TWinControl* c : {forward, back}) {
+        SCOPED_TRACE(c->Name);
+        EXPECT_EQ(c->BoundsRect().left, 13);    // 12.5
+        EXPECT_EQ(c->BoundsRect().top, 13);
+        EXPECT_EQ(c->BoundsRect().right, 38);   // 37.5
+        EXPECT_EQ(c->BoundsRect().bottom, 38);
+    }
+    EXPECT_EQ(coming->BoundsRect().left, 150);
+}
+
+// A form inside another is placed like any control there: its edges follow
+// its siblings' through a scale change, while its client size scales as a
+// form's does.
+TEST(Forms, AFormInsideAnotherFollowsItsSiblingsPlaceThroughAScale) {
+    for (const bool withWindow : {false, true}) {
+        SCOPED_TRACE(withWindow);
+        TForm host(nullptr);
+        host.SetBounds(20, 30, 500, 300);
+        auto* before = MakeControl<TPanel>(&host, &host, "before", 10, 10, 50, 50);
+        TForm inside(nullptr);
+        inside.BorderStyle = TFormBorderStyle::bsNone;
+        inside.SetParent(&host);
+        inside.SetBounds(62, 10, 200, 100);  // two pixels right of its sibling
+        if (withWindow) {
+            host.Handle();
+            inside.Handle();
+        }
+
+        host.ChangeScale(150, 100);
+
+        EXPECT_EQ(before->BoundsRect().right, 90);
+        EXPECT_EQ(inside.Left(), 93);
+        EXPECT_EQ(inside.Top(), 15);
+        EXPECT_EQ(inside.Width(), 300);
+        EXPECT_EQ(inside.Height(), 150);
+    }
+}
+
 // A form shown leaves its children to be erased in their own first paint
 // (the show erasing them one by one first would ask the system for each
 // child's update region and device context twice), a child's child too, and

@@ -102,7 +102,13 @@ void TListView::CreateParams(TCreateParams& p) {
     p.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
+void TListView::WndProc(TMessage& m) {
+    if (m.Msg == WM_SETREDRAW) drawingOff_ = m.WParam == FALSE;
+    TWinControl::WndProc(m);
+}
+
 void TListView::CreateWindowHandle() {
+    drawingOff_ = false;  // a new window draws
     TWinControl::CreateWindowHandle();
     DWORD ex = LVS_EX_DOUBLEBUFFER | (RowSelect ? LVS_EX_FULLROWSELECT : 0) | (GridLines ? LVS_EX_GRIDLINES : 0);
     ::SendMessageW(handle_, LVM_SETEXTENDEDLISTVIEWSTYLE, ex, ex);
@@ -132,8 +138,9 @@ void TListView::AddColumn(const std::string& caption, int width) {
 }
 
 void TListView::ChangeScale(int M, int D) {
+    const TComponentLink<TWinControl> self(this);
     TWinControl::ChangeScale(M, D);
-    if (M == D || D == 0) return;
+    if (M == D || D == 0 || !self.Get()) return;
     for (size_t i = 0; i < columns_.size(); ++i) {
         // The column's own record, in every view (the width messages answer
         // for the report view only).
@@ -184,6 +191,12 @@ void TListView::SendItemCount(bool changed) {
     // range from their places.
     if (!changed) {
         ::SendMessageW(handle_, LVM_ARRANGE, LVA_DEFAULT, 0);
+        return;
+    }
+    // A caller holding the drawing off for a batch keeps its hold: its own
+    // WM_SETREDRAW turns it on again, arranging the rows then.
+    if (drawingOff_) {
+        ::SendMessageW(handle_, LVM_SETITEMCOUNT, count, 0);
         return;
     }
     ::SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);

@@ -98,6 +98,8 @@ public:
     TLVSelectItemEvent OnSelectItem;
 
 protected:
+    // Notes the drawing turned off and on (WM_SETREDRAW) by whoever sends it.
+    void WndProc(TMessage& m) override;
     void CreateParams(TCreateParams& p) override;
     void CreateWindowHandle() override;
     bool CNNotify(NMHDR* hdr, LRESULT& result) override;
@@ -115,6 +117,7 @@ private:
     TViewStyle viewStyle_ = TViewStyle::vsIcon;
     int itemCount_ = 0;
     int selected_ = -1;
+    bool drawingOff_ = false;  // the window's drawing, as the last WM_SETREDRAW left it
     TImageList* large_ = nullptr;
     TImageList* small_ = nullptr;
     std::wstring dispText_;  // keeps the text handed to the control alive

@@ -12,6 +12,7 @@
 
 #include "framework/Forms.h"
 #include "framework/ShellIcon.h"
+#include "framework/WindowSubclass.h"
 #include "framework/testkit/ListViewTestKit.h"
 
 namespace ad {
@@ -243,6 +244,36 @@ TEST(ListView, TheScrollRangeOfIconsReachesTheLastRowAfterEachCount) {
             list->SetItemCount(count);
             EXPECT_TRUE(test::VerticalRangeReachesLastRow(wnd));
         }
+    }
+}
+
+// A caller that holds the list's drawing off for a batch of changes keeps
+// that hold through every new count: drawing comes back on with the
+// caller's own WM_SETREDRAW, and the range then reaches the last row. Without
+// a hold, drawing is on again after each count.
+TEST(ListView, ACountGivenWhileTheCallerHoldsDrawingOffKeepsTheHold) {
+    for (TViewStyle style : {TViewStyle::vsIcon, TViewStyle::vsSmallIcon}) {
+        SCOPED_TRACE(style == TViewStyle::vsIcon ? "icons" : "small icons");
+        TForm form(nullptr);
+        TListView* list = NumberedList(form);
+        list->SetViewStyle(style);
+        list->SetItemCount(10);
+        form.Show();
+        HWND wnd = list->Handle();
+        std::vector<WPARAM> redraws;  // what reaches the window
+        TWindowSubclass spy(wnd, [&](TMessage& m) {
+            if (m.Msg == WM_SETREDRAW) redraws.push_back(m.WParam);
+            return false;
+        });
+        ::SendMessageW(wnd, WM_SETREDRAW, FALSE, 0);
+        for (int count : {60, 200, 61}) list->SetItemCount(count);
+        EXPECT_EQ(std::count(redraws.begin(), redraws.end(), WPARAM(TRUE)), 0) << "drawing stays off";
+        ::SendMessageW(wnd, WM_SETREDRAW, TRUE, 0);
+        EXPECT_TRUE(test::VerticalRangeReachesLastRow(wnd));
+        redraws.clear();
+        list->SetItemCount(400);
+        EXPECT_TRUE(redraws.empty() || redraws.back() == TRUE) << "on again after a count given without a hold";
+        EXPECT_TRUE(test::VerticalRangeReachesLastRow(wnd));
     }
 }
 

@@ -266,6 +266,15 @@ std::wstring ReadRegistryString(HKEY root, const std::wstring& key, const std::w
     return type == REG_SZ || type == REG_EXPAND_SZ ? TextOf(data) : std::wstring();
 }
 
+std::optional<std::vector<BYTE>> ReadRegistryData(HKEY root, const std::wstring& key, const std::wstring& name) {
+    OwnedKey opened;
+    if (::RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, opened.Put()) != ERROR_SUCCESS) return std::nullopt;
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+    if (QueryValue(opened.Get(), name, type, data) != ERROR_SUCCESS) return std::nullopt;
+    return data;
+}
+
 bool WriteRegistryString(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& value) {
     OwnedKey opened;
     if (::RegCreateKeyExW(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ std::string ReadRegistryString(HKEY root, const std::string& key, const std::str
 std::vector<std::wstring> ListRegistryKeyNames(HKEY root, const std::wstring& key);
 std::vector<std::wstring> ListRegistryValueNames(HKEY root, const std::wstring& key);
 std::wstring ReadRegistryString(HKEY root, const std::wstring& key, const std::wstring& name);
+// The bytes of a value of any type; none when the key or the value is missing.
+std::optional<std::vector<BYTE>> ReadRegistryData(HKEY root, const std::wstring& key, const std::wstring& name);
 // Creates root\key when missing and writes the string value (REG_SZ). False
 // when the key cannot be opened or created; raises ERegistryException when the
 // value cannot be written.

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/StrUtils.h"
 #include "framework/Registry.h"
@@ -19,21 +21,29 @@ bool RunsUnderWine() {
 
 namespace {
 
-bool ReadWineManaged() {
-    const std::wstring name = ExtractFileName(WideParamStr(0));
-    std::wstring value = ReadRegistryString(HKEY_CURRENT_USER,
-                                            L"Software\\Wine\\AppDefaults\\" + name + L"\\X11 Driver", L"Managed");
-    if (value.empty()) value = ReadRegistryString(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", L"Managed");
-    if (value.empty()) return true;
-    // As the driver reads an option: its first letter.
-    const wchar_t c = value.front();
+// An option of the X11 driver's as the driver reads it from one key: a
+// value of any type decides by its first UTF-16 unit (a single byte: none).
+// The driver reads a value into a 2048-byte record, 12 of them its header:
+// a value without data or longer than the rest counts as not there.
+std::optional<bool> DriverOption(HKEY root, const std::wstring& key, const std::wstring& name) {
+    constexpr size_t kLongest = 2048 - 12;
+    const std::optional<std::vector<BYTE>> data = ReadRegistryData(root, key, name);
+    if (!data || data->empty() || data->size() > kLongest) return std::nullopt;
+    const wchar_t c = data->size() >= 2 ? wchar_t((*data)[0] | (*data)[1] << 8) : L'\0';
     return c == L'y' || c == L'Y' || c == L't' || c == L'T' || c == L'1';
 }
 
 }  // namespace
 
+bool WineManagedSetting(HKEY root, const std::wstring& program) {
+    if (const auto own = DriverOption(root, L"Software\\Wine\\AppDefaults\\" + program + L"\\X11 Driver", L"Managed"))
+        return *own;
+    return DriverOption(root, L"Software\\Wine\\X11 Driver", L"Managed").value_or(true);
+}
+
 bool WineHandsWindowsToWindowManager() {
-    static const bool managed = RunsUnderWine() && ReadWineManaged();
+    static const bool managed =
+        RunsUnderWine() && WineManagedSetting(HKEY_CURRENT_USER, ExtractFileName(WideParamStr(0)));
     return managed;
 }
 

@@ -3,6 +3,10 @@
 // hands its top-level windows to the X window manager there.
 #pragma once
 
+#include <windows.h>
+
+#include <string>
+
 namespace ad {
 
 bool RunsUnderWine();
@@ -11,5 +15,12 @@ bool RunsUnderWine();
 // window when it shows: an unactivated popup without caption or thick frame
 // stays its own, above every window the manager stacks. False outside Wine.
 bool WineHandsWindowsToWindowManager();
+// The "Managed" setting as the X11 driver reads it below root (HKCU for
+// Wine): the value in Software\Wine\AppDefaults\<program>\X11 Driver,
+// whatever its type, by its first character ("y", "t" or "1" in either case:
+// on; anything else, an empty string too: off); only when there is none
+// (or it has no data, or more than the driver reads), the one in
+// Software\Wine\X11 Driver, read the same way; else on.
+bool WineManagedSetting(HKEY root, const std::wstring& program);
 
 }  // namespace ad

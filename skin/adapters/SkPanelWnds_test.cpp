@@ -9,11 +9,16 @@
 
 #include <functional>
 
+#include "framework/ComCtrls.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 #include "framework/RedrawFlags.h"
 #include "framework/testkit/PrintTestKit.h"
+#include "framework/Handles.h"
+#include "skin/adapters/SkTabWnds.h"
 #include "skin/adapters/testkit/BarAdapterTestKit.h"
+#include "skin/controls/skBitBtn.h"
+#include "testsupport/GuiTest.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 
 namespace ad::skin::adapters {
@@ -232,6 +237,58 @@ TEST(SkSearchWnd, ASearchFieldPaintsItselfInsideASkinnedFrame) {
         ::SetWindowPos(field, nullptr, 0, 0, 260, 24, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         ad::test::PumpPending();
         check("made wider");
+    }
+}
+
+// A rounded button (its window region leaves out its key-coloured corners)
+// that shrinks while it shows, on a page of a page control and on a panel:
+// the strip it gives up shows the page's or the panel's body as soon as the
+// parent paints, though the button still holds its old, larger region then.
+TEST(SkPanelWnd, AShrunkRoundedButtonGivesItsStripBackToThePageOrPanel) {
+    TAdapterSkinFixture skin{BarAdapterSkin()};
+    for (const bool onPage : {true, false}) {
+        SCOPED_TRACE(onPage ? "on a page" : "on a panel");
+        TForm form(nullptr);
+        form.SetBounds(40, 40, 360, 260);
+        TWinControl* parent = nullptr;
+        TPageControl* pages = nullptr;
+        TPanel* panel = nullptr;
+        if (onPage) {
+            pages = PlaceControl<TPageControl>(form, &form, 8, 8, 320, 200);
+            auto* sheet = new TTabSheet(&form);
+            sheet->SetCaption("Page");
+            sheet->SetPageControl(pages);
+            parent = sheet;
+        } else {
+            panel = PlaceControl<TPanel>(form, &form, 8, 8, 320, 200);
+            parent = panel;
+        }
+        auto* button = PlaceControl<controls::TSkinBitBtn>(form, parent, 10, 10, 150, 30);
+        button->SkinData.SetSkinSection("FRAMEDBUTTON");
+        button->SetTabStop(false);
+        form.Show();
+        TSkAdapterPtr<TSkPageControlWnd> pagesAdapter;
+        TSkAdapterPtr<TSkPanelWnd> panelAdapter;
+        if (pages) pagesAdapter = AttachAdapter<TSkPageControlWnd>(pages->Handle(), skin.Manager, pages);
+        else panelAdapter = AttachAdapter<TSkPanelWnd>(panel->Handle(), skin.Manager, panel);
+        ::RedrawWindow(form.Handle(), nullptr, nullptr, kRedrawChildrenErasedNow);
+        ad::test::PumpPending();
+        HWND wnd = parent->Handle();
+        OwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
+        ASSERT_NE(::GetWindowRgn(button->Handle(), region.Get()), ERROR) << "the button is rounded";
+        const TColor body = onPage ? kPageColor : kPanelColor;
+        const POINT strip{130, 25};  // right of the shrunk button, where it was
+        ASSERT_EQ(ad::test::ShownPixel(wnd, strip.x, strip.y), ColorToRGB(kToolNormal)) << "the button shows there";
+
+        button->SetBounds(10, 10, 90, 30);
+        ::UpdateWindow(wnd);
+
+        EXPECT_EQ(ad::test::ShownPixel(wnd, strip.x, strip.y), ColorToRGB(body));
+        EXPECT_EQ(ad::test::ShownPixel(wnd, 159, 10), ColorToRGB(body)) << "the old button's far corner";
+        ad::test::PumpPending();
+        EXPECT_EQ(ad::test::ShownPixel(wnd, strip.x, strip.y), ColorToRGB(body));
+        EXPECT_EQ(ad::test::ShownPixel(wnd, 40, 25), ColorToRGB(kToolNormal)) << "the button itself";
+        form.Hide();
     }
 }
 

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
+#include "framework/Forms.h"
 #include "framework/Handles.h"
 #include "skin/engine/testkit/BmpTestWriter.h"
 #include "skin/engine/testkit/PngTestWriter.h"
+#include "skin/engine/win/SkinFormsList.h"
 #include "skin/engine/win/SkinManager.h"
 
 namespace ad::skin::controls {
@@ -373,6 +376,41 @@ TEST(SkinAlphaImageList, TheManagersNewScaleReachesEveryList) {
         EXPECT_EQ(list.Count(), 1);
         manager.SetScaleMode(sm100);
         EXPECT_EQ(list.Width(), 16);
+    }
+    InstallSkinEngineLinks({});
+}
+
+// A new scale reaches the image lists before the forms: a form scaled (and
+// painted again) by it already draws its images in their new size.
+class TImageWatchingForm : public TForm {
+public:
+    explicit TImageWatchingForm(TImageList& images) : TForm(nullptr), images_(images) {}
+    void ChangeScale(int M, int D) override {
+        ImageWidths.push_back(images_.Width());
+        TForm::ChangeScale(M, D);
+    }
+    std::vector<int> ImageWidths;  // the list's width at each scale change
+
+private:
+    TImageList& images_;
+};
+
+TEST(SkinAlphaImageList, TheManagersNewScaleReachesTheListsBeforeTheForms) {
+    TSkinEngineLinks links;
+    AddImageListLinks(links);
+    InstallSkinEngineLinks(links);
+    {
+        TSkinManager manager(nullptr);
+        TSkinAlphaImageList list(nullptr);
+        ASSERT_TRUE(list.AddImageFromStream(RedPng(255)));
+        TImageWatchingForm form(list);
+        form.SetBounds(10, 10, 200, 100);
+        AddSkinnedForm(&form);
+        manager.SetScaleMode(sm150);
+        ASSERT_FALSE(form.ImageWidths.empty());
+        for (int width : form.ImageWidths) EXPECT_EQ(width, 24);
+        RemoveSkinnedForm(&form);
+        manager.SetScaleMode(sm100);
     }
     InstallSkinEngineLinks({});
 }

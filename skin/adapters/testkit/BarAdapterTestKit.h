@@ -1,6 +1,7 @@
 // Test support of the tab, bar, spin, track and panel adapters: a fixture
 // skin with flat colours per state for PAGECONTROL (each tab side), the four
-// tab sections, STATUSBAR, DIVIDER, TRACKBAR, UPDOWNBTN, TOOLBUTTON, GROUPBOX and
+// tab sections, STATUSBAR, DIVIDER, TRACKBAR, UPDOWNBTN, TOOLBUTTON, a framed
+// button (FRAMEDBUTTON, rounded by its key corners), GROUPBOX and
 // the panel sections; framed masks (fuchsia corners, an edge colour per state,
 // the centre in the section's colour) for tabs, the page frame, status
 // panels, dividers, the track's channel and thumb; a grip image; and a
@@ -73,6 +74,9 @@ inline std::vector<uint8_t> BarAdapterSkin(bool withPanelMask = true) {
            "\r\nSLIDERCHANNEL=!CH.BMP!2!0!0!1!1!1!1\r\nSLIDERMASK=!TH.BMP!2!0!0!2!2!2!2\r\n";
     ini += states3("UPDOWNBTN", kSpinNormal, kSpinHot, kSpinPressed, kSpinArrow);
     ini += states3("TOOLBUTTON", kToolNormal, kToolHot, kToolPressed, kTextColor);
+    // A rounded button: the tabs' frames, key-coloured at the corners.
+    ini += states3("FRAMEDBUTTON", kToolNormal, kToolHot, kToolPressed, kTextColor) +
+           "BORDERSMASK=!TB.BMP!3!0!0!2!2!2!2\r\n";
     ini += "[PANEL]\r\nSTATES=1\r\nCOLOR=" + c(kPanelColor) + "\r\nFONTCOLOR=" + c(kPanelText) + "\r\n";
     ini += "[PANEL_LOW]\r\nSTATES=1\r\nCOLOR=" + c(kPanelLowColor) + "\r\nFONTCOLOR=" + c(kPanelText) + "\r\n";
     ini += "[GROUPBOX]\r\nSTATES=1\r\nCOLOR=" + c(kGroupBoxColor) + "\r\nFONTCOLOR=" + c(kTextColor) + "\r\n";

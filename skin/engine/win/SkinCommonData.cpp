@@ -625,7 +625,7 @@ void TSkinCommonData::ClearMaskCorners(int sectionIndex, const TImageView32& bit
 
 namespace {
 // Keeps the painting off what a child window shows: its rectangle b (in the
-// DC's coordinates), or only the part its window region leaves, so that the
+// DC's coordinates), or only the part of it its window region leaves, so that the
 // parent still paints under a shaped child's cut corners (nothing else does:
 // a surface made anew, as after a restore, would show black there).
 void ExcludeChildShape(HDC dc, HWND child, const RECT& b) {
@@ -642,10 +642,16 @@ void ExcludeChildShape(HDC dc, HWND child, const RECT& b) {
         ::ExcludeClipRect(dc, b.left, b.top, b.right, b.bottom);
         return;
     }
+    // Each rectangle cut to the child's window: a child that shrank keeps
+    // its larger region until its own next paint, and the strip it gave up
+    // is the parent's to paint.
     const RECT* parts = reinterpret_cast<const RECT*>(data->Buffer);
-    for (DWORD i = 0; i < data->rdh.nCount; ++i)
-        ::ExcludeClipRect(dc, b.left + parts[i].left, b.top + parts[i].top, b.left + parts[i].right,
-                          b.top + parts[i].bottom);
+    const RECT window{0, 0, b.right - b.left, b.bottom - b.top};
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+        RECT part{};
+        if (::IntersectRect(&part, &parts[i], &window))
+            ::ExcludeClipRect(dc, b.left + part.left, b.top + part.top, b.left + part.right, b.top + part.bottom);
+    }
 }
 }  // namespace
 

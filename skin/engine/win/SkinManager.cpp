@@ -590,7 +590,11 @@ int TSkinManager::EffectiveScrollWidth() const { return std::max(::GetSystemMetr
 
 void TSkinManager::ScaleControl(TWinControl* control, int oldPercent) {
     if (!control) return;
-    const LRESULT asked = SendControlCommand(control, SKC_GETSCALE);
+    LRESULT asked = SendControlCommand(control, SKC_GETSCALE);
+    // A control without a window cannot answer: inside another one it came
+    // along with what holds it, and is at that one's scale.
+    for (TWinControl* p = control->Parent(); !asked && !control->HandleAllocated() && p; p = p->Parent())
+        asked = SendControlCommand(p, SKC_GETSCALE);
     const int current = asked ? int(asked) : oldPercent;
     const int wanted = ScalePercent(ScaleLevel());
     if (current == wanted || current <= 0) return;
@@ -610,31 +614,34 @@ void TSkinManager::ScaleControl(TWinControl* control, int oldPercent) {
     const bool shown = wnd && ::IsWindowVisible(wnd);
     constexpr UINT kQuiet = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
     if (shown) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kQuiet | SWP_HIDEWINDOW);
+    // A handler run on the way (its own resize) may free the control.
+    const TComponentLink<TWinControl> alive(control);
     control->DisableAlign();
     try {
         if (through100) {
             control->ChangeScale(100, current);
-            control->ChangeScale(wanted, 100);
+            if (alive.Get()) control->ChangeScale(wanted, 100);
         } else {
             control->ChangeScale(wanted, current);
         }
-        control->SetBounds(control->Left(), control->Top(), width, height);
-        SendControlCommand(control, SKC_SETSCALE, wanted);
+        if (alive.Get()) control->SetBounds(control->Left(), control->Top(), width, height);
+        if (alive.Get()) SendControlCommand(control, SKC_SETSCALE, wanted);
     } catch (...) {
-        control->EnableAlign();
-        if (shown) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kQuiet | SWP_SHOWWINDOW);
+        if (alive.Get()) control->EnableAlign();
+        if (shown && alive.Get()) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kQuiet | SWP_SHOWWINDOW);
         Effects.SetAllowAnimation(animation);
         throw;
     }
-    control->EnableAlign();
-    if (shown) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kQuiet | SWP_SHOWWINDOW);
+    if (alive.Get()) control->EnableAlign();
+    if (shown && alive.Get()) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kQuiet | SWP_SHOWWINDOW);
     Effects.SetAllowAnimation(animation);
 }
 
 void TSkinManager::RescaleAll() {
     // A copy: a handler may change the list. A form inside another one is
-    // scaled with its host and is then told the scale: hosts go first, so
-    // that a form inside finds itself at the scale already.
+    // scaled with its host and is then told the scale (without a window it
+    // is taken to be at its host's): hosts go first, so that a form inside
+    // finds itself at the scale already.
     std::vector<TForm*> forms = SkinnedForms();
     const auto depth = [](const TWinControl* control) {
         int parents = 0;
@@ -642,10 +649,12 @@ void TSkinManager::RescaleAll() {
         return parents;
     };
     std::stable_sort(forms.begin(), forms.end(), [&](const TForm* a, const TForm* b) { return depth(a) < depth(b); });
+    // The image lists first: the forms paint again in the new scale with
+    // their images in the new size.
+    if (const auto& rescale = SkinEngineLinks().RescaleImageLists) rescale(ScaleInt(100));
     for (TForm* form : forms)
         if (std::find(SkinnedForms().begin(), SkinnedForms().end(), form) != SkinnedForms().end() && !form->Destroying())
             ScaleControl(form, 100);
-    if (const auto& rescale = SkinEngineLinks().RescaleImageLists) rescale(ScaleInt(100));
 }
 
 // ---- Hover tracking ----

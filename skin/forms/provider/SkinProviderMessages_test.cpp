@@ -455,6 +455,54 @@ TEST_F(SkinProviderMessages, AFormInsideAnotherTakesAScaleOnceWhicheverIsListedF
     }
 }
 
+// A form inside another whose window is gone (taken out and put back while
+// hidden) takes a new scale once, with its host, though it cannot answer
+// for its scale; shown later in a new window, it stays at that scale. Its
+// place follows the control beside it, there and back.
+TEST_F(SkinProviderMessages, AFormInsideAnotherWithoutAWindowTakesAScaleOnce) {
+    Skin.Manager->SetScaleMode(sm100);
+    auto host = std::make_unique<TForm>(nullptr);
+    host->SetBounds(80, 80, 400, 300);
+    host->Tag = kNoSkinTag;
+    ASSERT_NE(TSkinProvider::CreateRuntime(host.get()), nullptr);
+    auto* beside = MakeControl<TPanel>(host.get(), host.get(), "beside", 10, 10, 50, 50);
+    auto inside = std::make_unique<TForm>(nullptr);
+    inside->BorderStyle = TFormBorderStyle::bsNone;
+    inside->SetBounds(62, 10, 200, 100);
+    inside->Tag = kNoSkinTag;
+    ASSERT_NE(TSkinProvider::CreateRuntime(inside.get()), nullptr);
+    host->Handle();
+    inside->SetParent(host.get());
+    inside->SetParent(nullptr);  // its window goes
+    inside->SetParent(host.get());  // hidden: no window is made
+    ASSERT_FALSE(inside->HandleAllocated());
+    inside->SetBounds(62, 10, 200, 100);  // two pixels right of the panel
+
+    Skin.Manager->SetScaleMode(sm150);
+    const int percent = Skin.Manager->ScaleInt(100);
+    ASSERT_EQ(percent, 150);
+    EXPECT_EQ(inside->Width(), 300);
+    EXPECT_EQ(inside->Height(), 150);
+    EXPECT_EQ(beside->BoundsRect().right, 90);
+    EXPECT_EQ(inside->Left(), 93);
+    EXPECT_EQ(inside->Top(), 15);
+
+    host->Show();
+    inside->Show();
+    ad::test::PumpPending();
+    ASSERT_TRUE(inside->HandleAllocated());
+    EXPECT_EQ(inside->Width(), 300);
+    EXPECT_EQ(inside->Height(), 150);
+
+    Skin.Manager->SetScaleMode(sm100);
+    EXPECT_EQ(inside->Width(), 200);
+    EXPECT_EQ(inside->Height(), 100);
+    EXPECT_EQ(inside->Left(), 62);
+    inside->Hide();
+    host->Hide();
+    inside.reset();
+}
+
 TEST_F(SkinProviderMessages, TheApplicationComingBackBringsAShownBorderWindowUpToDate) {
     auto form = BorderedForm();
     TSkinProvider* p = ProviderOf(*form);
