@@ -27,6 +27,13 @@ void TakeMessageTimeNow() {
     ::PeekMessageW(&msg, reinterpret_cast<HWND>(-1), now, now, PM_REMOVE);
 }
 
+// What a shell sends every top-level window once its notification area has
+// been made (again): the icons that showed are added anew.
+UINT TaskbarCreatedMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
 bool SameProcess(HWND a, HWND b) {
     DWORD pa = 0, pb = 0;
     return a && b && ::GetWindowThreadProcessId(a, &pa) && ::GetWindowThreadProcessId(b, &pb) && pa == pb;
@@ -316,6 +323,17 @@ NOTIFYICONDATAW TTrayIcon::NotifyData() {
     return data;
 }
 
+bool TTrayIcon::AddIcon() {
+    if (!NotifyShell(NIM_ADD)) return false;
+    shown_ = true;
+    return true;
+}
+
+bool TTrayIcon::DeleteIcon() {
+    shown_ = false;
+    return NotifyShell(NIM_DELETE);
+}
+
 bool TTrayIcon::NotifyShell(DWORD command) {
     if (!form_) return false;
     Hook();
@@ -350,6 +368,10 @@ bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
         KeepKeyboardWindow(nullptr);
         m.Result = 0;
         return true;
+    }
+    if (m.Msg == TaskbarCreatedMessage()) {
+        if (shown_ && !Destroying()) NotifyShell(NIM_ADD);
+        return false;  // other icons of the window hear it too
     }
     if (m.Msg == WM_ENTERIDLE && m.WParam == MSGF_MENU) {
         TMenuKeyboardHolder::MenuShown();

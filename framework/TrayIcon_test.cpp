@@ -78,6 +78,35 @@ TEST(TrayIcon, MouseMessagesBecomeEvents) {
     tray->DeleteIcon();
 }
 
+// Whether the notification area holds the icon: it changes only an icon it has.
+bool InTheNotificationArea(TTrayIcon* tray) {
+    NOTIFYICONDATAW data = tray->NotifyData();
+    return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+// A shell that starts again comes with an empty notification area and tells
+// every top-level window so ("TaskbarCreated"): an icon that showed is added
+// again; one taken away (or never shown) stays away.
+TEST(TrayIcon, ANotificationAreaMadeAgainGetsTheShownIconBack) {
+    const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
+    TForm form(nullptr);
+    auto* tray = new TTrayIcon(&form);
+    ASSERT_TRUE(tray->AddIcon());
+    EXPECT_TRUE(tray->IconShown());
+    // The shell that held it has gone.
+    NOTIFYICONDATAW data = tray->NotifyData();
+    ASSERT_TRUE(::Shell_NotifyIconW(NIM_DELETE, &data));
+    ASSERT_FALSE(InTheNotificationArea(tray));
+    ::SendMessageW(form.Handle(), taskbarCreated, 0, 0);
+    EXPECT_TRUE(InTheNotificationArea(tray)) << "the icon is not back";
+    EXPECT_TRUE(tray->IconShown());
+
+    ASSERT_TRUE(tray->DeleteIcon());
+    EXPECT_FALSE(tray->IconShown());
+    ::SendMessageW(form.Handle(), taskbarCreated, 0, 0);
+    EXPECT_FALSE(InTheNotificationArea(tray)) << "an icon taken away came back";
+}
+
 TEST(TrayIcon, ARightPressPopsUpTheMenuWhenAutoPopupIsOn) {
     TForm form(nullptr);
     form.Show();
