@@ -1169,6 +1169,53 @@ TEST_F(MainWindowTest, BackFromTheTrayTheWindowIsRestoredActivePaintedAndTakesCl
     EXPECT_FALSE(::IsIconic(f.Handle()));
 }
 
+// When the notification area will not take the icon (none exists, or it
+// refuses: here it holds one of the same identity already), the window is
+// not hidden with no way back: Tray Mode, the hot key and a minimise with
+// "Min2TrayMode" leave it shown (the minimised one minimised), and the user is
+// told once.
+TEST_F(MainWindowTest, WithoutAnIconTheTrayModesLeaveTheWindowReachable) {
+    Settings("RAMOptimizer=0\r\nMin2TrayMode=1\r\n");
+    TfrmAppdeck& f = Open();
+    struct MainFormScope {  // the minimise event is the main form's
+        TForm* saved = Application->MainForm;
+        ~MainFormScope() { Application->MainForm = saved; }
+    } mainForm;
+    Application->MainForm = &f;
+    NOTIFYICONDATAW taken = f.trayAD->NotifyData();
+    ASSERT_TRUE(::Shell_NotifyIconW(NIM_ADD, &taken));
+    struct TGiveBack {
+        NOTIFYICONDATAW& data;
+        ~TGiveBack() { ::Shell_NotifyIconW(NIM_DELETE, &data); }
+    } giveBack{taken};
+    const struct {
+        const char* how;
+        std::function<void()> toTray;
+        bool minimised;
+    } ways[] = {
+        {"the Tray Mode button", [&] { f.Button6->Click(); }, false},
+        {"the hot key", [&] { ::SendMessageW(f.Handle(), WM_HOTKEY, 212, 0); }, false},
+        {"a minimise", [&] { ::ShowWindow(f.Handle(), SW_MINIMIZE); }, true},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.toTray();
+        test::PumpPending();
+        EXPECT_TRUE(::IsWindowVisible(f.Handle()));
+        EXPECT_EQ(::IsIconic(f.Handle()) != FALSE, way.minimised);
+        EXPECT_FALSE(f.trayAD->IconShown());
+        EXPECT_FALSE(f.RAMO->Enabled());
+        ::ShowWindow(f.Handle(), SW_RESTORE);
+    }
+    EXPECT_EQ(boxes.size(), 1u) << "told once";
+    // Once the icon can show, Tray Mode hides the window again.
+    ::Shell_NotifyIconW(NIM_DELETE, &taken);
+    f.Button6->Click();
+    EXPECT_FALSE(::IsWindowVisible(f.Handle()));
+    EXPECT_TRUE(f.trayAD->IconShown());
+    f.trayADClick(f.trayAD);
+}
+
 // Files named on the command line go at the first show to the category
 // selected then, or, with none selected (as after start-up), to the import's
 // category, made and selected as the import makes it, with or without a
