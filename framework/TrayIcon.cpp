@@ -387,6 +387,7 @@ bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
         case WM_MOUSEMOVE: fire(OnMouseMove); break;
         case WM_RBUTTONDOWN:
             if (PopupMenu && PopupMenu->AutoPopup) {
+                ULONG_PTR chosen = 0;
                 {
                     POINT pt{};
                     ::GetCursorPos(&pt);
@@ -400,13 +401,17 @@ bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
                     TMenuKeyboardHolder keyboard(form_->Handle(), MenuCorner(place), ShellWindowAt(pt));
                     Application->ProcessMessages();
                     PopupMenu->PopupComponent = form_;
-                    if (icon) PopupMenu->Popup(pt.x, pt.y, *icon);
-                    else PopupMenu->Popup(pt.x, pt.y);
+                    chosen = icon ? PopupMenu->Choose(pt.x, pt.y, *icon) : PopupMenu->Choose(pt.x, pt.y);
                     KeepKeyboardWindow(keyboard.KeyboardWindowToKeep());
                 }
                 // As the system asks of a notification-area menu: the owner's
                 // thread gets a message of its own once the menu has ended.
                 ::PostMessageW(form_->Handle(), WM_NULL, 0, 0);
+                // The chosen item runs once the menu's watch of the desktop's
+                // mouse, its timer and its window have gone: while the watch
+                // lives every mouse event of the session waits for this
+                // thread, and an item may take its time (a launch).
+                if (TMenuItem* item = TMenuItem::FromItemData(chosen)) item->Click();
                 Application->ProcessMessages();
                 break;
             }
