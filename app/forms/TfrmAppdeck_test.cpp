@@ -49,7 +49,11 @@ namespace {
 
 using test::MakeDrop;
 
+struct TMainFormInTrayMode;
+
 class MainWindowTest : public ::testing::Test {
+    friend struct TMainFormInTrayMode;
+
 protected:
     void SetUp() override {
         savedInput_ = Application->OnInputQuery;
@@ -1118,6 +1122,21 @@ TEST_F(MainWindowTest, TheWindowShowsActiveFromItsFirstShow) {
     ExpectShownWholeAndActive(f);
 }
 
+// The window opened as the application's main form (the minimise event is
+// the main form's) with "Min2TrayMode" on, until the scope ends.
+struct TMainFormInTrayMode {
+    explicit TMainFormInTrayMode(MainWindowTest& test) : Form(OpenWithMinimiseToTray(test)) {
+        Application->MainForm = &Form;
+    }
+    ~TMainFormInTrayMode() { Application->MainForm = saved; }
+    static TfrmAppdeck& OpenWithMinimiseToTray(MainWindowTest& test) {
+        test.Settings("RAMOptimizer=0\r\nMin2TrayMode=1\r\n");
+        return test.Open();
+    }
+    TForm* saved = Application->MainForm;
+    TfrmAppdeck& Form;
+};
+
 // With "Min2TrayMode" on a real minimise hides a window that is still
 // minimised; the tray icon and the hot key each bring it back restored, in
 // front, active, painted and taking clicks, as they do after the Tray Mode
@@ -1125,13 +1144,8 @@ TEST_F(MainWindowTest, TheWindowShowsActiveFromItsFirstShow) {
 // window is in the tray. The hot key then toggles between the tray and the
 // restored window.
 TEST_F(MainWindowTest, BackFromTheTrayTheWindowIsRestoredActivePaintedAndTakesClicks) {
-    Settings("RAMOptimizer=0\r\nMin2TrayMode=1\r\n");
-    TfrmAppdeck& f = Open();
-    struct MainFormScope {  // the minimise event is the main form's
-        TForm* saved = Application->MainForm;
-        ~MainFormScope() { Application->MainForm = saved; }
-    } mainForm;
-    Application->MainForm = &f;
+    TMainFormInTrayMode mainForm(*this);
+    TfrmAppdeck& f = mainForm.Form;
     test::TForeignForeground other;
     auto restoredInFront = [&] {
         return ::IsWindowVisible(f.Handle()) && !::IsIconic(f.Handle()) && ::GetForegroundWindow() == f.Handle();
@@ -1175,13 +1189,8 @@ TEST_F(MainWindowTest, BackFromTheTrayTheWindowIsRestoredActivePaintedAndTakesCl
 // "Min2TrayMode" leave it shown (the minimised one minimised), and the user is
 // told once.
 TEST_F(MainWindowTest, WithoutAnIconTheTrayModesLeaveTheWindowReachable) {
-    Settings("RAMOptimizer=0\r\nMin2TrayMode=1\r\n");
-    TfrmAppdeck& f = Open();
-    struct MainFormScope {  // the minimise event is the main form's
-        TForm* saved = Application->MainForm;
-        ~MainFormScope() { Application->MainForm = saved; }
-    } mainForm;
-    Application->MainForm = &f;
+    TMainFormInTrayMode mainForm(*this);
+    TfrmAppdeck& f = mainForm.Form;
     NOTIFYICONDATAW taken = f.trayAD->NotifyData();
     ASSERT_TRUE(::Shell_NotifyIconW(NIM_ADD, &taken));
     struct TGiveBack {
