@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "base/WinText.h"
+#include "framework/DesktopCompanion.h"
 #include "framework/ExceptionBarrier.h"
 #include "framework/Menus.h"
 #include "framework/MessageForm.h"
 #include "framework/StdCtrls.h"
 #include "framework/SysUtils.h"
 #include "framework/WindowEnum.h"
+#include "framework/WineHost.h"
 
 namespace ad {
 
@@ -642,12 +644,15 @@ TApplication::~TApplication() {
     DestroyComponents();
     overlayOwner_.reset();
     utility_.reset();
+    desktopCompanion_.reset();
     if (oleInitialized_) ::OleUninitialize();
     if (Application == this) {
         SetCallbackExceptionSink(previousSink_);
         Application = nullptr;
     }
 }
+
+DWORD TApplication::DesktopCompanionThread() const { return desktopCompanion_ ? desktopCompanion_->ThreadId() : 0; }
 
 HWND TApplication::OverlayOwner() {
     if (!overlayOwner_)
@@ -663,6 +668,7 @@ void TApplication::Initialize() {
         utility_ = std::make_unique<TUtilityWindow>(
             [this](UINT msg, WPARAM w, LPARAM l, LRESULT& r) { return HandleUtilityMessage(msg, w, l, r); });
     if (!Icon) Icon = IconRef(::LoadIconW(::GetModuleHandleW(nullptr), L"MAINICON"));
+    if (!desktopCompanion_ && RunsUnderWine()) desktopCompanion_ = std::make_unique<TDesktopCompanion>();
 }
 
 void TApplication::ScheduleRelease(TForm* form) {

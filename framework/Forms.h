@@ -40,6 +40,7 @@ enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
+class TDesktopCompanion;
 class TButton;
 class TMainMenu;
 
@@ -260,6 +261,9 @@ public:
     // stay out of the taskbar and go with the application.
     HWND OverlayOwner();
     DWORD MainThreadId() const { return mainThreadId_; }
+    // Under Wine, the thread that keeps the program counted on its desktop
+    // (see framework/DesktopCompanion.h); 0 elsewhere.
+    DWORD DesktopCompanionThread() const;
 
     std::string Title;
     IconRef Icon;  // shared (a loaded resource icon): borrowed
@@ -314,6 +318,7 @@ private:
     DWORD mainThreadId_;
     std::unique_ptr<TUtilityWindow> utility_;
     std::unique_ptr<TUtilityWindow> overlayOwner_;
+    std::unique_ptr<TDesktopCompanion> desktopCompanion_;
     std::vector<TForm*> releasing_;
     std::mutex pendingLock_;
     std::deque<std::exception_ptr> pending_;

@@ -366,19 +366,28 @@ TPopupMenu::TPlace TPopupMenu::PlaceClearOf(POINT at, const RECT& exclude) {
     return {{exclude.left, at.y}, TPM_RIGHTALIGN | TPM_HORIZONTAL};
 }
 
-void TPopupMenu::Popup(int x, int y) { Track(x, y, 0, nullptr); }
+void TPopupMenu::Popup(int x, int y) { Run(Choose(x, y)); }
 
-void TPopupMenu::Popup(int x, int y, const RECT& exclude) {
+void TPopupMenu::Popup(int x, int y, const RECT& exclude) { Run(Choose(x, y, exclude)); }
+
+void TPopupMenu::Run(ULONG_PTR chosen) {
+    // An item freed while the menu showed is not run.
+    if (TMenuItem* item = TMenuItem::FromItemData(chosen)) item->Click();
+}
+
+ULONG_PTR TPopupMenu::Choose(int x, int y) { return Track(x, y, 0, nullptr); }
+
+ULONG_PTR TPopupMenu::Choose(int x, int y, const RECT& exclude) {
     // The system is told the rectangle too; Wine does not take it, so the
     // point and the alignment keep the menu clear of it already.
     const TPlace place = PlaceClearOf({x, y}, exclude);
     TPMPARAMS params{};
     params.cbSize = sizeof params;
     params.rcExclude = exclude;
-    Track(place.At.x, place.At.y, place.Flags, &params);
+    return Track(place.At.x, place.At.y, place.Flags, &params);
 }
 
-void TPopupMenu::Track(int x, int y, UINT placeFlags, TPMPARAMS* params) {
+ULONG_PTR TPopupMenu::Track(int x, int y, UINT placeFlags, TPMPARAMS* params) {
     if (OnPopup) OnPopup(this);
     std::vector<TMenuItem*> commands;
     OwnedMenu menu = BuildMenu(commands);
@@ -391,10 +400,7 @@ void TPopupMenu::Track(int x, int y, UINT placeFlags, TPMPARAMS* params) {
     // Commands are taken from the returned id: the owner hears the menu's
     // opening, selection and owner-draw messages, but no WM_COMMAND.
     UINT id = static_cast<UINT>(::TrackPopupMenuEx(menu.Get(), flags, x, y, OwnerWindow(), params));
-    if (id >= 1 && id <= commands.size()) {
-        // An item freed while the menu showed is not run.
-        if (TMenuItem* item = TMenuItem::FromItemData(reinterpret_cast<ULONG_PTR>(commands[id - 1]))) item->Click();
-    }
+    return id >= 1 && id <= commands.size() ? reinterpret_cast<ULONG_PTR>(commands[id - 1]) : 0;
 }
 
 TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}

@@ -182,6 +182,12 @@ public:
     };
     static TPlace PlaceClearOf(POINT at, const RECT& exclude);
 
+    // As Popup, but the chosen item is not run: its item data is handed back
+    // (0 when the menu is dismissed), for TMenuItem::FromItemData once the
+    // caller has taken down what it set up for the menu.
+    ULONG_PTR Choose(int x, int y);
+    ULONG_PTR Choose(int x, int y, const RECT& exclude);
+
     // The system menu for the items, and the item behind each command id
     // (index + 1), as Popup builds them.
     OwnedMenu BuildMenu(std::vector<TMenuItem*>& commands);
@@ -190,7 +196,8 @@ public:
     HWND OwnerWindow() const;
 
 private:
-    void Track(int x, int y, UINT placeFlags, TPMPARAMS* params);
+    ULONG_PTR Track(int x, int y, UINT placeFlags, TPMPARAMS* params);
+    static void Run(ULONG_PTR chosen);
 };
 
 // A form's menu bar (TForm::SetMenu): the top items and their sub-items as the

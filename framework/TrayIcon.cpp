@@ -27,6 +27,13 @@ void TakeMessageTimeNow() {
     ::PeekMessageW(&msg, reinterpret_cast<HWND>(-1), now, now, PM_REMOVE);
 }
 
+// What a shell sends every top-level window once its notification area has
+// been made (again): the icons that showed are added anew.
+UINT TaskbarCreatedMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
 bool SameProcess(HWND a, HWND b) {
     DWORD pa = 0, pb = 0;
     return a && b && ::GetWindowThreadProcessId(a, &pa) && ::GetWindowThreadProcessId(b, &pb) && pa == pb;
@@ -316,6 +323,17 @@ NOTIFYICONDATAW TTrayIcon::NotifyData() {
     return data;
 }
 
+bool TTrayIcon::AddIcon() {
+    if (!NotifyShell(NIM_ADD)) return false;
+    shown_ = true;
+    return true;
+}
+
+bool TTrayIcon::DeleteIcon() {
+    shown_ = false;
+    return NotifyShell(NIM_DELETE);
+}
+
 bool TTrayIcon::NotifyShell(DWORD command) {
     if (!form_) return false;
     Hook();
@@ -351,6 +369,10 @@ bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
         m.Result = 0;
         return true;
     }
+    if (m.Msg == TaskbarCreatedMessage()) {
+        if (shown_ && !Destroying()) NotifyShell(NIM_ADD);
+        return false;  // other icons of the window hear it too
+    }
     if (m.Msg == WM_ENTERIDLE && m.WParam == MSGF_MENU) {
         TMenuKeyboardHolder::MenuShown();
         return false;
@@ -365,6 +387,7 @@ bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
         case WM_MOUSEMOVE: fire(OnMouseMove); break;
         case WM_RBUTTONDOWN:
             if (PopupMenu && PopupMenu->AutoPopup) {
+                ULONG_PTR chosen = 0;
                 {
                     POINT pt{};
                     ::GetCursorPos(&pt);
@@ -378,13 +401,17 @@ bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
                     TMenuKeyboardHolder keyboard(form_->Handle(), MenuCorner(place), ShellWindowAt(pt));
                     Application->ProcessMessages();
                     PopupMenu->PopupComponent = form_;
-                    if (icon) PopupMenu->Popup(pt.x, pt.y, *icon);
-                    else PopupMenu->Popup(pt.x, pt.y);
+                    chosen = icon ? PopupMenu->Choose(pt.x, pt.y, *icon) : PopupMenu->Choose(pt.x, pt.y);
                     KeepKeyboardWindow(keyboard.KeyboardWindowToKeep());
                 }
                 // As the system asks of a notification-area menu: the owner's
                 // thread gets a message of its own once the menu has ended.
                 ::PostMessageW(form_->Handle(), WM_NULL, 0, 0);
+                // The chosen item runs once the menu's watch of the desktop's
+                // mouse, its timer and its window have gone: while the watch
+                // lives every mouse event of the session waits for this
+                // thread, and an item may take its time (a launch).
+                if (TMenuItem* item = TMenuItem::FromItemData(chosen)) item->Click();
                 Application->ProcessMessages();
                 break;
             }

@@ -32,8 +32,13 @@ public:
 
     TNotifyEvent OnClick, OnDblClick, OnMouseDown, OnMouseMove, OnMouseUp;
 
-    bool AddIcon() { return NotifyShell(NIM_ADD); }
-    bool DeleteIcon() { return NotifyShell(NIM_DELETE); }
+    // False when the icon cannot be shown: no notification area, or one that
+    // refused it.
+    bool AddIcon();
+    bool DeleteIcon();
+    // Whether the icon shows: added and not deleted since. A notification
+    // area made again (the shell started anew) gets it again.
+    bool IconShown() const { return shown_; }
     bool NotifyShell(DWORD command);
     // The record NotifyShell hands to the shell.
     NOTIFYICONDATAW NotifyData();
@@ -54,6 +59,7 @@ private:
 
     TForm* form_;
     int iconId_ = 1;
+    bool shown_ = false;
     std::string tip_;
     OwnedIcon icon_;
     std::unique_ptr<TWindowSubclass> hook_;

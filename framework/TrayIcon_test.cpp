@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "framework/ExtCtrls.h"
 #include "framework/SysUtils.h"
@@ -76,6 +78,35 @@ TEST(TrayIcon, MouseMessagesBecomeEvents) {
         EXPECT_EQ(r, *c.fired ? 0 : 1);
     }
     tray->DeleteIcon();
+}
+
+// Whether the notification area holds the icon: it changes only an icon it has.
+bool InTheNotificationArea(TTrayIcon* tray) {
+    NOTIFYICONDATAW data = tray->NotifyData();
+    return ::Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+// A shell that starts again comes with an empty notification area and tells
+// every top-level window so ("TaskbarCreated"): an icon that showed is added
+// again; one taken away (or never shown) stays away.
+TEST(TrayIcon, ANotificationAreaMadeAgainGetsTheShownIconBack) {
+    const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
+    TForm form(nullptr);
+    auto* tray = new TTrayIcon(&form);
+    ASSERT_TRUE(tray->AddIcon());
+    EXPECT_TRUE(tray->IconShown());
+    // The shell that held it has gone.
+    NOTIFYICONDATAW data = tray->NotifyData();
+    ASSERT_TRUE(::Shell_NotifyIconW(NIM_DELETE, &data));
+    ASSERT_FALSE(InTheNotificationArea(tray));
+    ::SendMessageW(form.Handle(), taskbarCreated, 0, 0);
+    EXPECT_TRUE(InTheNotificationArea(tray)) << "the icon is not back";
+    EXPECT_TRUE(tray->IconShown());
+
+    ASSERT_TRUE(tray->DeleteIcon());
+    EXPECT_FALSE(tray->IconShown());
+    ::SendMessageW(form.Handle(), taskbarCreated, 0, 0);
+    EXPECT_FALSE(InTheNotificationArea(tray)) << "an icon taken away came back";
 }
 
 TEST(TrayIcon, ARightPressPopsUpTheMenuWhenAutoPopupIsOn) {
@@ -332,6 +363,76 @@ TEST(TrayIconXInput, AClickOnTheNotificationAreaEndsTheMenu) {
         ClickTheTrayWhileTheMenuShows(f, icon, ours);
     }
     other->DeleteIcon();
+}
+
+// A window of another thread of ours that notes when the pointer first moves
+// over it after Arm.
+class TMoveWatch {
+public:
+    TMoveWatch(const RECT& at) {
+        thread_ = std::thread([this, at] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = [](HWND wnd, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+                auto* self = reinterpret_cast<TMoveWatch*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
+                if (msg == WM_MOUSEMOVE && self && self->armed_ && !self->seen_) self->seen_ = ::GetTickCount();
+                return ::DefWindowProcW(wnd, msg, w, l);
+            };
+            wc.hInstance = ::GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"AppdeckMoveWatch";
+            ::RegisterClassW(&wc);
+            window_ = ::CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"watch", WS_POPUP, at.left, at.top,
+                                        at.right - at.left, at.bottom - at.top, nullptr, nullptr, wc.hInstance, nullptr);
+            ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+            ::ShowWindow(window_, SW_SHOWNOACTIVATE);
+            threadId_ = ::GetCurrentThreadId();
+            ready_ = true;
+            MSG msg;
+            while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
+            ::DestroyWindow(window_);
+        });
+        while (!ready_) ::Sleep(10);
+        ::Sleep(300);  // shown on the display
+    }
+    ~TMoveWatch() {
+        ::PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    void Arm() {
+        seen_ = 0;
+        armed_ = true;
+    }
+    DWORD Seen() const { return seen_; }
+
+private:
+    std::thread thread_;
+    HWND window_ = nullptr;
+    DWORD threadId_ = 0;
+    std::atomic<bool> ready_{false}, armed_{false};
+    std::atomic<DWORD> seen_{0};
+};
+
+// The chosen item runs once the menu's watch of the desktop's mouse is down:
+// an item that takes its time (a launch that does not pump) holds up no
+// pointer move of the session. Here the item waits a second without pumping
+// while the pointer moves over another window of ours: that window hears of
+// it at once (it waited the whole second while the watch lived).
+TEST(TrayIconXInput, TheChosenItemRunsWithoutHoldingUpTheMouse) {
+    TTrayInX f;
+    ASSERT_TRUE(f.shell) << "no tray window of Wine's";
+    TMoveWatch watch(RECT{700, 300, 900, 450});
+    DWORD started = 0;
+    f.menu.Items().Items(1)->OnClick = [&](TObject*) {
+        f.chosen = "Second";
+        watch.Arm();
+        started = ::GetTickCount();
+        test::RunXTool("mousemove 800 375 mousemove 810 380");
+        ::Sleep(1000);
+    };
+    f.OpenMenu([](HWND) { test::RunXTool("key --delay 60 Down Down Return"); });
+    ASSERT_EQ(f.chosen, "Second");
+    ad::test::PumpUntil([&] { return watch.Seen() != 0; }, 3000);
+    ASSERT_NE(watch.Seen(), 0u) << "the pointer's move never reached the window";
+    EXPECT_LT(watch.Seen() - started, 700u) << "the move waited for the item";
 }
 
 // The menu opens clear of the tray's window: raised by the click, it would

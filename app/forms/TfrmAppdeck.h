@@ -382,6 +382,7 @@ private:
     std::vector<OwnedBitmap> menuIconRetired_;
     THandOver<std::pair<size_t, OwnedBitmap>> menuIcons_;
     bool firstActivation_ = true;
+    bool toldNoTrayIcon_ = false;  // the user heard once that the icon cannot show
     // The running program of the last launch, and the control that launched it.
     TLaunchWatch launchWatch_;
     TComponentLink<TWinControl> launchedFrom_;

@@ -69,6 +69,19 @@ void TfrmAppdeck::BuildTray() {
 }
 
 void TfrmAppdeck::SendToTray() {
+    // The icon first: a window hidden without it would have no way back (no
+    // notification area, or one that refuses the icon). It then stays as it
+    // is, minimised or not, and the user hears of it once.
+    trayAD->SetIcon(Application ? Application->Icon : IconRef());
+    if (!trayAD->IconShown() && !trayAD->AddIcon()) {
+        if (!toldNoTrayIcon_) {
+            toldNoTrayIcon_ = true;
+            Application->MessageBox(
+                "The notification area cannot show Appdeck's icon, so Appdeck stays in its window.",
+                Application->Title, MB_OK | MB_ICONINFORMATION);
+        }
+        return;
+    }
     {
         TIniFile ini(SettingsFileName());
         BaseDir = baseDirAtStart_;
@@ -78,8 +91,6 @@ void TfrmAppdeck::SendToTray() {
     }
     Hide();
     if (CatalogueChanged) CreateMenu();
-    trayAD->SetIcon(Application ? Application->Icon : IconRef());
-    trayAD->AddIcon();
     CatalogueChanged = false;
 }
 

@@ -49,7 +49,11 @@ namespace {
 
 using test::MakeDrop;
 
+struct TMainFormInTrayMode;
+
 class MainWindowTest : public ::testing::Test {
+    friend struct TMainFormInTrayMode;
+
 protected:
     void SetUp() override {
         savedInput_ = Application->OnInputQuery;
@@ -1139,6 +1143,21 @@ TEST_F(MainWindowTest, TheWindowShowsActiveFromItsFirstShow) {
     ExpectShownWholeAndActive(f);
 }
 
+// The window opened as the application's main form (the minimise event is
+// the main form's) with "Min2TrayMode" on, until the scope ends.
+struct TMainFormInTrayMode {
+    explicit TMainFormInTrayMode(MainWindowTest& test) : Form(OpenWithMinimiseToTray(test)) {
+        Application->MainForm = &Form;
+    }
+    ~TMainFormInTrayMode() { Application->MainForm = saved; }
+    static TfrmAppdeck& OpenWithMinimiseToTray(MainWindowTest& test) {
+        test.Settings("RAMOptimizer=0\r\nMin2TrayMode=1\r\n");
+        return test.Open();
+    }
+    TForm* saved = Application->MainForm;
+    TfrmAppdeck& Form;
+};
+
 // With "Min2TrayMode" on a real minimise hides a window that is still
 // minimised; the tray icon and the hot key each bring it back restored, in
 // front, active, painted and taking clicks, as they do after the Tray Mode
@@ -1146,13 +1165,8 @@ TEST_F(MainWindowTest, TheWindowShowsActiveFromItsFirstShow) {
 // window is in the tray. The hot key then toggles between the tray and the
 // restored window.
 TEST_F(MainWindowTest, BackFromTheTrayTheWindowIsRestoredActivePaintedAndTakesClicks) {
-    Settings("RAMOptimizer=0\r\nMin2TrayMode=1\r\n");
-    TfrmAppdeck& f = Open();
-    struct MainFormScope {  // the minimise event is the main form's
-        TForm* saved = Application->MainForm;
-        ~MainFormScope() { Application->MainForm = saved; }
-    } mainForm;
-    Application->MainForm = &f;
+    TMainFormInTrayMode mainForm(*this);
+    TfrmAppdeck& f = mainForm.Form;
     test::TForeignForeground other;
     auto restoredInFront = [&] {
         return ::IsWindowVisible(f.Handle()) && !::IsIconic(f.Handle()) && ::GetForegroundWindow() == f.Handle();
@@ -1188,6 +1202,48 @@ TEST_F(MainWindowTest, BackFromTheTrayTheWindowIsRestoredActivePaintedAndTakesCl
     test::PumpPending();
     EXPECT_TRUE(::IsWindowVisible(f.Handle()));
     EXPECT_FALSE(::IsIconic(f.Handle()));
+}
+
+// When the notification area will not take the icon (none exists, or it
+// refuses: here it holds one of the same identity already), the window is
+// not hidden with no way back: Tray Mode, the hot key and a minimise with
+// "Min2TrayMode" leave it shown (the minimised one minimised), and the user is
+// told once.
+TEST_F(MainWindowTest, WithoutAnIconTheTrayModesLeaveTheWindowReachable) {
+    TMainFormInTrayMode mainForm(*this);
+    TfrmAppdeck& f = mainForm.Form;
+    NOTIFYICONDATAW taken = f.trayAD->NotifyData();
+    ASSERT_TRUE(::Shell_NotifyIconW(NIM_ADD, &taken));
+    struct TGiveBack {
+        NOTIFYICONDATAW& data;
+        ~TGiveBack() { ::Shell_NotifyIconW(NIM_DELETE, &data); }
+    } giveBack{taken};
+    const struct {
+        const char* how;
+        std::function<void()> toTray;
+        bool minimised;
+    } ways[] = {
+        {"the Tray Mode button", [&] { f.Button6->Click(); }, false},
+        {"the hot key", [&] { ::SendMessageW(f.Handle(), WM_HOTKEY, 212, 0); }, false},
+        {"a minimise", [&] { ::ShowWindow(f.Handle(), SW_MINIMIZE); }, true},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.toTray();
+        test::PumpPending();
+        EXPECT_TRUE(::IsWindowVisible(f.Handle()));
+        EXPECT_EQ(::IsIconic(f.Handle()) != FALSE, way.minimised);
+        EXPECT_FALSE(f.trayAD->IconShown());
+        EXPECT_FALSE(f.RAMO->Enabled());
+        ::ShowWindow(f.Handle(), SW_RESTORE);
+    }
+    EXPECT_EQ(boxes.size(), 1u) << "told once";
+    // Once the icon can show, Tray Mode hides the window again.
+    ::Shell_NotifyIconW(NIM_DELETE, &taken);
+    f.Button6->Click();
+    EXPECT_FALSE(::IsWindowVisible(f.Handle()));
+    EXPECT_TRUE(f.trayAD->IconShown());
+    f.trayADClick(f.trayAD);
 }
 
 // Files named on the command line go at the first show to the category
