@@ -368,9 +368,10 @@ TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
     Key(VK_RETURN);
     ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 10000));
     ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 30 -geometry 240x100+900+700 elsewhere"));
-    // A click in it, once it shows.
+    // The window manager activates it once it shows (as after a click on it;
+    // a click could land on the console window, which may show over it).
     test::HostShellOutput(L"w=$(timeout 10 xdotool search --sync --onlyvisible --class Xmessage | head -n1); "
-                          L"xdotool mousemove --window $w 30 30 click 1; sleep 0.5; echo $w");
+                          L"xdotool windowactivate --sync $w; sleep 0.5; echo $w");
     test::PumpUntil([] { return test::XActiveWindowName() == "xmessage"; }, 3000);
     ASSERT_EQ(test::XActiveWindowName(), "xmessage");
     test::PumpUntil([] { return false; }, 7000);  // the program ends meanwhile
