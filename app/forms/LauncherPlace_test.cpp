@@ -367,9 +367,11 @@ TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
     ClickRow(0);
     Key(VK_RETURN);
     ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 10000));
+    // The program's console window shows (and takes the keyboard) a moment later.
+    test::PumpUntil([] { return ::FindWindowW(L"WineConsoleClass", nullptr) != nullptr; }, 5000);
+    test::PumpUntil([] { return false; }, 500);
     ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 30 -geometry 240x100+900+700 elsewhere"));
-    // The window manager activates it once it shows (as after a click on it;
-    // a click could land on the console window, which may show over it).
+    // The window manager activates it once it shows, as after a click on it.
     test::HostShellOutput(L"w=$(timeout 10 xdotool search --sync --onlyvisible --class Xmessage | head -n1); "
                           L"xdotool windowactivate --sync $w; sleep 0.5; echo $w");
     test::PumpUntil([] { return test::XActiveWindowName() == "xmessage"; }, 3000);
