@@ -130,7 +130,15 @@ public:
     // never sees them.
     static void MenuShown() {
         TMenuKeyboardHolder* self = active_;
-        if (!self || self->pointerFree_ || !RunsUnderWine()) return;
+        if (!self) return;
+        // A press that asked for the end before the menu showed (the second
+        // click of a quick double click on the icon): the menu ends as it
+        // shows, or nothing would end it any more.
+        if (self->ending_) {
+            ::EndMenu();
+            return;
+        }
+        if (self->pointerFree_ || !RunsUnderWine()) return;
         self->pointerFree_ = true;
         POINT at{};
         if (!::GetCursorPos(&at)) return;

@@ -239,9 +239,12 @@ struct TTrayInX {
         TTimer timer(nullptr);
         timer.SetEnabled(false);
         timer.SetInterval(50);
-        menu.OnPopup = [&](TObject*) { timer.SetEnabled(true); };
+        menu.OnPopup = [&](TObject*) {
+            timer.SetEnabled(true);
+            if (beforeShow) beforeShow();
+        };
         timer.OnTimer = [&](TObject*) {
-            if (++all == 200) {
+            if (++all == 200 && MenuMode()) {
                 endedByTimeout = true;
                 ::EndMenu();
             }
@@ -278,6 +281,8 @@ struct TTrayInX {
     HWND shell = nullptr;
     std::string chosen;
     bool opened = false, endedByTimeout = false;
+    // Runs as the menu is about to show.
+    std::function<void()> beforeShow;
 };
 
 // Keys from the X server go to the window the display gives the focus, not
@@ -363,6 +368,29 @@ TEST(TrayIconXInput, AClickOnTheNotificationAreaEndsTheMenu) {
         ClickTheTrayWhileTheMenuShows(f, icon, ours);
     }
     other->DeleteIcon();
+}
+
+// A press on the notification area that comes as the menu is about to show
+// (the second click of a quick double click on the icon) ends the menu as
+// soon as it shows: before, the menu then stayed, and no click away, on the
+// notification area or on the icon ended it. The next menu ends by a click
+// as ever, and the icon gets its click once, after the menu.
+TEST(TrayIconXInput, APressAsTheMenuOpensEndsItOnceItShows) {
+    TTrayInX f;
+    ASSERT_TRUE(f.shell) << "no tray window of Wine's";
+    TIconClicks clicked;
+    clicked.Watch(f.tray);
+    const POINT icon = f.Icon();
+    const std::wstring click = L"xdotool mousemove " + std::to_wstring(icon.x) + L" " + std::to_wstring(icon.y) +
+                               L" click 1; echo done";
+    f.beforeShow = [&] { EXPECT_EQ(test::HostShellOutput(click), "done"); };
+    f.OpenMenu([](HWND) {});
+    f.beforeShow = nullptr;
+    EXPECT_FALSE(f.endedByTimeout) << "the menu stayed open";
+    EXPECT_EQ(f.chosen, "");
+    ad::test::PumpUntil([&] { return clicked.count > 0; }, 1500);
+    EXPECT_EQ(clicked.count, 1) << "the icon's own click";
+    ClickTheTrayWhileTheMenuShows(f, icon, clicked);
 }
 
 // A window of another thread of ours that notes when the pointer first moves
