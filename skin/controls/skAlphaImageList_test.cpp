@@ -363,10 +363,21 @@ TEST(SkinAlphaImageList, TheBackgroundColourIsKeptAndGivenToTheSystemList) {
     EXPECT_EQ(list.BkColor(), clNone);
 }
 
+// The skin engine's links to the alpha image lists, installed for one test's
+// scope and taken down again however the test ends.
+struct TImageListLinksInstalled {
+    TImageListLinksInstalled() {
+        TSkinEngineLinks links;
+        AddImageListLinks(links);
+        InstallSkinEngineLinks(links);
+    }
+    ~TImageListLinksInstalled() { InstallSkinEngineLinks({}); }
+    TImageListLinksInstalled(const TImageListLinksInstalled&) = delete;
+    TImageListLinksInstalled& operator=(const TImageListLinksInstalled&) = delete;
+};
+
 TEST(SkinAlphaImageList, TheManagersNewScaleReachesEveryList) {
-    TSkinEngineLinks links;
-    AddImageListLinks(links);
-    InstallSkinEngineLinks(links);
+    const TImageListLinksInstalled links;
     {
         TSkinManager manager(nullptr);
         TSkinAlphaImageList list(nullptr);
@@ -377,7 +388,6 @@ TEST(SkinAlphaImageList, TheManagersNewScaleReachesEveryList) {
         manager.SetScaleMode(sm100);
         EXPECT_EQ(list.Width(), 16);
     }
-    InstallSkinEngineLinks({});
 }
 
 // A new scale reaches the image lists before the forms: a form scaled (and
@@ -396,9 +406,7 @@ private:
 };
 
 TEST(SkinAlphaImageList, TheManagersNewScaleReachesTheListsBeforeTheForms) {
-    TSkinEngineLinks links;
-    AddImageListLinks(links);
-    InstallSkinEngineLinks(links);
+    const TImageListLinksInstalled links;
     {
         TSkinManager manager(nullptr);
         TSkinAlphaImageList list(nullptr);
@@ -412,14 +420,11 @@ TEST(SkinAlphaImageList, TheManagersNewScaleReachesTheListsBeforeTheForms) {
         RemoveSkinnedForm(&form);
         manager.SetScaleMode(sm100);
     }
-    InstallSkinEngineLinks({});
 }
 
 // Through the links the manager's skin thumbnails are an alpha image list that takes PNG previews.
 TEST(SkinAlphaImageList, TheManagersThumbnailsAreAnAlphaImageList) {
-    TSkinEngineLinks links;
-    AddImageListLinks(links);
-    InstallSkinEngineLinks(links);
+    const TImageListLinksInstalled links;
     {
         TSkinManager manager(nullptr);
         TImageList& thumbnails = manager.SkinThumbnails(140, 100);
@@ -434,7 +439,6 @@ TEST(SkinAlphaImageList, TheManagersThumbnailsAreAnAlphaImageList) {
         thumbnails.Clear();  // the items go with the images
         EXPECT_EQ(alpha->ItemCount(), 0);
     }
-    InstallSkinEngineLinks({});
 }
 
 }  // namespace
