@@ -1,6 +1,7 @@
 // The tray icon component.
 #include "framework/TrayIcon.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -25,6 +26,27 @@ void TakeMessageTimeNow() {
     ::PostThreadMessageW(::GetCurrentThreadId(), now, 0, 0);
     MSG msg;
     ::PeekMessageW(&msg, reinterpret_cast<HWND>(-1), now, now, PM_REMOVE);
+}
+
+// Makes a window the foreground one with the keyboard. The focus is set
+// again even where the system sees no change: each setting sends the display
+// a new request.
+void TakeKeyboard(HWND window) {
+    TakeMessageTimeNow();
+    ::SetForegroundWindow(window);
+    const HWND focus = ::GetFocus();
+    ::SetFocus(nullptr);
+    ::SetFocus(focus ? focus : window);
+}
+
+// A top-level window of ours of one pixel at a point, for holding the
+// keyboard: shown without being activated, so that Wine hands it to no window
+// manager (and sets the display's focus on it itself when it is made the
+// foreground window), above every other window.
+std::unique_ptr<TUtilityWindow> KeyboardDot(POINT at, TUtilityWindow::Handler handler) {
+    auto dot = std::make_unique<TUtilityWindow>(std::move(handler), TUtilityWindow::TKind::TopLevel);
+    ::SetWindowPos(dot->Handle(), HWND_TOPMOST, at.x, at.y, 1, 1, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    return dot;
 }
 
 // What a shell sends every top-level window once its notification area has
@@ -83,24 +105,20 @@ class TMenuKeyboardHolder {
 public:
     TMenuKeyboardHolder(HWND owner, POINT menuCorner, HWND shell) : target_(owner), shell_(shell) {
         if (!::IsWindowVisible(owner)) {
-            holder_ = std::make_unique<TUtilityWindow>(
-                [](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
-                    // The display took the keyboard from us, or another
-                    // program's window became the foreground one (its click
-                    // may come first): the menu ends unless the shell took
-                    // the keyboard back after its click, or the pointer is
-                    // on the menu. (Nothing once the menu has gone and the
-                    // window stays a moment longer.)
-                    if (msg != WM_CANCELMODE && !(msg == WM_ACTIVATEAPP && !wParam)) return false;
-                    if (TMenuKeyboardHolder* self = active_; self && self->ClickedAway()) self->EndByClick();
-                    result = 0;
-                    return true;
-                },
-                TUtilityWindow::TKind::TopLevel);
             // Shown first, then made the foreground window: the display takes
             // the focus only for a window it already shows.
-            ::SetWindowPos(holder_->Handle(), HWND_TOPMOST, menuCorner.x, menuCorner.y, 1, 1,
-                           SWP_SHOWWINDOW | SWP_NOACTIVATE);
+            holder_ = KeyboardDot(menuCorner, [](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+                // The display took the keyboard from us, or another
+                // program's window became the foreground one (its click may
+                // come first): the menu ends unless the shell took the
+                // keyboard back after its click, or the pointer is on the
+                // menu. (Nothing once the menu has gone and the window stays
+                // a moment longer.)
+                if (msg != WM_CANCELMODE && !(msg == WM_ACTIVATEAPP && !wParam)) return false;
+                if (TMenuKeyboardHolder* self = active_; self && self->ClickedAway()) self->EndByClick();
+                result = 0;
+                return true;
+            });
             target_ = holder_->Handle();
         }
         Take();
@@ -205,15 +223,7 @@ private:
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
-    void Take() const {
-        TakeMessageTimeNow();
-        ::SetForegroundWindow(target_);
-        // The focus set again, even where the system sees no change: each
-        // setting sends the display a new request.
-        const HWND focus = ::GetFocus();
-        ::SetFocus(nullptr);
-        ::SetFocus(focus ? focus : target_);
-    }
+    void Take() const { TakeKeyboard(target_); }
 
     // Whether the pointer is on neither the menu nor the shell's window.
     bool ClickedAway() const {
@@ -361,6 +371,42 @@ std::optional<RECT> TTrayIcon::IconRect(POINT pointer) {
     HWND shell = ShellWindowAt(pointer);
     if (!shell || !::GetWindowRect(shell, &r)) return std::nullopt;
     return r;
+}
+
+// A window minimised to the tray is hidden while still minimised: showing it
+// alone would bring back a minimised window, so it is restored (to its last
+// normal or maximised state).
+// Under an X window manager the click on the icon went to the shell's window,
+// which the window manager focused; Wine asks it for no activation of the
+// owner, and the window manager, seeing the user at work in another program
+// since the owner's last input, keeps the keyboard there (and gives it back
+// to the program used before once the shell's window hides with its last
+// icon): the owner would show on top with no keys. So a window of ours that
+// no window manager handles takes the display's focus first: with nothing of
+// its own focused, the window manager gives the owner the focus as it maps.
+// That window stays a moment, until the window manager has done so: gone at
+// once, it would hand the focus back to the program used before.
+void TTrayIcon::ShowOwner() {
+    if (!form_) return;
+    const HWND owner = form_->Handle();
+    WINDOWPLACEMENT place{};
+    place.length = sizeof place;
+    ::GetWindowPlacement(owner, &place);
+    POINT corner{place.rcNormalPosition.left, place.rcNormalPosition.top};
+    // On the screen: the display focuses no window it does not show.
+    const HMONITOR monitor = ::MonitorFromPoint(corner, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
+    if (::GetMonitorInfoW(monitor, &screen)) {
+        corner.x = std::clamp(corner.x, screen.rcMonitor.left, screen.rcMonitor.right - 1);
+        corner.y = std::clamp(corner.y, screen.rcMonitor.top, screen.rcMonitor.bottom - 1);
+    }
+    std::unique_ptr<TUtilityWindow> keyboard = KeyboardDot(corner, nullptr);
+    TakeKeyboard(keyboard->Handle());
+    form_->Show();
+    if (::IsIconic(owner)) ::ShowWindow(owner, SW_RESTORE);
+    ::SetForegroundWindow(owner);
+    KeepKeyboardWindow(std::move(keyboard));
 }
 
 UINT_PTR TTrayIcon::KeptWindowTimer() const { return reinterpret_cast<UINT_PTR>(this); }

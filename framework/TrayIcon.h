@@ -47,12 +47,16 @@ public:
     // notification area's window under the pointer; none when neither is known.
     std::optional<RECT> IconRect(POINT pointer);
     UINT CallbackMessage() const { return WM_USER + static_cast<UINT>(iconId_); }
+    // Brings the owner form back from the tray: shown, restored when it was
+    // minimised, and the foreground window with the keyboard.
+    void ShowOwner();
 
 private:
     void Hook();
     bool HandleOwnerMessage(TMessage& m);
     // The window that held the keyboard while the menu showed, kept for a
-    // moment after a click elsewhere ended the menu (null: none kept).
+    // moment after a click elsewhere ended the menu, or the one that took it
+    // as the owner came back (null: none kept).
     void KeepKeyboardWindow(std::unique_ptr<TUtilityWindow> window);
     UINT_PTR KeptWindowTimer() const;
     static constexpr UINT kKeptWindowMs = 500;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "framework/ExtCtrls.h"
+#include "framework/Registry.h"
 #include "framework/SysUtils.h"
 #include "framework/WindowSubclass.h"
 #include "testsupport/GuiTest.h"
@@ -484,6 +485,47 @@ TEST(TrayIconXInput, TheMenuOpensClearOfTheTraysWindow) {
     }
 }
 
+// Wine's Notepad, another program with a window at 600,500 (400×250); ended
+// with the test, as it shares the test's output. In the copy on the window
+// manager's display it goes to the test's Wine desktop, with its window
+// handed to the window manager as the test's are (Wine reads both settings
+// as a program starts).
+struct TNotepad {
+    TNotepad() {
+        const std::wstring settings = L"Software\\Wine\\AppDefaults\\notepad.exe";
+        const std::wstring desktop = test::EnvironmentValue(L"AD_WM_DESKTOP");
+        const bool windowManager = !test::EnvironmentValue(L"AD_WM_COPY").empty() && !desktop.empty();
+        if (windowManager) {
+            WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\Explorer", L"Desktop", desktop);
+            WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\X11 Driver", L"Managed", L"Y");
+        }
+        std::wstring line = L"notepad.exe";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+            OwnedKernelHandle thread(started.hThread);
+            process.Reset(started.hProcess);
+            ad::test::PumpUntil(
+                [&] { return (window = ::FindWindowW(L"Notepad", nullptr)) && ::IsWindowVisible(window); }, 15000);
+        }
+        if (windowManager) DeleteRegistryKey(HKEY_CURRENT_USER, settings);
+        if (!window) return;
+        ::SetWindowPos(window, nullptr, 600, 500, 400, 250, SWP_NOZORDER | SWP_NOACTIVATE);
+        ad::test::PumpUntil([] { return false; }, 500);
+    }
+    ~TNotepad() {
+        if (process) ::TerminateProcess(process.Get(), 0);
+    }
+    RECT Rect() const {
+        RECT r{};
+        ::GetWindowRect(window, &r);
+        return r;
+    }
+    OwnedKernelHandle process;
+    HWND window = nullptr;
+};
+
 // On the bare display, a click on another program's window while the menu
 // shows (Wine's Notepad, 0.2 and 0.6 s after it shows) ends the menu, and the
 // keyboard is on that window afterwards. A click on an item still chooses it
@@ -491,24 +533,9 @@ TEST(TrayIconXInput, TheMenuOpensClearOfTheTraysWindow) {
 TEST(TrayIconXInput, AClickOnAnotherProgramsWindowWhileTheMenuShowsGivesThatWindowTheKeyboard) {
     TTrayInX f;
     ASSERT_TRUE(f.shell) << "no tray window of Wine's";
-    std::wstring line = L"notepad.exe";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION notepad{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &notepad));
-    const OwnedKernelHandle notepadThread(notepad.hThread);
-    // Ended with the test: it shares the test's output.
-    struct TEnd {
-        OwnedKernelHandle process;
-        ~TEnd() { ::TerminateProcess(process.Get(), 0); }
-    } endNotepad{OwnedKernelHandle(notepad.hProcess)};
-    HWND window = nullptr;
-    ASSERT_TRUE(ad::test::PumpUntil(
-        [&] { return (window = ::FindWindowW(L"Notepad", nullptr)) && ::IsWindowVisible(window); }, 15000));
-    ::SetWindowPos(window, nullptr, 600, 500, 400, 250, SWP_NOZORDER | SWP_NOACTIVATE);
-    ad::test::PumpUntil([] { return false; }, 500);
-    RECT r{};
-    ::GetWindowRect(window, &r);
+    TNotepad notepad;
+    ASSERT_TRUE(notepad.window) << "Notepad did not show";
+    const RECT r = notepad.Rect();
     const std::string middle = std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2);
     for (const char* delay : {"0.2", "0.6"}) {
         SCOPED_TRACE(std::string("a click on Notepad ") + delay + " s after the menu shows");
@@ -562,6 +589,98 @@ void ClickElsewhereUnderWindowManager() {
     ClickTheTrayWhileTheMenuShows(f, f.Icon(), clicks);
 }
 
+// In the copy on the window manager's display: the form has been used (a
+// click in it), it goes to the tray (hidden, or minimised and hidden), the
+// user clicks on another program's window (xmessage outside Wine, or Wine's
+// Notepad), and a click on the
+// icon, or the menu's item chosen, brings the form back. The window manager's
+// active window and the X focus are then the form's, and a key typed reaches
+// it. (The click on the icon goes to the shell, another program: the window
+// manager took the form's last input for the user's latest wish, kept the
+// keyboard on xmessage, and the key reached neither.)
+void ShowOwnerUnderWindowManager() {
+    TTrayInX f;
+    ASSERT_TRUE(f.shell) << "no tray window of Wine's on the window manager's display";
+    f.form.SetCaption("Tray owner");
+    // As a launcher does: the icon goes as the form comes back.
+    f.tray->OnClick = [&](TObject*) {
+        f.tray->ShowOwner();
+        f.tray->DeleteIcon();
+    };
+    f.menu.Items().Items(1)->OnClick = [&](TObject*) {
+        f.chosen = "Second";
+        f.tray->ShowOwner();
+        f.tray->DeleteIcon();
+    };
+    int keys = 0;
+    TWindowSubclass spy(f.form.Handle(), [&](TMessage& m) {
+        if (m.Msg == WM_KEYDOWN && m.WParam == 'K') ++keys;
+        return false;
+    });
+    ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 120 -geometry 300x120+100+600 elsewhere"));
+    TNotepad notepad;
+    ASSERT_TRUE(notepad.window) << "Notepad did not show";
+    const RECT notepadAt = notepad.Rect();
+    const struct {
+        const char* name;  // a part of its X window's name
+        POINT at;
+    } others[] = {{"xmessage", {250, 660}},
+                  {"Notepad", {(notepadAt.left + notepadAt.right) / 2, (notepadAt.top + notepadAt.bottom) / 2}}};
+    const auto click = [](int x, int y) {
+        test::RunXTool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    };
+    const struct {
+        const char* how;
+        bool minimised, byMenu;
+    } cases[] = {
+        {"a click on the icon", false, false},
+        {"a click on the icon, the form minimised to the tray", true, false},
+        {"the menu's item", false, true},
+    };
+    for (const auto& other : others)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + ", from " + other.name);
+        // The form in use.
+        f.form.Show();
+        ::SetForegroundWindow(f.form.Handle());
+        ad::test::PumpUntil([] { return false; }, 300);
+        RECT r{};
+        ::GetWindowRect(f.form.Handle(), &r);
+        click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ad::test::PumpUntil([] { return false; }, 300);
+        if (c.minimised) {
+            ::ShowWindow(f.form.Handle(), SW_MINIMIZE);
+            ad::test::PumpUntil([] { return false; }, 300);
+        }
+        f.form.Hide();
+        f.tray->AddIcon();
+        // The user goes to work in another program.
+        ad::test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
+        click(other.at.x, other.at.y);
+        const auto otherActive = [&] { return test::XActiveWindowName().find(other.name) != std::string::npos; };
+        ad::test::PumpUntil(otherActive, 3000);
+        ASSERT_TRUE(otherActive()) << test::XActiveWindowName();
+        if (c.byMenu) {
+            f.OpenMenu([](HWND) { test::RunXTool("key --delay 60 Down Down Return"); });
+            ASSERT_EQ(f.chosen, "Second");
+        } else {
+            ad::test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
+            const POINT icon = f.Icon();
+            click(icon.x, icon.y);
+        }
+        ad::test::PumpUntil([&] { return ::IsWindowVisible(f.form.Handle()) != FALSE; }, 3000);
+        ad::test::PumpUntil([] { return test::XActiveWindowName() == "Tray owner"; }, 2000);
+        EXPECT_FALSE(::IsIconic(f.form.Handle()));
+        EXPECT_EQ(::GetForegroundWindow(), f.form.Handle());
+        EXPECT_EQ(test::XActiveWindowName(), "Tray owner") << "the window manager's active window";
+        EXPECT_EQ(test::XFocusName(), "Tray owner") << "the X focus";
+        keys = 0;
+        test::RunXTool("key k");
+        ad::test::PumpUntil([&] { return keys > 0; }, 1500);
+        EXPECT_EQ(keys, 1) << "the key typed";
+    }
+}
+
 // The test runs again as a program of its own on the display with a window
 // manager that the test script starts (AD_WM_DISPLAY), on the Wine desktop
 // whose shell the script put there (AD_WM_DESKTOP), with its windows handed
@@ -569,6 +688,10 @@ void ClickElsewhereUnderWindowManager() {
 // report file.
 TEST(TrayIconUnderWindowManager, AClickOnAnotherWindowWhileTheMenuShowsGivesThatWindowTheKeyboard) {
     if (test::RunsInWindowManagerCopy()) ClickElsewhereUnderWindowManager();
+}
+
+TEST(TrayIconUnderWindowManager, BackFromTheTrayTheOwnerHasTheKeyboard) {
+    if (test::RunsInWindowManagerCopy()) ShowOwnerUnderWindowManager();
 }
 
 }  // namespace
