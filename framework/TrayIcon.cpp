@@ -39,6 +39,25 @@ void TakeKeyboard(HWND window) {
     ::SetFocus(focus ? focus : window);
 }
 
+// The shell finishes with an icon's click after its message has reached us,
+// and its own window's focus request may reach the display after ours, with a
+// later time (up to some hundreds of milliseconds): the keyboard is asked for
+// again a few times. Only the display's events and sent messages are handled
+// meanwhile; no input or posted message of ours runs inside.
+void KeepKeyboardAWhile(HWND window) {
+    constexpr int kRequests = 3;
+    constexpr DWORD kApartMs = 100;
+    for (int i = 0; i < kRequests; ++i) {
+        const DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < kApartMs) {
+            MSG msg;
+            ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+            ::Sleep(5);
+        }
+        TakeKeyboard(window);
+    }
+}
+
 // A top-level window of ours of one pixel at a point, for holding the
 // keyboard: shown without being activated, so that Wine hands it to no window
 // manager (and sets the display's focus on it itself when it is made the
@@ -376,16 +395,18 @@ std::optional<RECT> TTrayIcon::IconRect(POINT pointer) {
 // A window minimised to the tray is hidden while still minimised: showing it
 // alone would bring back a minimised window, so it is restored (to its last
 // normal or maximised state).
-// Under an X window manager the click on the icon went to the shell's window,
-// which the window manager focused; Wine asks it for no activation of the
-// owner, and the window manager, seeing the user at work in another program
-// since the owner's last input, keeps the keyboard there (and gives it back
-// to the program used before once the shell's window hides with its last
-// icon): the owner would show on top with no keys. So a window of ours that
-// no window manager handles takes the display's focus first: with nothing of
-// its own focused, the window manager gives the owner the focus as it maps.
-// That window stays a moment, until the window manager has done so: gone at
-// once, it would hand the focus back to the program used before.
+// Under an X window manager the click on the icon gives the display's focus
+// to the shell's window. Wine asks the window manager for no activation of
+// the owner; the window manager hands it the focus as it maps, but Wine's
+// request for it carries the window manager's time, older than the shell's
+// request, and the display ignores it. Once the shell's window hides with its
+// last icon the focus falls to the root, and the window manager gives it back
+// to the program used before: the owner would show on top with no keys. So a
+// window of ours that no window manager handles takes the focus first (asked
+// for again as the shell finishes with its click); the owner then maps while
+// we hold the focus, and gets it. That window stays a moment, until the
+// window manager has done so: gone at once, it would hand the focus back to
+// the program used before.
 void TTrayIcon::ShowOwner() {
     if (!form_) return;
     const HWND owner = form_->Handle();
@@ -403,6 +424,7 @@ void TTrayIcon::ShowOwner() {
     }
     std::unique_ptr<TUtilityWindow> keyboard = KeyboardDot(corner, nullptr);
     TakeKeyboard(keyboard->Handle());
+    KeepKeyboardAWhile(keyboard->Handle());
     form_->Show();
     if (::IsIconic(owner)) ::ShowWindow(owner, SW_RESTORE);
     ::SetForegroundWindow(owner);

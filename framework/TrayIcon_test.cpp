@@ -592,17 +592,15 @@ void ClickElsewhereUnderWindowManager() {
 // In the copy on the window manager's display: the form has been used (a
 // click in it), it goes to the tray (hidden, or minimised and hidden), the
 // user clicks on another program's window (xmessage outside Wine, or Wine's
-// Notepad), and a click on the
-// icon, or the menu's item chosen, brings the form back. The window manager's
-// active window and the X focus are then the form's, and a key typed reaches
-// it. (The click on the icon goes to the shell, another program: the window
-// manager took the form's last input for the user's latest wish, kept the
-// keyboard on xmessage, and the key reached neither.)
+// Notepad), and a click on the icon, or the menu's item chosen, brings the
+// form back while its icon goes, as a launcher's does. The window manager's
+// active window and the X focus are then the form's, and stay so; a key typed
+// reaches it. (Before, the window manager kept the keyboard on the other
+// program, and the key reached neither.)
 void ShowOwnerUnderWindowManager() {
     TTrayInX f;
     ASSERT_TRUE(f.shell) << "no tray window of Wine's on the window manager's display";
     f.form.SetCaption("Tray owner");
-    // As a launcher does: the icon goes as the form comes back.
     f.tray->OnClick = [&](TObject*) {
         f.tray->ShowOwner();
         f.tray->DeleteIcon();
@@ -637,47 +635,50 @@ void ShowOwnerUnderWindowManager() {
         {"a click on the icon, the form minimised to the tray", true, false},
         {"the menu's item", false, true},
     };
-    for (const auto& other : others)
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.how) + ", from " + other.name);
-        // The form in use.
-        f.form.Show();
-        ::SetForegroundWindow(f.form.Handle());
-        ad::test::PumpUntil([] { return false; }, 300);
-        RECT r{};
-        ::GetWindowRect(f.form.Handle(), &r);
-        click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        ad::test::PumpUntil([] { return false; }, 300);
-        if (c.minimised) {
-            ::ShowWindow(f.form.Handle(), SW_MINIMIZE);
+    for (const auto& other : others) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.how) + ", from " + other.name);
+            // The form in use.
+            f.form.Show();
+            ::SetForegroundWindow(f.form.Handle());
             ad::test::PumpUntil([] { return false; }, 300);
-        }
-        f.form.Hide();
-        f.tray->AddIcon();
-        // The user goes to work in another program.
-        ad::test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
-        click(other.at.x, other.at.y);
-        const auto otherActive = [&] { return test::XActiveWindowName().find(other.name) != std::string::npos; };
-        ad::test::PumpUntil(otherActive, 3000);
-        ASSERT_TRUE(otherActive()) << test::XActiveWindowName();
-        if (c.byMenu) {
-            f.OpenMenu([](HWND) { test::RunXTool("key --delay 60 Down Down Return"); });
-            ASSERT_EQ(f.chosen, "Second");
-        } else {
+            RECT r{};
+            ::GetWindowRect(f.form.Handle(), &r);
+            click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            ad::test::PumpUntil([] { return false; }, 300);
+            if (c.minimised) {
+                ::ShowWindow(f.form.Handle(), SW_MINIMIZE);
+                ad::test::PumpUntil([] { return false; }, 300);
+            }
+            f.form.Hide();
+            f.tray->AddIcon();
+            // The user goes to work in another program.
             ad::test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
-            const POINT icon = f.Icon();
-            click(icon.x, icon.y);
+            click(other.at.x, other.at.y);
+            const auto otherActive = [&] { return test::XActiveWindowName().find(other.name) != std::string::npos; };
+            ad::test::PumpUntil(otherActive, 3000);
+            ASSERT_TRUE(otherActive()) << test::XActiveWindowName();
+            if (c.byMenu) {
+                f.OpenMenu([](HWND) { test::RunXTool("key --delay 60 Down Down Return"); });
+                ASSERT_EQ(f.chosen, "Second");
+            } else {
+                ad::test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
+                const POINT icon = f.Icon();
+                click(icon.x, icon.y);
+            }
+            ad::test::PumpUntil([&] { return ::IsWindowVisible(f.form.Handle()) != FALSE; }, 3000);
+            ad::test::PumpUntil([] { return test::XActiveWindowName() == "Tray owner"; }, 2000);
+            EXPECT_FALSE(::IsIconic(f.form.Handle()));
+            EXPECT_EQ(::GetForegroundWindow(), f.form.Handle());
+            EXPECT_EQ(test::XActiveWindowName(), "Tray owner") << "the window manager's active window";
+            EXPECT_EQ(test::XFocusName(), "Tray owner") << "the X focus";
+            keys = 0;
+            test::RunXTool("key k");
+            ad::test::PumpUntil([&] { return keys > 0; }, 1500);
+            EXPECT_EQ(keys, 1) << "the key typed";
+            ad::test::PumpUntil([] { return false; }, 800);
+            EXPECT_EQ(test::XFocusName(), "Tray owner") << "the X focus a moment later";
         }
-        ad::test::PumpUntil([&] { return ::IsWindowVisible(f.form.Handle()) != FALSE; }, 3000);
-        ad::test::PumpUntil([] { return test::XActiveWindowName() == "Tray owner"; }, 2000);
-        EXPECT_FALSE(::IsIconic(f.form.Handle()));
-        EXPECT_EQ(::GetForegroundWindow(), f.form.Handle());
-        EXPECT_EQ(test::XActiveWindowName(), "Tray owner") << "the window manager's active window";
-        EXPECT_EQ(test::XFocusName(), "Tray owner") << "the X focus";
-        keys = 0;
-        test::RunXTool("key k");
-        ad::test::PumpUntil([&] { return keys > 0; }, 1500);
-        EXPECT_EQ(keys, 1) << "the key typed";
     }
 }
 

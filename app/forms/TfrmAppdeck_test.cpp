@@ -43,6 +43,7 @@
 #include "testsupport/GuiTest.h"
 #include "testsupport/PaintHooks.h"
 #include "testsupport/TestUtils.h"
+#include "testsupport/WindowManagerRun.h"
 
 namespace ad {
 namespace {
@@ -1202,6 +1203,57 @@ TEST_F(MainWindowTest, BackFromTheTrayTheWindowIsRestoredActivePaintedAndTakesCl
     test::PumpPending();
     EXPECT_TRUE(::IsWindowVisible(f.Handle()));
     EXPECT_FALSE(::IsIconic(f.Handle()));
+}
+
+// Under a window manager (in the test's copy on its display): the launcher in
+// Tray Mode, the user at work in another program (xmessage, clicked), then a
+// real click on the tray icon. The launcher is back, the window manager's
+// active window with the display's focus, and a key typed reaches it. Before,
+// the window manager kept the keyboard on xmessage, and keys reached neither.
+TEST_F(MainWindowTest, BackFromTheTrayByAClickUnderAWindowManagerTheLauncherHasTheKeyboard) {
+    if (!test::RunsInWindowManagerCopy()) return;
+    TMainFormInTrayMode mainForm(*this);
+    TfrmAppdeck& f = mainForm.Form;
+    ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 60 -geometry 300x120+100+600 elsewhere"));
+    test::PumpUntil([] { return false; }, 1500);
+    const auto click = [](POINT at) {
+        test::RunXTool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
+    };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        f.Button6->Click();  // Tray Mode
+        test::PumpUntil([] { return false; }, 300);
+        ASSERT_FALSE(::IsWindowVisible(f.Handle()));
+        click({250, 660});
+        test::PumpUntil([] { return test::XActiveWindowName() == "xmessage"; }, 3000);
+        ASSERT_EQ(test::XActiveWindowName(), "xmessage");
+        // The icon: the first of Wine's tray window.
+        HWND shell = nullptr;
+        ASSERT_TRUE(test::PumpUntil(
+            [&] { return (shell = ::FindWindowW(nullptr, L"Wine System Tray")) && ::IsWindowVisible(shell); }));
+        POINT icon{::GetSystemMetrics(SM_CXSMICON) / 2 + 2, ::GetSystemMetrics(SM_CYSMICON) / 2 + 2};
+        ::ClientToScreen(shell, &icon);
+        test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
+        click(icon);
+        test::PumpUntil([&] { return ::IsWindowVisible(f.Handle()) != FALSE; }, 3000);
+        test::PumpUntil([&] { return test::XActiveWindowName() == f.Caption(); }, 2000);
+        ASSERT_TRUE(::IsWindowVisible(f.Handle()));
+        EXPECT_EQ(::GetForegroundWindow(), f.Handle());
+        EXPECT_EQ(test::XActiveWindowName(), f.Caption()) << "the window manager's active window";
+        EXPECT_EQ(test::XFocusName(), f.Caption()) << "the X focus";
+        const HWND focus = ::GetFocus();
+        ASSERT_TRUE(focus);
+        int keys = 0;
+        TWindowSubclass spy(focus, [&](TMessage& m) {
+            if (m.Msg == WM_KEYDOWN && m.WParam == VK_SHIFT) ++keys;
+            return false;
+        });
+        test::RunXTool("key shift");
+        test::PumpUntil([&] { return keys > 0; }, 1500);
+        EXPECT_EQ(keys, 1) << "the key typed";
+        test::PumpUntil([] { return false; }, 800);
+        EXPECT_EQ(test::XFocusName(), f.Caption()) << "the X focus a moment later";
+    }
 }
 
 // When the notification area will not take the icon (none exists, or it
