@@ -68,6 +68,28 @@ std::unique_ptr<TUtilityWindow> KeyboardDot(POINT at, TUtilityWindow::Handler ha
     return dot;
 }
 
+// The window that holds the keyboard while a hidden owner comes back: at the
+// owner's corner, kept on the screen (the display focuses no window it does
+// not show), with the keyboard asked for until the shell is done with its
+// click.
+std::unique_ptr<TUtilityWindow> HoldKeyboardBeforeShowing(HWND owner) {
+    WINDOWPLACEMENT place{};
+    place.length = sizeof place;
+    ::GetWindowPlacement(owner, &place);
+    POINT corner{place.rcNormalPosition.left, place.rcNormalPosition.top};
+    const HMONITOR monitor = ::MonitorFromPoint(corner, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
+    if (::GetMonitorInfoW(monitor, &screen)) {
+        corner.x = std::clamp(corner.x, screen.rcMonitor.left, screen.rcMonitor.right - 1);
+        corner.y = std::clamp(corner.y, screen.rcMonitor.top, screen.rcMonitor.bottom - 1);
+    }
+    std::unique_ptr<TUtilityWindow> keyboard = KeyboardDot(corner, nullptr);
+    TakeKeyboard(keyboard->Handle());
+    KeepKeyboardAWhile(keyboard->Handle());
+    return keyboard;
+}
+
 // What a shell sends every top-level window once its notification area has
 // been made (again): the icons that showed are added anew.
 UINT TaskbarCreatedMessage() {
@@ -410,25 +432,14 @@ std::optional<RECT> TTrayIcon::IconRect(POINT pointer) {
 void TTrayIcon::ShowOwner() {
     if (!form_) return;
     const HWND owner = form_->Handle();
-    WINDOWPLACEMENT place{};
-    place.length = sizeof place;
-    ::GetWindowPlacement(owner, &place);
-    POINT corner{place.rcNormalPosition.left, place.rcNormalPosition.top};
-    // On the screen: the display focuses no window it does not show.
-    const HMONITOR monitor = ::MonitorFromPoint(corner, MONITOR_DEFAULTTONEAREST);
-    MONITORINFO screen{};
-    screen.cbSize = sizeof screen;
-    if (::GetMonitorInfoW(monitor, &screen)) {
-        corner.x = std::clamp(corner.x, screen.rcMonitor.left, screen.rcMonitor.right - 1);
-        corner.y = std::clamp(corner.y, screen.rcMonitor.top, screen.rcMonitor.bottom - 1);
-    }
-    std::unique_ptr<TUtilityWindow> keyboard = KeyboardDot(corner, nullptr);
-    TakeKeyboard(keyboard->Handle());
-    KeepKeyboardAWhile(keyboard->Handle());
+    // Windows gives the foreground window the keyboard itself; so does Wine
+    // when it hands its windows to no window manager.
+    std::unique_ptr<TUtilityWindow> keyboard;
+    if (RunsUnderWine() && WineHandsWindowsToWindowManager()) keyboard = HoldKeyboardBeforeShowing(owner);
     form_->Show();
     if (::IsIconic(owner)) ::ShowWindow(owner, SW_RESTORE);
     ::SetForegroundWindow(owner);
-    KeepKeyboardWindow(std::move(keyboard));
+    if (keyboard) KeepKeyboardWindow(std::move(keyboard));
 }
 
 UINT_PTR TTrayIcon::KeptWindowTimer() const { return reinterpret_cast<UINT_PTR>(this); }
