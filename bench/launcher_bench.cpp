@@ -26,6 +26,7 @@
 #include <cwchar>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -160,6 +161,8 @@ struct TDispatch {
     std::string worstWindow;
     // While set, what the thread's windows were sent during the longest message.
     TMessageCensus* census = nullptr;
+    // While set, every click and key handed out, with its wait (InputSection).
+    struct TInputWaits* inputs = nullptr;
     std::map<UINT, std::pair<double, std::string>> worstOf;  // the longest of each message, and its counts
     void Reset() { worst = 0, worstMsg = 0, worstWindow.clear(), worstOf.clear(); }
     std::string Worst() const { return Format("%.1f ms (message 0x%04x, %s)", worst, worstMsg, worstWindow.c_str()); }
@@ -168,6 +171,29 @@ TDispatch& LastDispatch() {
     static TDispatch last;
     return last;
 }
+
+// Clicks and keys as the thread took them: the time the X server gave the
+// event (MSG.time, which Wine maps onto the tick count, aligned by the first
+// event it read: the benchmark's first input comes while the thread is idle),
+// the tick count when the message was handed to its window, and when the
+// list's selection followed it. So a wait leaves out how long the tool that
+// made the input took to start.
+struct TInputWaits {
+    struct TEntry {
+        DWORD time = 0, dispatched = 0, selected = 0;
+        bool scanning = false;
+    };
+    std::vector<TEntry> entries;
+    std::function<bool()> scanning;  // whether the scan runs at the input's handling
+    void Note(const MSG& msg) {
+        if (msg.message != WM_LBUTTONDOWN && msg.message != WM_KEYDOWN) return;
+        entries.push_back({msg.time, ::GetTickCount(), 0, scanning && scanning()});
+    }
+    // The list's selection changed: the latest input that had no change yet made it.
+    void Selected() {
+        if (!entries.empty() && !entries.back().selected) entries.back().selected = ::GetTickCount();
+    }
+};
 
 // Handles messages one at a time until done() holds, so that a state that
 // the next message would end (a first page, before the end of its scan) is
@@ -184,6 +210,7 @@ bool PumpUntil(TApplication&, F&& done) {
         }
         ::TranslateMessage(&msg);
         if (LastDispatch().census) LastDispatch().census->Reset();
+        if (LastDispatch().inputs) LastDispatch().inputs->Note(msg);
         LastDispatch().start = Clock::now();
         ::DispatchMessageW(&msg);
         LastDispatch().ms = Ms(Clock::now() - LastDispatch().start);
@@ -404,8 +431,7 @@ void ScanSection(TApplication& app, const std::string& base) {
     ::DeleteFileW(Widen(base + "Appdeck.ini").c_str());
 }
 
-// Runs xdotool on the display with the given arguments, without waiting
-// (Wine hands back no handle for a host program).
+// Runs xdotool on the display with the given arguments, without waiting.
 bool XTool(const std::string& arguments) {
     std::wstring command = L"/usr/bin/xdotool " + Widen(arguments);
     STARTUPINFOW startup{};
@@ -413,23 +439,36 @@ bool XTool(const std::string& arguments) {
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
+    // Wine hands back no process handle for a host program and leaves the
+    // thread's field undefined (seen: 0xf, 0x2c73ab564): closing that closed
+    // whatever handle had the number, the standard output once.
+    if (!process.hProcess) return true;
     const OwnedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
     return true;
 }
 
 // Input during a long scan: a category of 5000 programs, each its own file
-// (links to one program), chosen in views 3 and 2. While its scan runs, a
-// click on a row and then the Down key, through the X server as a hand gives
-// them (xdotool), each timed from the tool's start until the list's selection
-// shows it; beside them the same input with no scan running. Median and worst
-// of 3 each (-1: not seen within 30 s), in how many runs the scan still ran
-// when the input was handled, and the scan's length.
+// (links to one program), chosen in views 3 and 2, the window skinned as the
+// launcher starts (its built-in skin). While its scan runs, a click on a row
+// and then the Down key, through the X server as a hand gives them (xdotool),
+// each timed from the tool's start until the list's selection shows it;
+// beside them the same input with no scan running. Median and worst of 3 each
+// (-1: not seen within 30 s), in how many runs the scan still ran when the
+// input was handled, and the scan's length. Then how long input waits, from
+// the X server's time of the event (TInputWaits) until the list is handed it
+// and until its selection follows: the single inputs above, and a stream of
+// clicks (one every 0.4 s) and of keys (one every 0.15 s) across the whole
+// scan, beside the same streams with no scan running; with the GUI thread's
+// longest stall and longest message during the streams.
 void InputSection(TApplication& app, const std::string& base) {
-    constexpr int kPrograms = 5000, kRuns = 3;
+    constexpr int kPrograms = 5000, kRuns = 3, kStreamClicks = 12, kStreamKeys = 30;
     if (::GetFileAttributesW(L"Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES) {
         std::printf("\nInput during a long scan: skipped, xdotool is missing\n");
         return;
     }
+    // As the program starts: every form made while a skin manager lives is skinned.
+    StartUpUnits(app);
+    StartUpProgram();
     const std::string folder = base + "links\\";
     ForceDirectories(folder);
     const std::wstring source = L"C:\\windows\\system32\\winecfg.exe";
@@ -446,6 +485,15 @@ void InputSection(TApplication& app, const std::string& base) {
                 "list shows it (ms)\n", kPrograms);
     std::printf("%-6s %-8s %14s %14s %14s %14s %12s %10s\n", "view", "input", "idle median", "idle worst",
                 "scan median", "scan worst", "in the scan", "scan ends");
+    struct TWaitRow {
+        TWaitRow(int v, std::string w) : view(v), what(std::move(w)) {}
+        int view;
+        std::string what;
+        TInputWaits idle, scan;
+        double stall = 0;
+        std::string longest;
+    };
+    std::vector<TWaitRow> waitRows;
     for (int view : {3, 2}) {
         WriteText(base + "Appdeck.ini", Format("[Settings]\r\nViewStyle=%d\r\n", view));
         std::unique_ptr<TfrmAppdeck> form(CreateForm<TfrmAppdeck>(nullptr, base));
@@ -457,9 +505,13 @@ void InputSection(TApplication& app, const std::string& base) {
         Clock::time_point selectedAt{};
         const auto noticed = list->OnSelectItem;
         list->OnSelectItem = [&](TObject* s, int index, bool selected) {
-            if (selected) selectedRow = index, selectedAt = Clock::now();
+            if (selected) {
+                selectedRow = index, selectedAt = Clock::now();
+                if (LastDispatch().inputs) LastDispatch().inputs->Selected();
+            }
             noticed(s, index, selected);
         };
+        const auto scanning = [&] { return form->Worker->IsWorking(); };
         const auto rowPoint = [&](int row) {
             RECT r{};
             r.left = LVIR_LABEL;
@@ -468,17 +520,21 @@ void InputSection(TApplication& app, const std::string& base) {
             ::ClientToScreen(list->Handle(), &p);
             return Format("%ld %ld", p.x, p.y);
         };
+        TWaitRow singleClick{view, "click"}, singleKey{view, "key"};
         // One input and its wait: the time until the row shows selected (-1: not within 30 s), and whether the scan still ran then.
-        const auto timed = [&](const std::string& arguments, int row, bool& duringScan) {
+        const auto timed = [&](const std::string& arguments, int row, bool& duringScan, TInputWaits& waits) {
             selectedRow = -1;
+            waits.scanning = scanning;
+            LastDispatch().inputs = &waits;
             const auto start = Clock::now();
             XTool(arguments);
-            bool scanning = false;
+            bool running = false;
             const bool seen = PumpUntil(app, [&] {
-                scanning = form->Worker->IsWorking();
+                running = scanning();
                 return selectedRow == row || Clock::now() - start > std::chrono::seconds(30);
             }) && selectedRow == row;
-            duringScan = scanning;
+            LastDispatch().inputs = nullptr;
+            duringScan = running;
             PumpFor(app, ::GetDoubleClickTime() + 100);  // no two clicks make a double click
             return seen ? Ms(selectedAt - start) : -1.0;
         };
@@ -488,17 +544,28 @@ void InputSection(TApplication& app, const std::string& base) {
         } click, key;
         std::vector<double> scanEnds;
         std::string scanWorst;
-        for (int run = 0; run < kRuns; ++run) {
-            // Idle: the whole list there, nothing running.
+        // The next row: below in the report view, beside in the icon view.
+        const std::string next = view == 3 ? "Down" : "Right";
+        const auto chooseWhole = [&] {
             Select(*form, "Own5000");
             PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
             PumpFor(app, 100);
+        };
+        // The scan of the big category begins: from another list, until its first rows show.
+        const auto startScan = [&] {
+            Select(*form, "Scan1");
+            PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
+            PumpFor(app, 100);
+            Select(*form, "Own5000");
+            PumpUntil(app, [&] { return list->ItemCount() > 20 || !form->Worker->IsWorking(); });
+        };
+        for (int run = 0; run < kRuns; ++run) {
+            // Idle: the whole list there, nothing running.
+            chooseWhole();
             bool during = false;
             const int row = 2 + run;
-            click.idle.push_back(timed("mousemove " + rowPoint(row) + " click 1", row, during));
-            // The next row: below in the report view, beside in the icon view.
-            const std::string next = view == 3 ? "key Down" : "key Right";
-            key.idle.push_back(timed(next, row + 1, during));
+            click.idle.push_back(timed("mousemove " + rowPoint(row) + " click 1", row, during, singleClick.idle));
+            key.idle.push_back(timed("key " + next, row + 1, during, singleKey.idle));
             // During the scan: the same once its first rows show.
             Select(*form, "Scan1");
             PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
@@ -507,9 +574,9 @@ void InputSection(TApplication& app, const std::string& base) {
             if (run == 0) LastDispatch().Reset();
             Select(*form, "Own5000");
             PumpUntil(app, [&] { return list->ItemCount() > 20 || !form->Worker->IsWorking(); });
-            click.scan.push_back(timed("mousemove " + rowPoint(row) + " click 1", row, during));
+            click.scan.push_back(timed("mousemove " + rowPoint(row) + " click 1", row, during, singleClick.scan));
             click.inScan += during;
-            key.scan.push_back(timed(next, row + 1, during));
+            key.scan.push_back(timed("key " + next, row + 1, during, singleKey.scan));
             key.inScan += during;
             PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
             scanEnds.push_back(Ms(Clock::now() - chosen));
@@ -522,8 +589,78 @@ void InputSection(TApplication& app, const std::string& base) {
             std::printf("%-6d %-8s %14.1f %14.1f %14.1f %14.1f %10d/%d %10.0f\n", view, what, Median(f->idle),
                         worst(f->idle), Median(f->scan), worst(f->scan), f->inScan, kRuns, Median(scanEnds));
         std::printf("%-6s the longest message during the first scan and its input: %s\n", "", scanWorst.c_str());
+        waitRows.push_back(std::move(singleClick));
+        waitRows.push_back(std::move(singleKey));
+
+        // The streams: clicks on rows 2 to 7 in turn, or a click on row 2 and then keys.
+        std::string clicks;
+        for (int i = 0; i < kStreamClicks; ++i)
+            clicks += (i ? " sleep 0.4 mousemove " : "mousemove ") + rowPoint(2 + i % 6) + " click 1";
+        std::string keys = "key --delay 150";
+        for (int i = 0; i < kStreamKeys; ++i) keys += " Down";  // the icon view's Right ends at its row's end
+        for (bool isKeys : {false, true}) {
+            TWaitRow stream{view, isKeys ? "key stream" : "click stream"};
+            const int expected = isKeys ? kStreamKeys : kStreamClicks;
+            StallProbe probe;
+            for (bool duringScan : {false, true}) {
+                if (duringScan) {
+                    startScan();
+                    probe.Reset();
+                    LastDispatch().Reset();
+                } else {
+                    chooseWhole();
+                }
+                if (isKeys) {
+                    // The keys start from a row chosen with no input waiting.
+                    list->SetSelectedIndex(2);
+                    ::SetFocus(list->Handle());
+                }
+                TInputWaits& waits = duringScan ? stream.scan : stream.idle;
+                waits.scanning = scanning;
+                LastDispatch().inputs = &waits;
+                XTool(isKeys ? keys : clicks);
+                const auto start = Clock::now();
+                PumpUntil(app, [&] {
+                    return (static_cast<int>(waits.entries.size()) >= expected && waits.entries.back().selected) ||
+                           Clock::now() - start > std::chrono::seconds(20);
+                });
+                LastDispatch().inputs = nullptr;
+                if (duringScan) {
+                    PumpUntil(app, [&] { return !form->Worker->IsWorking(); });
+                    PumpFor(app, 50);
+                    stream.stall = probe.WorstMs();
+                    stream.longest = LastDispatch().Worst();
+                }
+                PumpFor(app, ::GetDoubleClickTime() + 100);
+            }
+            waitRows.push_back(std::move(stream));
+        }
         list->OnSelectItem = noticed;
         form.reset();
+    }
+    std::printf("\nInput during a long scan: how long input waits, from the X server's time of the event until the list "
+                "is handed it and until its selection follows (ms; scan: the inputs handled while the scan ran)\n");
+    std::printf("%-6s %-13s %-5s %5s %14s %14s %16s %16s\n", "view", "input", "when", "n", "handed median",
+                "handed worst", "selected median", "selected worst");
+    for (const TWaitRow& r : waitRows) {
+        for (bool duringScan : {false, true}) {
+            std::vector<double> handed, selected;
+            int unselected = 0;
+            for (const TInputWaits::TEntry& e : (duringScan ? r.scan : r.idle).entries) {
+                if (e.scanning != duringScan) continue;
+                handed.push_back(static_cast<double>(static_cast<LONG>(e.dispatched - e.time)));
+                if (e.selected) selected.push_back(static_cast<double>(static_cast<LONG>(e.selected - e.time)));
+                else ++unselected;
+            }
+            const auto most = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+            std::printf("%-6d %-13s %-5s %5zu %14.0f %14.0f %16.0f %16.0f%s\n", r.view, r.what.c_str(),
+                        duringScan ? "scan" : "idle", handed.size(), handed.empty() ? 0.0 : Median(handed), most(handed),
+                        selected.empty() ? 0.0 : Median(selected), most(selected),
+                        unselected ? Format("  (%d left the selection as it was)", unselected).c_str() : "");
+        }
+        if (!r.longest.empty())
+            std::printf("%-6s %-13s during the scan: worst GUI stall %.1f ms, longest message %s\n", "", "", r.stall,
+                        r.longest.c_str());
     }
     ::DeleteFileW(Widen(base + "Appdeck.ini").c_str());
 }
@@ -1011,9 +1148,10 @@ int main(int argc, char** argv) {
     if (Wanted(argc, argv, "view1")) View1Section(application, base, exe);
     if (Wanted(argc, argv, "resolve")) ResolveSection(base, exe);
     if (Wanted(argc, argv, "scan")) ScanSection(application, base);
-    if (Wanted(argc, argv, "input")) InputSection(application, base);
     if (Wanted(argc, argv, "tray")) TraySection(application, base);
     if (Wanted(argc, argv, "import")) ImportSection(application, base);
+    // After the others made in this process: it starts the skinning as the program does.
+    if (Wanted(argc, argv, "input")) InputSection(application, base);
     if (Wanted(argc, argv, "start")) StartSection(base);
     if (Wanted(argc, argv, "startparts") || Wanted(argc, argv, "startwindows"))
         StartPartsSection(base, argc > 1 && Wanted(argc, argv, "startwindows"));

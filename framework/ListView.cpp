@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/Handles.h"
 #include "framework/SysUtils.h"
 
 namespace ad {
@@ -172,6 +173,50 @@ void TListView::SetItemCount(int count) {
         // 15 ms), for nothing. The rows are painted again all the same.
         SendItemCount(itemCount_ != previous);
         ::InvalidateRect(handle_, nullptr, TRUE);
+    }
+}
+
+void TListView::GrowItemCount(int count) {
+    if (count <= itemCount_ || !HandleAllocated()) {
+        SetItemCount(count);
+        return;
+    }
+    const int previous = itemCount_;
+    itemCount_ = count;
+    if (viewStyle_ != TViewStyle::vsIcon && viewStyle_ != TViewStyle::vsSmallIcon) {
+        // The list itself paints only the band of the added rows that shows.
+        ::SendMessageW(handle_, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+        return;
+    }
+    // Wine's icon view paints itself whole at each count (and when its
+    // drawing is turned on again to place the new rows): what waited to be
+    // painted before stays so, with the added rows that show; the rows in
+    // sight are left as they are.
+    // A scroll bar that came with the count narrows the rows: all move then.
+    const OwnedRegion waiting(::CreateRectRgn(0, 0, 0, 0));
+    const bool anyWaiting = ::GetUpdateRgn(handle_, waiting.Get(), FALSE) > NULLREGION;
+    RECT before{}, after{};
+    ::GetClientRect(handle_, &before);
+    SendItemCount(true);
+    ::GetClientRect(handle_, &after);
+    // The holder's own WM_SETREDRAW paints the list whole.
+    if (drawingOff_ || !::EqualRect(&before, &after)) return;
+    ::ValidateRect(handle_, nullptr);
+    if (anyWaiting) ::InvalidateRgn(handle_, waiting.Get(), TRUE);
+    InvalidateRowsInSight(previous);
+}
+
+void TListView::InvalidateRowsInSight(int first) {
+    RECT client{};
+    ::GetClientRect(handle_, &client);
+    // The rows are placed in order: from the first one below the sight on, none shows.
+    for (int row = first; row < itemCount_; ++row) {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        if (!::SendMessageW(handle_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r))) break;
+        if (r.top >= client.bottom) break;
+        RECT shown{};
+        if (::IntersectRect(&shown, &r, &client)) ::InvalidateRect(handle_, &shown, TRUE);
     }
 }
 

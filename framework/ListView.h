@@ -84,6 +84,10 @@ public:
     void SetViewStyle(TViewStyle style);
     int ItemCount() const { return itemCount_; }
     void SetItemCount(int count);
+    // Rows added after the last ones: only the added rows that show are
+    // painted (not those already in sight), and the list keeps its place
+    // (the focused row is not scrolled to). A smaller count is SetItemCount's.
+    void GrowItemCount(int count);
     int SelectedIndex();  // -1 without a selection
     void SetSelectedIndex(int index);
     void SetLargeImages(TImageList* images);
@@ -107,6 +111,7 @@ protected:
 
 private:
     void SendItemCount(bool changed = true);  // the count to the window (when changed), its icons placed
+    void InvalidateRowsInSight(int first);    // the rows from first on that show
     void FillUnderHeader(HDC dc);
 
     struct Column {

@@ -91,7 +91,11 @@ bool StartHostCommand(std::wstring commandLine, std::wstring* environment) {
     if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                           environment ? environment->data() : nullptr, nullptr, &startup, &process))
         return false;
-    // Wine hands back no handles for a host program; closed should it give some.
+    // Wine hands back no process handle for a host program and leaves the
+    // thread's field undefined (seen: 0xf, 0x2c73ab564): closing that would
+    // close whatever handle of this process has the number. Closed only when
+    // a process handle came.
+    if (!process.hProcess) return true;
     const OwnedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
     return true;
 }

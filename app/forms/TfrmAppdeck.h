@@ -155,8 +155,8 @@ public:
     TImage* prev;
     TSkinLabel *Label1, *Label2, *lblava, *totava, *lblnava, *totnava;
     TBackgroundWorker* Worker;
-    // Takes the scan's rows that arrived while the last ones were placed:
-    // its tick comes after the input and the paints waiting (see TakeScannedRows).
+    // Takes the scan's rows once the list's sight is filled: its tick comes
+    // after the input and the paints waiting (see ScanRowsAsked).
     TTimer* tmrScanRows;
     // Hashes the selected program for its online scan page beside the window.
     TBackgroundWorker* trdOnlineScan;
@@ -277,6 +277,8 @@ private:
     void ApplyScan(bool largeIcons, std::vector<ViewEntry>&& rows);
     // Adds what the worker's scan has handed over so far to view 1's entries
     // (and its page when it is not full) and to the list.
+    void ScanRowsAsked();
+    bool ListSightFilled();
     void TakeScannedRows();
     void ScanRowsTimer();
     void PlaceScannedRows(std::vector<TScannedEntry>&& found);

@@ -293,7 +293,7 @@ void TfrmAppdeck::BuildProgramList() {
     };
     Worker->OnWorkFeedback = [this](TBackgroundWorker* w, int, int) {
         if (w->CancellationPending() || w->Cancelled()) scanRows_.Take();  // a newer choice replaces these rows
-        else TakeScannedRows();
+        else ScanRowsAsked();
     };
     Worker->OnWorkComplete = [this](TBackgroundWorker* w, bool c) { WorkerWorkComplete(w, c); };
     tmrScanRows = new TTimer(this);

@@ -78,16 +78,34 @@ void TfrmAppdeck::ApplyScan(bool largeIcons, std::vector<ViewEntry>&& rows) {
 }
 
 // The worker asks for a take (a posted message) only while no take is going
-// on or waiting. Rows that arrived while these were placed are taken at
-// tmrScanRows's tick, not asked for at once: the system hands out posted
-// messages before input and paints (and Wine reads the X server's input only
-// every few hundred messages while posted ones keep coming), so asks that
-// followed each other without a gap would keep clicks, keys and the list's
-// paints waiting until the scan ends. A timer ticks only when no input and
-// no paint waits. Its interval spaces the takes: each new count costs Wine's
-// report view its scroll bars and header laid out again (100-300 ms on a
-// loaded machine), during which input waits; the first take fills the rows
-// in sight, the later ones mostly add rows below them.
+// on or waiting. The rows that fill the list's sight are placed at once; the
+// rows after them wait for tmrScanRows's tick, the ask held meanwhile (the
+// worker asks nothing more). Wine reads the X server's input only when the
+// thread finds no message waiting (or every few hundred messages), and the
+// system hands out posted messages before input: takes asked for at once,
+// each followed by its paint while the worker's next ask is already posted,
+// would keep clicks and keys waiting until the scan ends. A timer ticks only
+// when no input and no paint waits. Its interval spaces the takes: each new
+// count costs the list its scroll bars (and Wine's report view its header)
+// laid out again, during which input waits. View 1 takes each batch at once:
+// its page shows only the entries that belong to it.
+void TfrmAppdeck::ScanRowsAsked() {
+    if (scan_.listView && ListSightFilled()) tmrScanRows->SetEnabled(true);
+    else TakeScannedRows();
+}
+
+// The list's last row reaches the bottom of its sight: rows added now show
+// only through the bar.
+bool TfrmAppdeck::ListSightFilled() {
+    const int count = lv2->ItemCount();
+    if (count == 0 || !lv2->HandleAllocated()) return false;
+    RECT row{}, client{};
+    row.left = LVIR_BOUNDS;
+    ::SendMessageW(lv2->Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&row));
+    ::GetClientRect(lv2->Handle(), &client);
+    return row.bottom >= client.bottom;
+}
+
 void TfrmAppdeck::TakeScannedRows() {
     PlaceScannedRows(scanRows_.TakeHolding());
     tmrScanRows->SetEnabled(scanRows_.Release());
@@ -110,7 +128,7 @@ void TfrmAppdeck::PlaceScannedRows(std::vector<TScannedEntry>&& found) {
     const bool pageGained = ViewOne->Append(found);
     if (scan_.listView) {
         EntryCount = static_cast<int>(ViewEntries.size());
-        lv2->SetItemCount(EntryCount);
+        lv2->GrowItemCount(EntryCount);  // the rows in sight stay as they are drawn
         SelectArrivedRow(first);
     }
     // View 1's page shows the entries that belong to it as they arrive.

@@ -93,6 +93,20 @@ protected:
         ForceDirectories(base.File("ADCat"));
         test::WriteFileBytes(base.File("ADCat\\" + name + ".dat"), text);
     }
+    // A category of n programs, each its own file (links to one program): its scan takes seconds.
+    void BigCategoryOfOwnFiles(const std::string& name, int n) {
+        ForceDirectories(base.File("progs"));
+        const std::wstring source = Widen(test::FixturePath("echoargs.exe"));
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            const std::string file = base.File(Format("progs\\p%05d.exe", i));
+            if (!::CreateHardLinkW(Widen(file).c_str(), source.c_str(), nullptr)) {
+                ASSERT_TRUE(::CopyFileW(source.c_str(), Widen(file).c_str(), FALSE)) << file;
+            }
+            text += Format("[P%05d]\r\nLoc=%s\r\n", i, file.c_str());
+        }
+        Category(name, text);
+    }
     TfrmAppdeck& Open() {
         form.reset(CreateForm<TfrmAppdeck>(nullptr, base.Path()));
         form->Show();
@@ -1701,17 +1715,7 @@ TEST_F(MainWindowTest, RowsShowInBatchesWhileTheScanRuns) {
 // (the list's own DC shows the first row's name), not only at its end.
 TEST_F(MainWindowTest, AClickDuringALongScanIsHandledBeforeItEndsAndTheRowsInSightAreDrawn) {
     constexpr int kPrograms = 5000;
-    ForceDirectories(base.File("progs"));
-    const std::wstring source = Widen(test::FixturePath("echoargs.exe"));
-    std::string text;
-    for (int i = 0; i < kPrograms; ++i) {
-        const std::string file = base.File(Format("progs\\p%05d.exe", i));
-        if (!::CreateHardLinkW(Widen(file).c_str(), source.c_str(), nullptr)) {
-            ASSERT_TRUE(::CopyFileW(source.c_str(), Widen(file).c_str(), FALSE)) << file;
-        }
-        text += Format("[P%05d]\r\nLoc=%s\r\n", i, file.c_str());
-    }
-    Category("Big", text);
+    ASSERT_NO_FATAL_FAILURE(BigCategoryOfOwnFiles("Big", kPrograms));
     Settings("ViewStyle=3\r\n");
     TfrmAppdeck& f = Open();
     constexpr int kClicked = 3;
@@ -1760,6 +1764,64 @@ TEST_F(MainWindowTest, AClickDuringALongScanIsHandledBeforeItEndsAndTheRowsInSig
     EXPECT_TRUE(drawnWhileScanning) << "the first row was blank while the scan ran";
     EXPECT_EQ(f.lv2->ItemCount(), kPrograms);
     EXPECT_EQ(f.lv2->SelectedIndex(), kClicked) << "the click's row stays chosen";
+}
+
+// The list's vertical bar: its two arrow boxes in window coordinates (none
+// without the bar), and their pixels as the window's DC shows them.
+std::vector<RECT> BarArrowBoxes(HWND list) {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    if (!(::GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL) || !::GetScrollBarInfo(list, OBJID_VSCROLL, &info)) return {};
+    RECT window{};
+    ::GetWindowRect(list, &window);
+    RECT bar = info.rcScrollBar;
+    ::OffsetRect(&bar, -window.left, -window.top);
+    const int arrow = info.dxyLineButton;
+    return {{bar.left, bar.top, bar.right, bar.top + arrow}, {bar.left, bar.bottom - arrow, bar.right, bar.bottom}};
+}
+
+std::vector<COLORREF> PixelsIn(HWND list, const std::vector<RECT>& boxes) {
+    std::vector<COLORREF> pixels;
+    const WindowDC dc(list, WindowDC::WholeWindow{});
+    for (const RECT& r : boxes)
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(::GetPixel(dc.Get(), x, y));
+    return pixels;
+}
+
+// The same long scan in the program's own skin: once the list can scroll,
+// the bar's arrows look while the count grows as they do once the scan has
+// ended (the boxes where they show then).
+TEST_F(MainWindowTest, TheListsBarArrowsKeepTheirLookWhileALongScanGrowsTheList) {
+    constexpr int kPrograms = 5000;
+    ASSERT_NO_FATAL_FAILURE(BigCategoryOfOwnFiles("Big", kPrograms));
+    Category("One", "[Tool]\r\nLoc=" + test::FixturePath("echoargs.exe") + "\r\n");
+    for (const char* view : {"3", "2"}) {
+        Settings(std::string("ViewStyle=") + view + "\r\n");
+        TfrmAppdeck& f = Open();
+        const HWND list = f.lv2->Handle();
+        Select("Big");
+        const std::vector<RECT> boxes = BarArrowBoxes(list);
+        ASSERT_EQ(boxes.size(), 2u) << view;
+        const std::vector<COLORREF> after = PixelsIn(list, boxes);
+        Select("One");
+        SelectNoWait("Big");
+        int looks = 0, differing = 0;
+        DWORD lookedAt = 0;
+        test::DispatchOneByOneWhileWorking(f.Worker, [&] {
+            if (::GetTickCount() - lookedAt < 50) return;
+            lookedAt = ::GetTickCount();
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_ALL;
+            if (!::GetScrollInfo(list, SB_VERT, &info) || info.nMax - info.nMin + 1 <= static_cast<int>(info.nPage)) return;
+            ++looks;
+            differing += PixelsIn(list, boxes) != after;
+        });
+        EXPECT_GT(looks, 3) << view;
+        EXPECT_EQ(differing, 0) << "view " << view << ": " << differing << " of " << looks << " looks differ";
+        test::SaveScreenshot(f.Handle(), std::string("frmAppdeck-bar-view") + view + ".bmp");
+    }
 }
 
 // A category chosen in view 2: the icons of each group the scan hands over
