@@ -177,6 +177,11 @@ struct MenuTraits {
     static Type Invalid() { return nullptr; }
     static void Close(Type h) { ::DestroyMenu(h); }
 };
+struct DesktopTraits {  // CreateDesktop, OpenDesktop (GetThreadDesktop's handles are not closed)
+    using Type = HDESK;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { ::CloseDesktop(h); }
+};
 struct HookTraits {  // SetWindowsHookEx
     using Type = HHOOK;
     static Type Invalid() { return nullptr; }
@@ -199,6 +204,7 @@ using HeldIcon = HeldHandle<IconTraits>;
 using OwnedModule = OwnedHandle<ModuleTraits>;
 using OwnedMenu = OwnedHandle<MenuTraits>;
 using OwnedHook = OwnedHandle<HookTraits>;
+using OwnedDesktop = OwnedHandle<DesktopTraits>;
 
 // A 32-bit top-down DIB section: a move-only owner of the bitmap with its
 // pixels (0xAARRGGBB values, row after row, Width() per row without padding).
