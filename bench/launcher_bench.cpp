@@ -51,6 +51,7 @@
 #include "framework/StringList.h"
 #include "framework/SysUtils.h"
 #include "skin/forms/provider/SkinProvider.h"
+#include "testsupport/HostCommand.h"
 
 using namespace ad;
 using ad::bench::Median;
@@ -431,22 +432,6 @@ void ScanSection(TApplication& app, const std::string& base) {
     ::DeleteFileW(Widen(base + "Appdeck.ini").c_str());
 }
 
-// Runs xdotool on the display with the given arguments, without waiting.
-bool XTool(const std::string& arguments) {
-    std::wstring command = L"/usr/bin/xdotool " + Widen(arguments);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    // Wine hands back no process handle for a host program and leaves the
-    // thread's field undefined (seen: 0xf, 0x2c73ab564): closing that closed
-    // whatever handle had the number, the standard output once.
-    if (!process.hProcess) return true;
-    const OwnedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
-    return true;
-}
-
 // Input during a long scan: a category of 5000 programs, each its own file
 // (links to one program), chosen in views 3 and 2, the window skinned as the
 // launcher starts (its built-in skin). While its scan runs, a click on a row
@@ -527,7 +512,7 @@ void InputSection(TApplication& app, const std::string& base) {
             waits.scanning = scanning;
             LastDispatch().inputs = &waits;
             const auto start = Clock::now();
-            XTool(arguments);
+            test::RunXTool(arguments);
             bool running = false;
             const bool seen = PumpUntil(app, [&] {
                 running = scanning();
@@ -618,7 +603,7 @@ void InputSection(TApplication& app, const std::string& base) {
                 TInputWaits& waits = duringScan ? stream.scan : stream.idle;
                 waits.scanning = scanning;
                 LastDispatch().inputs = &waits;
-                XTool(isKeys ? keys : clicks);
+                test::RunXTool(isKeys ? keys : clicks);
                 const auto start = Clock::now();
                 PumpUntil(app, [&] {
                     return (static_cast<int>(waits.entries.size()) >= expected && waits.entries.back().selected) ||

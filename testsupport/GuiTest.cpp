@@ -71,33 +71,12 @@ void InputKey(WORD vk, WORD modifier) {
     ::SendInput(n, keys, sizeof(INPUT));
 }
 
-bool RunXTool(const std::string& arguments) {
-    if (::GetFileAttributesW(L"Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES) return false;
-    return StartHostCommand(L"/usr/bin/xdotool " + std::wstring(arguments.begin(), arguments.end()));
-}
-
 std::string XAt(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
 RECT WindowRectOf(HWND wnd) {
     RECT r{};
     ::GetWindowRect(wnd, &r);
     return r;
-}
-
-bool StartHostCommand(std::wstring commandLine, std::wstring* environment) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                          environment ? environment->data() : nullptr, nullptr, &startup, &process))
-        return false;
-    // Wine hands back no process handle for a host program and leaves the
-    // thread's field undefined (seen: 0xf, 0x2c73ab564): closing that would
-    // close whatever handle of this process has the number. Closed only when
-    // a process handle came.
-    if (!process.hProcess) return true;
-    const OwnedKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
-    return true;
 }
 
 void InputText(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/Controls.h"
+#include "testsupport/HostCommand.h"
 
 namespace ad::test {
 
@@ -41,19 +42,11 @@ void InputLeftButton(bool down);
 void InputKey(WORD vk, WORD modifier = 0);
 // Types letters, digits and blanks (letters in lower case).
 void InputText(const std::string& text);
-// Input through the X server, as a user's hand gives it: runs the host's
-// xdotool (which the test scripts install) on the display with the given
-// arguments. Wine starts host programs without a handle to wait on: pump
-// until their effect shows. False when the tool is missing.
-bool RunXTool(const std::string& arguments);
 // A screen point as xdotool's arguments take it: "x y".
 std::string XAt(int x, int y);
 inline std::string XAt(POINT p) { return XAt(p.x, p.y); }
 // A window's rectangle on the screen.
 RECT WindowRectOf(HWND wnd);
-// Starts a host program by its command line, with this environment block (by
-// default the test's), without waiting. False when it cannot be started.
-bool StartHostCommand(std::wstring commandLine, std::wstring* environment = nullptr);
 // Writes 24-bit BMP data (bottom-up rows, each padded to 4 bytes) as a file.
 bool WriteBmpFile(const std::string& path, int width, int height, const void* bits);
 // Writes what the screen shows inside a rectangle of screen coordinates as a
