@@ -206,6 +206,15 @@ void TListView::GrowItemCount(int count) {
     InvalidateRowsInSight(previous);
 }
 
+bool TListView::RowsFillSight() const {
+    if (itemCount_ == 0 || !HandleAllocated()) return false;
+    RECT row{}, client{};
+    row.left = LVIR_BOUNDS;
+    ::SendMessageW(handle_, LVM_GETITEMRECT, static_cast<WPARAM>(itemCount_ - 1), reinterpret_cast<LPARAM>(&row));
+    ::GetClientRect(handle_, &client);
+    return row.bottom >= client.bottom;
+}
+
 void TListView::InvalidateRowsInSight(int first) {
     RECT client{};
     ::GetClientRect(handle_, &client);

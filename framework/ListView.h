@@ -88,6 +88,9 @@ public:
     // painted (not those already in sight), and the list keeps its place
     // (the focused row is not scrolled to). A smaller count is SetItemCount's.
     void GrowItemCount(int count);
+    // Whether the last row reaches the bottom of the list's client area:
+    // rows added now show only through the bar.
+    bool RowsFillSight() const;
     int SelectedIndex();  // -1 without a selection
     void SetSelectedIndex(int index);
     void SetLargeImages(TImageList* images);

@@ -278,7 +278,6 @@ private:
     // Adds what the worker's scan has handed over so far to view 1's entries
     // (and its page when it is not full) and to the list.
     void ScanRowsAsked();
-    bool ListSightFilled();
     void TakeScannedRows();
     void ScanRowsTimer();
     void PlaceScannedRows(std::vector<TScannedEntry>&& found);

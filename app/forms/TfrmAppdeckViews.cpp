@@ -90,20 +90,8 @@ void TfrmAppdeck::ApplyScan(bool largeIcons, std::vector<ViewEntry>&& rows) {
 // laid out again, during which input waits. View 1 takes each batch at once:
 // its page shows only the entries that belong to it.
 void TfrmAppdeck::ScanRowsAsked() {
-    if (scan_.listView && ListSightFilled()) tmrScanRows->SetEnabled(true);
+    if (scan_.listView && lv2->RowsFillSight()) tmrScanRows->SetEnabled(true);
     else TakeScannedRows();
-}
-
-// The list's last row reaches the bottom of its sight: rows added now show
-// only through the bar.
-bool TfrmAppdeck::ListSightFilled() {
-    const int count = lv2->ItemCount();
-    if (count == 0 || !lv2->HandleAllocated()) return false;
-    RECT row{}, client{};
-    row.left = LVIR_BOUNDS;
-    ::SendMessageW(lv2->Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&row));
-    ::GetClientRect(lv2->Handle(), &client);
-    return row.bottom >= client.bottom;
 }
 
 void TfrmAppdeck::TakeScannedRows() {
