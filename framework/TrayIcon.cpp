@@ -438,6 +438,10 @@ void TTrayIcon::ShowOwner() {
     if (RunsUnderWine() && WineHandsWindowsToWindowManager()) keyboard = HoldKeyboardBeforeShowing(owner);
     form_->Show();
     if (::IsIconic(owner)) ::ShowWindow(owner, SW_RESTORE);
+    if (RunsUnderWine() && !keyboard) {
+        TakeKeyboard(owner);
+        return;
+    }
     ::SetForegroundWindow(owner);
     if (keyboard) KeepKeyboardWindow(std::move(keyboard));
 }

@@ -589,32 +589,58 @@ void ClickElsewhereUnderWindowManager() {
     ClickTheTrayWhileTheMenuShows(f, f.Icon(), clicks);
 }
 
-// In the copy on the window manager's display: the form has been used (a
-// click in it), it goes to the tray (hidden, or minimised and hidden), the
-// user clicks on another program's window (xmessage outside Wine, or Wine's
-// Notepad), and a click on the icon, or the menu's item chosen, brings the
-// form back while its icon goes, as a launcher's does. The window manager's
-// active window and the X focus are then the form's, and stay so; a key typed
-// reaches it. (Before, the window manager kept the keyboard on the other
-// program, and the key reached neither.)
-void ShowOwnerUnderWindowManager() {
+// Whether the shell's tray window is one the display hands to no window
+// manager (override-redirect: "yes"), as the shell's own "Managed" setting
+// decided when the shell started, or one handed to the window manager ("no").
+std::string ShellTrayOverrideRedirect() {
+    return test::HostShellOutput(L"xwininfo -name 'Wine System Tray' | sed -n 's/.*Override Redirect State: *//p'");
+}
+
+// The text in Notepad's edit control: what of the keys typed reached it.
+std::wstring NotepadText(HWND notepad) {
+    const HWND edit = ::FindWindowExW(notepad, nullptr, L"Edit", nullptr);
+    wchar_t text[256] = {};
+    if (edit) ::SendMessageW(edit, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The form has been used (a click in it), it goes to the tray (hidden, or
+// minimised and hidden), the user clicks on another program's window
+// (xmessage outside Wine, or Wine's Notepad), and a click on the icon, the
+// menu's item chosen, or the hot key (from Notepad: keys typed outside Wine
+// never reach Wine) brings the form back while its icon goes, as a
+// launcher's does. The X focus (and under a window manager its active
+// window) is then the form's, and stays so; a key typed reaches the form, and
+// none reaches Notepad. The shell's tray window was handed to a window
+// manager exactly where one runs: a shell that started with the other
+// setting kept the keyboard away on the bare display.
+void ShowOwnerFromTheTray(bool windowManager) {
     TTrayInX f;
-    ASSERT_TRUE(f.shell) << "no tray window of Wine's on the window manager's display";
+    ASSERT_TRUE(f.shell) << "no tray window of Wine's";
+    ASSERT_EQ(ShellTrayOverrideRedirect(), windowManager ? "no" : "yes")
+        << "the shell's tray window kept from a window manager (the shell's setting)";
     f.form.SetCaption("Tray owner");
-    f.tray->OnClick = [&](TObject*) {
+    const auto restore = [&] {
         f.tray->ShowOwner();
         f.tray->DeleteIcon();
     };
+    f.tray->OnClick = [&](TObject*) { restore(); };
     f.menu.Items().Items(1)->OnClick = [&](TObject*) {
         f.chosen = "Second";
-        f.tray->ShowOwner();
-        f.tray->DeleteIcon();
+        restore();
     };
+    constexpr int kHotKey = 1;
+    ASSERT_TRUE(::RegisterHotKey(f.form.Handle(), kHotKey, MOD_CONTROL | MOD_SHIFT, VK_F12));
     int keys = 0;
     TWindowSubclass spy(f.form.Handle(), [&](TMessage& m) {
         if (m.Msg == WM_KEYDOWN && m.WParam == 'K') ++keys;
+        if (m.Msg == WM_HOTKEY && m.WParam == kHotKey) restore();
         return false;
     });
+    struct TUnregister {
+        HWND form;
+        ~TUnregister() { ::UnregisterHotKey(form, kHotKey); }
+    } unregister{f.form.Handle()};
     ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 120 -geometry 300x120+100+600 elsewhere"));
     TNotepad notepad;
     ASSERT_TRUE(notepad.window) << "Notepad did not show";
@@ -622,21 +648,26 @@ void ShowOwnerUnderWindowManager() {
     const struct {
         const char* name;  // a part of its X window's name
         POINT at;
-    } others[] = {{"xmessage", {250, 660}},
-                  {"Notepad", {(notepadAt.left + notepadAt.right) / 2, (notepadAt.top + notepadAt.bottom) / 2}}};
+        bool wine;
+    } others[] = {{"xmessage", {250, 660}, false},
+                  {"Notepad", {(notepadAt.left + notepadAt.right) / 2, (notepadAt.top + notepadAt.bottom) / 2}, true}};
     const auto click = [](int x, int y) {
         test::RunXTool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     };
+    enum class TWay { Icon, Menu, HotKey };
     const struct {
         const char* how;
-        bool minimised, byMenu;
+        bool minimised;
+        TWay way;
     } cases[] = {
-        {"a click on the icon", false, false},
-        {"a click on the icon, the form minimised to the tray", true, false},
-        {"the menu's item", false, true},
+        {"a click on the icon", false, TWay::Icon},
+        {"a click on the icon, the form minimised to the tray", true, TWay::Icon},
+        {"the menu's item", false, TWay::Menu},
+        {"the hot key", false, TWay::HotKey},
     };
     for (const auto& other : others) {
         for (const auto& c : cases) {
+            if (c.way == TWay::HotKey && !other.wine) continue;
             SCOPED_TRACE(std::string(c.how) + ", from " + other.name);
             // The form in use.
             f.form.Show();
@@ -652,25 +683,47 @@ void ShowOwnerUnderWindowManager() {
             }
             f.form.Hide();
             f.tray->AddIcon();
-            // The user goes to work in another program.
+            // The user goes to work in another program: a click, and on
+            // the bare display (no window manager moves the focus) a key
+            // typed into Notepad.
             ad::test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
             click(other.at.x, other.at.y);
-            const auto otherActive = [&] { return test::XActiveWindowName().find(other.name) != std::string::npos; };
-            ad::test::PumpUntil(otherActive, 3000);
-            ASSERT_TRUE(otherActive()) << test::XActiveWindowName();
-            if (c.byMenu) {
+            if (windowManager) {
+                const auto otherActive = [&] { return test::XActiveWindowName().find(other.name) != std::string::npos; };
+                ad::test::PumpUntil(otherActive, 3000);
+                ASSERT_TRUE(otherActive()) << test::XActiveWindowName();
+            } else if (other.wine) {
+                // As the form hid, Wine made Notepad the active window with a
+                // request for the display's focus of Notepad's last time,
+                // older than the form's, which the display ignored; the click
+                // on a window already active asks for nothing. The display's
+                // focus is put where that click would have put it.
+                const auto otherFocused = [&] { return test::XFocusName().find(other.name) != std::string::npos; };
+                if (!ad::test::PumpUntil(otherFocused, 1000))
+                    test::RunXTool(std::string("search --onlyvisible --name ") + other.name + " windowfocus --sync");
+                ad::test::PumpUntil(otherFocused, 3000);
+                ASSERT_TRUE(otherFocused()) << test::XFocusName();
+            }
+            if (other.wine) ::SendMessageW(::FindWindowExW(notepad.window, nullptr, L"Edit", nullptr), WM_SETTEXT, 0,
+                                           reinterpret_cast<LPARAM>(L""));
+            if (c.way == TWay::Menu) {
                 f.OpenMenu([](HWND) { test::RunXTool("key --delay 60 Down Down Return"); });
                 ASSERT_EQ(f.chosen, "Second");
+            } else if (c.way == TWay::HotKey) {
+                test::RunXTool("key ctrl+shift+F12");
             } else {
                 ad::test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
                 const POINT icon = f.Icon();
                 click(icon.x, icon.y);
             }
             ad::test::PumpUntil([&] { return ::IsWindowVisible(f.form.Handle()) != FALSE; }, 3000);
-            ad::test::PumpUntil([] { return test::XActiveWindowName() == "Tray owner"; }, 2000);
+            const auto formFocused = [] { return test::XFocusName() == "Tray owner"; };
+            ad::test::PumpUntil(formFocused, 2000);
             EXPECT_FALSE(::IsIconic(f.form.Handle()));
             EXPECT_EQ(::GetForegroundWindow(), f.form.Handle());
-            EXPECT_EQ(test::XActiveWindowName(), "Tray owner") << "the window manager's active window";
+            if (windowManager) {
+                EXPECT_EQ(test::XActiveWindowName(), "Tray owner") << "the window manager's active window";
+            }
             EXPECT_EQ(test::XFocusName(), "Tray owner") << "the X focus";
             keys = 0;
             test::RunXTool("key k");
@@ -678,9 +731,14 @@ void ShowOwnerUnderWindowManager() {
             EXPECT_EQ(keys, 1) << "the key typed";
             ad::test::PumpUntil([] { return false; }, 800);
             EXPECT_EQ(test::XFocusName(), "Tray owner") << "the X focus a moment later";
+            EXPECT_EQ(NotepadText(notepad.window), L"") << "keys that reached Notepad";
         }
     }
 }
+
+void ShowOwnerUnderWindowManager() { ShowOwnerFromTheTray(true); }
+
+TEST(TrayIconXInput, BackFromTheTrayTheOwnerHasTheKeyboard) { ShowOwnerFromTheTray(false); }
 
 // The test runs again as a program of its own on the display with a window
 // manager that the test script starts (AD_WM_DISPLAY), on the Wine desktop
