@@ -20,7 +20,7 @@ ad_start_wineserver() {
     HOME="$AD_WINE_HOME" wineserver -f -p -d2 </dev/null >/dev/null 2>"$log" &
     AD_WINESERVER_PID=$!
     ad_wait_wineserver_listening "$AD_WINESERVER_PID"
-    HOME="$AD_WINE_HOME" "$AD_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    ad_wine_managed "$1"
 }
 ad_start_wine
 from=$(stat -c %s "$log")

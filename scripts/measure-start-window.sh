@@ -23,8 +23,7 @@ export WINEDEBUG=${WINEDEBUG_MEASURE:-err+all}
 trap ad_stop_wine EXIT
 ad_start_xvfb
 ad_ensure_prefix
-ad_start_wineserver
-ad_wine_managed N
+ad_start_wineserver N
 logs="$AD_BUILD/start-window"
 mkdir -p "$logs"
 
@@ -42,7 +41,7 @@ stop_server() {
 shown=0 missing=0 ended=0
 cd "$AD_BUILD/bin"
 for i in $(seq 1 "$tries"); do
-    [ "$mode" = fresh ] && ad_start_wineserver
+    [ "$mode" = fresh ] && ad_start_wineserver N
     log="$logs/try-$i.log"
     started=$(date +%s%N)
     HOME="$AD_WINE_HOME" "$AD_WINE" ./Appdeck.exe </dev/null >"$log" 2>&1 &

@@ -21,8 +21,7 @@ ad_start_xvfb
 trap ad_stop_wine EXIT
 [ "${NOWM:-}" ] || ad_start_openbox || { ad_log "openbox did not start"; exit 1; }
 ad_ensure_prefix
-ad_start_wineserver
-if [ "${NOWM:-}" ]; then ad_wine_managed N; else ad_wine_managed Y; fi
+if [ "${NOWM:-}" ]; then ad_start_wineserver N; else ad_start_wineserver Y; fi
 cd "$AD_BUILD/bin"
 HOME="$AD_WINE_HOME" "$AD_WINE" ./Appdeck.exe >"$AD_BUILD/tray-focus-app.log" 2>&1 &
 sleep 6

@@ -190,9 +190,10 @@ ad_wine_binary() {
 
 # Environment of the private prefix. HOME points into the build folder because
 # the prefix's Desktop folder links to it. Wine's own messages are off unless
-# WINEDEBUG is set (e.g. WINEDEBUG=err+all,warn+all or +seh,+relay).
+# WINEDEBUG is set (e.g. WINEDEBUG=err+all,warn+all or +seh,+relay). The
+# prefix is the build's own unless AD_WINE_PREFIX names another.
 ad_wine_env() {
-    export WINEPREFIX="$AD_BUILD/wine/prefix"
+    export WINEPREFIX="${AD_WINE_PREFIX:-$AD_BUILD/wine/prefix}"
     export WINEARCH=win64
     export WINEDEBUG=${WINEDEBUG:--all}
     export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -244,22 +245,34 @@ ad_start_openbox() {
 # display stays bare. A Wine program shows on that display when its X
 # connection goes there (Wine takes DISPLAY from the environment the program
 # was started with on the host side) and its Wine desktop has its shell there.
-# That desktop's shell is started here, from a first program put on the
-# desktop through Wine's per-program setting, so that it covers the display
-# as the default one does (a desktop named on the shell's command line would
-# be a window) and inherits no test's output (it lives as long as the server).
+# That desktop's shell is started here, by a program put on the desktop
+# through Wine's per-program setting, so that it covers the display as the
+# default one does (a desktop named on the shell's command line would be a
+# window) and inherits no test's output. Wine ends a desktop's shell a second
+# after the desktop's last program: that program (a copy of the fixture with
+# one hidden form) runs as long as the server, and so does the shell. The
+# shell starts with the window-manager setting on Y, as a shell under a
+# window manager reads it, while the main display's shell and programs read N
+# (the tests' programs on that display have Y as their own setting).
 ad_start_wm_display() {
     command -v openbox >/dev/null || { ad_log "openbox is missing: the window manager tests skip"; return 0; }
     ad_new_xvfb || return 0
     AD_WM_XVFB_PID=$AD_NEW_XVFB_PID
     DISPLAY=$AD_NEW_DISPLAY ad_start_openbox ||
         { ad_log "openbox did not start on $AD_NEW_DISPLAY: the window manager tests skip"; return 0; }
-    local desktop=AppdeckWindowManager
-    local key='HKCU\Software\Wine\AppDefaults\pressbutton.exe\Explorer'
+    local desktop=AppdeckWindowManager keeper=wmdesktopkeeper.exe
+    cp "$AD_BUILD/bin/desktopuser.exe" "$AD_BUILD/wine/$keeper"
+    local key="HKCU\\Software\\Wine\\AppDefaults\\$keeper\\Explorer"
     HOME="$AD_WINE_HOME" "$AD_WINE" reg add "$key" /v Desktop /d $desktop /f >/dev/null 2>&1
-    DISPLAY=$AD_NEW_DISPLAY HOME="$AD_WINE_HOME" "$AD_WINE" "$AD_BUILD/bin/pressbutton.exe" none none \
-        </dev/null >/dev/null 2>&1 || true
-    HOME="$AD_WINE_HOME" "$AD_WINE" reg delete "$key" /f >/dev/null 2>&1
+    DISPLAY=$AD_NEW_DISPLAY ad_wine_managed Y
+    DISPLAY=$AD_NEW_DISPLAY HOME="$AD_WINE_HOME" "$AD_WINE" "$AD_BUILD/wine/$keeper" </dev/null >/dev/null 2>&1 &
+    local i
+    for i in $(seq 1 100); do
+        [ -n "$(DISPLAY=$AD_NEW_DISPLAY ad_wine_display_shells)" ] && break
+        sleep 0.1
+    done
+    [ -n "$(DISPLAY=$AD_NEW_DISPLAY ad_wine_display_shells)" ] || ad_log "no Wine desktop shell on $AD_NEW_DISPLAY"
+    ad_wine_managed N
     export AD_WM_DISPLAY=$AD_NEW_DISPLAY AD_WM_DESKTOP=$desktop
 }
 
@@ -280,23 +293,55 @@ ad_ensure_prefix() {
     touch "$stamp"
 }
 
-# Whether Wine hands its windows to the X window manager (Y) or not (N).
+# Whether Wine hands its windows to the X window manager (Y) or not (N), for
+# every Wine program started on $DISPLAY from now on. Each program reads it as
+# it starts, and so does the display's desktop shell (explorer /desktop, whose
+# tray window holds the notification icons), which keeps it for as long as it
+# runs: a shell on Y beside programs on N, on a bare display, held the
+# keyboard two seconds after each click on its tray. So once the value is
+# written the display's shell is waited for until it has ended (Wine ends it
+# a second after the last program of its desktop): the next program starts it
+# anew with this value. A shell that a running program keeps alive is left,
+# and said so.
 ad_wine_managed() {
-    HOME="$AD_WINE_HOME" "$AD_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$1" /f >/dev/null 2>&1
+    HOME="$AD_WINE_HOME" "$AD_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$1" /f \
+        </dev/null >/dev/null 2>&1
+    local i
+    for i in $(seq 1 100); do
+        [ -z "$(ad_wine_display_shells)" ] && return 0
+        sleep 0.1
+    done
+    ad_log "Wine's desktop shell on $DISPLAY still runs (a program keeps it): it keeps its window-manager setting"
+}
+
+# The process ids of the prefix's desktop shells on $DISPLAY (Wine passes a
+# program's host environment on to the programs it starts, the shell too).
+ad_wine_display_shells() {
+    local pid
+    for pid in $(pgrep -f 'explorer\.exe'); do
+        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" |
+            awk -v prefix="WINEPREFIX=$WINEPREFIX" -v display="DISPLAY=$DISPLAY" \
+                '$0 == prefix { p = 1 } $0 == display { d = 1 } END { exit !(p && d) }' &&
+            echo "$pid"
+    done
 }
 
 # Starts one persistent wineserver for the prefix; sets AD_WINESERVER_PID.
-# Then starts the prefix's system services once, with no inherited output: a
-# service started by a test would keep the test's output pipe open for as long
-# as the server lives, and the test runner would wait for it forever.
+# Then writes the window-manager setting ($1: Y or N, see ad_wine_managed)
+# before any program of the display runs: that write is the server's first
+# program, which starts the prefix's system services once, with no inherited
+# output (a service started by a test would keep the test's output pipe open
+# for as long as the server lives, and the test runner would wait for it
+# forever).
 # The server is waited for until it listens: a Wine program started before that
 # starts a server of its own without -p, which ends three seconds after its
 # last program, and a program that connects while it ends fails at once.
 ad_start_wineserver() {
+    local managed=${1:?ad_start_wineserver: Y or N}
     HOME="$AD_WINE_HOME" wineserver -f -p </dev/null >/dev/null 2>&1 &
     AD_WINESERVER_PID=$!
     ad_wait_wineserver_listening "$AD_WINESERVER_PID"
-    HOME="$AD_WINE_HOME" "$AD_WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+    ad_wine_managed "$managed"
 }
 
 # The server socket's name within its folder, as Wine names it: the prefix's
@@ -361,8 +406,7 @@ ad_start_wine() {
     ad_wine_env
     ad_start_xvfb
     ad_ensure_prefix
-    ad_start_wineserver
-    ad_wine_managed N
+    ad_start_wineserver N
 }
 
 # True when a window manager runs on $DISPLAY, as one that follows the
@@ -388,11 +432,10 @@ ad_start_wine_on_display() {
     trap 'exit 143' TERM
     ad_wine_env
     ad_ensure_prefix
-    ad_start_wineserver
     if ad_window_manager_running; then
-        ad_wine_managed Y
+        ad_start_wineserver Y
     else
         ad_log "no window manager runs on $DISPLAY: Wine places the windows and draws their frames itself"
-        ad_wine_managed N
+        ad_start_wineserver N
     fi
 }
