@@ -163,8 +163,9 @@ std::string LaunchProgram(HWND owner, const std::string& file, const std::string
 }
 
 std::string LaunchFoundProgram(HWND owner, const std::string& file, const std::string& params,
-                               const std::string& baseDir, bool runElevated, bool* started) {
-    return Launch(owner, file, params, baseDir, runElevated, true, started);
+                               const std::string& baseDir, bool runElevated, bool* started,
+                               OwnedKernelHandle* process) {
+    return Launch(owner, file, params, baseDir, runElevated, true, started, process);
 }
 
 TAfterLaunchActions ReadAfterLaunchActions(const std::string& iniFileName) {

@@ -48,7 +48,8 @@ std::string LaunchProgram(HWND owner, const std::string& file, const std::string
 // The search window's launch: as LaunchProgram, except that a shortcut is started
 // with "runas" like any other file.
 std::string LaunchFoundProgram(HWND owner, const std::string& file, const std::string& params,
-                               const std::string& baseDir, bool runElevated, bool* started = nullptr);
+                               const std::string& baseDir, bool runElevated, bool* started = nullptr,
+                               OwnedKernelHandle* process = nullptr);
 
 // The after-launch settings of the settings file (section "Settings", each off by
 // default), applied in this order: close, minimise, tray mode.

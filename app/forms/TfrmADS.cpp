@@ -220,7 +220,11 @@ void TfrmADS::run1Click(TObject*) {
     if (auto* main = dynamic_cast<TWinControl*>(Owner()); main && main->HandleAllocated()) owner = main->Handle();
     // The stored location is resolved as the main window resolves it.
     const std::string base = host_.BaseFolder();
-    run1->HelpKeyword = LaunchFoundProgram(owner, ResolveLocation(run1->HelpKeyword, base), Parameters, base, runElevated_);
+    bool started = false;
+    OwnedKernelHandle process;
+    run1->HelpKeyword = LaunchFoundProgram(owner, ResolveLocation(run1->HelpKeyword, base), Parameters, base,
+                                           runElevated_, &started, &process);
+    if (started) launchKeyboard_.Watch(std::move(process));
 }
 
 }  // namespace ad

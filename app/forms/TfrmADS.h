@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LaunchKeyboard.h"
 #include "app/LauncherHost.h"
 #include "app/forms/CatalogueSearch.h"
 #include "app/forms/SkinnedControls.h"
@@ -82,6 +83,8 @@ private:
         TSearchQuery query;
     } job_;
     THandOver<TSearchHit> found_;  // hits not yet in the grid
+    // The last launch, for the keyboard's return to the control it came from.
+    TLaunchKeyboard launchKeyboard_{*this};
 };
 
 }  // namespace ad

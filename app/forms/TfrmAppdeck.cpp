@@ -75,12 +75,6 @@ TfrmAppdeck::TfrmAppdeck(TComponent* AOwner, const std::string& baseDir) : TForm
     Timer2->SetInterval(1000);
     Timer2->OnTimer = [this](TObject* s) { Timer2Timer(s); };
 
-    tmrLaunched = new TTimer(this);
-    tmrLaunched->Name = "tmrLaunched";
-    tmrLaunched->SetEnabled(false);
-    tmrLaunched->SetInterval(100);
-    tmrLaunched->OnTimer = [this](TObject* s) { tmrLaunchedTimer(s); };
-
     Timer1 = new TTimer(this);
     Timer1->Name = "Timer1";
     Timer1->SetEnabled(false);

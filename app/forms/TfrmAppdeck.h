@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/Catalogue.h"
-#include "app/LaunchWatch.h"
+#include "app/LaunchKeyboard.h"
 #include "app/LauncherHost.h"
 #include "app/ResizeKit.h"
 #include "app/forms/SettingsFile.h"
@@ -164,7 +164,6 @@ public:
     TTimer* Timer1;
     TTimer* Timer2;  // status bar figures, every second
     // While a program started by a launch runs: looks whether it has ended.
-    TTimer* tmrLaunched;
     // Tray mode.
     TTrayIcon* trayAD;
     TPopupMenu* TMPop;
@@ -256,14 +255,6 @@ private:
     void Label4DblClick(TObject* Sender);
     void Button20Click(TObject* Sender);  // Search
     void ApplyAfterLaunchActions();
-    // Watches the process a launch started (see tmrLaunched) and keeps the
-    // control it was launched from; a new launch replaces them.
-    void WatchLaunch(OwnedKernelHandle process, TWinControl* from);
-    void tmrLaunchedTimer(TObject* Sender);
-    // The launched program has ended with the keyboard never gone elsewhere:
-    // the control it was launched from gets it back, when its end left it
-    // nowhere.
-    void ReturnKeyboardAfterLaunch(TWinControl* from);
 
     template <class T>
     T* Make(TWinControl* parent, const char* name, int x, int y, int w, int h, const std::string& caption = "");
@@ -384,9 +375,9 @@ private:
     THandOver<std::pair<size_t, OwnedBitmap>> menuIcons_;
     bool firstActivation_ = true;
     bool toldNoTrayIcon_ = false;  // the user heard once that the icon cannot show
-    // The running program of the last launch, and the control that launched it.
-    TLaunchWatch launchWatch_;
-    TComponentLink<TWinControl> launchedFrom_;
+    // The running program of the last launch, for the keyboard's return to
+    // the control that launched it.
+    TLaunchKeyboard launchKeyboard_{*this};
     // A window shown from this one asked for the category to be read again.
     bool reloadRequested_ = false;
     // While a window that changes entries is open over the list: the program

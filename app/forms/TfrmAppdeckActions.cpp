@@ -26,49 +26,8 @@ void TfrmAppdeck::RunAppz(TObject* Sender) {
     // Closing or hiding the launcher after a start that failed would only lose
     // the user's place: the after-launch actions follow a successful start.
     if (!started) return;
-    WatchLaunch(std::move(process), from);
+    launchKeyboard_.Watch(std::move(process), from);
     ApplyAfterLaunchActions();
-}
-
-void TfrmAppdeck::WatchLaunch(OwnedKernelHandle process, TWinControl* from) {
-    launchWatch_.Start(std::move(process));
-    launchedFrom_ = from;
-    tmrLaunched->SetEnabled(launchWatch_.Active());
-}
-
-void TfrmAppdeck::tmrLaunchedTimer(TObject*) {
-    const TLaunchVerdict verdict = launchWatch_.Look();
-    if (verdict == TLaunchVerdict::Watching) return;
-    tmrLaunched->SetEnabled(false);
-    TWinControl* from = launchedFrom_.Get();
-    launchedFrom_ = nullptr;
-    if (verdict == TLaunchVerdict::KeyboardBack) ReturnKeyboardAfterLaunch(from);
-}
-
-// As the launched program's window closes, the system gives the activation
-// back to this window with the keyboard on the window itself (no control has
-// it), or to the window next in its order (the skin's border window, which
-// takes no keys); after a console program often to no window at all. Where
-// the user went on meanwhile (another program, a window of ours that holds
-// the keyboard, a modal one) the keyboard stays there; in tray mode and
-// minimised the window waits to be called.
-void TfrmAppdeck::ReturnKeyboardAfterLaunch(TWinControl* from) {
-    const HWND self = Handle();
-    if (!from || !::IsWindowVisible(self) || ::IsIconic(self) || !::IsWindowEnabled(self)) return;
-    if (!from->HandleAllocated() || !::IsWindowVisible(from->Handle()) || !::IsWindowEnabled(from->Handle())) return;
-    const HWND foreground = ::GetForegroundWindow();
-    if (foreground == self) {
-        const HWND focus = ::GetFocus();
-        if (focus && focus != self && ::IsChild(self, focus)) return;
-    } else if (foreground) {
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(foreground, &process);
-        const bool keyless = process == ::GetCurrentProcessId() && ::GetWindow(foreground, GW_OWNER) == self &&
-                             !dynamic_cast<TForm*>(TWinControl::FromHandle(foreground));
-        if (!keyless) return;
-    }
-    ::SetForegroundWindow(self);
-    from->SetFocus();
 }
 
 void TfrmAppdeck::ApplyAfterLaunchActions() {

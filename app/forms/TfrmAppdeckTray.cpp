@@ -215,7 +215,10 @@ void TfrmAppdeck::ExecMenu(TObject* Sender) {
     size_t bar = item->Loc.find('|');
     std::string file = item->Loc.substr(0, bar);
     std::string params = bar == std::string::npos ? std::string() : item->Loc.substr(bar + 1);
-    ShellOpen(Handle(), file, params, ExtractFilePath(file), SW_SHOWNORMAL);
+    bool started = false;
+    OwnedKernelHandle process;
+    LaunchProgram(Handle(), file, params, "", false, &started, &process);
+    if (started) launchKeyboard_.Watch(std::move(process));
 }
 
 void TfrmAppdeck::RAMOTimer(TObject*) { TrimWorkingSets(); }
