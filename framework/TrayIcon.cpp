@@ -439,7 +439,10 @@ void TTrayIcon::ShowOwner() {
     form_->Show();
     if (::IsIconic(owner)) ::ShowWindow(owner, SW_RESTORE);
     if (RunsUnderWine() && !keyboard) {
+        // With no window manager the click gave the shell's tray window the
+        // display's focus, and that window's request may come after ours.
         TakeKeyboard(owner);
+        KeepKeyboardAWhile(owner);
         return;
     }
     ::SetForegroundWindow(owner);

@@ -20,6 +20,7 @@
 
 #include "app/Catalogue.h"
 #include "app/forms/TfrmADEdit.h"
+#include "app/forms/TfrmADS.h"
 #include "app/forms/TfrmAppdeck.h"
 #include "app/forms/TfrmSD.h"
 #include "app/testkit/MainWindowTestSupport.h"
@@ -326,6 +327,104 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramClo
             test::PumpUntil([] { return !::FindWindowW(L"Notepad", nullptr); }, 10000);
         }
     }
+}
+
+// The main window's Search (modal over it): a result double-clicked with
+// the mouse, the program's window then closed by a click on its close box,
+// through the X server as a hand gives them: the keyboard comes back to the
+// results, and Down moves there. (Before, Search was active with the
+// keyboard on no control, and Down did nothing.)
+TEST_F(LauncherPlace, TheKeyboardComesBackToSearchWhenTheLaunchedProgramCloses) {
+    Category("Tools", "[Editor]\r\nLoc=C:\\windows\\notepad.exe\r\n[Editor two]\r\nLoc=C:\\windows\\notepad.exe\r\n");
+    TfrmAppdeck& f = Open(3);
+    ClickCategory("Tools");
+    const auto x = [](const std::string& arguments) {
+        ASSERT_TRUE(test::RunXTool(arguments)) << "xdotool is missing: scripts/test.sh installs it";
+    };
+    enum { kType, kResults, kLaunched, kClosed, kDown, kDone } step = kType;
+    int ticks = 0, before = -1, after = -1;
+    HWND editor = nullptr, foregroundAfter = nullptr;
+    std::string focusAfter;
+    OwnedKernelHandle process;
+    WhileModal driver([&] {
+        auto* search = WhileModal::ActiveForm<TfrmADS>();
+        if (++ticks > 1500) step = kDone;  // 30 s
+        if (step == kDone) {
+            if (auto* open = dynamic_cast<TfrmADS*>(TWinControl::FromHandle(::GetActiveWindow()))) open->ModalResult = mrCancel;
+            return true;
+        }
+        switch (step) {
+            case kType:
+                if (!search || ticks < 10) return false;
+                x("type --delay 40 editor");
+                x("sleep 0.6 key Return");
+                step = kResults;
+                return false;
+            case kResults: {
+                if (!search || search->trdSearch->IsWorking() || search->SDGrid->Grid.RowCount() < 2) return false;
+                TRect cell;
+                if (!search->SDGrid->Grid.GetCellRect(0, 0, cell)) return false;
+                POINT at{cell.Left + 4, cell.Top + 4};
+                ::ClientToScreen(search->SDGrid->Handle(), &at);
+                x("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click --repeat 2 1");
+                step = kLaunched;
+                return false;
+            }
+            case kLaunched: {
+                editor = ::FindWindowW(L"Notepad", nullptr);
+                if (!editor || ::GetForegroundWindow() != editor) return false;
+                DWORD id = 0;
+                ::GetWindowThreadProcessId(editor, &id);
+                process.Reset(::OpenProcess(SYNCHRONIZE, FALSE, id));
+                // The close box: the point of the caption's row, from the
+                // right, that the window itself names so.
+                RECT r{};
+                ::GetWindowRect(editor, &r);
+                POINT box{};
+                for (int y = r.top + 2; y < r.top + 40 && !box.x; y += 2)
+                    for (int xx = r.right - 2; xx > r.right - 60; xx -= 2)
+                        if (::SendMessageW(editor, WM_NCHITTEST, 0, MAKELPARAM(xx, y)) == HTCLOSE) {
+                            box = {xx - 3, y + 3};
+                            break;
+                        }
+                if (!box.x) {
+                    step = kDone;
+                    return false;
+                }
+                x("sleep 0.6 mousemove " + std::to_string(box.x) + " " + std::to_string(box.y) + " click 1");
+                step = kClosed;
+                ticks = 0;
+                return false;
+            }
+            case kClosed:
+                if (!process || ::WaitForSingleObject(process.Get(), 0) != WAIT_OBJECT_0) return false;
+                // The keyboard's way back, given a moment.
+                if (!search || (::GetFocus() != search->SDGrid->Handle() && ticks < 150)) return false;
+                foregroundAfter = ::GetForegroundWindow();
+                focusAfter = test::FocusName();
+                before = search->SDGrid->Grid.GetSelectedRow();
+                x("key Down");
+                step = kDown;
+                ticks = 0;
+                return false;
+            case kDown:
+                after = search ? search->SDGrid->Grid.GetSelectedRow() : -1;
+                if (after == before && ticks < 100) return false;
+                step = kDone;
+                return false;
+            case kDone:
+                break;
+        }
+        return false;
+    });
+    f.Button20->Click();
+    ASSERT_TRUE(editor) << "the program did not show";
+    EXPECT_TRUE(process && ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0) << "the close box did not close it";
+    EXPECT_NE(foregroundAfter, nullptr);
+    EXPECT_NE(foregroundAfter, f.Handle());
+    EXPECT_EQ(focusAfter, "SDGrid");
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 1) << "Down in the results";
 }
 
 // A console program launched from the list, whose console window (a window
