@@ -346,11 +346,14 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToSearchWhenTheLaunchedProgramCloses) 
     HWND editor = nullptr, foregroundAfter = nullptr;
     std::string focusAfter;
     OwnedKernelHandle process;
+    TfrmADS* shown = nullptr;  // Search, once it showed: closed at the end whatever is active then
     WhileModal driver([&] {
         auto* search = WhileModal::ActiveForm<TfrmADS>();
+        if (search) shown = search;
         if (++ticks > 1500) step = kDone;  // 30 s
         if (step == kDone) {
-            if (auto* open = dynamic_cast<TfrmADS*>(TWinControl::FromHandle(::GetActiveWindow()))) open->ModalResult = mrCancel;
+            if (!shown) return ticks > 3000;
+            shown->ModalResult = mrCancel;
             return true;
         }
         switch (step) {
