@@ -127,7 +127,7 @@ TEST(StartUp, AStartThatCanMakeNoWindowSaysWhyOnItsErrorOutputAndFails) {
     test::TempDir base;
     const std::string exe = base.File("Appdeck.exe");
     ASSERT_TRUE(::CopyFileW(Widen(test::BinDir() + "Appdeck.exe").c_str(), Widen(exe).c_str(), FALSE));
-    const std::wstring stem = L"/tmp/appdeck-nodisplay-" + std::to_wstring(::GetCurrentProcessId());
+    const std::wstring stem = test::HostTempName(L"nodisplay");
     const auto hostFile = [&](const wchar_t* ext) {
         std::wstring file = L"Z:" + stem + ext;
         std::replace(file.begin(), file.end(), L'/', L'\\');

@@ -42,12 +42,47 @@ function(ad_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# Properties of a test executable that runs through Wine with windows on the
-# shared display. Such executables move the activation between their own
-# windows and check where it went; run in parallel they take it from each
-# other, so they hold the "desktop" lock one at a time.
+# Properties of a test executable that runs through Wine with windows on a
+# display. Such executables move the activation between their own windows and
+# check where it went, read the screen and drive the X pointer: each holds a
+# Wine environment of its own (the CTest resource "wine": a prefix with its own
+# wineserver, so its own Wine desktop, and its own displays, bare and with a
+# window manager), which scripts/test.sh starts as many times as it runs tests
+# side by side (scripts/lib/common.sh, ad_start_wine_slots).
 function(ad_window_test_properties test)
-  set_tests_properties(${test} PROPERTIES TIMEOUT 600 RESOURCE_LOCK desktop)
+  set_tests_properties(${test} PROPERTIES TIMEOUT 600 RESOURCE_GROUPS wine:1)
+endfunction()
+
+# The long window test executables run as several entries ("<name>.<i>"), each
+# a share of the tests (GoogleTest's sharding), so that they run side by side.
+set(AD_TEST_SHARDS app=6 skin_forms=6 framework=3 skin_controls=2 skin_adapters=2)
+
+# ad_add_window_test(<name> <executable> [<argument>...]): the test entry or
+# entries of a window test executable, split into shards as AD_TEST_SHARDS says.
+function(ad_add_window_test name exe)
+  set(shards 1)
+  foreach(entry IN LISTS AD_TEST_SHARDS)
+    if(entry MATCHES "^${name}=([0-9]+)$")
+      set(shards ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(shards EQUAL 1)
+    add_test(NAME ${name} COMMAND ${exe} --gtest_brief=1 ${ARGN}
+             WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+    ad_window_test_properties(${name})
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR number "${i} + 1")
+    add_test(NAME ${name}.${number} COMMAND ${exe} --gtest_brief=1 ${ARGN}
+             WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+    ad_window_test_properties(${name}.${number})
+    # The long shards first: CTest starts the entries of higher cost first
+    # when it has no times of an earlier run.
+    set_tests_properties(${name}.${number} PROPERTIES COST 100
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()
 
 # ad_add_tests(<library> [DIRS <subfolder>...] [LIBS <lib>...]): <library>_test.exe
@@ -63,9 +98,7 @@ function(ad_add_tests lib)
   target_compile_options(${lib}_test PRIVATE ${AD_WARNINGS})
   target_link_libraries(${lib}_test PRIVATE ${lib} testsupport ${ARG_LIBS})
   add_dependencies(${lib}_test test_fixtures)
-  add_test(NAME ${lib} COMMAND ${lib}_test --gtest_brief=1
-           WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
-  ad_window_test_properties(${lib})
+  ad_add_window_test(${lib} ${lib}_test)
 endfunction()
 
 # ad_add_portable_library(<name> SOURCES <file>... [TESTS <file>...] [LIBS <lib>...])

@@ -445,6 +445,13 @@ TEST(Forms, EnterAndEscWithAComboBoxListOpenBelongToTheComboBox) {
         {TComboBoxStyle::csDropDown, true, VK_RETURN, 2},
         {TComboBoxStyle::csDropDown, true, VK_ESCAPE, -1},
     };
+    // An open list follows the pointer over it: the X pointer, wherever a
+    // test before left it, goes out of the way first.
+    if (test::RunXTool("mousemove 1270 1010"))
+        PumpUntil([] {
+            POINT at{};
+            return ::GetCursorPos(&at) && at.x == 1270 && at.y == 1010;
+        });
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << int(c.style) << (c.keyPreview ? ", key preview" : "")
                                         << (c.key == VK_RETURN ? ", Enter" : ", Esc"));

@@ -30,6 +30,19 @@ inline bool StartHostCommand(std::wstring commandLine, std::wstring* environment
     return true;
 }
 
+// A file name in the host's /tmp for what a host program hands back
+// ("/tmp/appdeck-<what>-<display>-<process>"): the test entries that run side
+// by side have Wine servers of their own, whose process ids repeat, but
+// displays of their own.
+inline std::wstring HostTempName(const std::wstring& what) {
+    wchar_t display[64] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"DISPLAY", display, 64);
+    std::wstring number;
+    for (DWORD i = 0; i < length && i < 64; ++i)
+        if (display[i] >= L'0' && display[i] <= L'9') number.push_back(display[i]);
+    return L"/tmp/appdeck-" + what + L"-" + number + L"-" + std::to_wstring(::GetCurrentProcessId());
+}
+
 // Input through the X server, as a user's hand gives it: runs the host's
 // xdotool (which the test scripts install) on the display with the given
 // arguments. Wine starts host programs without a handle to wait on: pump

@@ -44,7 +44,7 @@ bool StartHostProgram(const std::wstring& command, std::wstring* environment) {
 
 std::string HostShellOutput(const std::wstring& script) {
     // Wine hands back no handle to wait on: the script writes a file whole.
-    const std::string file = "/tmp/appdeck-host-output-" + std::to_string(::GetCurrentProcessId());
+    const std::string file = Narrow(HostTempName(L"host-output"));
     std::wstring windowsFile = L"Z:" + Widen(file);
     std::replace(windowsFile.begin(), windowsFile.end(), L'/', L'\\');
     ::DeleteFileW(windowsFile.c_str());
@@ -123,10 +123,10 @@ bool RunsInWindowManagerCopy() {
     const bool ended = PumpUntil(
         [&] {
             if (::GetFileAttributesW(report.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-            ::Sleep(200);  // written whole
             std::ifstream in(std::filesystem::path(report), std::ios::binary);
             xml.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            return true;
+            // Written whole once the closing element is in.
+            return xml.find("</testsuites>") != std::string::npos;
         },
         240000);
     EXPECT_TRUE(ended) << "the copy on the window manager's display wrote no report";

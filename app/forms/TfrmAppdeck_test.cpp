@@ -1229,17 +1229,19 @@ TEST_F(MainWindowTest, BackFromTheTrayByAClickUnderAWindowManagerTheLauncherHasT
     TMainFormInTrayMode mainForm(*this);
     TfrmAppdeck& f = mainForm.Form;
     ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 60 -geometry 300x120+100+600 elsewhere"));
-    test::PumpUntil([] { return false; }, 1500);
+    ASSERT_TRUE(test::PumpUntil([] { return !test::HostShellOutput(L"xdotool search --onlyvisible --name xmessage").empty(); },
+                                20000))
+        << "xmessage did not show";
     const auto click = [](POINT at) {
         test::RunXTool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
     };
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         f.Button6->Click();  // Tray Mode
-        test::PumpUntil([] { return false; }, 300);
+        test::PumpUntil([&] { return !::IsWindowVisible(f.Handle()); }, 10000);
         ASSERT_FALSE(::IsWindowVisible(f.Handle()));
         click({250, 660});
-        test::PumpUntil([] { return test::XActiveWindowName() == "xmessage"; }, 3000);
+        test::PumpUntil([] { return test::XActiveWindowName() == "xmessage"; }, 15000);
         ASSERT_EQ(test::XActiveWindowName(), "xmessage");
         // The icon: the first of Wine's tray window.
         HWND shell = nullptr;
@@ -1249,8 +1251,8 @@ TEST_F(MainWindowTest, BackFromTheTrayByAClickUnderAWindowManagerTheLauncherHasT
         ::ClientToScreen(shell, &icon);
         test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
         click(icon);
-        test::PumpUntil([&] { return ::IsWindowVisible(f.Handle()) != FALSE; }, 3000);
-        test::PumpUntil([&] { return test::XActiveWindowName() == f.Caption(); }, 2000);
+        test::PumpUntil([&] { return ::IsWindowVisible(f.Handle()) != FALSE; }, 15000);
+        test::PumpUntil([&] { return test::XActiveWindowName() == f.Caption(); }, 15000);
         ASSERT_TRUE(::IsWindowVisible(f.Handle()));
         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
         EXPECT_EQ(test::XActiveWindowName(), f.Caption()) << "the window manager's active window";
@@ -1263,7 +1265,7 @@ TEST_F(MainWindowTest, BackFromTheTrayByAClickUnderAWindowManagerTheLauncherHasT
             return false;
         });
         test::RunXTool("key shift");
-        test::PumpUntil([&] { return keys > 0; }, 1500);
+        test::PumpUntil([&] { return keys > 0; }, 10000);
         EXPECT_EQ(keys, 1) << "the key typed";
         test::PumpUntil([] { return false; }, 800);
         EXPECT_EQ(test::XFocusName(), f.Caption()) << "the X focus a moment later";

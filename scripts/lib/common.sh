@@ -439,3 +439,138 @@ ad_start_wine_on_display() {
         ad_start_wineserver N
     fi
 }
+
+# Wine environments side by side ("slots"), so that the window test entries
+# run in parallel: each slot has a prefix of its own (a copy of the main one)
+# with its own persistent wineserver, so its own Wine desktop, tray, activation
+# and registry, its own bare Xvfb display, and its own display with openbox for
+# the window manager tests. Slot 0 is the environment ad_start_wine and
+# ad_start_wm_display made. CTest hands the slots out as the resource "wine"
+# (the entries' RESOURCE_GROUPS, cmake/AppdeckTargets.cmake) from the spec
+# file $AD_WINE_SLOTS_DIR/resources.json; scripts/lib/wine-exec.sh reads the
+# slot's environment from $AD_WINE_SLOTS_DIR/<id>.env.
+
+# Writes the environment of the running Wine setup as slot $1.
+ad_write_wine_slot_env() {
+    {
+        printf 'export WINEPREFIX=%q DISPLAY=%q AD_WINE_HOME=%q\n' "$WINEPREFIX" "$DISPLAY" "$AD_WINE_HOME"
+        if [ -n "${AD_WM_DISPLAY:-}" ]; then
+            printf 'export AD_WM_DISPLAY=%q AD_WM_DESKTOP=%q\n' "$AD_WM_DISPLAY" "$AD_WM_DESKTOP"
+        else
+            printf 'unset AD_WM_DISPLAY AD_WM_DESKTOP\n'
+        fi
+    } >"$AD_WINE_SLOTS_DIR/$1.env.part"
+    mv "$AD_WINE_SLOTS_DIR/$1.env.part" "$AD_WINE_SLOTS_DIR/$1.env"
+}
+
+# Copies the main prefix for slot $1 unless its copy is of the same making,
+# and points its links into the main home (the Desktop and Documents folders)
+# at the slot's own home. Before the main wineserver starts, so that the
+# registry files are copied as that server last saved them. The programs,
+# libraries and data Wine installs (690 MB, written only when it makes the
+# prefix) are hard links to the main prefix's; every other file is a copy of
+# the slot's own.
+ad_make_wine_slot_prefix() {
+    local dir=$AD_WINE_SLOTS_DIR/$1 stamp
+    stamp=$(basename "$(ls -d "$WINEPREFIX"/.appdeck-ready-* 2>/dev/null | head -n1)")
+    [ -n "$stamp" ] && [ -f "$dir/prefix/$stamp" ] && return 0
+    rm -rf "$dir/prefix" "$dir/prefix.part"
+    mkdir -p "$dir/home"
+    cp -al "$WINEPREFIX" "$dir/prefix.part" || return 1
+    (cd "$WINEPREFIX" &&
+        find . -type f ! -iregex '.*\.\(dll\|exe\|sys\|drv\|nls\|msstyles\|ttf\|fon\|tlb\|ocx\|cpl\|acm\|ax\)' -print0 |
+        xargs -0 -r cp -p --parents --remove-destination -t "$dir/prefix.part") || return 1
+    local link target
+    while IFS= read -r link; do
+        target=$(readlink "$link")
+        case $target in
+            "$AD_WINE_HOME"/*|"$AD_WINE_HOME") ln -sfn "$dir/home${target#"$AD_WINE_HOME"}" "$link" ;;
+        esac
+    done < <(find "$dir/prefix.part" -type l)
+    mv "$dir/prefix.part" "$dir/prefix"
+}
+
+# Starts slot $1 (k > 0) in a subshell of its own; its processes' ids go to
+# $AD_WINE_SLOTS_DIR/<k>.pids, its environment to <k>.env when it came up.
+ad_start_wine_slot() (
+    local k=$1
+    local dir=$AD_WINE_SLOTS_DIR/$k
+    export WINEPREFIX=$dir/prefix AD_WINE_HOME=$dir/home
+    mkdir -p "$AD_WINE_HOME"
+    find "$AD_WINE_HOME" -mindepth 1 -maxdepth 1 ! -name '.*' -exec rm -rf {} +
+    unset AD_WM_DISPLAY AD_WM_DESKTOP
+    AD_XVFB_PID= AD_WINESERVER_PID= AD_WM_PID= AD_WM_XVFB_PID=
+    local pids=$AD_WINE_SLOTS_DIR/$k.pids
+    ad_new_xvfb || exit 1
+    AD_XVFB_PID=$AD_NEW_XVFB_PID
+    export DISPLAY=$AD_NEW_DISPLAY
+    echo "$AD_XVFB_PID" >"$pids"
+    ad_start_wineserver
+    echo "$AD_WINESERVER_PID" >>"$pids"
+    ad_wine_managed N
+    ad_start_wm_display
+    echo "${AD_WM_PID:-} ${AD_WM_XVFB_PID:-}" >>"$pids"
+    ad_write_wine_slot_env "$k"
+)
+
+# ad_start_wine_slots <count>: after ad_start_wine (and ad_start_wm_display):
+# slot 0 is the running environment, slots 1..count-1 are started beside it.
+# Exports AD_WINE_SLOTS_DIR and AD_WINE_SLOTS_SPEC (the resource spec file for
+# ctest --resource-spec-file). ad_stop_wine_slots stops them again.
+ad_start_wine_slots() {
+    local count=$1 k
+    export AD_WINE_SLOTS_DIR=$AD_BUILD/wine/slots
+    mkdir -p "$AD_WINE_SLOTS_DIR"
+    rm -f "$AD_WINE_SLOTS_DIR"/*.env "$AD_WINE_SLOTS_DIR"/*.pids
+    trap 'ad_stop_wine_slots; ad_stop_wine' EXIT
+    ad_write_wine_slot_env 0
+    local starting=()
+    for ((k = 1; k < count; k++)); do
+        ad_start_wine_slot "$k" &
+        starting+=($!)
+    done
+    [ ${#starting[@]} -eq 0 ] || wait "${starting[@]}" || true
+    local ids=() spec
+    for ((k = 0; k < count; k++)); do
+        if [ -f "$AD_WINE_SLOTS_DIR/$k.env" ]; then ids+=("{\"id\":\"$k\",\"slots\":1}")
+        else ad_log "Wine slot $k did not start"; fi
+    done
+    spec=$(IFS=,; echo "${ids[*]}")
+    export AD_WINE_SLOTS_SPEC=$AD_WINE_SLOTS_DIR/resources.json
+    printf '{"version":{"major":1,"minor":0},"local":[{"wine":[%s]}]}\n' "$spec" >"$AD_WINE_SLOTS_SPEC"
+}
+
+# ad_prepare_wine_slots <count>: the slots' prefixes, before ad_start_wine.
+ad_prepare_wine_slots() {
+    local count=$1 k
+    ad_wine_env
+    ad_ensure_prefix
+    export AD_WINE_SLOTS_DIR=$AD_BUILD/wine/slots
+    local making=()
+    for ((k = 1; k < count; k++)); do
+        ad_make_wine_slot_prefix "$k" &
+        making+=($!)
+    done
+    [ ${#making[@]} -eq 0 ] || wait "${making[@]}" || true
+}
+
+# Stops exactly the processes ad_start_wine_slots started.
+ad_stop_wine_slots() {
+    [ -n "${AD_WINE_SLOTS_DIR:-}" ] || return 0
+    local pids k stopping=()
+    for pids in "$AD_WINE_SLOTS_DIR"/*.pids; do
+        [ -f "$pids" ] || continue
+        k=$(basename "$pids" .pids)
+        (
+            WINEPREFIX=$AD_WINE_SLOTS_DIR/$k/prefix HOME=$AD_WINE_SLOTS_DIR/$k/home \
+                timeout 20 wineserver -k >/dev/null 2>&1 || true
+            for pid in $(cat "$pids"); do
+                kill "$pid" 2>/dev/null || true
+            done
+            rm -f "$pids"
+        ) &
+        stopping+=($!)
+    done
+    [ ${#stopping[@]} -eq 0 ] || wait "${stopping[@]}" || true
+    rm -f "$AD_WINE_SLOTS_DIR"/*.env
+}

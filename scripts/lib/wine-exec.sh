@@ -5,6 +5,18 @@
 # shown after the program's own output with the exit status in words; when it
 # passes, only the program's own error output is shown, unless WINEDEBUG asks
 # for more than the scripts' default (-all): then every line is kept.
+# A window test entry runs in the Wine environment (prefix, server, displays)
+# CTest gave it: the resource "wine" ("id:<slot>,slots:1"), whose environment
+# scripts/lib/common.sh (ad_start_wine_slots) wrote.
+if [ -n "${CTEST_RESOURCE_GROUP_0_WINE:-}" ] && [ -n "${AD_WINE_SLOTS_DIR:-}" ]; then
+    slot=${CTEST_RESOURCE_GROUP_0_WINE#id:}
+    slot=${slot%%,*}
+    if [ ! -f "$AD_WINE_SLOTS_DIR/$slot.env" ]; then
+        echo "wine-exec: no environment for Wine slot $slot in $AD_WINE_SLOTS_DIR" >&2
+        exit 2
+    fi
+    . "$AD_WINE_SLOTS_DIR/$slot.env"
+fi
 if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
     echo "wine-exec: no Wine environment; run the tests through scripts/test.sh" >&2
     exit 2
