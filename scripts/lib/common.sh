@@ -260,12 +260,15 @@ ad_start_wm_display() {
     AD_WM_XVFB_PID=$AD_NEW_XVFB_PID
     DISPLAY=$AD_NEW_DISPLAY ad_start_openbox ||
         { ad_log "openbox did not start on $AD_NEW_DISPLAY: the window manager tests skip"; return 0; }
-    local desktop=AppdeckWindowManager keeper=wmdesktopkeeper.exe
-    cp "$AD_BUILD/bin/desktopuser.exe" "$AD_BUILD/wine/$keeper"
+    # Beside the prefix: each Wine environment runs a copy of its own (one
+    # being rewritten while another environment's copy runs would break it).
+    local desktop=AppdeckWindowManager keeper=wmdesktopkeeper.exe keeperdir
+    keeperdir=$(dirname "$WINEPREFIX")
+    cp "$AD_BUILD/bin/desktopuser.exe" "$keeperdir/$keeper"
     local key="HKCU\\Software\\Wine\\AppDefaults\\$keeper\\Explorer"
     HOME="$AD_WINE_HOME" "$AD_WINE" reg add "$key" /v Desktop /d $desktop /f >/dev/null 2>&1
     DISPLAY=$AD_NEW_DISPLAY ad_wine_managed Y
-    DISPLAY=$AD_NEW_DISPLAY HOME="$AD_WINE_HOME" "$AD_WINE" "$AD_BUILD/wine/$keeper" </dev/null >/dev/null 2>&1 &
+    DISPLAY=$AD_NEW_DISPLAY HOME="$AD_WINE_HOME" "$AD_WINE" "$keeperdir/$keeper" </dev/null >/dev/null 2>&1 &
     local i
     for i in $(seq 1 100); do
         [ -n "$(DISPLAY=$AD_NEW_DISPLAY ad_wine_display_shells)" ] && break
@@ -505,9 +508,8 @@ ad_start_wine_slot() (
     AD_XVFB_PID=$AD_NEW_XVFB_PID
     export DISPLAY=$AD_NEW_DISPLAY
     echo "$AD_XVFB_PID" >"$pids"
-    ad_start_wineserver
+    ad_start_wineserver N
     echo "$AD_WINESERVER_PID" >>"$pids"
-    ad_wine_managed N
     ad_start_wm_display
     echo "${AD_WM_PID:-} ${AD_WM_XVFB_PID:-}" >>"$pids"
     ad_write_wine_slot_env "$k"
