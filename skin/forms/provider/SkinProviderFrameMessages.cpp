@@ -444,8 +444,10 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
         return;
     }
     if (command == SC_MOVE && (m.WParam & kSysCommandOwnBits) == kDragMoveBits) painter_.RepaintFrame();
-    // Any command leaves the caption elements alone.
+    // Any command leaves the caption elements alone. A leave handler may free the form.
+    const std::weak_ptr<int> alive = aliveToken_;
     if (HotElement() > 0) SetHotElement(0, true);
+    if (alive.expired() || !::IsWindow(wnd)) return;
     captions_.SetPressed(false);
     if (command == SC_KEYMENU && m.LParam == ' ' && systemMenu_.Menu() && systemMenu_.Menu()->HasSystemMenu() &&
         metrics_.HasBorder()) {
@@ -497,7 +499,6 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
             animations_.StartRestore();
         }
     }
-    const std::weak_ptr<int> alive = aliveToken_;
     CallPrevious(m);
     systemAnimationOff.reset();
     if (alive.expired() || !::IsWindow(wnd) || form_->Destroying()) return;
