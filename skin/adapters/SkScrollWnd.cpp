@@ -367,6 +367,13 @@ void TSkScrollWnd::NcMouseMove(TMessage& m) {
             PaintScrollBars(nullptr);
         }
         m.Result = 0;
+        // A form's provider still hears of the move (the pointer left its
+        // title's buttons), as one over nothing the system draws. Its
+        // handlers may free this adapter: the last thing done.
+        if (FormWindow()) {
+            TMessage elsewhere{m.Msg, HTNOWHERE, m.LParam, 0};
+            CallOldProc(elsewhere);
+        }
         return;
     }
     CallOldProc(m);
