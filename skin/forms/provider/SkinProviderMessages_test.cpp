@@ -457,8 +457,8 @@ TEST_F(SkinProviderMessages, AFormInsideAnotherTakesAScaleOnceWhicheverIsListedF
 
 // A form inside another whose window is gone (taken out and put back while
 // hidden) takes a new scale once, with its host, though it cannot answer
-// for its scale; shown later in a new window, it stays at that scale. Its
-// place follows the control beside it, there and back.
+// for its scale; shown later in a new window, it stays at that scale. That
+// window is a top-level one owned by the host's: its place stays, there and back.
 TEST_F(SkinProviderMessages, AFormInsideAnotherWithoutAWindowTakesAScaleOnce) {
     Skin.Manager->SetScaleMode(sm100);
     auto host = std::make_unique<TForm>(nullptr);
@@ -484,8 +484,9 @@ TEST_F(SkinProviderMessages, AFormInsideAnotherWithoutAWindowTakesAScaleOnce) {
     EXPECT_EQ(inside->Width(), 300);
     EXPECT_EQ(inside->Height(), 150);
     EXPECT_EQ(beside->BoundsRect().right, 90);
-    EXPECT_EQ(inside->Left(), 93);
-    EXPECT_EQ(inside->Top(), 15);
+    // Its window will be a top-level one owned by the host's: its place on the screen stays.
+    EXPECT_EQ(inside->Left(), 62);
+    EXPECT_EQ(inside->Top(), 10);
 
     host->Show();
     inside->Show();
