@@ -271,8 +271,12 @@ void TForm::ChangeScale(int M, int D) {
         // Without a window the client is what the frame its styles give leaves.
         const SIZE frame = FrameSize();
         const RECT client = HandleAllocated() ? ClientRect() : RECT{0, 0, Width() - frame.cx, Height() - frame.cy};
-        // A form inside another control is placed as the controls beside it are.
-        const int left = Parent() ? ::MulDiv(Left(), M, D) : Left(), top = Parent() ? ::MulDiv(Top(), M, D) : Top();
+        // A form whose window lies inside another control's is placed as the
+        // controls beside it are. A top-level window keeps its place on the
+        // screen: also one that has a parent control, which made before its
+        // window is owned by it, not inside it.
+        const bool inside = Parent() && HandleAllocated() && ::GetAncestor(Handle(), GA_PARENT) != ::GetDesktopWindow();
+        const int left = inside ? ::MulDiv(Left(), M, D) : Left(), top = inside ? ::MulDiv(Top(), M, D) : Top();
         SetBounds(left, top, ::MulDiv(client.right, M, D) + frame.cx, ::MulDiv(client.bottom, M, D) + frame.cy);
     });
 }

@@ -876,29 +876,37 @@ TEST(Forms, AControlMovedByAHandlerDuringTheScaleIsScaledOnce) {
     EXPECT_EQ(coming->BoundsRect().left, 150);
 }
 
-// A form inside another is placed like any control there: its edges follow
-// its siblings' through a scale change, while its client size scales as a
-// form's does.
-TEST(Forms, AFormInsideAnotherFollowsItsSiblingsPlaceThroughAScale) {
-    for (const bool withWindow : {false, true}) {
-        SCOPED_TRACE(withWindow);
+// A form given a parent before its window is made gets a top-level window
+// owned by the parent's: it keeps its place on the screen through a scale,
+// with or without that window yet, while its size follows the scale.
+TEST(Forms, AFormOwnedByAnotherKeepsItsPlaceOnTheScreenThroughAScale) {
+    enum TWindow { wnNone, wnOwned };
+    const struct {
+        const char* Name;
+        TWindow Window;
+        int Left, Top;
+    } cases[] = {{"no window yet", wnNone, 62, 10}, {"a window owned by the parent's", wnOwned, 62, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
         TForm host(nullptr);
         host.SetBounds(20, 30, 500, 300);
         auto* before = MakeControl<TPanel>(&host, &host, "before", 10, 10, 50, 50);
         TForm inside(nullptr);
         inside.BorderStyle = TFormBorderStyle::bsNone;
         inside.SetParent(&host);
-        inside.SetBounds(62, 10, 200, 100);  // two pixels right of its sibling
-        if (withWindow) {
+        inside.SetBounds(62, 10, 200, 100);
+        if (c.Window == wnOwned) {
             host.Handle();
             inside.Handle();
+            ASSERT_EQ(::GetAncestor(inside.Handle(), GA_PARENT), ::GetDesktopWindow());
+            ASSERT_EQ(::GetWindow(inside.Handle(), GW_OWNER), host.Handle());
         }
 
         host.ChangeScale(150, 100);
 
         EXPECT_EQ(before->BoundsRect().right, 90);
-        EXPECT_EQ(inside.Left(), 93);
-        EXPECT_EQ(inside.Top(), 15);
+        EXPECT_EQ(inside.Left(), c.Left) << "moved across the screen";
+        EXPECT_EQ(inside.Top(), c.Top);
         EXPECT_EQ(inside.Width(), 300);
         EXPECT_EQ(inside.Height(), 150);
     }

@@ -798,7 +798,14 @@ void TRgCustomGrid::ClientResized(const TSize& OldSize, bool Scaling) {
         Columns().AutoSizeColumns();
     }
     UpdateHorzScrollBar();
-    if (OldSize.cy >= 0 && size.cy > OldSize.cy) BringBackRowsAbove();
+    // A scale change brings rows back once they have their new heights (RowsScaled).
+    if (OldSize.cy >= 0 && size.cy > OldSize.cy && !Scaling) BringBackRowsAbove();
+    UpdateVertScrollBar();
+    Invalidate();
+}
+
+void TRgCustomGrid::RowsScaled() {
+    BringBackRowsAbove();
     UpdateVertScrollBar();
     Invalidate();
 }

@@ -121,8 +121,11 @@ public:
     // the width out to the auto-size columns again; a taller client brings
     // rows scrolled out at the top back while whole rows fit below the last
     // one; the bars follow and everything is repainted. A scale change
-    // (Scaling) brings the widths and the slides along itself.
+    // (Scaling) brings the widths, the slides and the rows along itself.
     void ClientResized(const TSize& OldSize, bool Scaling);
+    // After a scale change of the window: rows scrolled out at the top come
+    // back while whole rows at their new heights fit below the last one.
+    void RowsScaled();
 
     // --- searches ---
     bool SearchColumn(int Column, const std::u16string& Text, bool FromStart);

@@ -319,14 +319,19 @@ unsigned TReportGridWindow::ShiftOf(WPARAM keys) const {
 }
 
 void TReportGridWindow::ChangeScale(int M, int D) {
+    // A resize handler run on the way may free the window.
+    const TComponentLink<TWinControl> self(this);
     {
         // The window's own scale resizes it: the grid's scale that follows
-        // brings the column widths and slides along.
+        // brings the column widths, slides and row heights along.
         const bool outer = std::exchange(scaling_, true);
         TRgScrollControl::ChangeScale(M, D);
+        if (!self.Get()) return;
         scaling_ = outer;
     }
     Grid.ChangeScale(M, D);
+    // Rows scrolled out at the top come back now that they have their new heights.
+    Grid.RowsScaled();
 }
 
 void TReportGridWindow::WndProc(TMessage& m) {
@@ -412,7 +417,10 @@ void TReportGridWindow::WndProc(TMessage& m) {
             return;
         }
         case WM_SIZE: {
+            // The resize handler may free the window.
+            const TComponentLink<TWinControl> self(this);
             TRgScrollControl::WndProc(m);
+            if (!self.Get()) return;
             TSize size = ClientSize();
             if (size.cx != lastSize_.cx || size.cy != lastSize_.cy)
                 Grid.ClientResized(std::exchange(lastSize_, size), scaling_);

@@ -20,7 +20,10 @@
 #include "framework/testkit/PrintTestKit.h"
 #include "grid/DrawRoutines.h"
 #include "grid/GdiCanvas.h"
+#include "testsupport/AllocationMeter.h"
 #include "testsupport/GuiTest.h"
+
+AD_DEFINE_ALLOCATION_METER()
 
 namespace ad::grid {
 namespace {
@@ -937,6 +940,71 @@ TEST_F(GridWindowTest, AutoSizeColumnsComeBackAfterScaleChanges) {
         form->ChangeScale(100, 150);
         test::PumpPending();
         EXPECT_EQ(widths(), at100) << "round " << round;
+    }
+}
+
+// A grid scrolled to its last row keeps it at the bottom through scale
+// changes up and down: rows scrolled out at the top come back only as far as
+// whole rows at their new heights fit below the last one.
+TEST_F(GridWindowTest, AGridScrolledToTheEndKeepsItsLastRowThroughScaleChanges) {
+    TReportGrid& g = grid->Grid;
+    g.BeginUpdate();
+    for (int r = 0; r < 40; ++r) g.SetCellText(0, g.AddRow(1), u"More");
+    g.EndUpdate(true);
+    const int last = g.RowCount() - 1;
+    g.ScrollToRow(last);
+    test::PumpPending();
+    ASSERT_EQ(g.LastFullyVisibleRow(), last);
+    auto spaceBelowLast = [&] {
+        return g.GetRowsRect().Bottom - (g.GetRowTop(last) + g.GetRowHeight(last) + g.LineWidths().RowSpacing -
+                                         g.LineWidths().TopHighlight);
+    };
+    const struct {
+        int M, D;
+    } scales[] = {{125, 100}, {100, 125}, {150, 100}, {100, 150}};
+    for (const auto& scale : scales) {
+        SCOPED_TRACE(std::to_string(scale.D) + " % to " + std::to_string(scale.M) + " %");
+        form->ChangeScale(scale.M, scale.D);
+        test::PumpPending();
+        EXPECT_EQ(g.LastFullyVisibleRow(), last) << "rows " << g.TopRow() << " on, space below the last "
+                                                 << spaceBelowLast();
+        EXPECT_GE(spaceBelowLast(), 0);
+        EXPECT_LT(spaceBelowLast(), g.RowSize() + g.LineWidths().RowSpacing) << "a whole row above would fit";
+        EXPECT_EQ(g.VertBar.Position(), g.GetShownRowCount() - g.FullyVisibleRowCount());
+    }
+}
+
+// A resize handler may free the grid's window, run by a resize of its own or
+// by a scale change: nothing of the window is touched afterwards.
+TEST_F(GridWindowTest, AResizeHandlerMayFreeTheGridWindow) {
+    const struct {
+        const char* Name;
+        std::function<void(TReportGridWindow&)> Resize;
+    } ways[] = {
+        {"resized", [](TReportGridWindow& w) { w.SetBounds(w.Left(), w.Top(), w.Width() + 30, w.Height() + 20); }},
+        {"scaled", [](TReportGridWindow& w) { w.ChangeScale(150, 100); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        auto* doomed = new TReportGridWindow(form.get());
+        doomed->SetParent(form.get());
+        doomed->SetBounds(20, 20, 200, 120);
+        doomed->Grid.Columns().AddNew<TRgTextColumn>()->SetWidth(80);
+        for (int r = 0; r < 12; ++r) doomed->Grid.SetCellText(0, doomed->Grid.AddRow(1), u"Row");
+        ASSERT_TRUE(doomed->Handle());
+        test::PumpPending();
+        int ran = 0;
+        doomed->OnResize = [&](TObject*) {
+            if (ran++) return;
+            delete doomed;
+            doomed = nullptr;
+        };
+        test::FreedMemoryWatch watch;
+        way.Resize(*doomed);
+        EXPECT_EQ(watch.WrittenAfterFree(), 0) << "memory written to after it was freed";
+        EXPECT_EQ(ran, 1);
+        EXPECT_EQ(doomed, nullptr);
+        delete doomed;
     }
 }
 

@@ -152,6 +152,9 @@ protected:
     void SetReframeOnDetach() { reframeOnDetach_ = true; }
     // The frame is measured again as the adapter comes (Create's repaint).
     bool RepaintAtStart() const { return repaint_; }
+    // Expires when the adapter is freed: code that ran the window's handlers
+    // (which may turn the skin off) checks it before touching the adapter.
+    std::weak_ptr<int> LifeToken() const { return life_; }
 
 private:
     // Every message of the window comes here first. While the skin is off or
@@ -178,6 +181,7 @@ private:
     bool themeTurnedOff_ = false;
     bool reframeOnDetach_ = false;
     bool repaint_ = true;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace ad::skin::adapters

@@ -30,6 +30,20 @@ TPoint ClientToScreenPoint(HWND wnd, LPARAM lParam) {
     return {p.x, p.y};
 }
 
+RECT WindowRectOf(HWND wnd) {
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    return r;
+}
+
+// The client area on the screen.
+RECT ClientScreenRectOf(HWND wnd) {
+    RECT r{};
+    ::GetClientRect(wnd, &r);
+    ::MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 // Where a bar rectangle lies along its direction.
 int StartOf(const TRect& r, bool vertical) { return vertical ? r.Top : r.Left; }
 int AlongOf(TPoint p, bool vertical) { return vertical ? p.Y : p.X; }
@@ -309,11 +323,28 @@ void TSkScrollWnd::CallOldProcWithoutSkinnedBars(TMessage& m) {
         CallOldProc(m);
         return;
     }
+    // The procedures below may run handlers meanwhile (a form's title items
+    // hear the pointer leave): one may turn the skin off and free this
+    // adapter, resize the window (measured without the bars then) or change
+    // its style. The bars come back into the style as it stands then, and
+    // the frame is measured again with them when it changed meanwhile.
+    const std::weak_ptr<int> alive = LifeToken();
+    const RECT windowBefore = WindowRectOf(wnd), clientBefore = ClientScreenRectOf(wnd);
     styleChanging_ = true;
     ::SetWindowLongPtrW(wnd, GWL_STYLE, style & ~skinned);
     CallOldProc(m);
-    ::SetWindowLongPtrW(wnd, GWL_STYLE, style);
-    styleChanging_ = false;
+    if (!alive.expired()) styleChanging_ = true;  // a nested round ended it
+    if (::IsWindow(wnd)) {
+        const LONG_PTR now = ::GetWindowLongPtrW(wnd, GWL_STYLE);
+        ::SetWindowLongPtrW(wnd, GWL_STYLE, now | (style & skinned));
+        const RECT windowAfter = WindowRectOf(wnd), clientAfter = ClientScreenRectOf(wnd);
+        const bool reframe = alive.expired() || (now & ~skinned) != (style & ~skinned) ||
+                             !::EqualRect(&windowBefore, &windowAfter) || !::EqualRect(&clientBefore, &clientAfter);
+        if (!alive.expired()) styleChanging_ = false;
+        if (reframe) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kFrameChangeFlags);
+        return;
+    }
+    if (!alive.expired()) styleChanging_ = false;
 }
 
 // The system draws the hover of its own bars as the pointer moves over them
@@ -336,6 +367,13 @@ void TSkScrollWnd::NcMouseMove(TMessage& m) {
             PaintScrollBars(nullptr);
         }
         m.Result = 0;
+        // A form's provider still hears of the move (the pointer left its
+        // title's buttons), as one over nothing the system draws. Its
+        // handlers may free this adapter: the last thing done.
+        if (FormWindow()) {
+            TMessage elsewhere{m.Msg, HTNOWHERE, m.LParam, 0};
+            CallOldProc(elsewhere);
+        }
         return;
     }
     CallOldProc(m);

@@ -13,8 +13,13 @@ bool TSkHeldCaptionDrag::Wanted(HWND wnd) {
 }
 
 void TSkHeldCaptionDrag::Hold(HWND wnd, TPoint screenPoint) {
+    // Ending a held press and activating the window run the form's handlers,
+    // which may free it and this with it: nothing is held then.
+    const std::weak_ptr<int> alive = alive_;
     End();
+    if (alive.expired() || !::IsWindow(wnd)) return;
     ::SetForegroundWindow(wnd);
+    if (alive.expired() || !::IsWindow(wnd)) return;
     RECT r{};
     ::GetWindowRect(wnd, &r);
     if (HWND parent = ::GetAncestor(wnd, GA_PARENT); parent && parent != ::GetDesktopWindow())

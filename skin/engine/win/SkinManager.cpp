@@ -588,14 +588,52 @@ int TSkinManager::EffectiveScrollWidth() const { return std::max(::GetSystemMetr
 
 // ---- Scaling ----
 
+namespace {
+
+// The scale a form's skin provider keeps for it (0: it has none), asked of
+// the provider itself: the form may have no window, or one the provider is
+// not on yet.
+LRESULT ProviderScale(TWinControl* control) {
+    for (int i = 0; i < control->ComponentCount(); ++i)
+        if (auto* provider = dynamic_cast<TSkinProviderLink*>(control->Components(i))) {
+            TMessage m{SKM_SKINCMD, SkinCommandWParam(SKC_GETSCALE), 0, 0};
+            provider->HandleMessage(m);
+            if (m.Result > 0) return m.Result;
+        }
+    return 0;
+}
+
+// The new scale told to a form's provider that its window did not reach.
+void TellProviderScale(TWinControl* control, int percent) {
+    for (int i = 0; i < control->ComponentCount(); ++i)
+        if (auto* provider = dynamic_cast<TSkinProviderLink*>(control->Components(i))) {
+            TMessage asked{SKM_SKINCMD, SkinCommandWParam(SKC_GETSCALE), 0, 0};
+            provider->HandleMessage(asked);
+            if (asked.Result <= 0 || asked.Result == percent) continue;
+            TMessage m{SKM_SKINCMD, SkinCommandWParam(SKC_SETSCALE), percent, 0};
+            provider->HandleMessage(m);
+            return;  // its handler may have freed the control
+        }
+}
+
+// The scale a control is at, as its window or its provider says (0: unknown).
+LRESULT AskedScale(TWinControl* control) {
+    const LRESULT asked = SendControlCommand(control, SKC_GETSCALE);
+    return asked > 0 ? asked : ProviderScale(control);
+}
+
+}  // namespace
+
 void TSkinManager::ScaleControl(TWinControl* control, int oldPercent) {
-    if (!control) return;
+    if (!control || control->Destroying()) return;
     LRESULT asked = SendControlCommand(control, SKC_GETSCALE);
     // A control without a window cannot answer: inside another one it came
-    // along with what holds it, and is at that one's scale.
-    for (TWinControl* p = control->Parent(); !asked && !control->HandleAllocated() && p; p = p->Parent())
-        asked = SendControlCommand(p, SKC_GETSCALE);
-    const int current = asked ? int(asked) : oldPercent;
+    // along with what holds it, and is at that one's scale. Else a form's
+    // provider answers for it.
+    for (TWinControl* p = control->Parent(); asked <= 0 && !control->HandleAllocated() && p; p = p->Parent())
+        asked = AskedScale(p);
+    if (asked <= 0) asked = ProviderScale(control);
+    const int current = asked > 0 ? int(asked) : oldPercent;
     const int wanted = ScalePercent(ScaleLevel());
     if (current == wanted || current <= 0) return;
     // Between two scales above 100 % the way leads through 100 %: every value
@@ -626,6 +664,7 @@ void TSkinManager::ScaleControl(TWinControl* control, int oldPercent) {
         }
         if (alive.Get()) control->SetBounds(control->Left(), control->Top(), width, height);
         if (alive.Get()) SendControlCommand(control, SKC_SETSCALE, wanted);
+        if (alive.Get()) TellProviderScale(control, wanted);
     } catch (...) {
         if (alive.Get()) control->EnableAlign();
         if (shown && alive.Get()) ::SetWindowPos(wnd, nullptr, 0, 0, 0, 0, kQuiet | SWP_SHOWWINDOW);

@@ -64,6 +64,21 @@ void TSkBorderPart::MakeBorderForm() {
 
 void TSkBorderPart::Free() { borderForm_.reset(); }
 
+void TSkBorderPart::FollowZoom() {
+    TSkinManager* manager = owner_.Manager();
+    HWND wnd = owner_.Wnd();
+    if (!manager || !manager->Options.NativeBordersMaximized() || !wnd || !owner_.DrawNonClientArea() ||
+        owner_.Metrics().IsIconic())
+        return;
+    const bool worn = borderForm_ || WornFrame();
+    if (owner_.Metrics().IsZoomed()) {
+        if (worn) UpdateBorderForm(false);
+    } else if (!worn && manager->ExtendedBorders() && ::IsWindowVisible(wnd) &&
+               !(owner_.FormState() & kFsMaximizing)) {  // let go of for the maximise under way
+        UpdateBorderForm(true);
+    }
+}
+
 void TSkBorderPart::WMExitSizeMove(TMessage& m) {
     owner_.CallPrevious(m);
     // A move or size of a form with a border window ended: the shown glow windows are told to repaint.
@@ -121,6 +136,19 @@ void TSkBorderPart::UpdateWornFrame(bool on) {
     UINT flags = SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
     if (::IsZoomed(wnd)) {
         flags |= SWP_NOMOVE | SWP_NOSIZE;  // its place is the work area's
+        // The place it is restored to keeps the client where it was too.
+        WINDOWPLACEMENT place{};
+        place.length = sizeof(place);
+        if (::GetWindowPlacement(wnd, &place)) {
+            RECT& normal = place.rcNormalPosition;
+            normal.left -= to.Left - from.Left;
+            normal.top -= to.Top - from.Top;
+            normal.right += to.Right - from.Right;
+            normal.bottom += to.Bottom - from.Bottom;
+            place.flags = 0;
+            place.showCmd = ::IsWindowVisible(wnd) ? SW_SHOWNA : SW_HIDE;
+            ::SetWindowPlacement(wnd, &place);
+        }
     } else {
         r.left -= to.Left - from.Left;
         r.top -= to.Top - from.Top;

@@ -40,6 +40,11 @@ public:
     void MakeBorderForm();
     // The border object and its window gone, nothing else touched.
     void Free();
+    // With the manager's NativeBordersMaximized a maximised form wears the
+    // system's border: the extended border (or the skin's frame worn in its
+    // own window) goes while it is maximised and comes back once it is
+    // restored. Nothing without that option, or when it is as it should be.
+    void FollowZoom();
     // A move or size ended: the shown glow windows repaint. Passed on first.
     void WMExitSizeMove(TMessage& m);
     // The form is being sized: the border window follows without a repaint. Passed on first.

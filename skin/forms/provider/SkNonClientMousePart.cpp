@@ -190,8 +190,10 @@ void TSkNonClientMousePart::WMNCMouseMove(TMessage& m) {
         m.Result = code;
         return;
     }
+    // The hover handlers may free the form, and this provider with it.
+    const std::weak_ptr<int> alive = owner_.AliveToken();
     if (owner_.HotElement() > 0) owner_.SetHotElement(0, true);
-    owner_.CallPrevious(m);
+    if (!alive.expired()) owner_.CallPrevious(m);
 }
 
 void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
@@ -244,7 +246,11 @@ void TSkNonClientMousePart::WMNCLButtonDown(TMessage& m) {
                 ::SendMessageW(owner_.Wnd(), WM_SYSCOMMAND, 0xF012, m.LParam);  // SC_DRAGMOVE
                 return;
             }
-            if (owner_.HotElement() > 0) owner_.SetHotElement(0, true);
+            if (owner_.HotElement() > 0) {
+                const std::weak_ptr<int> alive = owner_.AliveToken();
+                owner_.SetHotElement(0, true);
+                if (alive.expired()) return;
+            }
             if (owner_.ResizeMode == rmBorder && !owner_.Metrics().IsZoomed() && code != HTMENU &&
                 owner_.Moves().BeginOutlineSizing(point, code)) {
                 m.Result = 0;
@@ -365,8 +371,9 @@ void TSkNonClientMousePart::WMNCRButtonUp(TMessage& m) {
 }
 
 void TSkNonClientMousePart::WMMouseLeave(TMessage& m) {
+    const std::weak_ptr<int> alive = owner_.AliveToken();
     if (!(owner_.HotElement() >= kHitTitleBarItem && owner_.BorderForm())) owner_.Captions().ClearHotElement();
-    owner_.CallPrevious(m);
+    if (!alive.expired()) owner_.CallPrevious(m);
 }
 
 void TSkNonClientMousePart::WMLButtonUp(TMessage& m) {
@@ -378,16 +385,22 @@ void TSkNonClientMousePart::WMMouseMove(TMessage& m) {
         m.Result = 0;
         return;
     }
+    const std::weak_ptr<int> alive = owner_.AliveToken();
     owner_.CallPrevious(m);
+    if (alive.expired()) return;
     if (owner_.HotElement() > 0) owner_.SetHotElement(0, true);
+    if (alive.expired()) return;
     if (TSkinManager* manager = owner_.Manager(); manager && manager->HoverWindow() == owner_.Wnd())
         manager->SetHoverWindow(nullptr);
 }
 
 void TSkNonClientMousePart::CMMouseEnter(TMessage& m) {
+    const std::weak_ptr<int> alive = owner_.AliveToken();
     if (owner_.BorderForm()) owner_.SetHotElement(-1, true);
+    if (alive.expired()) return;
     owner_.Captions().SetPressed(false);
     owner_.CallPrevious(m);
+    if (alive.expired()) return;
     if (TSkinManager* manager = owner_.Manager(); manager && manager->HoverWindow() != owner_.Wnd())
         manager->SetHoverWindow(owner_.Wnd());
 }

@@ -205,8 +205,10 @@ void TSkTitleBarItemsPart::FadeItem(TSkTitleBarItem& item, bool hot) {
 
 void TSkTitleBarItemsPart::ItemDblClk(int code, TPoint screenPoint) {
     if (!ItemOf(code)) return;
+    // The hover handlers may free the form, or the item.
+    const std::weak_ptr<int> alive = owner_.AliveToken();
     owner_.SetHotElement(code, false);
-    ItemDown(code, screenPoint, TMouseButton::mbLeft);
+    if (!alive.expired()) ItemDown(code, screenPoint, TMouseButton::mbLeft);
 }
 
 void TSkTitleBarItemsPart::ItemDown(int code, TPoint screenPoint, TMouseButton button) {

@@ -72,6 +72,7 @@ void TSkinProvider::WMNCActivate(TMessage& m) {
     menuLine_.ForgetCount();
     SetFormState(formState_ & ~kFsInNcActivate);
     m.Result = 1;
+    if (showing) border_.FollowZoom();  // the last thing done: a resize handler may free the form
 }
 
 bool TSkinProvider::ShowsSystemStub() {
@@ -253,6 +254,12 @@ void TSkinProvider::WMSize(TMessage& m) {
     CallPrevious(m);
     if (updating) SkinData->Updating = false;
     if (!::IsWindow(wnd)) return;
+    if (m.WParam != SIZE_MINIMIZED) {
+        // The border going or coming resizes the window: its handlers may free the form.
+        const std::weak_ptr<int> alive = aliveToken_;
+        border_.FollowZoom();
+        if (alive.expired() || !::IsWindow(wnd)) return;
+    }
     if (frameCurrent) {
         lastClientRect_ = TRect{0, 0, newWidth, newHeight};
         return;
@@ -437,8 +444,10 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
         return;
     }
     if (command == SC_MOVE && (m.WParam & kSysCommandOwnBits) == kDragMoveBits) painter_.RepaintFrame();
-    // Any command leaves the caption elements alone.
+    // Any command leaves the caption elements alone. A leave handler may free the form.
+    const std::weak_ptr<int> alive = aliveToken_;
     if (HotElement() > 0) SetHotElement(0, true);
+    if (alive.expired() || !::IsWindow(wnd)) return;
     captions_.SetPressed(false);
     if (command == SC_KEYMENU && m.LParam == ' ' && systemMenu_.Menu() && systemMenu_.Menu()->HasSystemMenu() &&
         metrics_.HasBorder()) {
@@ -462,7 +471,13 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
     TSkinManager* manager = Manager();
     const bool minimizing = manager && manager->AnimEffects.Minimizing.Active;
     std::optional<TSystemAnimationOff> systemAnimationOff;
-    if (command == SC_MAXIMIZE) SetFormState(formState_ | kFsMaximizing);
+    if (command == SC_MAXIMIZE) {
+        SetFormState(formState_ | kFsMaximizing);
+        // Maximised with the system's border: the extended border goes first.
+        if (manager && manager->Options.NativeBordersMaximized() && !form_->Parent() &&
+            form_->FormStyle() != TFormStyle::fsMDIChild)
+            border_.UpdateBorderForm(false);
+    }
     if (command == SC_RESTORE && (formState_ & kFsHideImage)) {
         // The form was made ready to hide: the restore takes it back as it stands.
         SetFormState(formState_ & ~kFsHideImage);
@@ -484,11 +499,12 @@ void TSkinProvider::WMSysCommand(TMessage& m) {
             animations_.StartRestore();
         }
     }
-    const std::weak_ptr<int> alive = aliveToken_;
     CallPrevious(m);
     systemAnimationOff.reset();
     if (alive.expired() || !::IsWindow(wnd) || form_->Destroying()) return;
     if (command == SC_MAXIMIZE) SetFormState(formState_ & ~kFsMaximizing);
+    if (command == SC_MAXIMIZE || command == SC_RESTORE) border_.FollowZoom();
+    if (alive.expired() || !::IsWindow(wnd)) return;
     if (command == SC_MAXIMIZE || command == SC_RESTORE || command == SC_MINIMIZE) {
         SkinData->BgChanged = true;
         region_.SetPending();

@@ -457,8 +457,8 @@ TEST_F(SkinProviderMessages, AFormInsideAnotherTakesAScaleOnceWhicheverIsListedF
 
 // A form inside another whose window is gone (taken out and put back while
 // hidden) takes a new scale once, with its host, though it cannot answer
-// for its scale; shown later in a new window, it stays at that scale. Its
-// place follows the control beside it, there and back.
+// for its scale; shown later in a new window, it stays at that scale. That
+// window is a top-level one owned by the host's: its place stays, there and back.
 TEST_F(SkinProviderMessages, AFormInsideAnotherWithoutAWindowTakesAScaleOnce) {
     Skin.Manager->SetScaleMode(sm100);
     auto host = std::make_unique<TForm>(nullptr);
@@ -484,8 +484,9 @@ TEST_F(SkinProviderMessages, AFormInsideAnotherWithoutAWindowTakesAScaleOnce) {
     EXPECT_EQ(inside->Width(), 300);
     EXPECT_EQ(inside->Height(), 150);
     EXPECT_EQ(beside->BoundsRect().right, 90);
-    EXPECT_EQ(inside->Left(), 93);
-    EXPECT_EQ(inside->Top(), 15);
+    // Its window will be a top-level one owned by the host's: its place on the screen stays.
+    EXPECT_EQ(inside->Left(), 62);
+    EXPECT_EQ(inside->Top(), 10);
 
     host->Show();
     inside->Show();
@@ -501,6 +502,52 @@ TEST_F(SkinProviderMessages, AFormInsideAnotherWithoutAWindowTakesAScaleOnce) {
     inside->Hide();
     host->Hide();
     inside.reset();
+}
+
+// A form whose window is gone keeps its scale with its provider, which
+// answers for it while no window does: with no window and nothing around it,
+// it takes a new scale once; shown again in a window the skin is not on yet,
+// it is not scaled again.
+TEST_F(SkinProviderMessages, AFormWithoutAnAnsweringWindowIsScaledFromItsProvidersScale) {
+    enum TWay { wyNoWindow, wyNewWindow };
+    const struct {
+        const char* Name;
+        TWay Way;
+    } ways[] = {{"no window, no host", wyNoWindow}, {"shown again in a new window", wyNewWindow}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        Skin.Manager->SetScaleMode(sm100);
+        auto form = std::make_unique<TForm>(nullptr);
+        form->BorderStyle = TFormBorderStyle::bsNone;
+        form->Tag = kNoSkinTag;
+        form->SetBounds(80, 80, 200, 100);
+        ASSERT_NE(TSkinProvider::CreateRuntime(form.get()), nullptr);
+        form->Show();
+        ad::test::PumpPending();
+        Skin.Manager->SetScaleMode(sm125);
+        ASSERT_EQ(Skin.Manager->ScaleInt(100), 125);
+        ASSERT_EQ(form->Width(), 250);
+        form->Hide();
+        form->DestroyHandle();
+        ASSERT_FALSE(form->HandleAllocated());
+        if (way.Way == wyNoWindow) {
+            Skin.Manager->SetScaleMode(sm150);
+            EXPECT_EQ(form->Width(), 300) << "scaled from 100 %";
+            EXPECT_EQ(form->Height(), 150);
+            form->Show();
+            ad::test::PumpPending();
+            EXPECT_EQ(form->Width(), 300) << "shown, scaled again";
+            EXPECT_EQ(form->Height(), 150);
+        } else {
+            form->Show();
+            ad::test::PumpPending();
+            EXPECT_EQ(form->Width(), 250) << "shown, scaled again";
+            EXPECT_EQ(form->Height(), 125);
+        }
+        form->Hide();
+        form.reset();
+    }
+    Skin.Manager->SetScaleMode(sm100);
 }
 
 TEST_F(SkinProviderMessages, TheApplicationComingBackBringsAShownBorderWindowUpToDate) {

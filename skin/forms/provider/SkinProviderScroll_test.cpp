@@ -278,5 +278,45 @@ TEST(SkinProviderScrollXInput, WithoutTheSkinsTracksAFormsBarShowsItsThumbAndIts
     ad::test::PumpUntil([] { return false; }, 200);
 }
 
+// The pointer going from a hot title button straight on to the form's own
+// bar, at once or in steps, through the X server: the button goes out as it
+// leaves, whatever the bar makes of the move.
+TEST(SkinProviderScrollXInput, AHotTitleButtonGoesOutAsThePointerGoesOnToTheFormsBar) {
+    ASSERT_TRUE(ad::test::RunXTool("mousemove --sync 0 0")) << "xdotool is missing: scripts/test.sh installs it";
+    for (const int steps : {1, 6}) {
+        SCOPED_TRACE(steps == 1 ? "at once" : "in steps");
+        TSkinnedForm f;
+        ASSERT_NE(f.provider, nullptr);
+        GiveVerticalRange(f.wnd);
+        ::RedrawWindow(f.wnd, nullptr, nullptr, kRedrawWholeNow);
+        ad::test::PumpPending();
+        TSkScrollWnd* adapter = f.provider->Adapters().ScrollAdapter();
+        ASSERT_NE(adapter, nullptr);
+        ASSERT_TRUE(adapter->VertBar().Visible);
+        const TRect close = f.provider->Captions().Element(ceClose).Rect;
+        const TPoint origin = f.provider->Metrics().ImageOrigin();
+        const POINT button{origin.X + (close.Left + close.Right) / 2, origin.Y + (close.Top + close.Bottom) / 2};
+        const TRect bar = adapter->BarRect(adapter->VertBar());
+        const POINT onBar{bar.Left + bar.Width() / 2, bar.Top + bar.Height() / 2};
+        HDC screen = ::GetDC(nullptr);
+        auto shown = [&] { return ::GetPixel(screen, button.x, button.y); };
+        const COLORREF normal = shown();
+        ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + ad::test::XAt(button)));
+        EXPECT_TRUE(ad::test::PumpUntil([&] { return f.provider->HotElement() == HTCLOSE && shown() != normal; }, 3000))
+            << "the close button lights under the pointer";
+        std::string path;
+        for (int i = 1; i <= steps; ++i)
+            path += " mousemove --sync " + ad::test::XAt(button.x + (onBar.x - button.x) * i / steps,
+                                                         button.y + (onBar.y - button.y) * i / steps) +
+                    " sleep 0.03";
+        ASSERT_TRUE(ad::test::RunXTool(path));
+        EXPECT_TRUE(ad::test::PumpUntil([&] { return f.provider->HotElement() <= 0 && shown() == normal; }, 3000))
+            << "the close button stays lit with the pointer on the bar (hot element " << f.provider->HotElement() << ")";
+        ::ReleaseDC(nullptr, screen);
+        ad::test::RunXTool("mousemove --sync 0 0");
+        ad::test::PumpUntil([] { return false; }, 200);
+    }
+}
+
 }  // namespace
 }  // namespace ad::skin::forms::test

@@ -18,6 +18,7 @@
 #include "skin/forms/SkMinTimer.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/WindowManagerRun.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -492,6 +493,92 @@ TEST(SkinSystemCommands, TheFormImageCanFreeTheCacheItCameFrom) {
     // The next paint makes the cache again.
     f.PaintFrame();
     EXPECT_FALSE(f.provider->SkinData->CacheEmpty());
+}
+
+std::string Describe(const RECT& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+// With NativeBordersMaximized a maximised form wears the system's border: its
+// extended border (on the bare display the border window, under a window
+// manager the skin's frame worn by its own window) goes, whichever way the
+// form is maximised, and comes back as it was once the form is restored.
+void MaximiseWithTheSystemsBorder(bool underWindowManager) {
+    TFormSkinFixture skin;
+    skin.Manager->SetExtendedBorders(true);
+    skin.Manager->Options.SetNativeBordersMaximized(true);
+    auto form = ShownForm();
+    HWND wnd = form->Handle();
+    TSkinProvider* provider = ProviderOf(*form);
+    ASSERT_NE(provider, nullptr);
+    ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, 3000);
+    auto skinFrame = [&] {
+        if (underWindowManager) return provider->Border().WornFrame() != nullptr;
+        TSkBorderForm* border = provider->BorderForm();
+        return border && border->Handle() && ::IsWindowVisible(border->Handle());
+    };
+    auto noExtendedBorder = [&] { return !provider->BorderForm() && !provider->Border().WornFrame(); };
+    ASSERT_TRUE(ad::test::PumpUntil(skinFrame, 3000)) << "the form shows its extended border";
+    const auto sysCommand = [](WPARAM command) {
+        return [command](HWND w) { ::SendMessageW(w, WM_SYSCOMMAND, command, 0); };
+    };
+    const auto showState = [](int state) { return [state](HWND w) { ::ShowWindow(w, state); }; };
+    struct TWay {
+        const char* Name;
+        std::function<void(HWND)> Maximise, Restore;
+        bool OptionOnceMaximised;  // the option comes on only while the form is maximised
+        std::function<void(HWND)> Then;  // what the form gets after that
+    };
+    const TWay ways[] = {
+        {"the system's commands", sysCommand(SC_MAXIMIZE), sysCommand(SC_RESTORE), false, nullptr},
+        {"show states (the sizes alone)", showState(SW_MAXIMIZE), showState(SW_RESTORE), false, nullptr},
+        {"an activation of a form maximised before the option", showState(SW_MAXIMIZE), sysCommand(SC_RESTORE), true,
+         [](HWND w) { ActivateAgain(w); }},
+        {"a size of a form maximised before the option", sysCommand(SC_MAXIMIZE), showState(SW_RESTORE), true,
+         [](HWND w) {
+             RECT client{};
+             ::GetClientRect(w, &client);
+             ::SendMessageW(w, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(client.right, client.bottom));
+         }},
+    };
+    for (const TWay& way : ways) {
+        SCOPED_TRACE(way.Name);
+        const RECT normal = ad::test::WindowRectOf(wnd);
+        skin.Manager->Options.SetNativeBordersMaximized(!way.OptionOnceMaximised);
+        way.Maximise(wnd);
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return ::IsZoomed(wnd) != FALSE; }, 5000));
+        if (way.OptionOnceMaximised) {
+            ad::test::PumpPending();
+            EXPECT_FALSE(noExtendedBorder()) << "without the option the maximised form keeps its border";
+            skin.Manager->Options.SetNativeBordersMaximized(true);
+            way.Then(wnd);
+        }
+        EXPECT_TRUE(ad::test::PumpUntil(noExtendedBorder, 3000))
+            << "maximised, the form keeps its extended border (border window " << provider->BorderForm()
+            << ", worn frame " << provider->Border().WornFrame() << ")";
+        way.Restore(wnd);
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return !::IsZoomed(wnd); }, 5000));
+        EXPECT_TRUE(ad::test::PumpUntil(skinFrame, 3000)) << "restored, the extended border is back";
+        EXPECT_TRUE(ad::test::PumpUntil(
+            [&] {
+                const RECT now = ad::test::WindowRectOf(wnd);
+                return ::EqualRect(&normal, &now) != FALSE;
+            },
+            3000))
+            << "the form is back where it was: " << Describe(normal) << " before, "
+            << Describe(ad::test::WindowRectOf(wnd)) << " now";
+    }
+    skin.Manager->Options.SetNativeBordersMaximized(false);
+    form->Hide();
+}
+
+TEST(SkinSystemCommands, AFormMaximisedWithTheSystemsBorderHasNoExtendedBorderUntilRestored) {
+    MaximiseWithTheSystemsBorder(false);
+}
+
+TEST(SkinSystemCommandsUnderWindowManager, AFormMaximisedWithTheSystemsBorderWearsNoSkinFrameUntilRestored) {
+    if (ad::test::RunsInWindowManagerCopy()) MaximiseWithTheSystemsBorder(true);
 }
 
 }  // namespace
