@@ -34,7 +34,7 @@
 #include "framework/Registry.h"
 #include "framework/ShellIcon.h"
 #include "framework/SysUtils.h"
-#include "skin/adapters/SkScrollWnd.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/provider/SkinProvider.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -1826,43 +1826,6 @@ TEST_F(MainWindowTest, TheListsBarArrowsKeepTheirLookWhileALongScanGrowsTheList)
     }
 }
 
-// The window's skinned bars as the screen shows them, against the skin's own
-// painting of them at the window's scroll info now (into a bitmap, not on
-// the screen): the pixels that differ; -1 without a skinned bar.
-int BarPixelsOffTheSkin(HWND wnd) {
-    auto* adapter = dynamic_cast<skin::adapters::TSkScrollWnd*>(skin::adapters::TSkMainWnd::GetAdapter(wnd));
-    if (!adapter) return -1;
-    RECT window{};
-    ::GetWindowRect(wnd, &window);
-    const int width = window.right - window.left, height = window.bottom - window.top;
-    DibSection32 painted(width, height), shown(width, height);
-    {
-        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
-        SelectObjectScope select(dc.Get(), painted.Get());
-        adapter->PaintScrollBars(dc.Get());
-        ::GdiFlush();
-    }
-    {
-        WindowDC screen(nullptr);
-        OwnedMemoryDC dc(::CreateCompatibleDC(screen.Get()));
-        SelectObjectScope select(dc.Get(), shown.Get());
-        ::BitBlt(dc.Get(), 0, 0, width, height, screen.Get(), window.left, window.top, SRCCOPY);
-        ::GdiFlush();
-    }
-    int bars = 0, off = 0;
-    for (const skin::adapters::TSkScrollBar* bar : {&adapter->HorzBar(), &adapter->VertBar()}) {
-        if (!bar->Visible || !adapter->SkinsBar(*bar)) continue;
-        ++bars;
-        const TRect r = adapter->BarRect(*bar);
-        for (int y = r.Top; y < r.Bottom; ++y)
-            for (int x = r.Left; x < r.Right; ++x) {
-                const int wx = x - window.left, wy = y - window.top;
-                off += (painted.Row(wy)[wx] & 0xFFFFFF) != (shown.Row(wy)[wx] & 0xFFFFFF);
-            }
-    }
-    return bars > 0 ? off : -1;
-}
-
 // The window scrolls its program list itself: to the row an edit or a
 // removal leaves selected below the first screen (view 3), and as a category
 // longer than a page first shows its icons (view 2). Its bars show the skin
@@ -1887,7 +1850,7 @@ void ListBarsTest::ScrollTheListAndLookAtItsBars() {
     test::MoveMouseTo({::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1});
     auto barsShowTheSkin = [&] {
         const HWND list = form->lv2->Handle();
-        return test::PumpUntil([&] { return BarPixelsOffTheSkin(list) == 0; }, 3000);
+        return test::PumpUntil([&] { return skin::adapters::test::BarPixelsOffTheSkin(list) == 0; }, 3000);
     };
     auto firstRowInSight = [&] { return static_cast<int>(::SendMessageW(form->lv2->Handle(), LVM_GETTOPINDEX, 0, 0)); };
 
@@ -1898,7 +1861,7 @@ void ListBarsTest::ScrollTheListAndLookAtItsBars() {
     SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
     ::GetScrollInfo(form->lv2->Handle(), SB_VERT, &si);
     ASSERT_GT(si.nMax - si.nMin + 1, static_cast<int>(si.nPage)) << "the icons are more than a page";
-    EXPECT_TRUE(barsShowTheSkin()) << "view 2: " << BarPixelsOffTheSkin(form->lv2->Handle());
+    EXPECT_TRUE(barsShowTheSkin()) << "view 2: " << skin::adapters::test::BarPixelsOffTheSkin(form->lv2->Handle());
 
     // View 3.
     form.reset();
@@ -1906,11 +1869,11 @@ void ListBarsTest::ScrollTheListAndLookAtItsBars() {
     TfrmAppdeck& f = Open();
     Select("Sixty");
     ASSERT_EQ(f.lv2->ItemCount(), 60);
-    EXPECT_TRUE(barsShowTheSkin()) << "first shown: " << BarPixelsOffTheSkin(f.lv2->Handle());
+    EXPECT_TRUE(barsShowTheSkin()) << "first shown: " << skin::adapters::test::BarPixelsOffTheSkin(f.lv2->Handle());
     // Prog 45, scrolled to, then saved unchanged in Edit Program Details:
     // the list is filled again and brought back to it.
     f.lv2->SetSelectedIndex(44);
-    EXPECT_TRUE(barsShowTheSkin()) << "Prog 45 chosen: " << BarPixelsOffTheSkin(f.lv2->Handle());
+    EXPECT_TRUE(barsShowTheSkin()) << "Prog 45 chosen: " << skin::adapters::test::BarPixelsOffTheSkin(f.lv2->Handle());
     bool saved = false;
     test::WhileModal driver([&] {
         auto* edit = test::WhileModal::ActiveForm<TfrmADEdit>();
@@ -1924,7 +1887,7 @@ void ListBarsTest::ScrollTheListAndLookAtItsBars() {
     WaitForScan();
     ASSERT_EQ(f.lv2->SelectedIndex(), 44);
     EXPECT_GT(firstRowInSight(), 0);
-    EXPECT_TRUE(barsShowTheSkin()) << "Prog 45 saved: " << BarPixelsOffTheSkin(f.lv2->Handle());
+    EXPECT_TRUE(barsShowTheSkin()) << "Prog 45 saved: " << skin::adapters::test::BarPixelsOffTheSkin(f.lv2->Handle());
     // Prog 50 removed: its neighbour takes its place, selected, in sight.
     f.lv2->SetSelectedIndex(49);
     boxAnswer = IDYES;
@@ -1933,7 +1896,7 @@ void ListBarsTest::ScrollTheListAndLookAtItsBars() {
     ASSERT_EQ(f.lv2->ItemCount(), 59);
     ASSERT_EQ(f.lv2->SelectedIndex(), 49);
     EXPECT_GT(firstRowInSight(), 0);
-    EXPECT_TRUE(barsShowTheSkin()) << "Prog 50 removed: " << BarPixelsOffTheSkin(f.lv2->Handle());
+    EXPECT_TRUE(barsShowTheSkin()) << "Prog 50 removed: " << skin::adapters::test::BarPixelsOffTheSkin(f.lv2->Handle());
 }
 
 // A category chosen in view 2: the icons of each group the scan hands over
