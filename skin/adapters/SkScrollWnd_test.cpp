@@ -25,7 +25,7 @@
 #include "skin/adapters/SkComboWnds.h"
 #include "skin/adapters/SkEditWnd.h"
 #include "skin/adapters/SkListViewWnd.h"
-#include "skin/adapters/testkit/AdapterTestKit.h"
+#include "skin/adapters/testkit/ItemViewTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -618,26 +618,13 @@ int ScrolledTo(HWND wnd, int kind) {
     return si.nPos;
 }
 
-void AddListRows(HWND list, int first, int count) {
-    for (int i = first; i < first + count; ++i) {
-        std::wstring text = L"Row " + std::to_wstring(i);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = i;
-        item.pszText = text.data();
-        ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    }
-}
-
 HWND AddListView(const THostWindow& host, DWORD view, int rows) {
     HWND list = host.AddChild(WC_LISTVIEWW, view | LVS_SHAREIMAGELISTS, WS_EX_CLIENTEDGE, 10, 10, 220, 160);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     column.cx = 300;  // wider than the list: the report view scrolls both ways
     ::SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);  // one paint at the end, not one per row
-    AddListRows(list, 0, rows);
-    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    AddItems(list, rows);
     return list;
 }
 
@@ -690,13 +677,6 @@ HWND AddSimpleCombo(const THostWindow& host) {
     return combo;
 }
 
-HWND ComboList(HWND combo) {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof(info);
-    ::GetComboBoxInfo(combo, &info);
-    return info.hwndList;
-}
-
 // Each scroll the program asks of a control whose scroll bars the skin
 // draws makes the control set its scroll info, which the system answers by
 // drawing its own bar over the skin's, whether anything moved or not: the
@@ -733,7 +713,7 @@ TEST(SkScrollWnd, TheBarsAreTheSkinsAfterEveryScrollTheProgramAsksFor) {
         {"report: rows added with drawing off", kListView, listView(LVS_REPORT, 20),
          [](HWND w) {
              ::SendMessageW(w, WM_SETREDRAW, FALSE, 0);
-             AddListRows(w, 20, 40);
+             InsertItems(w, 20, 40);
              ::SendMessageW(w, WM_SETREDRAW, TRUE, 0);
          },
          nullptr},
@@ -754,7 +734,7 @@ TEST(SkScrollWnd, TheBarsAreTheSkinsAfterEveryScrollTheProgramAsksFor) {
         {"icons: ensure the last row visible", kListView, listView(LVS_ICON | LVS_AUTOARRANGE, 40), ensureVisible(39),
          vertical(40)},
         {"icons: rows arriving", kListView, listView(LVS_ICON | LVS_AUTOARRANGE, 10),
-         [](HWND w) { AddListRows(w, 10, 10); }, nullptr},
+         [](HWND w) { InsertItems(w, 10, 10); }, nullptr},
         {"icons: rows arranged", kListView, listView(LVS_ICON, 40),
          [](HWND w) { ::SendMessageW(w, LVM_ARRANGE, LVA_DEFAULT, 0); }, nullptr},
         {"icons, owner data: a count with drawing off", kListView, listView(LVS_ICON | LVS_AUTOARRANGE | LVS_OWNERDATA, 0),
@@ -830,7 +810,7 @@ TEST(SkScrollWnd, TheBarsAreTheSkinsAfterEveryScrollTheProgramAsksFor) {
             case kCombo: adapter = AttachAdapter<TSkComboBoxWnd>(made, skin.Manager); break;
         }
         ad::test::PumpPending();
-        HWND wnd = c.kind == kCombo ? ComboList(made) : made;
+        HWND wnd = c.kind == kCombo ? ComboListOf(made) : made;
         // The bars, as the control first shows them (the combo's list is
         // taken as it first asks for its colours).
         EXPECT_TRUE(ad::test::PumpUntil([&] { return BarsOffTheSkin(wnd).empty(); }, 2000)) << BarsOffTheSkin(wnd);
