@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/forms/InfoGrid.h"
 #include "app/forms/LauncherWindows.h"
 #include "app/testkit/MainWindowTestSupport.h"
 #include "framework/Handles.h"
@@ -23,6 +24,7 @@
 #include "skin/adapters/SkAdapterTable.h"
 #include "skin/adapters/SkMainWnd.h"
 #include "skin/adapters/SkSpeedButtonHandler.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/controls/skLabel.h"
 #include "skin/controls/testkit/SkinControlsTestKit.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -406,6 +408,45 @@ TEST_F(LauncherWindowsSkin, TheUnicodeMemoIsAdaptedAsAMemoIs) {
     EXPECT_EQ(typeid(*uniAdapter), typeid(*plainAdapter));
     EXPECT_TRUE(skin::IsSkinnedWindow(plain->Handle()));
     form->Hide();
+}
+
+// The report grid and the Unicode memo set their scroll info themselves as
+// the program fills and moves them (the grid outside any message of its
+// window): their bars show the skin afterwards, with the pointer away.
+TEST_F(LauncherWindowsSkin, TheGridsAndTheUnicodeMemosBarsStayTheSkinsAsTheProgramScrollsThem) {
+    std::unique_ptr<TForm> form(new TForm(nullptr));
+    form->SetBounds(60, 60, 540, 300);
+    grid::TReportGridWindow* window = infowin::MakeInfoGrid(form.get(), form.get(), "grid", 10, 10, 250, 200);
+    grid::TReportGrid& g = window->Grid;
+    infowin::AddTextColumn(g, u"Name", 400, grid::stAlphabetic, true);
+    g.AddRow(3);
+    auto* memo = MakeControl<uni::TUniMemo>(form.get(), form.get(), "memo", 270, 10, 250, 200);
+    form->Show();
+    test::PumpPending();
+    test::MoveMouseTo({::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1});
+    const struct {
+        const char* name;
+        TWinControl* control;
+        std::function<void()> scroll;
+    } cases[] = {
+        {"grid: rows added below the sight", window, [&] { g.AddRow(100); }},
+        {"grid: a row far down chosen", window, [&] { g.SetSelectedRow(90); }},
+        {"grid: scrolled to the first row", window, [&] { g.ScrollToRow(0); }},
+        {"grid: scrolled right", window, [&] { window->HorzScrollBar.SetPosition(100); }},
+        {"memo: lines added", memo,
+         [&] {
+             for (int i = 0; i < 60; ++i) memo->Lines().Add(u"line");
+         }},
+        {"memo: the caret to the first line", memo, [&] { memo->SetSelStart(0); }},
+        {"memo: a new text", memo, [&] { memo->SetText(std::wstring(2000, L'x')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.scroll();
+        const HWND wnd = c.control->Handle();
+        EXPECT_TRUE(test::PumpUntil([&] { return skin::adapters::test::BarPixelsOffTheSkin(wnd) == 0; }, 3000))
+            << skin::adapters::test::BarPixelsOffTheSkin(wnd);
+    }
 }
 
 TEST_F(LauncherWindowsSkin, Screenshots) {

@@ -23,6 +23,7 @@
 #include "app/Catalogue.h"
 #include "app/Launch.h"
 #include "app/forms/TfrmADAbout.h"
+#include "app/forms/TfrmADEdit.h"
 #include "app/forms/TfrmADSet.h"
 #include "app/forms/TfrmGHash.h"
 #include "app/forms/ViewEntries.h"
@@ -33,6 +34,7 @@
 #include "framework/Registry.h"
 #include "framework/ShellIcon.h"
 #include "framework/SysUtils.h"
+#include "skin/adapters/testkit/AdapterTestKit.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/provider/SkinProvider.h"
 #include "skin/engine/win/SkinMessaging.h"
@@ -1824,6 +1826,79 @@ TEST_F(MainWindowTest, TheListsBarArrowsKeepTheirLookWhileALongScanGrowsTheList)
         EXPECT_EQ(differing, 0) << "view " << view << ": " << differing << " of " << looks << " looks differ";
         test::SaveScreenshot(f.Handle(), std::string("frmAppdeck-bar-view") + view + ".bmp");
     }
+}
+
+// The window scrolls its program list itself: to the row an edit or a
+// removal leaves selected below the first screen (view 3), and as a category
+// longer than a page first shows its icons (view 2). Its bars show the skin
+// each time, the pointer away from the window (no hover, no key, no paint
+// asked for).
+class ListBarsTest : public MainWindowTest {
+protected:
+    void ScrollTheListAndLookAtItsBars();
+};
+
+TEST_F(ListBarsTest, TheListsBarsStayTheSkinsWhenTheWindowScrollsTheList) { ScrollTheListAndLookAtItsBars(); }
+
+TEST_F(ListBarsTest, TheListsBarsStayTheSkinsUnderAWindowManager) {
+    if (test::RunsInWindowManagerCopy()) ScrollTheListAndLookAtItsBars();
+}
+
+void ListBarsTest::ScrollTheListAndLookAtItsBars() {
+    const std::string exe = test::FixturePath("echoargs.exe");
+    std::string sixty;
+    for (int i = 1; i <= 60; ++i) sixty += Format("[Prog %02d]\r\nLoc=%s\r\n", i, exe.c_str());
+    Category("Sixty", sixty);
+    test::MoveMouseTo({::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1});
+    auto barsShowTheSkin = [&] {
+        const HWND list = form->lv2->Handle();
+        return test::PumpUntil([&] { return skin::adapters::test::BarPixelsOffTheSkin(list) == 0; }, 3000);
+    };
+    auto firstRowInSight = [&] { return static_cast<int>(::SendMessageW(form->lv2->Handle(), LVM_GETTOPINDEX, 0, 0)); };
+
+    // View 2: the icons of a category longer than a page, as they first show.
+    Settings("ViewStyle=2\r\n");
+    Open();
+    Select("Sixty");
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(form->lv2->Handle(), SB_VERT, &si);
+    ASSERT_GT(si.nMax - si.nMin + 1, static_cast<int>(si.nPage)) << "the icons are more than a page";
+    EXPECT_TRUE(barsShowTheSkin()) << "view 2: " << skin::adapters::test::BarPixelsOffTheSkin(form->lv2->Handle());
+
+    // View 3.
+    form.reset();
+    Settings("ViewStyle=3\r\n");
+    TfrmAppdeck& f = Open();
+    Select("Sixty");
+    ASSERT_EQ(f.lv2->ItemCount(), 60);
+    EXPECT_TRUE(barsShowTheSkin()) << "first shown: " << skin::adapters::test::BarPixelsOffTheSkin(f.lv2->Handle());
+    // Prog 45, scrolled to, then saved unchanged in Edit Program Details:
+    // the list is filled again and brought back to it.
+    f.lv2->SetSelectedIndex(44);
+    EXPECT_TRUE(barsShowTheSkin()) << "Prog 45 chosen: " << skin::adapters::test::BarPixelsOffTheSkin(f.lv2->Handle());
+    bool saved = false;
+    test::WhileModal driver([&] {
+        auto* edit = test::WhileModal::ActiveForm<TfrmADEdit>();
+        if (!edit) return false;
+        saved = true;
+        edit->SDAdd->Click();
+        return true;
+    });
+    f.btnedit->Click();
+    ASSERT_TRUE(saved);
+    WaitForScan();
+    ASSERT_EQ(f.lv2->SelectedIndex(), 44);
+    EXPECT_GT(firstRowInSight(), 0);
+    EXPECT_TRUE(barsShowTheSkin()) << "Prog 45 saved: " << skin::adapters::test::BarPixelsOffTheSkin(f.lv2->Handle());
+    // Prog 50 removed: its neighbour takes its place, selected, in sight.
+    f.lv2->SetSelectedIndex(49);
+    boxAnswer = IDYES;
+    f.btnremove->Click();
+    WaitForScan();
+    ASSERT_EQ(f.lv2->ItemCount(), 59);
+    ASSERT_EQ(f.lv2->SelectedIndex(), 49);
+    EXPECT_GT(firstRowInSight(), 0);
+    EXPECT_TRUE(barsShowTheSkin()) << "Prog 50 removed: " << skin::adapters::test::BarPixelsOffTheSkin(f.lv2->Handle());
 }
 
 // A category chosen in view 2: the icons of each group the scan hands over

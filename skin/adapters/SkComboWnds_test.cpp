@@ -31,12 +31,7 @@ TSkAdapterPtr<TSkComboBoxWnd> Attach(HWND wnd, TSkinManager& manager) {
     return TSkMainWnd::Create<TSkComboBoxWnd>(wnd, nullptr, &manager, TSkSkinParams{});
 }
 
-HWND ListOf(HWND combo) {
-    COMBOBOXINFO info{};
-    info.cbSize = sizeof(info);
-    ::GetComboBoxInfo(combo, &info);
-    return info.hwndList;
-}
+HWND ListOf(HWND combo) { return ComboListOf(combo); }
 
 SIZE WindowSize(HWND wnd) {
     RECT r{};

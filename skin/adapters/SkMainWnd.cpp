@@ -237,6 +237,7 @@ void TSkMainWnd::FillTransparentCorners(int state) {
 }
 
 void TSkMainWnd::WndProc(TMessage& m) {
+    if (PreviewMessage(m)) return;
     if (!SkinActive() || destroyed_) {
         UnskinnedWndProc(m);
         return;

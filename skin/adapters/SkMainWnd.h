@@ -122,6 +122,10 @@ protected:
     // WM_PRINT, WM_ERASEBKGND and WM_NCPAINT with the cache.
     virtual bool RendersWholeWindow() const { return false; }
     virtual void RenderWindowImage() {}
+    // Sees every message of the window before it is handled, skin on or
+    // off; true when the adapter has answered it (m.Result) and it goes no
+    // further.
+    virtual bool PreviewMessage(TMessage&) { return false; }
 
     // The message to the procedures below the adapter; m.Result gets the answer.
     void CallOldProc(TMessage& m);

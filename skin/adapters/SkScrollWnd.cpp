@@ -50,6 +50,12 @@ int AlongOf(TPoint p, bool vertical) { return vertical ? p.Y : p.X; }
 
 TSkinScrollWndData* ScrollDataOf(TSkinCommonData* data) { return dynamic_cast<TSkinScrollWndData*>(data); }
 
+// Posted to a window whose skinned bars are to be looked at.
+UINT BarsCheckMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"AppdeckSkinnedBarsCheck");
+    return message;
+}
+
 }  // namespace
 
 const TSkScrollMouse& ScrollMouse() { return g_mouse; }
@@ -83,6 +89,19 @@ void TSkScrollWnd::ForgetMouse() {
     ::KillTimer(wnd, kScrollRepeatTimer);
     if (::GetCapture() == wnd) ::ReleaseCapture();
     g_mouse = {};
+}
+
+bool TSkScrollWnd::PreviewMessage(TMessage& m) {
+    if (m.Msg == BarsCheckMessage()) {
+        barsCheckAsked_ = false;
+        CheckShownBars();
+        m.Result = 0;
+        return true;
+    }
+    // Once for all the messages that come before the look.
+    if (!barsCheckAsked_ && !checkingBars_ && (horz_.Visible || vert_.Visible) && !Destroyed() && SkinActive())
+        barsCheckAsked_ = ::PostMessageW(WindowHandle(), BarsCheckMessage(), 0, 0) != FALSE;
+    return false;
 }
 
 std::unique_ptr<TSkinCommonData> TSkScrollWnd::CreateSkinData() {

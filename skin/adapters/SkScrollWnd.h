@@ -125,6 +125,11 @@ public:
 protected:
     ~TSkScrollWnd() override;
 
+    // Every message may have the window's procedure set its scroll info with
+    // a redraw, which draws the system's bar over the skin's (whether
+    // anything moved or not): a look at the bars is asked for once the
+    // messages waiting now have been handled (see CheckShownBars).
+    bool PreviewMessage(TMessage& m) override;
     std::unique_ptr<TSkinCommonData> CreateSkinData() override;
     void InitAdapter() override;
     void SkinnedWndProc(TMessage& m) override;
@@ -196,6 +201,30 @@ private:
     void SkinCommand(TMessage& m);
     // Timers off and the shared mouse record cleared when it is this window's.
     void ForgetMouse();
+    // What the skin last showed of a bar in the window, kept as it paints
+    // it there: the bar's place (window coordinates), the scroll info and
+    // enabled state it showed, and a few of its pixels along its client side,
+    // where the system draws its own bar.
+    struct TShownBar {
+        static constexpr int kMarks = 5;
+        bool Valid = false;
+        RECT Place{};
+        int Min = 0, Max = 0, Page = 0, Pos = 0;
+        bool Enabled = false;
+        POINT At[kMarks]{};
+        COLORREF Colour[kMarks]{};
+    };
+    void KeepShownBar(const TSkScrollBar& bar, HDC dc, TPoint at, bool enabled);
+    // The bar as the window shows it is still what the skin showed of it
+    // at the window's scroll info now.
+    bool StillShown(const TSkScrollBar& bar, HDC dc) const;
+    // Paints the skinned bars again where the window's own procedure has
+    // drawn the system's over them, or has changed what they show.
+    void CheckShownBars();
+
+    TShownBar shown_[2];  // [0] horizontal, [1] vertical
+    bool barsCheckAsked_ = false;
+    bool checkingBars_ = false;
 
     // The system function that tells whether a bar is enabled stays bound
     // while an adapter paints bars: without it every bar would look enabled.

@@ -8,6 +8,7 @@
 #include "framework/Themes.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
+#include "skin/engine/win/SkinEngineLinks.h"
 #include "skin/engine/win/SkinMessaging.h"
 
 namespace ad::skin::adapters {
@@ -286,6 +287,7 @@ void TSkScrollWnd::PaintBar(TSkScrollBar& bar, HDC dc, int forcedThumbStart, int
                             (bar.Flags & kBarSecondArrowOff) != 0, pressedPart};
         DrawBarInSystemLook(wnd, barImage_, {0, 0, screen.Width(), screen.Height()}, g, look);
         barImage_.Draw(dc, at.X, at.Y, {0, 0, screen.Width(), screen.Height()});
+        KeepShownBar(bar, dc, at, enabled);
         return;
     }
     if (thumbShows || forcedThumbStart >= 0) {
@@ -305,6 +307,82 @@ void TSkScrollWnd::PaintBar(TSkScrollBar& bar, HDC dc, int forcedThumbStart, int
     }
     if (!enabled) ApplyDisabledEffects(view, kDisabledFade, {0, 0}, bg, SkinData()->BackgroundColor(0, wnd));
     barImage_.Draw(dc, at.X, at.Y, {0, 0, screen.Width(), screen.Height()});
+    KeepShownBar(bar, dc, at, enabled);
+}
+
+void TSkScrollWnd::KeepShownBar(const TSkScrollBar& bar, HDC dc, TPoint at, bool enabled) {
+    HWND wnd = WindowHandle();
+    // A print goes elsewhere: the window shows what it showed before.
+    if (::WindowFromDC(dc) != wnd) return;
+    TShownBar& shown = shown_[bar.Vertical() ? 1 : 0];
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(wnd, bar.Kind, &si);
+    const TImageView32 view = barImage_.View();
+    shown.Valid = !view.Empty();
+    shown.Place = {at.X, at.Y, at.X + view.Width, at.Y + view.Height};
+    shown.Min = si.nMin;
+    shown.Max = si.nMax;
+    shown.Page = int(si.nPage);
+    shown.Pos = si.nPos;
+    shown.Enabled = enabled;
+    if (!shown.Valid) return;
+    // The system lays its bar along the client, as thick as its own metric:
+    // a line of the bar one pixel in from the client's side lies under it
+    // whatever the two thicknesses; its arrows at both ends, three points
+    // between them.
+    const bool vertical = bar.Vertical();
+    const int length = vertical ? view.Height : view.Width, thickness = vertical ? view.Width : view.Height;
+    const int across = std::clamp(vertical && leftScrollBar_ ? thickness - 2 : 1, 0, thickness - 1);
+    const int along[TShownBar::kMarks] = {2, length / 4, length / 2, length * 3 / 4, length - 3};
+    for (int i = 0; i < TShownBar::kMarks; ++i) {
+        const int a = std::clamp(along[i], 0, length - 1);
+        const int x = vertical ? across : a, y = vertical ? a : across;
+        const uint32_t pixel = GetPixel32(view, x, y);
+        shown.At[i] = {at.X + x, at.Y + y};
+        shown.Colour[i] = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+}
+
+bool TSkScrollWnd::StillShown(const TSkScrollBar& bar, HDC dc) const {
+    const TShownBar& shown = shown_[bar.Vertical() ? 1 : 0];
+    if (!shown.Valid) return false;
+    HWND wnd = WindowHandle();
+    const TRect screen = BarRect(bar), window = WindowRect();
+    const RECT place{screen.Left - window.Left, screen.Top - window.Top, screen.Right - window.Left,
+                     screen.Bottom - window.Top};
+    if (!::EqualRect(&place, &shown.Place)) return false;
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(wnd, bar.Kind, &si);
+    if (si.nMin != shown.Min || si.nMax != shown.Max || int(si.nPage) != shown.Page || si.nPos != shown.Pos)
+        return false;
+    const TControl* control = Control();
+    if ((ScrollBarEnabled(bar) && (!control || control->Enabled())) != shown.Enabled) return false;
+    for (int i = 0; i < TShownBar::kMarks; ++i) {
+        // A point another window covers reads as that window's, or as none.
+        const COLORREF now = ::GetPixel(dc, shown.At[i].x, shown.At[i].y);
+        if (now != CLR_INVALID && now != shown.Colour[i]) return false;
+    }
+    return true;
+}
+
+void TSkScrollWnd::CheckShownBars() {
+    HWND wnd = WindowHandle();
+    const TSkinCommonData* data = SkinData();
+    if (Destroyed() || !SkinActive() || !edgesKnown_ || !data || data->Updating || SkinAnimationRunning() ||
+        !::IsWindowVisible(wnd))
+        return;
+    const WindowDC dc(wnd, WindowDC::WholeWindow{});
+    if (!dc.Get()) return;
+    bool shown = true;
+    for (const TSkScrollBar* bar : {&horz_, &vert_}) {
+        if (!bar->Visible || !SkinsBar(*bar)) continue;
+        const TRect rect = BarRect(*bar);
+        if (rect.Width() > 1 && rect.Height() > 1 && !StillShown(*bar, dc.Get())) shown = false;
+    }
+    if (shown) return;
+    checkingBars_ = true;
+    PaintScrollBars(dc.Get());
+    checkingBars_ = false;
 }
 
 bool TSkScrollWnd::PrepareBarImage(const TRect& screen, TPoint& at, TSkBgCacheRef& bg) {

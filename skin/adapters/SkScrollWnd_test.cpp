@@ -4,9 +4,14 @@
 // what the base adapter keeps current.
 #include "skin/adapters/SkScrollWnd.h"
 
+#include <commctrl.h>
+#include <richedit.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,8 +22,10 @@
 #include "framework/StdCtrls.h"
 #include "skin/adapters/SkAdapterUnit.h"
 #include "skin/adapters/SkBaseWnd.h"
+#include "skin/adapters/SkComboWnds.h"
 #include "skin/adapters/SkEditWnd.h"
-#include "skin/adapters/testkit/AdapterTestKit.h"
+#include "skin/adapters/SkListViewWnd.h"
+#include "skin/adapters/testkit/ItemViewTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::adapters {
@@ -541,6 +548,278 @@ TEST(SkScrollWnd, TheBaseAdapterKeepsFrameAndBarsCurrentAndLeavesTheCursorAlone)
     ::SetWindowPos(list, nullptr, 0, 0, 160, 140, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_TRUE(adapter->SkinData()->BgChanged || adapter->SkinData()->CacheImage->Width() == 160)
         << "a new size marks the background";
+}
+
+// ---- Bars after the program's own scrolls ----
+
+// What the screen shows at a point now (nothing is painted for the look).
+COLORREF ScreenPixel(TPoint p) {
+    HDC screen = ::GetDC(nullptr);
+    const COLORREF pixel = ::GetPixel(screen, p.X, p.Y);
+    ::ReleaseDC(nullptr, screen);
+    return pixel;
+}
+
+// Where a skinned bar, at the window's scroll info now, differs on the
+// screen from the fixture skin's look of it (arrows, thumb and the track on
+// both sides of it); empty when it shows the skin's. Every point lies on the
+// bar's client side, where the system draws its own bar.
+std::string BarOffTheSkin(TSkScrollWnd& adapter, const TSkScrollBar& bar) {
+    TSkScrollBar now = bar;
+    now.ScrollInfo = {sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(adapter.WindowHandle(), bar.Kind, &now.ScrollInfo);
+    const TRect rect = adapter.BarRect(bar);
+    const TScrollGeometry g = adapter.Geometry(now, rect);
+    const bool vertical = bar.Vertical();
+    // A point along the bar, 2 pixels in from its client side.
+    auto at = [&](int along) {
+        const int across = vertical ? (adapter.LeftScrollBar() ? rect.Right - 3 : rect.Left + 2) : rect.Top + 2;
+        return vertical ? TPoint{across, rect.Top + along} : TPoint{rect.Left + along, across};
+    };
+    const int length = vertical ? rect.Height() : rect.Width();
+    const int thumbStart = vertical ? g.Thumb.Top : g.Thumb.Left;
+    const int thumbEnd = vertical ? g.Thumb.Bottom : g.Thumb.Right;
+    struct Look {
+        const char* part;
+        int along;
+        COLORREF colour;
+    };
+    std::vector<Look> looks = {{"first arrow", 2, kArrowNormal},
+                               {"second arrow", length - 3, kArrowNormal},
+                               {"thumb", (thumbStart + thumbEnd) / 2, kThumbNormal}};
+    if (thumbStart - g.Arrow > 6) looks.push_back({"track before the thumb", g.Arrow + 3, kTrackBefore});
+    if (length - g.Arrow - thumbEnd > 6) looks.push_back({"track after the thumb", length - g.Arrow - 4, kTrackAfter});
+    std::string off;
+    for (const Look& look : looks) {
+        const COLORREF shown = ScreenPixel(at(look.along));
+        if (shown != look.colour) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%s %s shows %06lx; ", vertical ? "vertical" : "horizontal", look.part,
+                          static_cast<unsigned long>(shown));
+            off += text;
+        }
+    }
+    return off;
+}
+
+// The skinned bars of the window that can scroll, as the screen shows them.
+std::string BarsOffTheSkin(HWND wnd) {
+    auto* adapter = dynamic_cast<TSkScrollWnd*>(TSkMainWnd::GetAdapter(wnd));
+    if (!adapter) return "no scrolling adapter";
+    std::string off;
+    for (TSkScrollBar* bar : {&adapter->HorzBar(), &adapter->VertBar()})
+        if (bar->Visible && adapter->ScrollBarEnabled(*bar)) off += BarOffTheSkin(*adapter, *bar);
+    return off;
+}
+
+int ScrolledTo(HWND wnd, int kind) {
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(wnd, kind, &si);
+    return si.nPos;
+}
+
+HWND AddListView(const THostWindow& host, DWORD view, int rows) {
+    HWND list = host.AddChild(WC_LISTVIEWW, view | LVS_SHAREIMAGELISTS, WS_EX_CLIENTEDGE, 10, 10, 220, 160);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 300;  // wider than the list: the report view scrolls both ways
+    ::SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    AddItems(list, rows);
+    return list;
+}
+
+HTREEITEM AddTreeItem(HWND tree, HTREEITEM parent, const std::wstring& text) {
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<wchar_t*>(text.c_str());
+    return reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+// Forty items, the first with thirty children folded in.
+HWND AddTree(const THostWindow& host) {
+    HWND tree = host.AddChild(WC_TREEVIEWW, TVS_HASBUTTONS | TVS_HASLINES, WS_EX_CLIENTEDGE, 10, 10, 220, 160);
+    HTREEITEM folder = AddTreeItem(tree, TVI_ROOT, L"Folder");
+    for (int i = 0; i < 30; ++i) AddTreeItem(tree, folder, L"Child " + std::to_wstring(i));
+    for (int i = 1; i < 40; ++i) AddTreeItem(tree, TVI_ROOT, L"Item " + std::to_wstring(i));
+    return tree;
+}
+
+HTREEITEM LastTreeItem(HWND tree) {
+    HTREEITEM item = TreeView_GetRoot(tree), next = item;
+    while ((next = TreeView_GetNextSibling(tree, item)) != nullptr) item = next;
+    return item;
+}
+
+HWND AddListBox(const THostWindow& host) {
+    HWND list = host.AddChild(L"LISTBOX", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, 10, 10, 220, 160);
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    for (int i = 0; i < 60; ++i) ::SendMessageW(list, LB_ADDSTRING, 0, LPARAM(L"item"));
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    return list;
+}
+
+// A multi-line edit of the class given, 100 lines, 200 characters wide.
+HWND AddLongText(const THostWindow& host, const wchar_t* className) {
+    HWND edit = host.AddChild(className, ES_MULTILINE | WS_VSCROLL | WS_HSCROLL | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                              WS_EX_CLIENTEDGE, 10, 10, 220, 160);
+    std::wstring text;
+    for (int i = 0; i < 100; ++i) text += L"line " + std::to_wstring(i) + L" " + std::wstring(200, L'x') + L"\r\n";
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    return edit;
+}
+
+// A simple combo (its list always shows) of forty items.
+HWND AddSimpleCombo(const THostWindow& host) {
+    HWND combo = host.AddChild(WC_COMBOBOXW, CBS_SIMPLE | WS_VSCROLL | CBS_NOINTEGRALHEIGHT, 0, 10, 10, 220, 160);
+    for (int i = 0; i < 40; ++i) ::SendMessageW(combo, CB_ADDSTRING, 0, LPARAM(L"choice"));
+    return combo;
+}
+
+// Each scroll the program asks of a control whose scroll bars the skin
+// draws makes the control set its scroll info, which the system answers by
+// drawing its own bar over the skin's, whether anything moved or not: the
+// skin's bars show again at once, with the pointer away from the control
+// (no hover, no key, no paint the test asks for). The screen is read as it
+// stands.
+TEST(SkScrollWnd, TheBarsAreTheSkinsAfterEveryScrollTheProgramAsksFor) {
+    TAdapterSkinFixture skin;
+    ::LoadLibraryW(L"riched20.dll");
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    enum Kind { kListView, kTree, kEditFamily, kCombo };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::function<HWND(const THostWindow&)> make;
+        std::function<void(HWND)> scroll;  // on the window with the bars
+        std::function<bool(HWND)> moved;   // the scroll happened (null: nothing need move)
+    };
+    auto vertical = [](int at) { return [at](HWND w) { return ScrolledTo(w, SB_VERT) >= at; }; };
+    auto horizontal = [](int at) { return [at](HWND w) { return ScrolledTo(w, SB_HORZ) >= at; }; };
+    auto listView = [](DWORD view, int rows) { return [=](const THostWindow& h) { return AddListView(h, view, rows); }; };
+    auto ensureVisible = [](int row) { return [row](HWND w) { ::SendMessageW(w, LVM_ENSUREVISIBLE, WPARAM(row), FALSE); }; };
+    const Case cases[] = {
+        // List view, report.
+        {"report: ensure a row visible", kListView, listView(LVS_REPORT, 60), ensureVisible(45), vertical(30)},
+        {"report: scroll down", kListView, listView(LVS_REPORT, 60),
+         [](HWND w) { ::SendMessageW(w, LVM_SCROLL, 0, 200); }, vertical(5)},
+        {"report: scroll right", kListView, listView(LVS_REPORT, 60),
+         [](HWND w) { ::SendMessageW(w, LVM_SCROLL, 60, 0); }, horizontal(30)},
+        {"report: a column's width, nothing moves", kListView, listView(LVS_REPORT, 60),
+         [](HWND w) { ::SendMessageW(w, LVM_SETCOLUMNWIDTH, 0, 320); }, nullptr},
+        {"report: a row deleted", kListView, listView(LVS_REPORT, 60),
+         [](HWND w) { ::SendMessageW(w, LVM_DELETEITEM, 0, 0); }, nullptr},
+        {"report: rows added with drawing off", kListView, listView(LVS_REPORT, 20),
+         [](HWND w) {
+             ::SendMessageW(w, WM_SETREDRAW, FALSE, 0);
+             InsertItems(w, 20, 40);
+             ::SendMessageW(w, WM_SETREDRAW, TRUE, 0);
+         },
+         nullptr},
+        {"report, owner data: a count that scrolls", kListView, listView(LVS_REPORT | LVS_OWNERDATA, 0),
+         [](HWND w) {
+             ::SendMessageW(w, LVM_SETITEMCOUNT, 30, 0);
+             ::SendMessageW(w, LVM_ENSUREVISIBLE, 29, FALSE);
+             ::SendMessageW(w, LVM_SETITEMCOUNT, 80, 0);
+         },
+         vertical(5)},
+        {"report: a smaller window, a smaller page", kListView, listView(LVS_REPORT, 60),
+         [](HWND w) { ::SetWindowPos(w, nullptr, 0, 0, 200, 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); },
+         nullptr},
+        // List view, the other three views.
+        {"list: ensure the last row visible", kListView, listView(LVS_LIST, 80), ensureVisible(79), horizontal(1)},
+        {"list: scroll right", kListView, listView(LVS_LIST, 80),
+         [](HWND w) { ::SendMessageW(w, LVM_SCROLL, 100, 0); }, horizontal(1)},
+        {"icons: ensure the last row visible", kListView, listView(LVS_ICON | LVS_AUTOARRANGE, 40), ensureVisible(39),
+         vertical(40)},
+        {"icons: rows arriving", kListView, listView(LVS_ICON | LVS_AUTOARRANGE, 10),
+         [](HWND w) { InsertItems(w, 10, 10); }, nullptr},
+        {"icons: rows arranged", kListView, listView(LVS_ICON, 40),
+         [](HWND w) { ::SendMessageW(w, LVM_ARRANGE, LVA_DEFAULT, 0); }, nullptr},
+        {"icons, owner data: a count with drawing off", kListView, listView(LVS_ICON | LVS_AUTOARRANGE | LVS_OWNERDATA, 0),
+         [](HWND w) {
+             ::SendMessageW(w, WM_SETREDRAW, FALSE, 0);
+             ::SendMessageW(w, LVM_SETITEMCOUNT, 40, 0);
+             ::SendMessageW(w, WM_SETREDRAW, TRUE, 0);
+         },
+         nullptr},
+        {"small icons: ensure the last row visible", kListView, listView(LVS_SMALLICON | LVS_AUTOARRANGE, 120),
+         ensureVisible(119), vertical(1)},
+        {"small icons: scroll down", kListView, listView(LVS_SMALLICON | LVS_AUTOARRANGE, 120),
+         [](HWND w) { ::SendMessageW(w, LVM_SCROLL, 0, 60); }, vertical(1)},
+        // Tree view.
+        {"tree: ensure the last item visible", kTree, AddTree,
+         [](HWND w) { ::SendMessageW(w, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(LastTreeItem(w))); },
+         vertical(20)},
+        {"tree: a folder opened", kTree, AddTree,
+         [](HWND w) { ::SendMessageW(w, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(TreeView_GetRoot(w))); },
+         nullptr},
+        {"tree: the last item selected", kTree, AddTree,
+         [](HWND w) { ::SendMessageW(w, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(LastTreeItem(w))); },
+         vertical(20)},
+        // List box.
+        {"list box: the top index", kEditFamily, AddListBox, [](HWND w) { ::SendMessageW(w, LB_SETTOPINDEX, 40, 0); },
+         vertical(40)},
+        {"list box: the last item selected", kEditFamily, AddListBox,
+         [](HWND w) { ::SendMessageW(w, LB_SETCURSEL, 59, 0); }, vertical(40)},
+        {"list box: an item deleted", kEditFamily, AddListBox, [](HWND w) { ::SendMessageW(w, LB_DELETESTRING, 0, 0); },
+         nullptr},
+        // Multi-line edit.
+        {"memo: lines scrolled", kEditFamily, [](const THostWindow& h) { return AddLongText(h, L"EDIT"); },
+         [](HWND w) { ::SendMessageW(w, EM_LINESCROLL, 10, 50); }, vertical(50)},
+        {"memo: the caret scrolled into sight", kEditFamily, [](const THostWindow& h) { return AddLongText(h, L"EDIT"); },
+         [](HWND w) {
+             const int end = ::GetWindowTextLengthW(w);
+             ::SendMessageW(w, EM_SETSEL, end, end);
+             ::SendMessageW(w, EM_SCROLLCARET, 0, 0);
+         },
+         vertical(50)},
+        {"memo: a new text", kEditFamily, [](const THostWindow& h) { return AddLongText(h, L"EDIT"); },
+         [](HWND w) {
+             ::SendMessageW(w, EM_LINESCROLL, 0, 50);
+             std::wstring text;
+             for (int i = 0; i < 300; ++i) text += L"new line\r\n";
+             ::SendMessageW(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+         },
+         nullptr},
+        // Rich edit.
+        {"rich edit: lines scrolled", kEditFamily, [](const THostWindow& h) { return AddLongText(h, RICHEDIT_CLASSW); },
+         [](HWND w) { ::SendMessageW(w, EM_LINESCROLL, 0, 50); }, vertical(1)},
+        {"rich edit: the caret scrolled into sight", kEditFamily,
+         [](const THostWindow& h) { return AddLongText(h, RICHEDIT_CLASSW); },
+         [](HWND w) {
+             ::SendMessageW(w, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+             ::SendMessageW(w, EM_SCROLLCARET, 0, 0);
+         },
+         vertical(1)},
+        // The list of a combo box.
+        {"combo list: the last item chosen", kCombo, AddSimpleCombo,
+         [](HWND w) { ::SendMessageW(::GetParent(w), CB_SETCURSEL, 39, 0); }, vertical(20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        THostWindow host{300, 240};
+        HWND made = c.make(host);
+        ASSERT_NE(made, nullptr);
+        TSkAdapterPtr<TSkMainWnd> adapter;
+        switch (c.kind) {
+            case kListView: adapter = AttachAdapter<TSkListViewWnd>(made, skin.Manager); break;
+            case kTree: adapter = AttachAdapter<TSkTreeViewWnd>(made, skin.Manager); break;
+            case kEditFamily: adapter = AttachAdapter<TSkEditWnd>(made, skin.Manager); break;
+            case kCombo: adapter = AttachAdapter<TSkComboBoxWnd>(made, skin.Manager); break;
+        }
+        ad::test::PumpPending();
+        HWND wnd = c.kind == kCombo ? ComboListOf(made) : made;
+        // The bars, as the control first shows them (the combo's list is
+        // taken as it first asks for its colours).
+        EXPECT_TRUE(ad::test::PumpUntil([&] { return BarsOffTheSkin(wnd).empty(); }, 2000)) << BarsOffTheSkin(wnd);
+        c.scroll(wnd);
+        if (c.moved) {
+            EXPECT_TRUE(c.moved(wnd)) << "the control scrolled";
+        }
+        EXPECT_TRUE(ad::test::PumpUntil([&] { return BarsOffTheSkin(wnd).empty(); }, 2000)) << BarsOffTheSkin(wnd);
+    }
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // button with three), GRADPANEL with a gradient, one colour per check glyph,
 // a manager that loads it, a plain host window for foreign controls, and a
 // plain form section for skinned forms holding adapted controls; attaching
-// an adapter in one call.
+// an adapter in one call; a window's skinned bars on the screen against the
+// skin's own painting of them.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +21,7 @@
 #include "framework/Handles.h"
 #include "framework/WindowSubclass.h"
 #include "skin/adapters/SkMainWnd.h"
+#include "skin/adapters/SkScrollWnd.h"
 #include "skin/engine/testkit/AszTestWriter.h"
 #include "skin/engine/testkit/BmpTestWriter.h"
 #include "skin/engine/win/SkinManager.h"
@@ -179,6 +181,43 @@ public:
 private:
     HWND wnd_ = nullptr;
 };
+
+// The window's skinned bars as the screen shows them, against the skin's own
+// painting of them at the window's scroll info now (into a bitmap, not on
+// the screen): the pixels that differ; -1 without a skinned bar.
+inline int BarPixelsOffTheSkin(HWND wnd) {
+    auto* adapter = dynamic_cast<TSkScrollWnd*>(TSkMainWnd::GetAdapter(wnd));
+    if (!adapter) return -1;
+    RECT window{};
+    ::GetWindowRect(wnd, &window);
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    DibSection32 painted(width, height), shown(width, height);
+    {
+        OwnedMemoryDC dc(::CreateCompatibleDC(nullptr));
+        SelectObjectScope select(dc.Get(), painted.Get());
+        adapter->PaintScrollBars(dc.Get());
+        ::GdiFlush();
+    }
+    {
+        WindowDC screen(nullptr);
+        OwnedMemoryDC dc(::CreateCompatibleDC(screen.Get()));
+        SelectObjectScope select(dc.Get(), shown.Get());
+        ::BitBlt(dc.Get(), 0, 0, width, height, screen.Get(), window.left, window.top, SRCCOPY);
+        ::GdiFlush();
+    }
+    int bars = 0, off = 0;
+    for (const TSkScrollBar* bar : {&adapter->HorzBar(), &adapter->VertBar()}) {
+        if (!bar->Visible || !adapter->SkinsBar(*bar)) continue;
+        ++bars;
+        const TRect r = adapter->BarRect(*bar);
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                const int wx = x - window.left, wy = y - window.top;
+                off += (painted.Row(wy)[wx] & 0xFFFFFF) != (shown.Row(wy)[wx] & 0xFFFFFF);
+            }
+    }
+    return bars > 0 ? off : -1;
+}
 
 // Hooked on a window: records what reaches it and passes everything on
 // (below an adapter when hooked before it).

@@ -78,9 +78,9 @@ inline void AddColumn(HWND listView, int index, const wchar_t* text, int width, 
     ::SendMessageW(listView, LVM_INSERTCOLUMNW, WPARAM(index), reinterpret_cast<LPARAM>(&column));
 }
 
-inline void AddItems(HWND listView, int count) {
-    ::SendMessageW(listView, WM_SETREDRAW, FALSE, 0);  // one paint at the end, not one per item
-    for (int i = 0; i < count; ++i) {
+// Items "Item <first>" on, inserted as the list draws (or not) now.
+inline void InsertItems(HWND listView, int first, int count) {
+    for (int i = first; i < first + count; ++i) {
         std::wstring text = L"Item " + std::to_wstring(i);
         LVITEMW item{};
         item.mask = LVIF_TEXT;
@@ -88,7 +88,20 @@ inline void AddItems(HWND listView, int count) {
         item.pszText = text.data();
         ::SendMessageW(listView, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     }
+}
+
+inline void AddItems(HWND listView, int count) {
+    ::SendMessageW(listView, WM_SETREDRAW, FALSE, 0);  // one paint at the end, not one per item
+    InsertItems(listView, 0, count);
     ::SendMessageW(listView, WM_SETREDRAW, TRUE, 0);
+}
+
+// The list window of a combo box.
+inline HWND ComboListOf(HWND combo) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ::GetComboBoxInfo(combo, &info);
+    return info.hwndList;
 }
 
 inline void AddComboItems(HWND combo, int count) {
