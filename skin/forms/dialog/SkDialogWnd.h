@@ -19,7 +19,7 @@
 #include "framework/Handles.h"
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/forms/SkBorderOwner.h"
-#include "skin/forms/SkHeldCaptionDrag.h"
+#include "skin/forms/provider/SkHeldCaptionDrag.h"
 #include "skin/forms/dialog/SkDialogSysMenu.h"
 #include "skin/forms/SkinFormAnimation.h"
 

@@ -32,7 +32,7 @@
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkMinTimer.h"
-#include "skin/forms/SkTakenKeys.h"
+#include "skin/forms/provider/SkTakenKeys.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/SkinGluedForms.h"
 #include "skin/forms/provider/SkinProvider.h"

@@ -12,7 +12,7 @@
 #include "base/Geometry.h"
 #include "framework/Controls.h"
 #include "skin/forms/SkBorderOwner.h"
-#include "skin/forms/SkHeldCaptionDrag.h"
+#include "skin/forms/provider/SkHeldCaptionDrag.h"
 #include "skin/forms/provider/SkProviderPart.h"
 
 namespace ad::skin::forms {

@@ -1,5 +1,5 @@
 // The thread's keys taken while the mouse is held.
-#include "skin/forms/SkTakenKeys.h"
+#include "skin/forms/provider/SkTakenKeys.h"
 
 #include <utility>
 

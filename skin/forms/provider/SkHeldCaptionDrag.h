@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "base/Geometry.h"
-#include "skin/forms/SkTakenKeys.h"
+#include "skin/forms/provider/SkTakenKeys.h"
 
 namespace ad::skin::forms {
 

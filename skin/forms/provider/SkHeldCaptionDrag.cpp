@@ -1,6 +1,6 @@
 // A caption press held until the pointer moves past the drag distance, and
 // the drag that follows it.
-#include "skin/forms/SkHeldCaptionDrag.h"
+#include "skin/forms/provider/SkHeldCaptionDrag.h"
 
 #include <cstdlib>
 
