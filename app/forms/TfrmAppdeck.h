@@ -286,6 +286,8 @@ private:
     // shown, or while the kept program's row has not arrived and none is
     // selected, the kept program (see ScanJob::kept); null for none.
     const ViewEntry* ChosenProgram();
+    // Whether the running (or last) scan is of the category the list shows.
+    bool ScanOfShownCategory();
     // Whether the row actions have a program to act on (ChosenProgram).
     bool RowSelected() { return ChosenProgram() != nullptr; }
     // A row became selected: by the user before the row of the program to

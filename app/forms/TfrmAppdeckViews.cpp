@@ -30,7 +30,7 @@ void TfrmAppdeck::VSClick(TObject* Sender) {
     auto* button = dynamic_cast<TSpeedButton*>(Sender);
     if (!button) return;
     std::string selected = SelectedProgram();
-    if (selected.empty() && Worker->IsWorking()) selected = scan_.selectName;
+    if (selected.empty() && Worker->IsWorking() && ScanOfShownCategory()) selected = scan_.selectName;
     CancelScan();  // the list is filled for this view; an older scan must not undo it
     button->SetDown(true);
     vs1Sht->SetTabVisible(false);
@@ -142,7 +142,14 @@ const ViewEntry* TfrmAppdeck::ChosenProgram() {
     if (!ListViewActive() || SelectedCategory().empty()) return nullptr;
     const int row = lv2->SelectedIndex();
     if (row >= 0) return row < EntryCount ? &ViewEntries[static_cast<size_t>(row)] : nullptr;
-    return scan_.kept ? &*scan_.kept : nullptr;
+    return scan_.kept && ScanOfShownCategory() ? &*scan_.kept : nullptr;
+}
+
+// A program the scan holds (kept, or to select once its row arrives) is one
+// of its category's: another category chosen meanwhile (an import's) has none.
+bool TfrmAppdeck::ScanOfShownCategory() {
+    const std::string category = SelectedCategory();
+    return !category.empty() && AnsiSameText(scan_.request.CategoryFile, CategoryFileName(BaseDir, category));
 }
 
 // The user's choice stands: the program the scan was to select once its row
