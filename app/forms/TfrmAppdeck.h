@@ -352,6 +352,7 @@ private:
         bool selectRow = true;
         std::string selectName;  // cleared once its row is selected, or a row was chosen before it arrived
         bool keepPlace = false;
+        int unlisted = 0;  // the entries scanned so far that the list does not show
         // With keepPlace, until its row arrives (or another row is chosen, or
         // the scan ends): the kept program as the category file holds it. The
         // preview shows it, and the row actions act on it.

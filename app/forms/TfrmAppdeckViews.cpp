@@ -117,6 +117,10 @@ void TfrmAppdeck::PlaceScannedRows(std::vector<TScannedEntry>&& found) {
     if (scan_.listView) {
         EntryCount = static_cast<int>(ViewEntries.size());
         lv2->GrowItemCount(EntryCount);  // the rows in sight stay as they are drawn
+        // The counters follow the rows as they arrive: the list and its figures agree.
+        scan_.unlisted += static_cast<int>(
+            std::count_if(found.begin(), found.end(), [](const TScannedEntry& s) { return !s.Listed; }));
+        ShowCounters(EntryCount, EntryCount + scan_.unlisted);
         SelectArrivedRow(first);
     }
     // View 1's page shows the entries that belong to it as they arrive.
