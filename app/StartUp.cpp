@@ -91,9 +91,22 @@ void SetLauncherClassLists(skin::TSkinManager& manager) {
     lists.SetText(skin::akGrid, "TReportGridWindow");
 }
 
+namespace {
+
+// Whether a plain window of ours can be made: under Wine none can when the X
+// display did not open.
+bool CanMakeAWindow() {
+    const HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    if (!probe) return false;
+    ::DestroyWindow(probe);
+    return true;
+}
+
+}  // namespace
+
 std::string MainWindowFailureText(const std::string& message) {
     const std::string display = GetEnvVar("DISPLAY");
-    if (display.empty()) return message;
+    if (display.empty() || CanMakeAWindow()) return message;
     return "Appdeck could not open its window on the X display \"" + display + "\" (DISPLAY): " + message;
 }
 

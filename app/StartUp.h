@@ -26,7 +26,8 @@ void ShutDownProgram();
 
 // The message for a main window that could not be made (message: the
 // error's own text): under Wine, which opens the X display named by DISPLAY
-// for the first window, it names that display.
+// for the first window, it names that display when no window at all can be
+// made (the display did not open).
 std::string MainWindowFailureText(const std::string& message);
 
 // The launcher's skin manager as the program sets it up: the skin directory,

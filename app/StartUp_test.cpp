@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/WinText.h"
+#include "framework/SysUtils.h"
 #include "framework/Forms.h"
 #include "framework/Graphics.h"
 #include "framework/ParentBackground.h"
@@ -112,6 +113,19 @@ TEST(StartUp, BindsTheWindowAdaptersSystemFunctionsUntilShutDown) {
     ShutDownProgram();  // one too many changes nothing
     StartUpProgram();   // the suites go on started, as the program runs
     EXPECT_NE(AdapterFunctions().GetScrollBarInfo, nullptr);
+}
+
+// Where windows can be made (the display opened), an error while the main
+// window is made is told as it stands, whatever DISPLAY names: it used to be
+// told as the X display not opening whenever DISPLAY was set.
+TEST(StartUp, AMainWindowErrorWhereWindowsCanBeMadeIsToldAsItStands) {
+    const std::string saved = GetEnvVar("DISPLAY");
+    for (const char* display : {":0", ""}) {
+        ::SetEnvironmentVariableW(L"DISPLAY", *display ? Widen(display).c_str() : nullptr);
+        EXPECT_EQ(MainWindowFailureText("Failed to create key Software\\x"), "Failed to create key Software\\x")
+            << display;
+    }
+    ::SetEnvironmentVariableW(L"DISPLAY", saved.empty() ? nullptr : Widen(saved).c_str());
 }
 
 // Started where it can make no window (under Wine: an X display that does not

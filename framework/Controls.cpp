@@ -228,8 +228,13 @@ TWinControl::~TWinControl() {
     }
 }
 
+// Only a window of this process is asked for its class's procedure: for
+// another process's window Windows answers an address in that process, and
+// Wine nothing, with a warning on its output each time.
 TWinControl* TWinControl::FromHandle(HWND wnd) {
-    if (!wnd || reinterpret_cast<WNDPROC>(::GetClassLongPtrW(wnd, GCLP_WNDPROC)) != ControlWndProc) return nullptr;
+    DWORD process = 0;
+    if (!wnd || !::GetWindowThreadProcessId(wnd, &process) || process != ::GetCurrentProcessId()) return nullptr;
+    if (reinterpret_cast<WNDPROC>(::GetClassLongPtrW(wnd, GCLP_WNDPROC)) != ControlWndProc) return nullptr;
     return reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
 }
 

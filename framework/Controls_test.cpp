@@ -698,6 +698,95 @@ const LateKind kLateKinds[] = {
      }},
 };
 
+// Replaces, for the test's lifetime, the function this executable imports
+// under a name from a library: its calls through the import table come to
+// the replacement.
+class ImportedFunctionSwap {
+public:
+    ImportedFunctionSwap(const char* library, const char* name, void* replacement) {
+        auto* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
+        const void* original = reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA(library), name));
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); original && d->Name;
+             ++d)
+            for (auto* t = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk); t->u1.Function; ++t)
+                if (reinterpret_cast<void*>(t->u1.Function) == original) {
+                    slot_ = reinterpret_cast<void**>(&t->u1.Function);
+                    saved_ = Write(replacement);
+                    return;
+                }
+    }
+    ~ImportedFunctionSwap() {
+        if (slot_) Write(saved_);
+    }
+    ImportedFunctionSwap(const ImportedFunctionSwap&) = delete;
+    ImportedFunctionSwap& operator=(const ImportedFunctionSwap&) = delete;
+    bool Swapped() const { return slot_ != nullptr; }
+
+private:
+    void* Write(void* value) {
+        DWORD was = 0;
+        ::VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &was);
+        void* old = *slot_;
+        *slot_ = value;
+        ::VirtualProtect(slot_, sizeof(void*), was, &was);
+        return old;
+    }
+    void** slot_ = nullptr;
+    void* saved_ = nullptr;
+};
+
+std::vector<HWND> g_classProcAsked;
+
+// The system's own function, called directly (a call through the import
+// table would come back here).
+ULONG_PTR WINAPI CountingGetClassLongPtrW(HWND wnd, int index) {
+    using Function = ULONG_PTR(WINAPI*)(HWND, int);
+    static const auto system = reinterpret_cast<Function>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetClassLongPtrW")));
+    if (index == GCLP_WNDPROC) g_classProcAsked.push_back(wnd);
+    return system(wnd, index);
+}
+
+DWORD ProcessOf(HWND wnd) {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(wnd, &process);
+    return process;
+}
+
+// Another process's window is no control of ours, and is not asked for its
+// class's window procedure (Wine answers nothing for another process's
+// window, with a warning each time; on Windows the answer is an address in
+// that process). Our own controls are found, and a plain window of ours is
+// none.
+TEST(ControlOfAWindow, OnlyWindowsOfThisProcessAreAskedForTheirClassProcedure) {
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    form.Handle();
+    const HWND plain = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    std::vector<HWND> foreign;
+    for (HWND w : {::GetDesktopWindow(), ::FindWindowW(L"Shell_TrayWnd", nullptr), ::GetShellWindow()})
+        if (w && ProcessOf(w) != ::GetCurrentProcessId()) foreign.push_back(w);
+    ASSERT_FALSE(foreign.empty()) << "no window of another process to ask about";
+
+    g_classProcAsked.clear();
+    {
+        ImportedFunctionSwap swap("user32.dll", "GetClassLongPtrW", reinterpret_cast<void*>(&CountingGetClassLongPtrW));
+        ASSERT_TRUE(swap.Swapped());
+        for (HWND w : foreign) EXPECT_EQ(TWinControl::FromHandle(w), nullptr);
+        EXPECT_EQ(TWinControl::FromHandle(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0xFFF0))), nullptr);  // no window
+        EXPECT_EQ(TWinControl::FromHandle(form.Handle()), &form);
+        EXPECT_EQ(TWinControl::FromHandle(edit->Handle()), edit);
+        EXPECT_EQ(TWinControl::FromHandle(plain), nullptr);
+    }
+    for (HWND w : foreign) EXPECT_EQ(std::count(g_classProcAsked.begin(), g_classProcAsked.end(), w), 0) << w;
+    EXPECT_FALSE(g_classProcAsked.empty()) << "our own windows are asked";
+    ::DestroyWindow(plain);
+}
+
 TEST(WindowsOnDemand, AHiddenControlGetsItsWindowInItsPlaceWithTheStateSetMeanwhile) {
     for (const LateKind& kind : kLateKinds) {
         SCOPED_TRACE(kind.name);

@@ -3,7 +3,9 @@
 
 #include <shellapi.h>
 
+#include <cstdint>
 #include <iterator>
+#include <optional>
 
 #include "framework/Handles.h"
 
@@ -64,8 +66,44 @@ bool RemoveFile(const std::string& fileName) { return ::DeleteFileW(Widen(fileNa
 namespace {
 
 // The free name a change of case goes through: the new name, the renaming
-// process's id and this ending.
+// process's id and start time ("<id>-<start>"; older ones hold the id alone)
+// and this ending.
 constexpr wchar_t kRenamingEnd[] = L".renaming";
+
+// A process's start time, in the system's 100-nanosecond units (0 unknown).
+uint64_t ProcessStartTime(HANDLE process) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!::GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    return (uint64_t(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+std::wstring ImageFileName(HANDLE process) {
+    std::wstring path(MAX_PATH * 4, L'\0');
+    DWORD size = static_cast<DWORD>(path.size());
+    if (!::QueryFullProcessImageNameW(process, 0, path.data(), &size)) return std::wstring();
+    path.resize(size);
+    return path.substr(path.find_last_of(L"\\/") + 1);
+}
+
+bool AllDigits(const std::wstring& s, size_t most) {
+    return !s.empty() && s.size() <= most && s.find_first_not_of(L"0123456789") == std::wstring::npos;
+}
+
+// Whether the process that recorded a rename (its id, and its start time when
+// recorded) still runs. An id alone is taken again by later processes: a live
+// process of that id is the renamer only when it started at the time
+// recorded, or, where no time was recorded, when it runs a program of our
+// own name.
+bool RenamerRuns(DWORD id, std::optional<uint64_t> started) {
+    if (id == ::GetCurrentProcessId()) return false;
+    OwnedKernelHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    if (!process || ::WaitForSingleObject(process.Get(), 0) != WAIT_TIMEOUT) return false;
+    if (started) return ProcessStartTime(process.Get()) == *started;
+    const std::wstring image = ImageFileName(process.Get());
+    const std::wstring own = ImageFileName(::GetCurrentProcess());
+    return !image.empty() && ::CompareStringOrdinal(image.c_str(), static_cast<int>(image.size()), own.c_str(),
+                                                    static_cast<int>(own.size()), TRUE) == CSTR_EQUAL;
+}
 
 }  // namespace
 
@@ -77,7 +115,8 @@ bool RenameFile(const std::string& oldName, const std::string& newName) {
     const bool caseOnly = from != to && ::CompareStringOrdinal(from.c_str(), static_cast<int>(from.size()), to.c_str(),
                                                                static_cast<int>(to.size()), TRUE) == CSTR_EQUAL;
     if (!caseOnly) return ::MoveFileW(from.c_str(), to.c_str()) != 0;
-    const std::wstring step = to + L"." + std::to_wstring(::GetCurrentProcessId()) + kRenamingEnd;
+    const std::wstring step = to + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(ProcessStartTime(::GetCurrentProcess())) + kRenamingEnd;
     if (!::MoveFileW(from.c_str(), step.c_str())) return false;
     if (::MoveFileW(step.c_str(), to.c_str())) return true;
     const DWORD error = ::GetLastError();
@@ -90,18 +129,22 @@ int FinishInterruptedRenames(const std::string& folder) {
     const std::wstring dir = Widen(IncludeTrailingPathDelimiter(folder));
     int finished = 0;
     for (const std::wstring& step : FindFiles(dir + L"*" + kRenamingEnd)) {
-        // "<new name>.<process id>.renaming"
+        // "<new name>.<process id>-<start time>.renaming", or "<new name>.<process id>.renaming"
         const size_t end = step.size() - (std::size(kRenamingEnd) - 1);
         const size_t dot = step.rfind(L'.', end - 1);
         if (dot == std::wstring::npos || dot == 0 || dot + 1 == end) continue;
-        const std::wstring id = step.substr(dot + 1, end - dot - 1);
-        if (id.find_first_not_of(L"0123456789") != std::wstring::npos || id.size() > 10) continue;
+        const std::wstring mark = step.substr(dot + 1, end - dot - 1);
+        const size_t dash = mark.find(L'-');
+        const std::wstring id = mark.substr(0, dash);
+        if (!AllDigits(id, 10)) continue;
+        std::optional<uint64_t> started;
+        if (dash != std::wstring::npos) {
+            const std::wstring time = mark.substr(dash + 1);
+            if (!AllDigits(time, 19)) continue;
+            started = std::stoull(time);
+        }
         // A rename another running process is in the middle of is left to it.
-        const DWORD process = static_cast<DWORD>(std::stoull(id));
-        if (process != ::GetCurrentProcessId())
-            if (OwnedKernelHandle running(::OpenProcess(SYNCHRONIZE, FALSE, process));
-                running && ::WaitForSingleObject(running.Get(), 0) == WAIT_TIMEOUT)
-                continue;
+        if (RenamerRuns(static_cast<DWORD>(std::stoull(id)), started)) continue;
         const std::wstring name = dir + step.substr(0, dot);
         if (::GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;  // never over another file
         if (::MoveFileW((dir + step).c_str(), name.c_str())) ++finished;

@@ -40,11 +40,13 @@ bool DirectoryExists(const std::string& dirName);
 bool ForceDirectories(const std::string& dirName);  // creates every missing level
 bool RemoveFile(const std::string& fileName);       // DeleteFile
 // A change of case alone moves the file twice, through a free name in its
-// folder ("<new name>.<process id>.renaming").
+// folder ("<new name>.<process id>-<process start time>.renaming").
 bool RenameFile(const std::string& oldName, const std::string& newName);
 // Gives the files of a folder that a change of case left under its step name
 // (the process ended between its two moves) the name they were being given,
-// unless a file of that name is there or the renaming process still runs.
+// unless a file of that name is there or the renaming process still runs
+// (the process of the id recorded, started at the time recorded; for a name
+// with the id alone, one running a program of this one's file name).
 // Returns how many it renamed.
 int FinishInterruptedRenames(const std::string& folder);
 bool CreateDir(const std::string& dirName);

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "app/Catalogue.h"
+#include "app/LauncherHost.h"
+#include "app/forms/ImportSources.h"
 #include "app/forms/TfrmADEdit.h"
 #include "app/forms/TfrmADS.h"
 #include "app/forms/TfrmAppdeck.h"
@@ -586,7 +588,9 @@ TEST_F(LauncherPlace, ASaveReloadsTheCategoryWithoutWaitingForTheScan) {
 // and the toolbar's actions are on and act on it (Enter in the list starts
 // it); a row clicked before it is back stays chosen, the list does not jump
 // to the kept program, and Enter starts the clicked one; a view switch before
-// it is back carries it over, selected once its row arrives.
+// it is back carries it over, selected once its row arrives; an import
+// meanwhile (after a view switch too) lists its own category with no row
+// selected, whatever names it holds.
 TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
     constexpr int kPrograms = 3000;
     ForceDirectories(base.File("progs"));
@@ -613,6 +617,14 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
         const size_t at = written.rfind("arg=");
         return at == std::string::npos ? std::string() : Trim(written.substr(at + 4));
     };
+    // An import while the scan runs: its own category, holding a program of
+    // the kept one's name, is listed with no row selected.
+    const auto import = [&] {
+        Category(ImportCategory, "[" + kept + "]\r\nLoc=" + test::FixturePath("echoargs.exe") + "\r\n");
+        ILauncherHost& host = f;
+        host.ListAndSelectCategory(ImportCategory);
+        host.SelectCategory();
+    };
     const struct {
         const char* how;
         std::function<void()> meanwhile;  // before the kept program's row is back
@@ -622,9 +634,15 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
         {"Enter at once", [&] { EXPECT_EQ(launchByEnter(), kept); }, kept, false},
         {"a row clicked", [&] { ClickRow(1); }, RowName(1), true},
         {"Alt+2", [&] { Key('2', VK_MENU); }, kept, false},
+        {"an Import", import, "(none)", false},
+        {"Alt+2, then an Import", [&] {
+             Key('2', VK_MENU);
+             import();
+         }, "(none)", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
+        if (f.SelectedCategory() != "Tools") ClickCategory("Tools");
         Key('3', VK_MENU);
         WaitForScan();
         ClickRow(kPrograms - 1);
@@ -647,7 +665,7 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
         c.meanwhile();
         WaitForScan();
         EXPECT_EQ(RowName(f.lv2->SelectedIndex()), c.selected);
-        EXPECT_EQ(f.Label1->Caption(), c.selected);
+        EXPECT_EQ(f.Label1->Caption(), c.selected == "(none)" ? "" : c.selected);
         if (c.launchSelected) {
             EXPECT_EQ(launchByEnter(), c.selected);
         }

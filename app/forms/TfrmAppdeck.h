@@ -277,6 +277,8 @@ private:
     // shown, or while the kept program's row has not arrived and none is
     // selected, the kept program (see ScanJob::kept); null for none.
     const ViewEntry* ChosenProgram();
+    // Whether the running (or last) scan is of the category the list shows.
+    bool ScanOfShownCategory();
     // Whether the row actions have a program to act on (ChosenProgram).
     bool RowSelected() { return ChosenProgram() != nullptr; }
     // A row became selected: by the user before the row of the program to
@@ -341,6 +343,7 @@ private:
         bool selectRow = true;
         std::string selectName;  // cleared once its row is selected, or a row was chosen before it arrived
         bool keepPlace = false;
+        int unlisted = 0;  // the entries scanned so far that the list does not show
         // With keepPlace, until its row arrives (or another row is chosen, or
         // the scan ends): the kept program as the category file holds it. The
         // preview shows it, and the row actions act on it.

@@ -219,6 +219,7 @@ void TfrmAppdeck::StartScan(int removedRow, bool selectRow, const std::string& s
     ViewOne->Clear();
     if (scan_.listView) {
         ApplyScan(vs2->Down(), {});
+        ShowCounters(0, 0);  // the new list's figures, from none, as its rows arrive
         // The emptied list has no selection, and tells nobody: the preview
         // and the row actions follow it now, until the scan selects a row
         // (or show the kept program until its row arrives).

@@ -30,7 +30,7 @@ void TfrmAppdeck::VSClick(TObject* Sender) {
     auto* button = dynamic_cast<TSpeedButton*>(Sender);
     if (!button) return;
     std::string selected = SelectedProgram();
-    if (selected.empty() && Worker->IsWorking()) selected = scan_.selectName;
+    if (selected.empty() && Worker->IsWorking() && ScanOfShownCategory()) selected = scan_.selectName;
     CancelScan();  // the list is filled for this view; an older scan must not undo it
     button->SetDown(true);
     vs1Sht->SetTabVisible(false);
@@ -117,6 +117,10 @@ void TfrmAppdeck::PlaceScannedRows(std::vector<TScannedEntry>&& found) {
     if (scan_.listView) {
         EntryCount = static_cast<int>(ViewEntries.size());
         lv2->GrowItemCount(EntryCount);  // the rows in sight stay as they are drawn
+        // The counters follow the rows as they arrive: the list and its figures agree.
+        scan_.unlisted += static_cast<int>(
+            std::count_if(found.begin(), found.end(), [](const TScannedEntry& s) { return !s.Listed; }));
+        ShowCounters(EntryCount, EntryCount + scan_.unlisted);
         SelectArrivedRow(first);
     }
     // View 1's page shows the entries that belong to it as they arrive.
@@ -142,7 +146,14 @@ const ViewEntry* TfrmAppdeck::ChosenProgram() {
     if (!ListViewActive() || SelectedCategory().empty()) return nullptr;
     const int row = lv2->SelectedIndex();
     if (row >= 0) return row < EntryCount ? &ViewEntries[static_cast<size_t>(row)] : nullptr;
-    return scan_.kept ? &*scan_.kept : nullptr;
+    return scan_.kept && ScanOfShownCategory() ? &*scan_.kept : nullptr;
+}
+
+// A program the scan holds (kept, or to select once its row arrives) is one
+// of its category's: another category chosen meanwhile (an import's) has none.
+bool TfrmAppdeck::ScanOfShownCategory() {
+    const std::string category = SelectedCategory();
+    return !category.empty() && AnsiSameText(scan_.request.CategoryFile, CategoryFileName(BaseDir, category));
 }
 
 // The user's choice stands: the program the scan was to select once its row

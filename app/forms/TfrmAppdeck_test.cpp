@@ -1715,13 +1715,19 @@ TEST_F(MainWindowTest, RowsShowInBatchesWhileTheScanRuns) {
 
 // A category of thousands of programs, each its own file: its scan takes
 // seconds. A click on a row through the X server while the rows arrive is
-// handled before the scan ends, and the rows in sight are drawn meanwhile
-// (the list's own DC shows the first row's name), not only at its end.
+// handled before the scan ends; the rows in sight are drawn meanwhile (the list's own DC shows the first row's
+// name), not only at its end. The counters show the new category's figures
+// as its rows arrive, never the category shown before.
 TEST_F(MainWindowTest, AClickDuringALongScanIsHandledBeforeItEndsAndTheRowsInSightAreDrawn) {
     constexpr int kPrograms = 5000;
     ASSERT_NO_FATAL_FAILURE(BigCategoryOfOwnFiles("Big", kPrograms));
+    const std::string exe = test::FixturePath("echoargs.exe");
+    Category("Three", "[A]\r\nLoc=" + exe + "\r\n[B]\r\nLoc=" + exe + "\r\n[C]\r\nLoc=" + exe +
+                          "\r\n[Gone]\r\nLoc=C:\\nowhere\\gone.exe\r\n");
     Settings("ViewStyle=3\r\n");
     TfrmAppdeck& f = Open();
+    Select("Three");
+    ASSERT_EQ(f.totava->Caption(), "3");
     constexpr int kClicked = 3;
     bool handled = false, handledWhileScanning = false;
     int rowsAtClick = 0;
@@ -1737,8 +1743,11 @@ TEST_F(MainWindowTest, AClickDuringALongScanIsHandledBeforeItEndsAndTheRowsInSig
     SelectNoWait("Big");
     // The messages one at a time, as the program's loop takes them.
     bool clicked = false, drawnWhileScanning = false;
+    std::vector<std::string> countsBehind;  // the counters beside the rows listed, where they disagree
     DWORD firstRows = 0, lookedAt = 0;
     test::DispatchOneByOneWhileWorking(f.Worker, [&] {
+        if (f.totava->Caption() != std::to_string(f.lv2->ItemCount()) && countsBehind.size() < 5)
+            countsBehind.push_back(f.totava->Caption() + " beside " + std::to_string(f.lv2->ItemCount()) + " rows");
         if (f.lv2->ItemCount() <= kClicked) return;
         if (!firstRows) firstRows = ::GetTickCount();
         if (!clicked) {
@@ -1764,6 +1773,8 @@ TEST_F(MainWindowTest, AClickDuringALongScanIsHandledBeforeItEndsAndTheRowsInSig
     ASSERT_TRUE(clicked) << "the scan ended before its rows arrived";
     EXPECT_TRUE(handled);
     EXPECT_TRUE(handledWhileScanning) << "the click waited for the scan's end";
+    EXPECT_TRUE(countsBehind.empty()) << countsBehind.front();
+    EXPECT_EQ(f.totava->Caption(), std::to_string(kPrograms));
     EXPECT_LT(rowsAtClick, kPrograms);
     EXPECT_TRUE(drawnWhileScanning) << "the first row was blank while the scan ran";
     EXPECT_EQ(f.lv2->ItemCount(), kPrograms);
