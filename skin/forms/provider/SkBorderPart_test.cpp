@@ -1,6 +1,7 @@
 // The frame a skinned form shows with extended borders, on a bare display (a
 // border window carries it) and under a window manager (the form wears it in
-// its own window): the skin's border widths and title height either way.
+// its own window): the skin's border widths and title height either way, as
+// the screen shows it when shown, restored, resized and after a skin change.
 #include "skin/forms/provider/SkBorderPart.h"
 
 #include <gtest/gtest.h>
@@ -88,32 +89,26 @@ TShownFrame FrameOfBorderWindow(TSkinProvider& provider) {
                    });
 }
 
-// The window manager's display: the form's own window, read from its DC.
-TShownFrame FrameOfWindow(HWND wnd) {
+// The window manager's display: the form's own window as the screen shows
+// it (the display's image, read through the screen's DC).
+TShownFrame FrameOnScreen(HWND wnd) {
     const RECT window = ad::test::WindowRectOf(wnd);
     const int width = window.right - window.left, height = window.bottom - window.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    OwnedBitmap dib(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    OwnedMemoryDC memory(::CreateCompatibleDC(nullptr));
+    if (width <= 0 || height <= 0) return {};
+    DibSection32 image(width, height);
     {
-        SelectObjectScope select(memory.Get(), dib.Get());
-        WindowDC dc(wnd, WindowDC::WholeWindow{});
-        ::BitBlt(memory.Get(), 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
+        WindowDC screen(nullptr);
+        OwnedMemoryDC memory(::CreateCompatibleDC(screen.Get()));
+        SelectObjectScope select(memory.Get(), image.Get());
+        ::BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), window.left, window.top, SRCCOPY);
+        ::GdiFlush();
     }
-    ::GdiFlush();
     RECT client{};
     ::GetClientRect(wnd, &client);
     POINT origin{0, 0};
     ::ClientToScreen(wnd, &origin);
     ::OffsetRect(&client, origin.x - window.left, origin.y - window.top);
-    const auto* px = static_cast<const uint32_t*>(bits);
-    return FrameOf(width, height, client, wnd, [&](int x, int y) { return px[size_t(y * width + x)] & 0xFFFFFFu; });
+    return FrameOf(width, height, client, wnd, [&](int x, int y) { return image.Row(y)[x] & 0xFFFFFFu; });
 }
 
 std::string Describe(const RECT& r) {
@@ -127,6 +122,11 @@ std::string PartAt(const TShownFrame& f, int x, int y) {
     if (y < f.Client.top) return left ? "top-left corner" : right ? "top-right corner" : "title";
     if (y >= f.Client.bottom) return left ? "bottom-left corner" : right ? "bottom-right corner" : "bottom border";
     return left ? "left border" : "right border";
+}
+
+// Whether two frames are the same in size, client and every pixel.
+bool SameFrames(const TShownFrame& a, const TShownFrame& b) {
+    return a.Width == b.Width && a.Height == b.Height && EqualRect(&a.Client, &b.Client) && a.Pixels == b.Pixels;
 }
 
 void ExpectSameFrames(const TShownFrame& bare, const TShownFrame& managed) {
@@ -160,57 +160,138 @@ void ExpectSameFrames(const TShownFrame& bare, const TShownFrame& managed) {
 }
 
 // Skins of other border widths and title heights than the system's frame
-// (BORDERWIDTH, TITLEHEIGHT), on forms of each framed style.
+// (BORDERWIDTH, TITLEHEIGHT), with and without corner masks, one with a
+// gradient form section, on forms of each framed style.
 struct TFrameCase {
     const char* Skin;
     int Border, Title;
     TFormBorderStyle Style;
+    bool Masks = true;
+    const char* FormKeys = "";
+    TFormStyle FormStyle = TFormStyle::fsNormal;
 };
-constexpr TFrameCase kFrameCases[] = {
+const TFrameCase kFrameCases[] = {
     {"B4T30", 4, 30, TFormBorderStyle::bsSizeable},
     {"B6T34", 6, 34, TFormBorderStyle::bsSingle},
     {"B6T30", 6, 30, TFormBorderStyle::bsDialog},
     {"B2T24", 2, 24, TFormBorderStyle::bsSizeable},  // narrower and lower than the system's
+    {"B5T26", 5, 26, TFormBorderStyle::bsToolWindow, false},
+    {"B6T34G", 6, 34, TFormBorderStyle::bsSizeable, true, kFormGradientKeys},
+    {"B4T28M", 4, 28, TFormBorderStyle::bsSizeable, true, "", TFormStyle::fsMDIForm},
 };
 
-// The frame a form of the case shows, once it is up and active (and then
-// the client size it takes).
-TShownFrame ShownFrame(const TFrameCase& c, bool underWindowManager) {
+// The moments a user looks at the frame, in the order a form goes through them.
+const char* const kMoments[] = {"shown", "restored from minimised", "resized", "skin changed and back"};
+
+// Until the frame shows as expected (on the bare display: the form's image is
+// made for its state and the border window shown), or a generous time passes.
+constexpr unsigned kSettleMs = 10000;
+
+// Reads a form's frame at each moment: on the bare display into frames, under
+// the window manager against the bare display's frames of the same moments.
+class TFrameReader {
+public:
+    TFrameReader(bool underWindowManager, std::vector<TShownFrame>& frames)
+        : managed_(underWindowManager), frames_(frames) {}
+
+    void Look(TForm& form, size_t moment) {
+        SCOPED_TRACE(std::string("the frame ") + kMoments[moment]);
+        HWND wnd = form.Handle();
+        TSkinProvider* provider = ProviderOf(form);
+        ASSERT_TRUE(provider);
+        if (!managed_) {
+            ad::test::PumpUntil(
+                [&] {
+                    TSkBorderForm* border = provider->BorderForm();
+                    return border && border->Handle() && ::IsWindowVisible(border->Handle()) &&
+                           !provider->SkinData->BgChanged && !::GetUpdateRect(wnd, nullptr, FALSE);
+                },
+                kSettleMs);
+            frames_.push_back(FrameOfBorderWindow(*provider));
+            return;
+        }
+        ASSERT_LT(moment, frames_.size());
+        const TShownFrame& bare = frames_[moment];
+        TShownFrame shown;
+        // What the window manager gives and what Wine then paints may come
+        // late on a loaded machine: the screen is read until it shows the
+        // bare display's frame, nothing repainted to help it.
+        ad::test::PumpUntil([&] { return SameFrames(bare, shown = FrameOnScreen(wnd)); }, kSettleMs);
+        ExpectSameFrames(bare, shown);
+    }
+
+private:
+    bool managed_;
+    std::vector<TShownFrame>& frames_;
+};
+
+// A form of the case through each moment (and then the client size it takes).
+void LookAtFrames(const TFrameCase& c, TFrameReader& reader) {
     TFormSkinFixture skin;
-    skin.Write(c.Skin, FormSkin(true, kFormColor, false, "", false, c.Title, true, c.Border));
+    skin.Write(c.Skin, FormSkin(c.Masks, kFormColor, false, c.FormKeys, false, c.Title, true, c.Border));
     skin.Manager->SetSkinName(c.Skin);
     skin.Manager->SetExtendedBorders(true);
     TForm form(nullptr);
     form.BorderStyle = c.Style;
+    if (c.FormStyle != TFormStyle::fsNormal) form.SetFormStyle(c.FormStyle);
     form.SetBounds(200, 150, 360, 240);
     form.SetCaption("Framed form");
     form.Show();
     HWND wnd = form.Handle();
-    ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, 3000);
-    ad::test::PumpUntil([] { return false; }, 600);
-    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
-    ad::test::PumpUntil([] { return false; }, 300);
-    TSkinProvider* provider = ProviderOf(form);
-    EXPECT_TRUE(provider);
-    TShownFrame frame;
-    if (provider) frame = underWindowManager ? FrameOfWindow(wnd) : FrameOfBorderWindow(*provider);
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, kSettleMs));
+    reader.Look(form, 0);
+
+    ::ShowWindow(wnd, SW_MINIMIZE);
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::IsIconic(wnd) != FALSE; }, kSettleMs));
+    ::ShowWindow(wnd, SW_RESTORE);
+    ASSERT_TRUE(ad::test::PumpUntil(
+        [&] { return !::IsIconic(wnd) && ::IsWindowVisible(wnd) && ::GetForegroundWindow() == wnd; }, kSettleMs));
+    reader.Look(form, 1);
+
+    const RECT before = ad::test::WindowRectOf(wnd);
+    form.SetBounds(before.left, before.top, before.right - before.left + 40, before.bottom - before.top + 30);
+    ad::test::PumpUntil([&] { return ad::test::WindowRectOf(wnd).right == before.right + 40; }, kSettleMs);
+    reader.Look(form, 2);
+
+    skin.Manager->SetSkinName("Other");
+    ad::test::PumpPending();
+    skin.Manager->SetSkinName(c.Skin);
+    reader.Look(form, 3);
+
     // A client size asked for is what the client gets, whatever the frame.
     form.SetClientSize(320, 200);
-    ad::test::PumpPending();
+    ad::test::PumpUntil([&] { return form.ClientWidth() == 320 && form.ClientHeight() == 200; }, kSettleMs);
     EXPECT_EQ(form.ClientWidth(), 320);
     EXPECT_EQ(form.ClientHeight(), 200);
     form.Hide();
-    return frame;
 }
 
-// The bare display's run keeps each case's frame in a file and runs the test
-// again under the window manager, which compares its frames with them.
+void WriteFrames(const std::vector<TShownFrame>& frames, const std::string& file) {
+    for (size_t i = 0; i < frames.size(); ++i) frames[i].Write(file + "-" + std::to_string(i));
+}
+
+std::vector<TShownFrame> ReadFrames(const std::string& file) {
+    std::vector<TShownFrame> frames;
+    for (size_t i = 0; i < std::size(kMoments); ++i) frames.push_back(TShownFrame::Read(file + "-" + std::to_string(i)));
+    return frames;
+}
+
+// The bare display's run keeps each case's frames in files and runs the test
+// again under the window manager, which reads the screen at the same moments
+// and compares what it shows with them.
 TEST(SkBorderPartUnderWindowManager, TheFrameIsTheSkinsAsOnTheBareDisplay) {
     const std::wstring folder = ad::test::EnvironmentValue(kFramesVariable);
     if (folder.empty()) {
-        ad::test::TempDir frames;
-        for (const TFrameCase& c : kFrameCases) ShownFrame(c, false).Write(frames.File(c.Skin));
-        ::SetEnvironmentVariableW(kFramesVariable, Widen(frames.Path()).c_str());
+        ad::test::TempDir files;
+        for (const TFrameCase& c : kFrameCases) {
+            SCOPED_TRACE(std::string("bare display, skin ") + c.Skin);
+            std::vector<TShownFrame> frames;
+            TFrameReader reader(false, frames);
+            LookAtFrames(c, reader);
+            ASSERT_EQ(frames.size(), std::size(kMoments));
+            WriteFrames(frames, files.File(c.Skin));
+        }
+        ::SetEnvironmentVariableW(kFramesVariable, Widen(files.Path()).c_str());
         ad::test::RunsInWindowManagerCopy();
         ::SetEnvironmentVariableW(kFramesVariable, nullptr);
         return;
@@ -219,7 +300,9 @@ TEST(SkBorderPartUnderWindowManager, TheFrameIsTheSkinsAsOnTheBareDisplay) {
     for (const TFrameCase& c : kFrameCases) {
         SCOPED_TRACE(std::string("a skin of ") + std::to_string(c.Border) + "-pixel borders and a " +
                      std::to_string(c.Title) + "-pixel title (" + c.Skin + ")");
-        ExpectSameFrames(TShownFrame::Read(Narrow(folder) + c.Skin), ShownFrame(c, true));
+        std::vector<TShownFrame> frames = ReadFrames(Narrow(folder) + c.Skin);
+        TFrameReader reader(true, frames);
+        LookAtFrames(c, reader);
     }
 }
 
