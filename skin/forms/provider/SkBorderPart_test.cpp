@@ -14,6 +14,7 @@
 #include "base/WinText.h"
 #include "framework/Handles.h"
 #include "skin/forms/SkBorderForm.h"
+#include "skin/forms/testkit/ShownFrameTestKit.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"
@@ -26,138 +27,6 @@ using namespace test;
 
 // Where the bare display's run leaves its frames for the run under the window manager.
 constexpr const wchar_t* kFramesVariable = L"AD_SHOWN_FRAMES";
-// A pixel the window's shape leaves out.
-constexpr uint32_t kCut = 0xFF000000u;
-
-// The frame as the display shows it: its size, where the client lies in it,
-// and each pixel outside the client (kCut where the shape leaves it out; the
-// client's pixels are 0).
-struct TShownFrame {
-    int Width = 0, Height = 0;
-    RECT Client{};
-    std::vector<uint32_t> Pixels;
-
-    void Write(const std::string& file) const {
-        std::ofstream out(file, std::ios::binary);
-        const int32_t head[6] = {Width, Height, Client.left, Client.top, Client.right, Client.bottom};
-        out.write(reinterpret_cast<const char*>(head), sizeof head);
-        out.write(reinterpret_cast<const char*>(Pixels.data()), std::streamsize(Pixels.size() * 4));
-    }
-    static TShownFrame Read(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        int32_t head[6] = {};
-        in.read(reinterpret_cast<char*>(head), sizeof head);
-        TShownFrame frame{head[0], head[1], {head[2], head[3], head[4], head[5]}, {}};
-        frame.Pixels.resize(size_t(std::max(0, frame.Width * frame.Height)));
-        in.read(reinterpret_cast<char*>(frame.Pixels.data()), std::streamsize(frame.Pixels.size() * 4));
-        return frame;
-    }
-};
-
-// The frame of pixels(x, y) (0x00RRGGBB; kCut: left out), shaped by the
-// window's region (none: all of it shows).
-template <class TPixels>
-TShownFrame FrameOf(int width, int height, RECT client, HWND shaped, TPixels pixels) {
-    TShownFrame frame{width, height, client, std::vector<uint32_t>(size_t(width * height))};
-    OwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
-    const bool hasRegion = ::GetWindowRgn(shaped, region.Get()) != ERROR;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            if (x >= client.left && x < client.right && y >= client.top && y < client.bottom) continue;
-            const bool shows = !hasRegion || ::PtInRegion(region.Get(), x, y);
-            frame.Pixels[size_t(y * width + x)] = shows ? pixels(x, y) : kCut;
-        }
-    return frame;
-}
-
-// The bare display's: the border window shows the form's whole image (no
-// shadow, where layered alpha does not blend), shaped by its own region; the
-// image's fully transparent pixels (the frame's cut corners) are no part of
-// the frame, whatever a display without a compositor makes of them.
-TShownFrame FrameOfBorderWindow(TSkinProvider& provider) {
-    TSkBorderForm* border = provider.BorderForm();
-    EXPECT_TRUE(border && border->Handle()) << "the bare display's frame is the border window's";
-    if (!border || !border->Handle() || !provider.SkinData->CacheImage) return {};
-    const TImageView32 image = provider.SkinData->CacheImage->View();
-    RECT client{};
-    ::GetClientRect(provider.Wnd(), &client);
-    ::OffsetRect(&client, provider.Metrics().ClientOffsetX(), provider.Metrics().ClientOffsetY());
-    return FrameOf(image.Width, image.Height, client, border->Handle(),
-                   [&](int x, int y) {
-                       const uint32_t pixel = *reinterpret_cast<const uint32_t*>(image.Pixel(x, y));
-                       return pixel >> 24 ? pixel & 0xFFFFFFu : kCut;
-                   });
-}
-
-// The window manager's display: the form's own window as the screen shows
-// it (the display's image, read through the screen's DC).
-TShownFrame FrameOnScreen(HWND wnd) {
-    const RECT window = ad::test::WindowRectOf(wnd);
-    const int width = window.right - window.left, height = window.bottom - window.top;
-    if (width <= 0 || height <= 0) return {};
-    DibSection32 image(width, height);
-    {
-        WindowDC screen(nullptr);
-        OwnedMemoryDC memory(::CreateCompatibleDC(screen.Get()));
-        SelectObjectScope select(memory.Get(), image.Get());
-        ::BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), window.left, window.top, SRCCOPY);
-        ::GdiFlush();
-    }
-    RECT client{};
-    ::GetClientRect(wnd, &client);
-    POINT origin{0, 0};
-    ::ClientToScreen(wnd, &origin);
-    ::OffsetRect(&client, origin.x - window.left, origin.y - window.top);
-    return FrameOf(width, height, client, wnd, [&](int x, int y) { return image.Row(y)[x] & 0xFFFFFFu; });
-}
-
-std::string Describe(const RECT& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
-
-// The frame's part a pixel lies in, for the failure text.
-std::string PartAt(const TShownFrame& f, int x, int y) {
-    const bool left = x < f.Client.left, right = x >= f.Client.right;
-    if (y < f.Client.top) return left ? "top-left corner" : right ? "top-right corner" : "title";
-    if (y >= f.Client.bottom) return left ? "bottom-left corner" : right ? "bottom-right corner" : "bottom border";
-    return left ? "left border" : "right border";
-}
-
-// Whether two frames are the same in size, client and every pixel.
-bool SameFrames(const TShownFrame& a, const TShownFrame& b) {
-    return a.Width == b.Width && a.Height == b.Height && EqualRect(&a.Client, &b.Client) && a.Pixels == b.Pixels;
-}
-
-void ExpectSameFrames(const TShownFrame& bare, const TShownFrame& managed) {
-    EXPECT_EQ(managed.Client.left, bare.Client.left) << "the left border's width";
-    EXPECT_EQ(managed.Client.top, bare.Client.top) << "the title's rows";
-    EXPECT_EQ(managed.Width - managed.Client.right, bare.Width - bare.Client.right) << "the right border's width";
-    EXPECT_EQ(managed.Height - managed.Client.bottom, bare.Height - bare.Client.bottom) << "the bottom border's rows";
-    EXPECT_EQ(managed.Client.right - managed.Client.left, bare.Client.right - bare.Client.left) << "the client's width";
-    EXPECT_EQ(managed.Client.bottom - managed.Client.top, bare.Client.bottom - bare.Client.top)
-        << "the client's height";
-    if (managed.Width != bare.Width || managed.Height != bare.Height) {
-        ADD_FAILURE() << "frames of " << bare.Width << " x " << bare.Height << " (bare display, client "
-                      << Describe(bare.Client) << ") and " << managed.Width << " x " << managed.Height
-                      << " (window manager, client " << Describe(managed.Client) << ")";
-        return;
-    }
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < bare.Height; ++y)
-        for (int x = 0; x < bare.Width; ++x) {
-            const uint32_t a = bare.Pixels[size_t(y * bare.Width + x)], b = managed.Pixels[size_t(y * bare.Width + x)];
-            if (a == b) continue;
-            if (++differing <= 8) {
-                char text[160];
-                std::snprintf(text, sizeof text, "\n  (%d, %d) in the %s: %08X on the bare display, %08X under the window manager",
-                              x, y, PartAt(bare, x, y).c_str(), a, b);
-                first += text;
-            }
-        }
-    EXPECT_EQ(differing, 0) << "frame pixels that differ, the first:" << first;
-}
 
 // Skins of other border widths and title heights than the system's frame
 // (BORDERWIDTH, TITLEHEIGHT), with and without corner masks, one with a
@@ -183,48 +52,6 @@ const TFrameCase kFrameCases[] = {
 // The moments a user looks at the frame, in the order a form goes through them.
 const char* const kMoments[] = {"shown", "restored from minimised", "resized", "skin changed and back"};
 
-// Until the frame shows as expected (on the bare display: the form's image is
-// made for its state and the border window shown), or a generous time passes.
-constexpr unsigned kSettleMs = 10000;
-
-// Reads a form's frame at each moment: on the bare display into frames, under
-// the window manager against the bare display's frames of the same moments.
-class TFrameReader {
-public:
-    TFrameReader(bool underWindowManager, std::vector<TShownFrame>& frames)
-        : managed_(underWindowManager), frames_(frames) {}
-
-    void Look(TForm& form, size_t moment) {
-        SCOPED_TRACE(std::string("the frame ") + kMoments[moment]);
-        HWND wnd = form.Handle();
-        TSkinProvider* provider = ProviderOf(form);
-        ASSERT_TRUE(provider);
-        if (!managed_) {
-            ad::test::PumpUntil(
-                [&] {
-                    TSkBorderForm* border = provider->BorderForm();
-                    return border && border->Handle() && ::IsWindowVisible(border->Handle()) &&
-                           !provider->SkinData->BgChanged && !::GetUpdateRect(wnd, nullptr, FALSE);
-                },
-                kSettleMs);
-            frames_.push_back(FrameOfBorderWindow(*provider));
-            return;
-        }
-        ASSERT_LT(moment, frames_.size());
-        const TShownFrame& bare = frames_[moment];
-        TShownFrame shown;
-        // What the window manager gives and what Wine then paints may come
-        // late on a loaded machine: the screen is read until it shows the
-        // bare display's frame, nothing repainted to help it.
-        ad::test::PumpUntil([&] { return SameFrames(bare, shown = FrameOnScreen(wnd)); }, kSettleMs);
-        ExpectSameFrames(bare, shown);
-    }
-
-private:
-    bool managed_;
-    std::vector<TShownFrame>& frames_;
-};
-
 // A form of the case through each moment (and then the client size it takes).
 void LookAtFrames(const TFrameCase& c, TFrameReader& reader) {
     TFormSkinFixture skin;
@@ -238,42 +65,33 @@ void LookAtFrames(const TFrameCase& c, TFrameReader& reader) {
     form.SetCaption("Framed form");
     form.Show();
     HWND wnd = form.Handle();
-    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, kSettleMs));
-    reader.Look(form, 0);
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, kFrameSettleMs));
+    reader.Look(form, 0, kMoments[0]);
 
     ::ShowWindow(wnd, SW_MINIMIZE);
-    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::IsIconic(wnd) != FALSE; }, kSettleMs));
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::IsIconic(wnd) != FALSE; }, kFrameSettleMs));
+    reader.WaitGoneFromDisplay(L"Framed form");
     ::ShowWindow(wnd, SW_RESTORE);
     ASSERT_TRUE(ad::test::PumpUntil(
-        [&] { return !::IsIconic(wnd) && ::IsWindowVisible(wnd) && ::GetForegroundWindow() == wnd; }, kSettleMs));
-    reader.Look(form, 1);
+        [&] { return !::IsIconic(wnd) && ::IsWindowVisible(wnd) && ::GetForegroundWindow() == wnd; }, kFrameSettleMs));
+    reader.Look(form, 1, kMoments[1]);
 
     const RECT before = ad::test::WindowRectOf(wnd);
     form.SetBounds(before.left, before.top, before.right - before.left + 40, before.bottom - before.top + 30);
-    ad::test::PumpUntil([&] { return ad::test::WindowRectOf(wnd).right == before.right + 40; }, kSettleMs);
-    reader.Look(form, 2);
+    ad::test::PumpUntil([&] { return ad::test::WindowRectOf(wnd).right == before.right + 40; }, kFrameSettleMs);
+    reader.Look(form, 2, kMoments[2]);
 
     skin.Manager->SetSkinName("Other");
     ad::test::PumpPending();
     skin.Manager->SetSkinName(c.Skin);
-    reader.Look(form, 3);
+    reader.Look(form, 3, kMoments[3]);
 
     // A client size asked for is what the client gets, whatever the frame.
     form.SetClientSize(320, 200);
-    ad::test::PumpUntil([&] { return form.ClientWidth() == 320 && form.ClientHeight() == 200; }, kSettleMs);
+    ad::test::PumpUntil([&] { return form.ClientWidth() == 320 && form.ClientHeight() == 200; }, kFrameSettleMs);
     EXPECT_EQ(form.ClientWidth(), 320);
     EXPECT_EQ(form.ClientHeight(), 200);
     form.Hide();
-}
-
-void WriteFrames(const std::vector<TShownFrame>& frames, const std::string& file) {
-    for (size_t i = 0; i < frames.size(); ++i) frames[i].Write(file + "-" + std::to_string(i));
-}
-
-std::vector<TShownFrame> ReadFrames(const std::string& file) {
-    std::vector<TShownFrame> frames;
-    for (size_t i = 0; i < std::size(kMoments); ++i) frames.push_back(TShownFrame::Read(file + "-" + std::to_string(i)));
-    return frames;
 }
 
 // The bare display's run keeps each case's frames in files and runs the test
@@ -300,7 +118,7 @@ TEST(SkBorderPartUnderWindowManager, TheFrameIsTheSkinsAsOnTheBareDisplay) {
     for (const TFrameCase& c : kFrameCases) {
         SCOPED_TRACE(std::string("a skin of ") + std::to_string(c.Border) + "-pixel borders and a " +
                      std::to_string(c.Title) + "-pixel title (" + c.Skin + ")");
-        std::vector<TShownFrame> frames = ReadFrames(Narrow(folder) + c.Skin);
+        std::vector<TShownFrame> frames = ReadFrames(Narrow(folder) + c.Skin, std::size(kMoments));
         TFrameReader reader(true, frames);
         LookAtFrames(c, reader);
     }
