@@ -124,5 +124,37 @@ TEST(SkBorderPartUnderWindowManager, TheFrameIsTheSkinsAsOnTheBareDisplay) {
     }
 }
 
+// A maximised form wearing the frame keeps the band of the skin's TITLEHEIGHT
+// (its MAXHEIGHT is a border window's): its title's icon, caption and buttons
+// stay centred in that band, where they were before it was maximised.
+TEST(SkBorderPartUnderWindowManager, AMaximisedFormKeepsItsTitleCentredInTheBandItWears) {
+    if (!ad::test::RunsInWindowManagerCopy()) return;
+    TFormSkinFixture skin;
+    skin.Write("B4T30M22", FormSkin(true, kFormColor, false, "", false, 30, true, 4, 22));
+    skin.Manager->SetSkinName("B4T30M22");
+    skin.Manager->SetExtendedBorders(true);
+    TForm form(nullptr);
+    form.SetBounds(200, 150, 360, 240);
+    form.SetCaption("Maximised form");
+    form.Show();
+    HWND wnd = form.Handle();
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, kFrameSettleMs));
+    TSkinProvider* provider = ProviderOf(form);
+    ASSERT_TRUE(provider && provider->Border().WornFrame());
+    provider->TitleLayout().Layout();
+    const int normalCentre = provider->TitleLayout().CentreY();
+    const TRect normalIcon = provider->TitleLayout().IconRect();
+    ::ShowWindow(wnd, SW_MAXIMIZE);
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::IsZoomed(wnd) != FALSE; }, kFrameSettleMs));
+    ad::test::PumpPending();
+    ASSERT_TRUE(provider->Border().WornFrame()) << "the maximised form wears the skin's frame";
+    EXPECT_EQ(provider->Border().WornFrame()->Top, 30);
+    provider->TitleLayout().Layout();
+    EXPECT_EQ(provider->TitleLayout().CentreY(), normalCentre);
+    EXPECT_EQ(provider->TitleLayout().IconRect().Top, normalIcon.Top);
+    EXPECT_EQ(provider->TitleLayout().IconRect().Bottom, normalIcon.Bottom);
+    form.Hide();
+}
+
 }  // namespace
 }  // namespace ad::skin::forms

@@ -313,9 +313,12 @@ void TSkinProvider::WMShowWindow(TMessage& m) {
     if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !region_.Frozen() &&
         !metrics_.IsIconic()) {
         if (border_.BorderFormComing()) border_.MakeBorderForm();
-        // The frame the window wears itself goes on now, so that the window
-        // manager is handed the window at its size.
+        // The frame the window wears itself goes on now, and the window takes
+        // its shape, so that the window manager is handed the window at its
+        // size and never as one it decorates itself (whose size it would
+        // answer late, and Wine take for the undecorated window's).
         border_.UpdateWornFrame();
+        if (border_.WornFrame() && (region_.Pending() || !region_.RegionFitsWindow())) region_.RebuildFrame();
         if (BorderForm() && region_.Pending()) region_.UpdateFormRegion(false, true);
     }
     if (m.WParam && wnd && form_->Parent()) {
