@@ -1143,14 +1143,24 @@ void TWinControl::WMSize(TMessage& m) {
     }
 }
 
+namespace {
+
+// The window's rectangle, in its parent's client coordinates for a child.
+RECT WindowBoundsInParent(HWND wnd) {
+    RECT r;
+    ::GetWindowRect(wnd, &r);
+    HWND parent = ::GetParent(wnd);
+    if (parent && (::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD))
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+}  // namespace
+
 void TWinControl::WMMove(TMessage& m) {
     DefaultHandler(m);
     if (::IsIconic(handle_)) return;
-    RECT r;
-    ::GetWindowRect(handle_, &r);
-    HWND parent = ::GetParent(handle_);
-    if (parent && (::GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
-        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    const RECT r = WindowBoundsInParent(handle_);
     left_ = r.left;
     top_ = r.top;
 }
@@ -1162,11 +1172,7 @@ void TWinControl::WMWindowPosChanged(TMessage& m) {
         return;
     // A frame put on or taken off round the same client sends neither: the
     // bounds follow the window all the same.
-    RECT r;
-    ::GetWindowRect(handle_, &r);
-    HWND parent = ::GetParent(handle_);
-    if (parent && (::GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
-        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    const RECT r = WindowBoundsInParent(handle_);
     left_ = r.left;
     top_ = r.top;
     width_ = r.right - r.left;

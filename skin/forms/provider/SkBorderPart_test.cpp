@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -121,6 +122,59 @@ TEST(SkBorderPartUnderWindowManager, TheFrameIsTheSkinsAsOnTheBareDisplay) {
         std::vector<TShownFrame> frames = ReadFrames(Narrow(folder) + c.Skin, std::size(kMoments));
         TFrameReader reader(true, frames);
         LookAtFrames(c, reader);
+    }
+}
+
+// A change made while the form is minimised (another skin, the frame option
+// off, the skin off) is the frame it wears once restored.
+TEST(SkBorderPartUnderWindowManager, AChangeWhileMinimisedIsTheFrameWornAtTheRestore) {
+    if (!ad::test::RunsInWindowManagerCopy()) return;
+    struct TChange {
+        const char* What;
+        std::function<void(TSkinManager&)> Make;
+        int Top;  // the title band worn after it; 0: the system's frame
+    };
+    const TChange changes[] = {
+        {"another skin", [](TSkinManager& m) { m.SetSkinName("B2T24"); }, 24},
+        {"the frame option off", [](TSkinManager& m) { m.SetExtendedBorders(false); }, 0},
+        {"the skin off", [](TSkinManager& m) { m.SetActive(false); }, 0},
+    };
+    for (const TChange& change : changes) {
+        SCOPED_TRACE(change.What);
+        TFormSkinFixture skin;
+        skin.Write("B6T34", FormSkin(true, kFormColor, false, "", false, 34, true, 6));
+        skin.Write("B2T24", FormSkin(true, kFormColor, false, "", false, 24, true, 2));
+        skin.Manager->SetSkinName("B6T34");
+        skin.Manager->SetExtendedBorders(true);
+        TForm form(nullptr);
+        form.SetBounds(200, 150, 360, 240);
+        form.SetCaption("Minimised form");
+        form.Show();
+        HWND wnd = form.Handle();
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, kFrameSettleMs));
+        form.SetClientSize(320, 200);
+        ::ShowWindow(wnd, SW_MINIMIZE);
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return ::IsIconic(wnd) != FALSE; }, kFrameSettleMs));
+        change.Make(*skin.Manager);
+        ad::test::PumpPending();
+        ::ShowWindow(wnd, SW_RESTORE);
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return !::IsIconic(wnd); }, kFrameSettleMs));
+        ad::test::PumpPending();
+        TSkinProvider* provider = ProviderOf(form);
+        ASSERT_TRUE(provider);
+        const TMargins* worn = provider->Border().WornFrame();
+        EXPECT_EQ(worn ? worn->Top : 0, change.Top);
+        RECT window{}, client{};
+        ::GetWindowRect(wnd, &window);
+        ::GetClientRect(wnd, &client);
+        POINT origin{0, 0};
+        ::ClientToScreen(wnd, &origin);
+        const int top = origin.y - window.top;
+        if (change.Top) EXPECT_EQ(top, change.Top) << "the title band above the client";
+        else EXPECT_LT(top, 30) << "the system's frame";
+        EXPECT_EQ(client.right, 320) << "the client keeps its size";
+        EXPECT_EQ(client.bottom, 200);
+        form.Hide();
     }
 }
 

@@ -189,6 +189,9 @@ void TSkinProvider::WMWindowPosChanged(TMessage& m) {
         captions_.HideGlows();
         animations_.PlayHide();
     }
+    // A change of the skin or of the frame option while minimised waited for the restore.
+    if (pos && (pos->flags & kWindowStateChanged) && !metrics_.IsIconic() && !(formState_ & kFsRestoring))
+        border_.UpdateWornFrame();
     if (pos && !(pos->flags & SWP_NOSIZE) && !BorderForm()) FollowWindowSize();
     if (!BorderForm() || !pos || (formState_ & kFsShowing) || !form_->HandleAllocated()) return;
     HWND wnd = form_->Handle();
