@@ -890,6 +890,7 @@ void TWinControl::WndProc(TMessage& m) {
         case WM_PRINTCLIENT: WMPrintClient(m); return;
         case WM_SIZE: WMSize(m); return;
         case WM_MOVE: WMMove(m); return;
+        case WM_WINDOWPOSCHANGED: WMWindowPosChanged(m); return;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: WMKeyDown(m); return;
         case WM_KEYUP:
@@ -1147,16 +1148,40 @@ void TWinControl::WMSize(TMessage& m) {
     }
 }
 
+namespace {
+
+// The window's rectangle, in its parent's client coordinates for a child.
+RECT WindowBoundsInParent(HWND wnd) {
+    RECT r;
+    ::GetWindowRect(wnd, &r);
+    HWND parent = ::GetParent(wnd);
+    if (parent && (::GetWindowLongPtrW(wnd, GWL_STYLE) & WS_CHILD))
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+}  // namespace
+
 void TWinControl::WMMove(TMessage& m) {
     DefaultHandler(m);
     if (::IsIconic(handle_)) return;
-    RECT r;
-    ::GetWindowRect(handle_, &r);
-    HWND parent = ::GetParent(handle_);
-    if (parent && (::GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
-        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    const RECT r = WindowBoundsInParent(handle_);
     left_ = r.left;
     top_ = r.top;
+}
+
+void TWinControl::WMWindowPosChanged(TMessage& m) {
+    DefaultHandler(m);  // WM_SIZE and WM_MOVE, when the client took a new size or place
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+    if (!handle_ || !pos || (pos->flags & (SWP_NOSIZE | SWP_NOMOVE)) == (SWP_NOSIZE | SWP_NOMOVE) || ::IsIconic(handle_))
+        return;
+    // A frame put on or taken off round the same client sends neither: the
+    // bounds follow the window all the same.
+    const RECT r = WindowBoundsInParent(handle_);
+    left_ = r.left;
+    top_ = r.top;
+    width_ = r.right - r.left;
+    height_ = r.bottom - r.top;
 }
 
 bool TWinControl::DoKeyDown(WORD& key, TShiftState shift) {

@@ -315,6 +315,7 @@ protected:
     virtual void WMPrintClient(TMessage& m);
     virtual void WMSize(TMessage& m);
     virtual void WMMove(TMessage& m);
+    void WMWindowPosChanged(TMessage& m);
     virtual void WMKeyDown(TMessage& m);
     virtual void WMKeyUp(TMessage& m);
     virtual void WMChar(TMessage& m);

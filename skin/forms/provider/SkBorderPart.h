@@ -22,6 +22,9 @@ namespace ad::skin::forms {
 class TSkBorderForm;
 class TSkinProvider;
 
+// WINDOWPOS flag the system sets on a minimise, maximise or restore.
+inline constexpr UINT kWindowStateChanged = 0x8000;
+
 class TSkBorderPart : public TSkProviderPart {
 public:
     explicit TSkBorderPart(TSkinProvider& owner);

@@ -1,11 +1,13 @@
 // The frame a skinned form shows with extended borders, on a bare display (a
 // border window carries it) and under a window manager (the form wears it in
-// its own window): the skin's border widths and title height either way.
+// its own window): the skin's border widths and title height either way, as
+// the screen shows it when shown, restored, resized and after a skin change.
 #include "skin/forms/provider/SkBorderPart.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "base/WinText.h"
 #include "framework/Handles.h"
 #include "skin/forms/SkBorderForm.h"
+#include "skin/forms/testkit/ShownFrameTestKit.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"
@@ -25,192 +28,89 @@ using namespace test;
 
 // Where the bare display's run leaves its frames for the run under the window manager.
 constexpr const wchar_t* kFramesVariable = L"AD_SHOWN_FRAMES";
-// A pixel the window's shape leaves out.
-constexpr uint32_t kCut = 0xFF000000u;
-
-// The frame as the display shows it: its size, where the client lies in it,
-// and each pixel outside the client (kCut where the shape leaves it out; the
-// client's pixels are 0).
-struct TShownFrame {
-    int Width = 0, Height = 0;
-    RECT Client{};
-    std::vector<uint32_t> Pixels;
-
-    void Write(const std::string& file) const {
-        std::ofstream out(file, std::ios::binary);
-        const int32_t head[6] = {Width, Height, Client.left, Client.top, Client.right, Client.bottom};
-        out.write(reinterpret_cast<const char*>(head), sizeof head);
-        out.write(reinterpret_cast<const char*>(Pixels.data()), std::streamsize(Pixels.size() * 4));
-    }
-    static TShownFrame Read(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        int32_t head[6] = {};
-        in.read(reinterpret_cast<char*>(head), sizeof head);
-        TShownFrame frame{head[0], head[1], {head[2], head[3], head[4], head[5]}, {}};
-        frame.Pixels.resize(size_t(std::max(0, frame.Width * frame.Height)));
-        in.read(reinterpret_cast<char*>(frame.Pixels.data()), std::streamsize(frame.Pixels.size() * 4));
-        return frame;
-    }
-};
-
-// The frame of pixels(x, y) (0x00RRGGBB; kCut: left out), shaped by the
-// window's region (none: all of it shows).
-template <class TPixels>
-TShownFrame FrameOf(int width, int height, RECT client, HWND shaped, TPixels pixels) {
-    TShownFrame frame{width, height, client, std::vector<uint32_t>(size_t(width * height))};
-    OwnedRegion region(::CreateRectRgn(0, 0, 0, 0));
-    const bool hasRegion = ::GetWindowRgn(shaped, region.Get()) != ERROR;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            if (x >= client.left && x < client.right && y >= client.top && y < client.bottom) continue;
-            const bool shows = !hasRegion || ::PtInRegion(region.Get(), x, y);
-            frame.Pixels[size_t(y * width + x)] = shows ? pixels(x, y) : kCut;
-        }
-    return frame;
-}
-
-// The bare display's: the border window shows the form's whole image (no
-// shadow, where layered alpha does not blend), shaped by its own region; the
-// image's fully transparent pixels (the frame's cut corners) are no part of
-// the frame, whatever a display without a compositor makes of them.
-TShownFrame FrameOfBorderWindow(TSkinProvider& provider) {
-    TSkBorderForm* border = provider.BorderForm();
-    EXPECT_TRUE(border && border->Handle()) << "the bare display's frame is the border window's";
-    if (!border || !border->Handle() || !provider.SkinData->CacheImage) return {};
-    const TImageView32 image = provider.SkinData->CacheImage->View();
-    RECT client{};
-    ::GetClientRect(provider.Wnd(), &client);
-    ::OffsetRect(&client, provider.Metrics().ClientOffsetX(), provider.Metrics().ClientOffsetY());
-    return FrameOf(image.Width, image.Height, client, border->Handle(),
-                   [&](int x, int y) {
-                       const uint32_t pixel = *reinterpret_cast<const uint32_t*>(image.Pixel(x, y));
-                       return pixel >> 24 ? pixel & 0xFFFFFFu : kCut;
-                   });
-}
-
-// The window manager's display: the form's own window, read from its DC.
-TShownFrame FrameOfWindow(HWND wnd) {
-    const RECT window = ad::test::WindowRectOf(wnd);
-    const int width = window.right - window.left, height = window.bottom - window.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    OwnedBitmap dib(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    OwnedMemoryDC memory(::CreateCompatibleDC(nullptr));
-    {
-        SelectObjectScope select(memory.Get(), dib.Get());
-        WindowDC dc(wnd, WindowDC::WholeWindow{});
-        ::BitBlt(memory.Get(), 0, 0, width, height, dc.Get(), 0, 0, SRCCOPY);
-    }
-    ::GdiFlush();
-    RECT client{};
-    ::GetClientRect(wnd, &client);
-    POINT origin{0, 0};
-    ::ClientToScreen(wnd, &origin);
-    ::OffsetRect(&client, origin.x - window.left, origin.y - window.top);
-    const auto* px = static_cast<const uint32_t*>(bits);
-    return FrameOf(width, height, client, wnd, [&](int x, int y) { return px[size_t(y * width + x)] & 0xFFFFFFu; });
-}
-
-std::string Describe(const RECT& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
-
-// The frame's part a pixel lies in, for the failure text.
-std::string PartAt(const TShownFrame& f, int x, int y) {
-    const bool left = x < f.Client.left, right = x >= f.Client.right;
-    if (y < f.Client.top) return left ? "top-left corner" : right ? "top-right corner" : "title";
-    if (y >= f.Client.bottom) return left ? "bottom-left corner" : right ? "bottom-right corner" : "bottom border";
-    return left ? "left border" : "right border";
-}
-
-void ExpectSameFrames(const TShownFrame& bare, const TShownFrame& managed) {
-    EXPECT_EQ(managed.Client.left, bare.Client.left) << "the left border's width";
-    EXPECT_EQ(managed.Client.top, bare.Client.top) << "the title's rows";
-    EXPECT_EQ(managed.Width - managed.Client.right, bare.Width - bare.Client.right) << "the right border's width";
-    EXPECT_EQ(managed.Height - managed.Client.bottom, bare.Height - bare.Client.bottom) << "the bottom border's rows";
-    EXPECT_EQ(managed.Client.right - managed.Client.left, bare.Client.right - bare.Client.left) << "the client's width";
-    EXPECT_EQ(managed.Client.bottom - managed.Client.top, bare.Client.bottom - bare.Client.top)
-        << "the client's height";
-    if (managed.Width != bare.Width || managed.Height != bare.Height) {
-        ADD_FAILURE() << "frames of " << bare.Width << " x " << bare.Height << " (bare display, client "
-                      << Describe(bare.Client) << ") and " << managed.Width << " x " << managed.Height
-                      << " (window manager, client " << Describe(managed.Client) << ")";
-        return;
-    }
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < bare.Height; ++y)
-        for (int x = 0; x < bare.Width; ++x) {
-            const uint32_t a = bare.Pixels[size_t(y * bare.Width + x)], b = managed.Pixels[size_t(y * bare.Width + x)];
-            if (a == b) continue;
-            if (++differing <= 8) {
-                char text[160];
-                std::snprintf(text, sizeof text, "\n  (%d, %d) in the %s: %08X on the bare display, %08X under the window manager",
-                              x, y, PartAt(bare, x, y).c_str(), a, b);
-                first += text;
-            }
-        }
-    EXPECT_EQ(differing, 0) << "frame pixels that differ, the first:" << first;
-}
 
 // Skins of other border widths and title heights than the system's frame
-// (BORDERWIDTH, TITLEHEIGHT), on forms of each framed style.
+// (BORDERWIDTH, TITLEHEIGHT), with and without corner masks, one with a
+// gradient form section, on forms of each framed style.
 struct TFrameCase {
     const char* Skin;
     int Border, Title;
     TFormBorderStyle Style;
+    bool Masks = true;
+    const char* FormKeys = "";
+    TFormStyle FormStyle = TFormStyle::fsNormal;
 };
-constexpr TFrameCase kFrameCases[] = {
+const TFrameCase kFrameCases[] = {
     {"B4T30", 4, 30, TFormBorderStyle::bsSizeable},
     {"B6T34", 6, 34, TFormBorderStyle::bsSingle},
     {"B6T30", 6, 30, TFormBorderStyle::bsDialog},
     {"B2T24", 2, 24, TFormBorderStyle::bsSizeable},  // narrower and lower than the system's
+    {"B5T26", 5, 26, TFormBorderStyle::bsToolWindow, false},
+    {"B6T34G", 6, 34, TFormBorderStyle::bsSizeable, true, kFormGradientKeys},
+    {"B4T28M", 4, 28, TFormBorderStyle::bsSizeable, true, "", TFormStyle::fsMDIForm},
 };
 
-// The frame a form of the case shows, once it is up and active (and then
-// the client size it takes).
-TShownFrame ShownFrame(const TFrameCase& c, bool underWindowManager) {
+// The moments a user looks at the frame, in the order a form goes through them.
+const char* const kMoments[] = {"shown", "restored from minimised", "resized", "skin changed and back"};
+
+// A form of the case through each moment (and then the client size it takes).
+void LookAtFrames(const TFrameCase& c, TFrameReader& reader) {
     TFormSkinFixture skin;
-    skin.Write(c.Skin, FormSkin(true, kFormColor, false, "", false, c.Title, true, c.Border));
+    skin.Write(c.Skin, FormSkin(c.Masks, kFormColor, false, c.FormKeys, false, c.Title, true, c.Border));
     skin.Manager->SetSkinName(c.Skin);
     skin.Manager->SetExtendedBorders(true);
     TForm form(nullptr);
     form.BorderStyle = c.Style;
+    if (c.FormStyle != TFormStyle::fsNormal) form.SetFormStyle(c.FormStyle);
     form.SetBounds(200, 150, 360, 240);
     form.SetCaption("Framed form");
     form.Show();
     HWND wnd = form.Handle();
-    ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, 3000);
-    ad::test::PumpUntil([] { return false; }, 600);
-    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameNow);
-    ad::test::PumpUntil([] { return false; }, 300);
-    TSkinProvider* provider = ProviderOf(form);
-    EXPECT_TRUE(provider);
-    TShownFrame frame;
-    if (provider) frame = underWindowManager ? FrameOfWindow(wnd) : FrameOfBorderWindow(*provider);
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, kFrameSettleMs));
+    reader.Look(form, 0, kMoments[0]);
+
+    ::ShowWindow(wnd, SW_MINIMIZE);
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::IsIconic(wnd) != FALSE; }, kFrameSettleMs));
+    reader.WaitGoneFromDisplay(L"Framed form");
+    ::ShowWindow(wnd, SW_RESTORE);
+    ASSERT_TRUE(ad::test::PumpUntil(
+        [&] { return !::IsIconic(wnd) && ::IsWindowVisible(wnd) && ::GetForegroundWindow() == wnd; }, kFrameSettleMs));
+    reader.Look(form, 1, kMoments[1]);
+
+    const RECT before = ad::test::WindowRectOf(wnd);
+    form.SetBounds(before.left, before.top, before.right - before.left + 40, before.bottom - before.top + 30);
+    ad::test::PumpUntil([&] { return ad::test::WindowRectOf(wnd).right == before.right + 40; }, kFrameSettleMs);
+    reader.Look(form, 2, kMoments[2]);
+
+    skin.Manager->SetSkinName("Other");
+    ad::test::PumpPending();
+    skin.Manager->SetSkinName(c.Skin);
+    reader.Look(form, 3, kMoments[3]);
+
     // A client size asked for is what the client gets, whatever the frame.
     form.SetClientSize(320, 200);
-    ad::test::PumpPending();
+    ad::test::PumpUntil([&] { return form.ClientWidth() == 320 && form.ClientHeight() == 200; }, kFrameSettleMs);
     EXPECT_EQ(form.ClientWidth(), 320);
     EXPECT_EQ(form.ClientHeight(), 200);
     form.Hide();
-    return frame;
 }
 
-// The bare display's run keeps each case's frame in a file and runs the test
-// again under the window manager, which compares its frames with them.
+// The bare display's run keeps each case's frames in files and runs the test
+// again under the window manager, which reads the screen at the same moments
+// and compares what it shows with them.
 TEST(SkBorderPartUnderWindowManager, TheFrameIsTheSkinsAsOnTheBareDisplay) {
     const std::wstring folder = ad::test::EnvironmentValue(kFramesVariable);
     if (folder.empty()) {
-        ad::test::TempDir frames;
-        for (const TFrameCase& c : kFrameCases) ShownFrame(c, false).Write(frames.File(c.Skin));
-        ::SetEnvironmentVariableW(kFramesVariable, Widen(frames.Path()).c_str());
+        ad::test::TempDir files;
+        for (const TFrameCase& c : kFrameCases) {
+            SCOPED_TRACE(std::string("bare display, skin ") + c.Skin);
+            std::vector<TShownFrame> frames;
+            TFrameReader reader(false, frames);
+            LookAtFrames(c, reader);
+            ASSERT_EQ(frames.size(), std::size(kMoments));
+            WriteFrames(frames, files.File(c.Skin));
+        }
+        ::SetEnvironmentVariableW(kFramesVariable, Widen(files.Path()).c_str());
         ad::test::RunsInWindowManagerCopy();
         ::SetEnvironmentVariableW(kFramesVariable, nullptr);
         return;
@@ -219,8 +119,95 @@ TEST(SkBorderPartUnderWindowManager, TheFrameIsTheSkinsAsOnTheBareDisplay) {
     for (const TFrameCase& c : kFrameCases) {
         SCOPED_TRACE(std::string("a skin of ") + std::to_string(c.Border) + "-pixel borders and a " +
                      std::to_string(c.Title) + "-pixel title (" + c.Skin + ")");
-        ExpectSameFrames(TShownFrame::Read(Narrow(folder) + c.Skin), ShownFrame(c, true));
+        std::vector<TShownFrame> frames = ReadFrames(Narrow(folder) + c.Skin, std::size(kMoments));
+        TFrameReader reader(true, frames);
+        LookAtFrames(c, reader);
     }
+}
+
+// A change made while the form is minimised (another skin, the frame option
+// off, the skin off) is the frame it wears once restored.
+TEST(SkBorderPartUnderWindowManager, AChangeWhileMinimisedIsTheFrameWornAtTheRestore) {
+    if (!ad::test::RunsInWindowManagerCopy()) return;
+    struct TChange {
+        const char* What;
+        std::function<void(TSkinManager&)> Make;
+        int Top;  // the title band worn after it; 0: the system's frame
+    };
+    const TChange changes[] = {
+        {"another skin", [](TSkinManager& m) { m.SetSkinName("B2T24"); }, 24},
+        {"the frame option off", [](TSkinManager& m) { m.SetExtendedBorders(false); }, 0},
+        {"the skin off", [](TSkinManager& m) { m.SetActive(false); }, 0},
+    };
+    for (const TChange& change : changes) {
+        SCOPED_TRACE(change.What);
+        TFormSkinFixture skin;
+        skin.Write("B6T34", FormSkin(true, kFormColor, false, "", false, 34, true, 6));
+        skin.Write("B2T24", FormSkin(true, kFormColor, false, "", false, 24, true, 2));
+        skin.Manager->SetSkinName("B6T34");
+        skin.Manager->SetExtendedBorders(true);
+        TForm form(nullptr);
+        form.SetBounds(200, 150, 360, 240);
+        form.SetCaption("Minimised form");
+        form.Show();
+        HWND wnd = form.Handle();
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, kFrameSettleMs));
+        form.SetClientSize(320, 200);
+        ::ShowWindow(wnd, SW_MINIMIZE);
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return ::IsIconic(wnd) != FALSE; }, kFrameSettleMs));
+        change.Make(*skin.Manager);
+        ad::test::PumpPending();
+        ::ShowWindow(wnd, SW_RESTORE);
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return !::IsIconic(wnd); }, kFrameSettleMs));
+        ad::test::PumpPending();
+        TSkinProvider* provider = ProviderOf(form);
+        ASSERT_TRUE(provider);
+        const TMargins* worn = provider->Border().WornFrame();
+        EXPECT_EQ(worn ? worn->Top : 0, change.Top);
+        RECT window{}, client{};
+        ::GetWindowRect(wnd, &window);
+        ::GetClientRect(wnd, &client);
+        POINT origin{0, 0};
+        ::ClientToScreen(wnd, &origin);
+        const int top = origin.y - window.top;
+        if (change.Top) EXPECT_EQ(top, change.Top) << "the title band above the client";
+        else EXPECT_LT(top, 30) << "the system's frame";
+        EXPECT_EQ(client.right, 320) << "the client keeps its size";
+        EXPECT_EQ(client.bottom, 200);
+        form.Hide();
+    }
+}
+
+// A maximised form wearing the frame keeps the band of the skin's TITLEHEIGHT
+// (its MAXHEIGHT is a border window's): its title's icon, caption and buttons
+// stay centred in that band, where they were before it was maximised.
+TEST(SkBorderPartUnderWindowManager, AMaximisedFormKeepsItsTitleCentredInTheBandItWears) {
+    if (!ad::test::RunsInWindowManagerCopy()) return;
+    TFormSkinFixture skin;
+    skin.Write("B4T30M22", FormSkin(true, kFormColor, false, "", false, 30, true, 4, 22));
+    skin.Manager->SetSkinName("B4T30M22");
+    skin.Manager->SetExtendedBorders(true);
+    TForm form(nullptr);
+    form.SetBounds(200, 150, 360, 240);
+    form.SetCaption("Maximised form");
+    form.Show();
+    HWND wnd = form.Handle();
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, kFrameSettleMs));
+    TSkinProvider* provider = ProviderOf(form);
+    ASSERT_TRUE(provider && provider->Border().WornFrame());
+    provider->TitleLayout().Layout();
+    const int normalCentre = provider->TitleLayout().CentreY();
+    const TRect normalIcon = provider->TitleLayout().IconRect();
+    ::ShowWindow(wnd, SW_MAXIMIZE);
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::IsZoomed(wnd) != FALSE; }, kFrameSettleMs));
+    ad::test::PumpPending();
+    ASSERT_TRUE(provider->Border().WornFrame()) << "the maximised form wears the skin's frame";
+    EXPECT_EQ(provider->Border().WornFrame()->Top, 30);
+    provider->TitleLayout().Layout();
+    EXPECT_EQ(provider->TitleLayout().CentreY(), normalCentre);
+    EXPECT_EQ(provider->TitleLayout().IconRect().Top, normalIcon.Top);
+    EXPECT_EQ(provider->TitleLayout().IconRect().Bottom, normalIcon.Bottom);
+    form.Hide();
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ int TSkFrameMetricsPart::TitleTopOffset() {
     const TMargins shadow = ShadowMargins();
     if (!owner_.BorderForm() && !owner_.Border().WornFrame()) return IsZoomed() ? 6 : 0;
     const TSkinTables* skin = owner_.Skin();
-    return shadow.Top + (IsZoomed() ? 4 : (skin ? skin->GlobalInfo.BITop : 0));
+    // A maximised border window's image starts off the screen; the band a window wears does not.
+    return shadow.Top + (IsZoomed() && owner_.BorderForm() ? 4 : (skin ? skin->GlobalInfo.BITop : 0));
 }
 
 int TSkFrameMetricsPart::BorderWidthTotal(bool useSkin) {

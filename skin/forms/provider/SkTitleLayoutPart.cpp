@@ -30,7 +30,13 @@ void TSkTitleLayoutPart::Layout() {
     const int border = owner_.Metrics().BorderWidthTotal();
     // A frame of the skin's (a border window's, or the one the window wears)
     // has the skin's title band.
-    if (owner_.BorderForm() || owner_.Border().WornFrame()) {
+    const TMargins* worn = owner_.Border().WornFrame();
+    if (worn) {
+        // The band the window wears keeps its height maximised too.
+        top_ = owner_.Metrics().TitleTopOffset();
+        bottom_ = owner_.Metrics().CaptionHeight() + shadow.Top;
+        centreY_ = bottom_ - worn->Top / 2 + info.CenterOffset;
+    } else if (owner_.BorderForm()) {
         top_ = owner_.Metrics().TitleTopOffset();
         bottom_ = owner_.Metrics().CaptionHeight() + shadow.Top;
         centreY_ = bottom_ - owner_.Metrics().TitleHeightOfSkin(false) / 2;
@@ -41,7 +47,7 @@ void TSkTitleLayoutPart::Layout() {
         bottom_ = owner_.Metrics().TopBorderTotal() + owner_.Metrics().CaptionHeight();
         centreY_ += border / 2;
     }
-    if (zoomed) centreY_ += 2;
+    if (zoomed && !worn) centreY_ += 2;
 
     iconRect_.Left = border + info.BILeft + shadow.Left;
     if (owner_.Metrics().ShowsTitleIcon()) {

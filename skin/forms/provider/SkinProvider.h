@@ -333,6 +333,8 @@ public:
     void TakeActivation();
     void WMWindowPosChanging(TMessage& m);
     void WMWindowPosChanged(TMessage& m);
+    // The window took a new size: the frame's image and shape follow it.
+    void FollowWindowSize();
     void WMSize(TMessage& m);
     // The caption buttons, glows, border window and glued forms follow a move.
     void WMMove(TMessage& m);

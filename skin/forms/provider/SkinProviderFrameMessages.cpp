@@ -190,6 +190,10 @@ void TSkinProvider::WMWindowPosChanged(TMessage& m) {
         captions_.HideGlows();
         animations_.PlayHide();
     }
+    // A change of the skin or of the frame option while minimised waited for the restore.
+    if (pos && (pos->flags & kWindowStateChanged) && !metrics_.IsIconic() && !(formState_ & kFsRestoring))
+        border_.UpdateWornFrame();
+    if (pos && !(pos->flags & SWP_NOSIZE) && !BorderForm()) FollowWindowSize();
     if (!BorderForm() || !pos || (formState_ & kFsShowing) || !form_->HandleAllocated()) return;
     HWND wnd = form_->Handle();
     if ((pos->flags & SWP_HIDEWINDOW) || !::IsWindowVisible(wnd) || ::IsIconic(wnd)) {
@@ -210,6 +214,22 @@ void TSkinProvider::WMWindowPosChanged(TMessage& m) {
     if (movedOrSized || shown || !BorderForm()->Handle()) BorderForm()->UpdateBorderWindow(shown);
     // Raised alone (an activation): the border comes along.
     else if (!(pos->flags & SWP_NOZORDER) && BorderForm()->ZOrderAfter() == wnd) BorderForm()->KeepAboveOwner();
+}
+
+void TSkinProvider::FollowWindowSize() {
+    HWND wnd = Wnd();
+    if (!wnd || !drawNonClientArea_ || !Skinned() || SkinData->Updating || metrics_.IsIconic() ||
+        (formState_ & (kFsMinimizing | kFsRestoring)))
+        return;
+    // A size that changed the client was seen to by WM_SIZE. One that kept it
+    // (a frame put on or taken off round the same client) sends none.
+    if (region_.RegionFitsWindow() && !CacheSizeChanged()) return;
+    SkinData->BgChanged = true;
+    region_.SetPending();
+    menuLine_.ForgetCount();
+    if (!::IsWindowVisible(wnd)) return;
+    region_.RebuildFrame();
+    ::RedrawWindow(wnd, nullptr, nullptr, kRedrawFrameUnerased);
 }
 
 void TSkinProvider::WMMove(TMessage& m) {
@@ -303,6 +323,12 @@ void TSkinProvider::WMShowWindow(TMessage& m) {
     if (m.WParam && wnd && !::IsWindowVisible(wnd) && drawNonClientArea_ && !region_.Frozen() &&
         !metrics_.IsIconic()) {
         if (border_.BorderFormComing()) border_.MakeBorderForm();
+        // The frame the window wears itself goes on now, and the window takes
+        // its shape, so that the window manager is handed the window at its
+        // size and never as one it decorates itself (whose size it would
+        // answer late, and Wine take for the undecorated window's).
+        border_.UpdateWornFrame();
+        if (border_.WornFrame() && (region_.Pending() || !region_.RegionFitsWindow())) region_.RebuildFrame();
         if (BorderForm() && region_.Pending()) region_.UpdateFormRegion(false, true);
     }
     if (m.WParam && wnd && form_->Parent()) {

@@ -187,9 +187,13 @@ void TSkinProvider::WndProcUnskinned(TMessage& m) {
     if (keptForHide) animations_.KeepWindowImageForHide();
     CallPrevious(m);
     if (keptForHide && !(changing->flags & SWP_HIDEWINDOW)) animations_.ForgetHideImage();
-    if (m.Msg == WM_WINDOWPOSCHANGED)
-        if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam); pos && (pos->flags & SWP_HIDEWINDOW))
-            animations_.PlayHide();
+    if (m.Msg == WM_WINDOWPOSCHANGED) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
+        if (pos && (pos->flags & SWP_HIDEWINDOW)) animations_.PlayHide();
+        // The skin went while the form was minimised: the frame it wore comes off at the restore.
+        if (pos && (pos->flags & kWindowStateChanged) && border_.WornFrame() && !::IsIconic(Wnd()))
+            border_.UpdateWornFrame(false);
+    }
 }
 
 bool TSkinProvider::UnskinnedHideAnimationWanted(const WINDOWPOS* pos) {

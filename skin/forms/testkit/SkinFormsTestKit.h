@@ -107,10 +107,11 @@ constexpr const char* kFormGradientKeys =
 constexpr int kCaptionGlowBorder = 6, kCaptionGlowMargin = 2;
 inline std::vector<uint8_t> FormSkin(bool withMasks, TColor formColor = kFormColor, bool soft = false,
                                      const std::string& formKeys = "", bool captionGlows = false,
-                                     int titleHeight = 30, bool scrollTracks = true, int borderWidth = 6) {
+                                     int titleHeight = 30, bool scrollTracks = true, int borderWidth = 6,
+                                     int maxHeight = 0) {
     std::string ini =
         "[GLOBALINFO]\r\nVERSION=10\r\nCOLOR=12632256\r\nMASTERBITMAP=M.BMP\r\nTITLEHEIGHT=" +
-        std::to_string(titleHeight) + "\r\nMAXHEIGHT=0\r\n"
+        std::to_string(titleHeight) + "\r\nMAXHEIGHT=" + std::to_string(maxHeight) + "\r\n"
         "BORDERWIDTH=" + std::to_string(borderWidth) + "\r\n" +
         std::string(soft ? "BORDERMODE=1\r\nFORMOFFSET=4\r\nEXBORDER=!EX.BMP!2!0!0!8!8!8!8\r\n" : "") +
         std::string(captionGlows ? "BICONCLOSEGLOW=1\r\nBICONCLOSEGLOWMARGIN=2\r\nBICONCLOSEGLOW0=!GW.BMP!1!0!0!6!6!6!6\r\n"
