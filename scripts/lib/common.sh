@@ -449,7 +449,7 @@ ad_start_wine_on_display() {
 # and registry, its own bare Xvfb display, and its own display with openbox for
 # the window manager tests. Slot 0 is the environment ad_start_wine and
 # ad_start_wm_display made. CTest hands the slots out as the resource "wine"
-# (the entries' RESOURCE_GROUPS, cmake/AppdeckTargets.cmake) from the spec
+# (the entries' RESOURCE_GROUPS, cmake/AppdeckTargets.cmake) from the resource
 # file $AD_WINE_SLOTS_DIR/resources.json; scripts/lib/wine-exec.sh reads the
 # slot's environment from $AD_WINE_SLOTS_DIR/<id>.env.
 
