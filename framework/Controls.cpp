@@ -1171,7 +1171,11 @@ void TWinControl::WMMove(TMessage& m) {
 }
 
 void TWinControl::WMWindowPosChanged(TMessage& m) {
-    DefaultHandler(m);  // WM_SIZE and WM_MOVE, when the client took a new size or place
+    // WM_SIZE and WM_MOVE come from here, when the client took a new size or
+    // place: a resize handler may free the control on the way.
+    const TComponentLink<TWinControl> self(this);
+    DefaultHandler(m);
+    if (!self.Get()) return;
     const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam);
     if (!handle_ || !pos || (pos->flags & (SWP_NOSIZE | SWP_NOMOVE)) == (SWP_NOSIZE | SWP_NOMOVE) || ::IsIconic(handle_))
         return;

@@ -57,9 +57,15 @@ private:
         auto* form = dynamic_cast<TMessageForm*>(TWinControl::FromHandle(wnd));
         if (!form || !form->Modal()) {
             self->answered_ = nullptr;
+            self->waitedTicks_ = 0;
             return;
         }
         if (wnd != self->answered_) {
+            // The keys a handler presses go to the keyboard focus: the form is
+            // answered once it is the active window (on a busy machine that can
+            // come some ticks after it shows), or after 3 s whatever is active.
+            if (::GetActiveWindow() != wnd && ++self->waitedTicks_ < 100) return;
+            self->waitedTicks_ = 0;
             self->answered_ = wnd;
             self->answeredAt_ = ::GetTickCount();
             ++self->seen_;
@@ -78,6 +84,7 @@ private:
     HWND answered_ = nullptr;
     DWORD answeredAt_ = 0;
     int seen_ = 0;
+    int waitedTicks_ = 0;
     bool busy_ = false;
 };
 
