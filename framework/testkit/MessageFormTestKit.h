@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -63,8 +64,13 @@ private:
         if (wnd != self->answered_) {
             // The keys a handler presses go to the keyboard focus: the form is
             // answered once it is the active window (on a busy machine that can
-            // come some ticks after it shows), or after 3 s whatever is active.
+            // come some ticks after it shows); one still inactive after 3 s is
+            // activated here, and the test's output says so.
             if (::GetActiveWindow() != wnd && ++self->waitedTicks_ < 100) return;
+            if (::GetActiveWindow() != wnd) {
+                std::fprintf(stderr, "message form not active 3 s after it showed: activated by the test\n");
+                ::SetForegroundWindow(wnd);
+            }
             self->waitedTicks_ = 0;
             self->answered_ = wnd;
             self->answeredAt_ = ::GetTickCount();
