@@ -159,10 +159,15 @@ void TSkBorderPart::UpdateWornFrame(bool on) {
 }
 
 void TSkBorderPart::WMNCCalcSize(TMessage& m) {
+    RECT* proposed = !m.LParam ? nullptr
+                     : m.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0]
+                                : reinterpret_cast<RECT*>(m.LParam);
+    const RECT window = proposed ? *proposed : RECT{};
     owner_.CallPrevious(m);
     const TMargins* worn = WornFrame();
-    if (!worn || !m.LParam || ::IsIconic(owner_.Wnd())) return;
-    RECT& client = m.WParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam)->rgrc[0] : *reinterpret_cast<RECT*>(m.LParam);
+    HWND wnd = owner_.Wnd();
+    if (!worn || !proposed || ::IsIconic(wnd)) return;
+    RECT& client = *proposed;
     // The system left its own frame round the client (and its menu bar and
     // scroll bars inside that): the worn frame takes the frame's place.
     const TMargins system = SystemFrameSides();
@@ -170,6 +175,15 @@ void TSkBorderPart::WMNCCalcSize(TMessage& m) {
     client.top += worn->Top - system.Top;
     client.right = std::max(client.left, client.right - LONG(worn->Right - system.Right));
     client.bottom = std::max(client.top, client.bottom - LONG(worn->Bottom - system.Bottom));
+    // The system laid its menu bar out below its own caption: it lies in the
+    // band below the worn title instead, as wide as the client, and the
+    // client starts below its rows there.
+    if ((owner_.Style() & WS_CHILD) || !::GetMenu(wnd)) return;
+    const LONG width = window.right - window.left;
+    const RECT band{worn->Left, worn->Top, std::max<LONG>(worn->Left, width - worn->Right),
+                    worn->Top + ::GetSystemMetrics(SM_CYMENU)};
+    if (const int rows = owner_.MenuLine().LayOutBarAt(band); rows > 0)
+        client.top = std::min(client.bottom, window.top + worn->Top + rows);
 }
 
 }  // namespace ad::skin::forms

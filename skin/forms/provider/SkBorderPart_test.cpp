@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <fstream>
 #include <string>
@@ -207,6 +208,129 @@ TEST(SkBorderPartUnderWindowManager, AMaximisedFormKeepsItsTitleCentredInTheBand
     EXPECT_EQ(provider->TitleLayout().CentreY(), normalCentre);
     EXPECT_EQ(provider->TitleLayout().IconRect().Top, normalIcon.Top);
     EXPECT_EQ(provider->TitleLayout().IconRect().Bottom, normalIcon.Bottom);
+    form.Hide();
+}
+
+// A form with a main menu wearing the frame: its menu line is the band below
+// the worn title, the items' captions show in that band (as the screen shows
+// them, nothing repainted), and a real click on an item, on the band's
+// middle or its lowest row, opens that item's menu below the band.
+TEST(SkBorderPartUnderWindowManager, TheMenuLinesItemsShowAndOpenInTheBandBelowTheTitle) {
+    if (!ad::test::RunsInWindowManagerCopy()) return;
+    ASSERT_TRUE(ad::test::RunXTool("mousemove --sync 0 0")) << "xdotool is missing: scripts/test.sh installs it";
+    TFormSkinFixture skin;
+    skin.Write("B6T34", FormSkin(true, kFormColor, false, "", false, 34, true, 6));
+    skin.Manager->SetSkinName("B6T34");
+    skin.Manager->SetExtendedBorders(true);
+    TForm form(nullptr);
+    auto* menu = new TMainMenu(&form);
+    menu->Items().Add("&File")->Add("&Open");
+    menu->Items().Add("&Help")->Add("&About");
+    form.SetMenu(menu);
+    form.BorderStyle = TFormBorderStyle::bsSingle;
+    form.SetBounds(200, 150, 360, 240);
+    form.SetCaption("Menu form");
+    form.Show();
+    HWND wnd = form.Handle();
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, kFrameSettleMs));
+    TSkinProvider* provider = ProviderOf(form);
+    ASSERT_TRUE(provider && provider->Border().WornFrame());
+    const TMargins worn = *provider->Border().WornFrame();
+    ASSERT_EQ(worn.Top, 34);
+    // The band: from the worn title's bottom to the client's top.
+    const RECT window = ad::test::WindowRectOf(wnd);
+    POINT clientOrigin{0, 0};
+    ::ClientToScreen(wnd, &clientOrigin);
+    const int bandTop = worn.Top, bandBottom = clientOrigin.y - window.top;
+    EXPECT_GE(bandBottom - bandTop, provider->MenuLine().Height()) << "a row of the menu line";
+    EXPECT_LE(bandBottom - bandTop, provider->MenuLine().Height() + 2);
+
+    // The system's menu bar and its items lie in the band (the system keeps
+    // a row above its items).
+    MENUBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(::GetMenuBarInfo(wnd, OBJID_MENU, 0, &bar));
+    EXPECT_LE(std::abs(bar.rcBar.top - window.top - bandTop), 1) << "the menu bar's top";
+    EXPECT_EQ(bar.rcBar.left - window.left, worn.Left);
+    RECT items[2]{};
+    for (UINT i = 0; i < 2; ++i) {
+        ASSERT_TRUE(::GetMenuItemRect(wnd, menu->Handle(), i, &items[i]));
+        EXPECT_GE(items[i].top - window.top, bandTop) << "item " << i;
+        EXPECT_LE(items[i].bottom - window.top, bandBottom) << "item " << i;
+    }
+
+    // Each item's caption shows in the band, centred where the item lies.
+    struct TInk {
+        int Top = -1, Bottom = -1;
+    };
+    auto inkOf = [&](const TShownFrame& shown, const RECT& item) {
+        TInk ink;
+        const int right = shown.Width - worn.Right - 2;
+        for (int y = bandTop; y < bandBottom; ++y) {
+            const uint32_t band = shown.Pixels[size_t(y * shown.Width + right)];
+            for (int x = item.left - window.left; x < item.right - window.left; ++x)
+                if (shown.Pixels[size_t(y * shown.Width + x)] != band) {
+                    if (ink.Top < 0) ink.Top = y;
+                    ink.Bottom = y + 1;
+                    break;
+                }
+        }
+        return ink;
+    };
+    auto centred = [&](const TInk& ink, const RECT& item) {
+        const int top = item.top - window.top, bottom = item.bottom - window.top;
+        return ink.Top >= top && ink.Bottom <= bottom && std::abs((ink.Top + ink.Bottom) - (top + bottom)) <= 4;
+    };
+    TShownFrame shown;
+    ad::test::PumpUntil(
+        [&] {
+            shown = FrameOnScreen(wnd);
+            return shown.Height >= bandBottom && centred(inkOf(shown, items[0]), items[0]) &&
+                   centred(inkOf(shown, items[1]), items[1]);
+        },
+        kFrameSettleMs);
+    ASSERT_GE(shown.Height, bandBottom);
+    for (int i = 0; i < 2; ++i) {
+        const TInk ink = inkOf(shown, items[i]);
+        EXPECT_TRUE(centred(ink, items[i])) << "item " << i << ": ink on rows " << ink.Top << " to " << ink.Bottom
+                                  << ", the band " << bandTop << " to " << bandBottom;
+    }
+
+    // A click through the X server opens the item's menu: the popup's place
+    // is read from inside the menu's loop, which the click then ends.
+    struct TClick {
+        const char* Where;
+        int Item, Row;  // the row in window coordinates
+    };
+    const TClick clicks[] = {
+        {"the band's lowest row under the first item", 0, bandBottom - 1},
+        {"the band's middle under the second item", 1, (bandTop + bandBottom) / 2},
+        {"the first item's top row", 0, int(items[0].top - window.top)},
+    };
+    static RECT opened;
+    for (const TClick& click : clicks) {
+        SCOPED_TRACE(click.Where);
+        opened = RECT{};
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR, DWORD) {
+            HWND popup = ::FindWindowW(L"#32768", nullptr);
+            if (!popup || !::IsWindowVisible(popup)) return;
+            ::GetWindowRect(popup, &opened);
+            ::EndMenu();
+        });
+        const RECT& item = items[click.Item];
+        ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + ad::test::XAt((item.left + item.right) / 2, window.top + click.Row) +
+                                       " click 1"));
+        const bool open = ad::test::PumpUntil([&] { return opened.right > opened.left; }, kFrameSettleMs);
+        ::KillTimer(nullptr, timer);
+        EXPECT_TRUE(open) << "the click opens the item's menu";
+        if (open) {
+            EXPECT_NEAR(opened.left, item.left, 3) << "the menu of the item clicked";
+            EXPECT_GE(opened.top, window.top + bandBottom - 1) << "the menu opens below the band";
+        }
+        ad::test::PumpUntil([] { HWND p = ::FindWindowW(L"#32768", nullptr); return !p || !::IsWindowVisible(p); },
+                            kFrameSettleMs);
+    }
+    ad::test::RunXTool("mousemove --sync 0 0");
     form.Hide();
 }
 

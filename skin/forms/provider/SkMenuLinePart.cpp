@@ -14,6 +14,10 @@
 #include "skin/forms/SkinMenus.h"
 #include "skin/forms/provider/SkinProvider.h"
 
+// user32's drawing of a menu bar at a place given (measuring it there when
+// its size is not known), which the headers do not declare.
+extern "C" DWORD WINAPI DrawMenuBarTemp(HWND wnd, HDC dc, RECT* place, HMENU menu, HFONT font);
+
 namespace ad::skin::forms {
 
 TSkMenuLinePart::TSkMenuLinePart(TSkinProvider& owner) : TSkProviderPart(owner) {}
@@ -112,6 +116,24 @@ int TSkMenuLinePart::Count() {
     const int b = item.bottom;
     count_ = b < t ? (t - b) / (::GetSystemMetrics(SM_CYMENU) - 2) + 1 : 1;
     return count_;
+}
+
+int TSkMenuLinePart::LayOutBarAt(const RECT& band) {
+    HWND wnd = owner_.Wnd();
+    HMENU bar = wnd ? ::GetMenu(wnd) : nullptr;
+    if (!bar || ::GetMenuItemCount(bar) <= 0) return 0;
+    // A change of an item makes the system measure the bar again at the next
+    // drawing, and the drawing given a place measures it there.
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA;
+    if (!::GetMenuItemInfoW(bar, 0, TRUE, &info) || !::SetMenuItemInfoW(bar, 0, TRUE, &info)) return 0;
+    WindowDC screen(nullptr);
+    OwnedMemoryDC dc(::CreateCompatibleDC(screen.Get()));
+    if (!dc) return 0;
+    RECT place = band;
+    ForgetCount();
+    return int(DrawMenuBarTemp(wnd, dc.Get(), &place, bar, nullptr));
 }
 
 bool TSkMenuLinePart::PaintedBySkin() {

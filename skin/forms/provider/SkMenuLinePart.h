@@ -59,6 +59,12 @@ public:
     // the skin does not paint the line.
     void PaintSystemBar();
 
+    // The system lays the bar out below its own caption: under a frame of
+    // another title height the bar is laid out again at band (window
+    // coordinates, one row high), where the system then places, draws and
+    // hits its items and opens their menus. The rows' height it takes.
+    int LayOutBarAt(const RECT& band);
+
     // ---- An item drawn hot by the system ----
     // A menu item was drawn (WM_DRAWITEM): a bar item of the form's main menu
     // drawn hot or selected is remembered (the system does not draw it normal
