@@ -264,7 +264,34 @@ int TListView::SelectedIndex() {
     return selected_;
 }
 
-void TListView::SetSelectedIndex(int index) {
+// Where the list shows: its top row in a report, the view's origin among icons.
+TListView::ViewPlace TListView::Place() {
+    ViewPlace place{};
+    if (!::SendMessageW(handle_, LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&place.origin)))
+        place.top = static_cast<int>(::SendMessageW(handle_, LVM_GETTOPINDEX, 0, 0));
+    return place;
+}
+
+bool TListView::ShowsItsStart() {
+    if (!HandleAllocated()) return true;
+    const ViewPlace place = Place();
+    return place.top == 0 && place.origin.x == 0 && place.origin.y == 0;
+}
+
+// The list moves back to a place it showed before (an icon view's origin is
+// its scroll position, negated).
+void TListView::ScrollBackTo(const ViewPlace& before) {
+    const ViewPlace now = Place();
+    int dx = now.origin.x - before.origin.x, dy = now.origin.y - before.origin.y;
+    if (before.top != now.top && itemCount_ > 0) {
+        RECT row{LVIR_BOUNDS, 0, 0, 0};
+        if (::SendMessageW(handle_, LVM_GETITEMRECT, static_cast<WPARAM>(now.top), reinterpret_cast<LPARAM>(&row)))
+            dy = (before.top - now.top) * (row.bottom - row.top);
+    }
+    if (dx != 0 || dy != 0) ::SendMessageW(handle_, LVM_SCROLL, static_cast<WPARAM>(dx), static_cast<LPARAM>(dy));
+}
+
+void TListView::SetSelectedIndex(int index, bool bringInSight) {
     selected_ = index;
     if (!HandleAllocated()) return;
     LVITEMW item{};
@@ -282,9 +309,13 @@ void TListView::SetSelectedIndex(int index) {
         }
     }
     if (index >= 0 && index < itemCount_) {
+        // Wine's list scrolls to the row that takes the focus: a list kept
+        // where it shows is moved back.
+        const ViewPlace before = Place();
         item.state = LVIS_SELECTED | LVIS_FOCUSED;
         ::SendMessageW(handle_, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-        ::SendMessageW(handle_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+        if (bringInSight) ::SendMessageW(handle_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+        else ScrollBackTo(before);
     }
 }
 

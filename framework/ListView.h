@@ -92,7 +92,11 @@ public:
     // rows added now show only through the bar.
     bool RowsFillSight() const;
     int SelectedIndex();  // -1 without a selection
-    void SetSelectedIndex(int index);
+    // The row gets the selection and the focus; the list scrolls to it, or,
+    // without bringInSight, stays where it shows.
+    void SetSelectedIndex(int index, bool bringInSight = true);
+    // Whether the list shows its first rows: nobody has scrolled it away.
+    bool ShowsItsStart();
     void SetLargeImages(TImageList* images);
     void SetSmallImages(TImageList* images);
     bool RowSelect = true;   // set before the window is made
@@ -116,6 +120,12 @@ private:
     void SendItemCount(bool changed = true);  // the count to the window (when changed), its icons placed
     void InvalidateRowsInSight(int first);    // the rows from first on that show
     void FillUnderHeader(HDC dc);
+    struct ViewPlace {
+        int top = 0;       // a report's top row
+        POINT origin{};    // an icon view's origin
+    };
+    ViewPlace Place();
+    void ScrollBackTo(const ViewPlace& before);
 
     struct Column {
         std::string Caption;

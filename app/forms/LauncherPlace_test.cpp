@@ -65,6 +65,25 @@ void ClickMiddle(TWinControl* control) {
         ClickAt(control->Handle(), POINT{control->Width() / 2, control->Height() / 2});
 }
 
+// Notches of the mouse wheel turned towards the user over the middle of a
+// window, then the messages they bring.
+void WheelDown(HWND wnd, int notches) {
+    RECT r{};
+    ::GetClientRect(wnd, &r);
+    POINT middle{r.right / 2, r.bottom / 2};
+    ::ClientToScreen(wnd, &middle);
+    test::MoveMouseTo(middle);
+    test::PumpPending();
+    for (int i = 0; i < notches; ++i) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+        ::SendInput(1, &in, sizeof in);
+        test::PumpPending();
+    }
+}
+
 // Keys, then the messages they bring.
 void Key(WORD vk, WORD modifier = 0) {
     test::InputKey(vk, modifier);
@@ -588,7 +607,9 @@ TEST_F(LauncherPlace, ASaveReloadsTheCategoryWithoutWaitingForTheScan) {
 // and the toolbar's actions are on and act on it (Enter in the list starts
 // it); a row clicked before it is back stays chosen, the list does not jump
 // to the kept program, and Enter starts the clicked one; a view switch before
-// it is back carries it over, selected once its row arrives; an import
+// it is back carries it over, selected once its row arrives; a list the
+// user has scrolled with the wheel meanwhile (in view 3 or, after a view
+// switch, in view 2) stays where it was when the row arrives; an import
 // meanwhile (after a view switch too) lists its own category with no row
 // selected, whatever names it holds.
 TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
@@ -630,6 +651,7 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
         std::function<void()> meanwhile;  // before the kept program's row is back
         std::string selected;             // once the scan has ended
         bool launchSelected;              // Enter then starts the selected program
+        bool placeKept = false;           // the list stays where the user scrolled it
     } cases[] = {
         {"Enter at once", [&] { EXPECT_EQ(launchByEnter(), kept); }, kept, false},
         {"a row clicked", [&] { ClickRow(1); }, RowName(1), true},
@@ -639,6 +661,19 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
              Key('2', VK_MENU);
              import();
          }, "(none)", false},
+        {"three wheel notches down", [&] { WheelDown(f.lv2->Handle(), 3); }, kept, false, true},
+        {"Alt+2, then three wheel notches down", [&] {
+             Key('2', VK_MENU);  // the scan starts again: rows enough to scroll first
+             test::PumpUntil([&] { return f.lv2->RowsFillSight() || !f.Worker->IsWorking(); }, 10000);
+             WheelDown(f.lv2->Handle(), 3);
+         }, kept, false, true},
+    };
+    // Where the list shows: its top row (a report) and its origin (icons).
+    const auto place = [&] {
+        POINT origin{};
+        ::SendMessageW(f.lv2->Handle(), LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin));
+        return Format("top %d, origin %d,%d, bar %d", static_cast<int>(::SendMessageW(f.lv2->Handle(), LVM_GETTOPINDEX, 0, 0)),
+                      static_cast<int>(origin.x), static_cast<int>(origin.y), ::GetScrollPos(f.lv2->Handle(), SB_VERT));
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -663,7 +698,15 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
         ASSERT_LT(f.lv2->ItemCount(), kPrograms);
         EXPECT_EQ(Place(), "header " + kept + ", selected (none), Launch on, Edit on");
         c.meanwhile();
+        const std::string scrolled = place();
+        if (c.placeKept) {
+            ASSERT_TRUE(f.Worker->IsWorking()) << "the scan ended before the list was scrolled";
+            ASSERT_NE(scrolled, "top 0, origin 0,0, bar 0") << "the wheel did not scroll the list";
+        }
         WaitForScan();
+        if (c.placeKept) {
+            EXPECT_EQ(place(), scrolled) << "the list moved from the user's place";
+        }
         EXPECT_EQ(RowName(f.lv2->SelectedIndex()), c.selected);
         EXPECT_EQ(f.Label1->Caption(), c.selected == "(none)" ? "" : c.selected);
         if (c.launchSelected) {

@@ -169,8 +169,9 @@ void TfrmAppdeck::SelectArrivedRow(size_t first) {
             scan_.selectRow = false;
             scan_.kept.reset();
             // The row goes from unselected to selected, and the list's notice
-            // of it shows it in the preview with its actions.
-            lv2->SetSelectedIndex(static_cast<int>(i));
+            // of it shows it in the preview with its actions. The list
+            // scrolls to it unless the user has scrolled it meanwhile.
+            lv2->SetSelectedIndex(static_cast<int>(i), lv2->ShowsItsStart());
             return;
         }
 }
@@ -243,8 +244,9 @@ void TfrmAppdeck::WorkerWorkComplete(TBackgroundWorker*, bool Cancelled) {
         // new last row. The row goes from unselected to selected, and the
         // list's notice of it shows it in the preview: its icon is looked up
         // once. The list paints the row with its next paint, apart from this
-        // message.
-        lv2->SetSelectedIndex(scan_.removedRow >= 0 ? std::min(scan_.removedRow, lv2->ItemCount() - 1) : 0);
+        // message. A list the user has scrolled meanwhile stays where it is.
+        lv2->SetSelectedIndex(scan_.removedRow >= 0 ? std::min(scan_.removedRow, lv2->ItemCount() - 1) : 0,
+                              lv2->ShowsItsStart());
     } else if (scan_.keepPlace) {
         lv2Click(lv2);  // the kept program is gone: the preview and the row actions follow the list
     }
