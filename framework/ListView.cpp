@@ -310,8 +310,8 @@ void TListView::SetSelectedIndex(int index, bool bringInSight) {
     }
     if (index >= 0 && index < itemCount_) {
         // Wine's list scrolls to the row that takes the focus: a list kept
-        // where it shows is moved back.
-        const ViewPlace before = Place();
+        // where it shows is moved back (the place is read only for that).
+        const ViewPlace before = bringInSight ? ViewPlace{} : Place();
         item.state = LVIS_SELECTED | LVIS_FOCUSED;
         ::SendMessageW(handle_, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
         if (bringInSight) ::SendMessageW(handle_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);

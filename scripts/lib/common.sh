@@ -526,12 +526,7 @@ ad_start_wine_slots() {
     rm -f "$AD_WINE_SLOTS_DIR"/*.env "$AD_WINE_SLOTS_DIR"/*.pids
     trap 'ad_stop_wine_slots; ad_stop_wine' EXIT
     ad_write_wine_slot_env 0
-    local starting=()
-    for ((k = 1; k < count; k++)); do
-        ad_start_wine_slot "$k" &
-        starting+=($!)
-    done
-    [ ${#starting[@]} -eq 0 ] || wait "${starting[@]}" || true
+    ad_for_each_wine_slot "$count" ad_start_wine_slot
     local ids=() spec
     for ((k = 0; k < count; k++)); do
         if [ -f "$AD_WINE_SLOTS_DIR/$k.env" ]; then ids+=("{\"id\":\"$k\",\"slots\":1}")
@@ -544,16 +539,22 @@ ad_start_wine_slots() {
 
 # ad_prepare_wine_slots <count>: the slots' prefixes, before ad_start_wine.
 ad_prepare_wine_slots() {
-    local count=$1 k
+    local count=$1
     ad_wine_env
     ad_ensure_prefix
     export AD_WINE_SLOTS_DIR=$AD_BUILD/wine/slots
-    local making=()
+    ad_for_each_wine_slot "$count" ad_make_wine_slot_prefix
+}
+
+# ad_for_each_wine_slot <count> <function>: runs the function for slots
+# 1..count-1 side by side, and waits for all of them.
+ad_for_each_wine_slot() {
+    local count=$1 run=$2 k running=()
     for ((k = 1; k < count; k++)); do
-        ad_make_wine_slot_prefix "$k" &
-        making+=($!)
+        "$run" "$k" &
+        running+=($!)
     done
-    [ ${#making[@]} -eq 0 ] || wait "${making[@]}" || true
+    [ ${#running[@]} -eq 0 ] || wait "${running[@]}" || true
 }
 
 # Stops exactly the processes ad_start_wine_slots started.
