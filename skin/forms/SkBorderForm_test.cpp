@@ -21,6 +21,8 @@
 #include "skin/forms/SkGlowForm.h"
 #include "skin/forms/SkinFormMetrics.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
+#include "skin/forms/testkit/TitleDragTestKit.h"
+#include "skin/forms/testkit/WaitTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/WindowManagerRun.h"
 
@@ -454,16 +456,19 @@ TEST(SkBorderForm, TheFormsControlsShowOnTheScreenThroughTheBorder) {
         panel->SetBounds(10, 10, 120, 80);
         ad::test::PumpPending();
         trigger.act(f);
-        // The display takes the image when the thread waits.
-        for (int i = 0; i < 5; ++i) {
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-            ad::test::PumpPending();
-        }
+        // The display takes the image when the thread waits: the screen is
+        // read until it shows the panel, nothing repainted to help it.
         POINT centre{60, 50};
         ::ClientToScreen(panel->Handle(), &centre);
-        HDC screen = ::GetDC(nullptr);
-        const COLORREF shown = ::GetPixel(screen, centre.x, centre.y);
-        ::ReleaseDC(nullptr, screen);
+        COLORREF shown = CLR_INVALID;
+        ad::test::PumpUntil(
+            [&] {
+                HDC screen = ::GetDC(nullptr);
+                shown = ::GetPixel(screen, centre.x, centre.y);
+                ::ReleaseDC(nullptr, screen);
+                return shown == COLORREF(0x2080E0);
+            },
+            test::kWaitMs);
         EXPECT_EQ(shown, COLORREF(0x2080E0));
     }
 }
@@ -967,8 +972,12 @@ void FrameStacksAndActivatesWithItsForm(TFormBorderStyle style) {
     form.SetBounds(300, 200, 440, 260);
     form.SetCaption("Framed form");
     form.Show();
-    ad::test::PumpUntil([] { return false; }, 1000);
     HWND wnd = form.Handle();
+    // The window manager has mapped the form and said what frame it adds.
+    WaitWindowManagersAnswer(wnd);
+    ad::test::PumpUntil(
+        [] { return ad::test::HostShellOutput(L"xprop -name 'Framed form' _NET_FRAME_EXTENTS").find("= ") != std::string::npos; },
+        kWaitMs);
     const RECT window = ad::test::WindowRectOf(wnd);
     POINT client{0, 0};
     ::ClientToScreen(wnd, &client);
@@ -983,42 +992,66 @@ void FrameStacksAndActivatesWithItsForm(TFormBorderStyle style) {
                                            std::to_wstring(window.bottom - window.top + 160) + L"+" +
                                            std::to_wstring(window.left - 120) + L"+" + std::to_wstring(window.top - 80) +
                                            L" over"));
-    ad::test::PumpUntil([] { return false; }, 1500);
-    ad::test::RunXTool("mousemove " + XAt(window.left - 100, window.top + 120) + " click 1");
-    ad::test::PumpUntil([] { return false; }, 1000);
+    WaitOtherProgramShown(L"xmessage");
+    RunXToolToEnd("mousemove " + XAt(window.left - 100, window.top + 120) + " click 1");
+    const std::pair<const char*, POINT> overlapped[] = {{"title", title}, {"left edge", leftEdge}, {"bottom edge", bottomEdge}};
+    // Until the window manager has activated and raised xmessage.
+    ad::test::PumpUntil(
+        [&] {
+            if (ad::test::XActiveWindowName() != "xmessage") return false;
+            for (const auto& [name, p] : overlapped)
+                if (ad::test::XWindowNameAt(p.x, p.y) != "xmessage") return false;
+            return true;
+        },
+        kWaitMs);
     ASSERT_EQ(ad::test::XActiveWindowName(), "xmessage");
-    for (const auto& [name, p] : {std::pair{"title", title}, {"left edge", leftEdge}, {"bottom edge", bottomEdge}})
+    for (const auto& [name, p] : overlapped)
         EXPECT_EQ(ad::test::XWindowNameAt(p.x, p.y), "xmessage") << "the frame's " << name << " shows over it";
 
-    ad::test::RunXTool("mousemove " + XAt(freeTitle.x, freeTitle.y) + " click 1");
-    ad::test::PumpUntil([] { return false; }, 1000);
+    RunXToolToEnd("mousemove " + XAt(freeTitle.x, freeTitle.y) + " click 1");
+    // Until the window manager has activated and raised the form.
+    ad::test::PumpUntil(
+        [&] {
+            return ::GetForegroundWindow() == wnd && ad::test::XActiveWindowName() == "Framed form" &&
+                   ad::test::XFocusName() == "Framed form";
+        },
+        kWaitMs);
     EXPECT_EQ(ad::test::XActiveWindowName(), "Framed form") << "after a click on the title";
     EXPECT_EQ(ad::test::XFocusName(), "Framed form") << "after a click on the title";
     EXPECT_EQ(::GetForegroundWindow(), wnd);
     EXPECT_EQ(ad::test::XWindowNameAt(title.x, title.y), "Framed form") << "raised over xmessage";
 
     const RECT before = ad::test::WindowRectOf(wnd);
-    ad::test::RunXTool("mousemove " + XAt(freeTitle.x, freeTitle.y) + " mousedown 1 sleep 0.3 mousemove " +
-                       XAt(freeTitle.x + 20, freeTitle.y + 10) + " sleep 0.2 mousemove " +
-                       XAt(freeTitle.x + 60, freeTitle.y + 40) + " sleep 0.3 mouseup 1 sleep 0.3 mousemove " +
-                       XAt(freeTitle.x + 160, freeTitle.y + 140) + " sleep 0.3 mousemove " +
-                       XAt(freeTitle.x + 200, freeTitle.y + 100));
-    ad::test::PumpUntil([] { return false; }, 2500);
+    // Until xdotool has ended, its last move (into the form, where the drag
+    // should leave it) has reached the program, and the window manager's
+    // last answer has been handled.
+    const POINT last{freeTitle.x + 200, freeTitle.y + 100};
+    TPointerMarks marks;
+    RunXToolToEnd("mousemove " + XAt(freeTitle.x, freeTitle.y) + " mousedown 1 sleep 0.3 mousemove " +
+                  XAt(freeTitle.x + 20, freeTitle.y + 10) + " sleep 0.2 mousemove " +
+                  XAt(freeTitle.x + 60, freeTitle.y + 40) + " sleep 0.3 mouseup 1 sleep 0.3 mousemove " +
+                  XAt(freeTitle.x + 160, freeTitle.y + 140) + " sleep 0.3 mousemove " +
+                  XAt(last));
+    marks.WaitSeen(last, "at the drag's end");
+    WaitWindowManagersAnswer(wnd);
     const RECT dragged = ad::test::WindowRectOf(wnd);
     EXPECT_EQ(dragged.left - before.left, 60) << "the drag ends where the button is let go";
     EXPECT_EQ(dragged.top - before.top, 40) << "the drag ends where the button is let go";
 
-    const POINT moved{freeTitle.x + 60, freeTitle.y + 40};
+    const POINT moved{freeTitle.x + 60, freeTitle.y + 40}, away{moved.x + 120, moved.y + 90};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE("a click on the title, then the pointer away, " + std::to_string(i + 1));
-        ad::test::RunXTool("mousemove " + XAt(moved.x, moved.y) + " click 1 sleep 0.3 mousemove " +
-                           XAt(moved.x + 120, moved.y + 90));
-        ad::test::PumpUntil([] { return false; }, 1300);
+        // Until the move away (still over the form) has reached the program
+        // and the window manager's last answer has been handled.
+        marks.Clear();
+        RunXToolToEnd("mousemove " + XAt(moved.x, moved.y) + " click 1 sleep 0.3 mousemove " + XAt(away));
+        marks.WaitSeen(away, "away from the title");
+        WaitWindowManagersAnswer(wnd);
         const RECT now = ad::test::WindowRectOf(wnd);
         EXPECT_EQ(now.left, dragged.left);
         EXPECT_EQ(now.top, dragged.top);
         // A window left following the pointer lets go at the next click.
-        if (now.left != dragged.left) ad::test::RunXTool("click 1");
+        if (now.left != dragged.left) RunXToolToEnd("click 1");
     }
     form.Hide();
 }

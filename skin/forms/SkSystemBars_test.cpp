@@ -23,6 +23,7 @@
 #include "skin/engine/testkit/AszTestWriter.h"
 #include "skin/engine/testkit/BmpTestWriter.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
+#include "skin/forms/testkit/WaitTestKit.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -135,15 +136,25 @@ TBarPoints VerticalBarPoints(HWND wnd) {
     return p;
 }
 
-// Runs the input and waits until the control's first line moved past where it was.
-bool Scrolls(HWND wnd, const std::string& input) {
+// Runs the input, which ends with the button let go at release, and waits
+// until the control's first line moved past where it was; then until the
+// release has reached the program and the press has ended.
+bool Scrolls(HWND wnd, const std::string& input, POINT release) {
     const int before = TopLine(wnd);
-    if (!ad::test::RunXTool(input)) return false;
-    const bool moved = ad::test::PumpUntil([&] { return TopLine(wnd) > before; }, 2500);
-    // The rest of the input: the press ends.
-    ad::test::PumpUntil([&] { return ::GetCapture() != wnd; }, 2000);
-    ad::test::PumpUntil([] { return false; }, 100);
+    test::TPointerMarks marks;
+    if (!test::RunXToolToEnd(input)) return false;
+    const bool moved = ad::test::PumpUntil([&] { return TopLine(wnd) > before; }, test::kWaitMs);
+    marks.WaitReleased(release, "at the end of the input");
+    test::WaitFor([&] { return ::GetCapture() != wnd; }, "the press to end");
+    test::PostedSoFarHandled();
     return moved;
+}
+
+// The pointer put back in the screen's corner at a test's end, once the
+// display has it there and what it brought has run.
+void PointerToTheCorner() {
+    test::RunXToolToEnd("mousemove --sync 0 0");
+    test::PostedSoFarHandled();
 }
 
 // Arrow, page area and thumb each scroll the memo and the list view, with
@@ -166,21 +177,23 @@ TEST(SkSystemBarsXInput, ArrowPageAndThumbScrollWithOrWithoutTheSkinsTracks) {
             ASSERT_EQ(TopLine(wnd), 0);
             TBarPoints bar = VerticalBarPoints(wnd);
             ASSERT_GT(bar.Length, 0);
-            EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + XAt(bar.DownArrow) + " click --repeat 3 --delay 120 1"))
+            EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + XAt(bar.DownArrow) + " click --repeat 3 --delay 120 1",
+                                bar.DownArrow))
                 << "the down arrow";
             bar = VerticalBarPoints(wnd);
-            EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + XAt(bar.PageDown) + " click 1")) << "the page area";
+            EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + XAt(bar.PageDown) + " click 1", bar.PageDown))
+                << "the page area";
             bar = VerticalBarPoints(wnd);
             const POINT to{bar.Thumb.x, bar.Thumb.y + bar.Length / 4};
             EXPECT_TRUE(Scrolls(wnd, "mousemove --sync " + XAt(bar.Thumb) + " mousedown 1 sleep 0.1 mousemove --sync " +
                                          XAt({to.x, (bar.Thumb.y + to.y) / 2}) + " sleep 0.1 mousemove --sync " +
-                                         XAt(to) + " sleep 0.1 mouseup 1"))
+                                         XAt(to) + " sleep 0.1 mouseup 1",
+                                to))
                 << "the thumb";
             EXPECT_NE(::GetCapture(), wnd);
         }
     }
-    ad::test::RunXTool("mousemove --sync 0 0");
-    ad::test::PumpUntil([] { return false; }, 200);
+    PointerToTheCorner();
 }
 
 // How many pixels of two images of one size differ.
@@ -215,17 +228,24 @@ TEST(SkSystemBarsXInput, ThePointerLeavingAListLeavesItsRowsPainted) {
         ASSERT_GT(Ink(before), 100) << "the rows' text";
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(round);
-            ad::test::RunXTool("mousemove --sync " + XAt({(r.left + r.right) / 2 - 30, (r.top + r.bottom) / 2}) +
-                               " sleep 0.25 mousemove --sync " + XAt(outside));
-            ad::test::PumpUntil([] { return false; }, 700);  // the way in and out, and the hover's timer
+            const POINT inside{(r.left + r.right) / 2 - 30, (r.top + r.bottom) / 2};
+            test::TPointerMarks marks;
+            test::RunXToolToEnd("mousemove --sync " + XAt(inside) + " sleep 0.25 mousemove --sync " + XAt(outside));
+            // The way in and out: both moves have reached the program, the
+            // list has had its leave and the skin's hover check has let it
+            // go; then what those brought has been painted.
+            marks.WaitSeen(inside, "into the list");
+            marks.WaitSeen(outside, "out of the list");
+            test::WaitFor([&] { return !test::TracksThePointer(wnd); }, "the list's pointer leave");
+            test::WaitFor([&] { return f.skin.Manager->HoverWindow() != wnd; }, "the skin's hover to let the list go");
+            test::PaintsDone(f.form->Handle());
             EXPECT_EQ(Differing(ad::test::ClientPixels(wnd), before), 0);
         }
         ::SendMessageW(wnd, WM_NCPAINT, 1, 0);
         ad::test::PumpPending();
         EXPECT_EQ(Differing(ad::test::ClientPixels(wnd), before), 0) << "the whole frame painted";
     }
-    ad::test::RunXTool("mousemove --sync 0 0");
-    ad::test::PumpUntil([] { return false; }, 200);
+    PointerToTheCorner();
 }
 
 // The vertical bar's rectangle in window coordinates, as it shows.
@@ -456,8 +476,19 @@ TEST(SkSystemBarsXInput, ASkinnedBarStaysTheSkinsWhenThePointerLeavesIt) {
             for (const auto& [step, to] : {std::pair{"from the bar into the rows", rows},
                                            std::pair{"from the bar out of the control", outside}}) {
                 SCOPED_TRACE(step);
-                ad::test::RunXTool("mousemove --sync " + XAt(over));
-                ad::test::PumpUntil([] { return false; }, 300);  // the hover's notices and their frame paint
+                test::TPointerMarks marks;
+                test::RunXToolToEnd("mousemove --sync " + XAt(over));
+                // The move has reached the program, the bar's arrow is hot
+                // (its hover timer ran) and the frame's paint is done.
+                marks.WaitSeen(over, "over the bar");
+                const int kind = vertical ? SB_VERT : SB_HORZ;
+                test::WaitFor(
+                    [&] {
+                        const adapters::TSkScrollMouse& m = adapters::ScrollMouse();
+                        return m.Window == wnd && m.HotBar == kind && m.HotPart != controls::spNone;
+                    },
+                    "the bar's arrow to turn hot");
+                test::PaintsDone(f.form->Handle());
                 // With the pointer over the bar, the content moves a line and
                 // back, as a list's does while it fills or the keyboard or the
                 // wheel scroll it: the control sets its bars' scroll info
@@ -474,19 +505,35 @@ TEST(SkSystemBarsXInput, ASkinnedBarStaysTheSkinsWhenThePointerLeavesIt) {
                     ::SendMessageW(wnd, LVM_SETITEMCOUNT, count + 1, LVSICF_NOSCROLL);
                     ::SendMessageW(wnd, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
                 }
-                ad::test::PumpUntil([] { return false; }, 100);
+                test::PaintsDone(f.form->Handle());  // the bars' look, posted once per burst, has run
                 const std::vector<ad::test::TPrintedImage> before = shownBars();
                 for (const ad::test::TPrintedImage& b : before)
                     ASSERT_GT(ad::test::CountPixels(b, RECT{0, 0, b.Width, b.Height}, kArrowColor), 0) << "the skin's arrows";
-                ad::test::RunXTool("mousemove --sync " + XAt(to));
-                ad::test::PumpUntil([] { return false; }, 400);  // the leave, and the hover timer's end
+                marks.Clear();
+                test::RunXToolToEnd("mousemove --sync " + XAt(to));
+                // The leave: the move has reached the program and the bar's
+                // hover timer has ended; out of the control, the control has
+                // had its pointer leave and the skin's hover check has let
+                // it go; then what those brought has been painted.
+                marks.WaitSeen(to, "off the bar");
+                test::WaitFor(
+                    [&] {
+                        const adapters::TSkScrollMouse& m = adapters::ScrollMouse();
+                        return m.Window != wnd || m.HotBar == -1;
+                    },
+                    "the bar's hover to end");
+                if (to.x == outside.x && to.y == outside.y) {
+                    test::WaitFor([&] { return !test::TracksThePointer(wnd); }, "the control's pointer leave");
+                    test::WaitFor([&] { return f.skin.Manager->HoverWindow() != wnd; },
+                                  "the skin's hover to let the control go");
+                }
+                test::PaintsDone(f.form->Handle());
                 const std::vector<ad::test::TPrintedImage> now = shownBars();
                 for (size_t i = 0; i < bars.size(); ++i) EXPECT_EQ(Differing(now[i], before[i]), 0) << "bar " << i;
             }
         }
     }
-    ad::test::RunXTool("mousemove --sync 0 0");
-    ad::test::PumpUntil([] { return false; }, 200);
+    PointerToTheCorner();
 }
 
 // A skinned form holding a memo with both bars, in a skin with the scroll

@@ -13,6 +13,7 @@
 #include "framework/StdCtrls.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "skin/forms/testkit/TitleDragTestKit.h"
+#include "skin/forms/testkit/WaitTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/WindowManagerRun.h"
 
@@ -35,8 +36,8 @@ struct TTitledForm {
         form.SetBounds(300, 200, 440, 260);
         form.SetCaption("Held drag");
         form.Show();
-        WaitMs(1000);
         wnd = form.Handle();
+        WaitShownAndActive(wnd, "Held drag");
     }
     ~TTitledForm() { form.Hide(); }
     TFormSkinFixture skin;
@@ -53,7 +54,7 @@ TEST(SkHeldCaptionDragUnderWindowManager, AChildFormMovesExactlyAsFarAsThePointe
     host.SetBounds(150, 100, 700, 520);
     host.SetCaption("Host");
     host.Show();
-    WaitMs(800);
+    WaitShownAndActive(host.Handle(), "Host");
     for (const bool mdiChild : {true, false}) {
         SCOPED_TRACE(mdiChild ? "an MDI child" : "a parented form");
         HWND client = nullptr;
@@ -83,14 +84,15 @@ TEST(SkHeldCaptionDragUnderWindowManager, AChildFormMovesExactlyAsFarAsThePointe
         HWND wnd = child.Handle();
         ::SetWindowPos(wnd, HWND_TOP, 40, 30, 280, 180, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
         child.Show();
-        WaitMs(800);
+        WaitFor([&] { return ::IsWindowVisible(wnd) != FALSE; }, "the child form to show");
+        PaintsDone(host.Handle());
         ASSERT_NE(::GetAncestor(wnd, GA_PARENT), ::GetDesktopWindow());
         ASSERT_NE(ProviderOf(child), nullptr);
 
         const RECT before = ad::test::WindowRectOf(wnd);
         const POINT title = TitlePointOf(wnd);
         ASSERT_GE(title.x, 0) << "no caption found";
-        DragTitle(title, "0.3");
+        DragTitle(wnd, title, "0.3");
         const RECT after = ad::test::WindowRectOf(wnd);
         EXPECT_EQ(after.left - before.left, 60);
         EXPECT_EQ(after.top - before.top, 40);
@@ -135,17 +137,21 @@ TEST(SkHeldCaptionDragUnderWindowManager, WhileAPressIsHeldTheOtherButtonsAndThe
         ::SetTimer(nullptr, 0, 30, &EndMenuSoon);
     };
     f.form.SetPopupMenu(menu);
-    WaitMs(500);
     edit->SetFocus();
-    WaitMs(300);
+    ad::test::PumpUntil([&] { return ::GetFocus() == edit->Handle(); }, kWaitMs);
     ASSERT_EQ(::GetFocus(), edit->Handle());
 
     const RECT before = ad::test::WindowRectOf(f.wnd);
     const POINT title = TitlePointOf(f.wnd);
     ASSERT_GE(title.x, 0) << "no caption found";
-    ad::test::RunXTool("mousemove " + XAt(title) + " mousedown 1 sleep 0.3 click 3 sleep 0.3 click 2 sleep 0.3 key x " +
-                       "sleep 0.3 key Escape sleep 0.3 mouseup 1");
-    WaitMs(2500);
+    // Until xdotool has ended and a move after it, into the form, has reached
+    // the program: the clicks and keys before it have too (the X server hands
+    // them over in order).
+    const POINT mark = CentreMovedBy(f.wnd, 0, 0);
+    RunXToolToEnd("mousemove " + XAt(title) + " mousedown 1 sleep 0.3 click 3 sleep 0.3 click 2 sleep 0.3 key x " +
+                  "sleep 0.3 key Escape sleep 0.3 mouseup 1");
+    PointerMarkAt(mark);
+    WaitWindowManagersAnswer(f.wnd);
     EXPECT_EQ(mouseDowns, 0) << "a press of another button reached the form";
     EXPECT_EQ(mouseUps, 0) << "a release reached the form";
     EXPECT_EQ(menus, 0) << "the form's context menu showed";
@@ -156,10 +162,11 @@ TEST(SkHeldCaptionDragUnderWindowManager, WhileAPressIsHeldTheOtherButtonsAndThe
 
     // Esc during the drag: the form goes back, the rest of the drag (let go
     // over the title) moves nothing.
-    ad::test::RunXTool("mousemove " + XAt(title) + " mousedown 1 sleep 0.2 mousemove " + XAt(title.x + 30, title.y + 20) +
-                       " sleep 0.2 mousemove " + XAt(title.x + 60, title.y + 40) + " sleep 0.3 key Escape sleep 0.3 " +
-                       "mousemove " + XAt(title.x + 90, title.y) + " sleep 0.3 mouseup 1");
-    WaitMs(2500);
+    RunXToolToEnd("mousemove " + XAt(title) + " mousedown 1 sleep 0.2 mousemove " + XAt(title.x + 30, title.y + 20) +
+                  " sleep 0.2 mousemove " + XAt(title.x + 60, title.y + 40) + " sleep 0.3 key Escape sleep 0.3 " +
+                  "mousemove " + XAt(title.x + 90, title.y) + " sleep 0.3 mouseup 1");
+    PointerMarkAt(mark);
+    WaitWindowManagersAnswer(f.wnd);
     EXPECT_EQ(ad::test::WindowRectOf(f.wnd).left, before.left) << "after Esc during the drag";
     EXPECT_EQ(ad::test::WindowRectOf(f.wnd).top, before.top) << "after Esc during the drag";
     EXPECT_EQ(keys, 0) << "a key reached the focused control";
@@ -181,30 +188,34 @@ TEST(SkHeldCaptionDragUnderWindowManager, AHeldPressEndsWhenTheSkinLeavesOrTheWi
         };
         const POINT title = TitlePointOf(f.wnd);
         ASSERT_GE(title.x, 0) << "no caption found";
-        ad::test::RunXTool("mousemove " + XAt(title) + " mousedown 1");
-        ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetCapture() == f.wnd; }, 3000)) << "the press is not held";
+        RunXToolToEnd("mousemove " + XAt(title) + " mousedown 1");
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetCapture() == f.wnd; }, kWaitMs)) << "the press is not held";
         if (skinLeaves) f.skin.Manager->SetActive(false);
         else f.form.Recreate();
-        WaitMs(500);
-        ad::test::RunXTool("mouseup 1");
-        WaitMs(800);
+        WaitWindowManagersAnswer(f.form.Handle());
+        PaintsDone(f.form.Handle());
+        // The release, then a move into the form that proves it has reached the program.
+        RunXToolToEnd("mouseup 1");
+        PointerMarkAt(CentreMovedBy(f.form.Handle(), 0, 0));
         EXPECT_EQ(titleUps, 0) << "the release reached the form with title coordinates";
         if (skinLeaves) f.skin.Manager->SetActive(true);
         f.wnd = f.form.Handle();
-        WaitMs(800);
+        WaitWindowManagersAnswer(f.wnd);
+        PaintsDone(f.wnd);
 
         const RECT before = ad::test::WindowRectOf(f.wnd);
         POINT inside{40, 60};
         ::ClientToScreen(f.wnd, &inside);
-        ad::test::RunXTool("mousemove " + XAt(inside) + " mousedown 1 sleep 0.2 mousemove " +
-                           XAt(inside.x + 30, inside.y + 20) + " sleep 0.2 mousemove " +
-                           XAt(inside.x + 60, inside.y + 40) + " sleep 0.3 mouseup 1");
-        WaitMs(1500);
+        const POINT mark = CentreMovedBy(f.wnd, 0, 0);
+        RunXToolToEnd("mousemove " + XAt(inside) + " mousedown 1 sleep 0.2 mousemove " +
+                      XAt(inside.x + 30, inside.y + 20) + " sleep 0.2 mousemove " + XAt(inside.x + 60, inside.y + 40) +
+                      " sleep 0.3 mouseup 1");
+        PointerMarkAt(mark);
+        WaitWindowManagersAnswer(f.wnd);
         const RECT after = ad::test::WindowRectOf(f.wnd);
         EXPECT_EQ(after.left, before.left) << "a drag in the client moved the form";
         EXPECT_EQ(after.top, before.top) << "a drag in the client moved the form";
-        if (after.left != before.left) ad::test::RunXTool("click 1");
-        WaitMs(300);
+        if (after.left != before.left) RunXToolToEnd("click 1");
     }
 }
 
@@ -224,19 +235,31 @@ TEST(SkHeldCaptionDragUnderWindowManager, WithFadeWhileMovingATitlePressIsHeldFi
     const POINT title = TitlePointOf(f.wnd);
     ASSERT_GE(title.x, 0) << "no caption found";
     bool faded = false;
-    ad::test::RunXTool("mousemove " + XAt(title) + " mousedown 1 sleep 0.2 mousemove " + XAt(title.x + 30, title.y + 20) +
-                       " sleep 0.2 mousemove " + XAt(title.x + 60, title.y + 40) + " sleep 0.6 mouseup 1");
-    ad::test::PumpUntil(
+    const auto look = [&] {
+        BYTE alpha = 255;
+        DWORD flags = 0;
+        if ((::GetWindowLongPtrW(f.wnd, GWL_EXSTYLE) & WS_EX_LAYERED) &&
+            ::GetLayeredWindowAttributes(f.wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA) && alpha < 255)
+            faded = true;
+    };
+    // Looked at while the drag runs, until a move after it, into the form
+    // where the drag leaves it, has reached the program.
+    const POINT mark = CentreMovedBy(f.wnd, 60, 40);
+    TPointerMarks marks;
+    RunXToolToEnd("mousemove " + XAt(title) + " mousedown 1 sleep 0.2 mousemove " + XAt(title.x + 30, title.y + 20) +
+                      " sleep 0.2 mousemove " + XAt(title.x + 60, title.y + 40) + " sleep 0.6 mouseup 1 mousemove " +
+                      XAt(mark),
+                  look);
+    WaitFor(
         [&] {
-            BYTE alpha = 255;
-            DWORD flags = 0;
-            if ((::GetWindowLongPtrW(f.wnd, GWL_EXSTYLE) & WS_EX_LAYERED) &&
-                ::GetLayeredWindowAttributes(f.wnd, nullptr, &alpha, &flags) && (flags & LWA_ALPHA) && alpha < 255)
-                faded = true;
-            return false;
+            look();
+            return marks.Seen(mark);
         },
-        2500);
+        "the pointer's move after the drag to reach the program");
+    WaitWindowManagersAnswer(f.wnd);
     EXPECT_TRUE(faded) << "the form did not fade while it was dragged";
+    // The fade back to opaque, once the drag has ended.
+    ad::test::PumpUntil([&] { return !(::GetWindowLongPtrW(f.wnd, GWL_EXSTYLE) & WS_EX_LAYERED); }, kWaitMs);
     const RECT after = ad::test::WindowRectOf(f.wnd);
     EXPECT_EQ(after.left - before.left, 60);
     EXPECT_EQ(after.top - before.top, 40);

@@ -9,13 +9,10 @@
 
 #include <string>
 
+#include "skin/forms/testkit/WaitTestKit.h"
 #include "testsupport/GuiTest.h"
 
 namespace ad::skin::forms::test {
-
-inline void WaitMs(unsigned ms) {
-    ad::test::PumpUntil([] { return false; }, ms);
-}
 
 // The first point down from the top of wnd's window, in the middle of its
 // width, that its hit test calls the caption (screen); {-1, -1} for none.
@@ -27,15 +24,26 @@ inline POINT TitlePointOf(HWND wnd) {
     return {-1, -1};
 }
 
+// The centre of wnd's window moved by (dx, dy), on the screen.
+inline POINT CentreMovedBy(HWND wnd, int dx, int dy) {
+    const RECT r = ad::test::WindowRectOf(wnd);
+    return {(r.left + r.right) / 2 + dx, (r.top + r.bottom) / 2 + dy};
+}
+
 // A drag of wnd's title from `title` by (60, 40), in steps of `pause`
-// seconds ("" for none), the pointer moved on after the release.
-inline void DragTitle(POINT title, const std::string& pause, int direction = 1) {
+// seconds ("" for none), the pointer moved on after the release. Then
+// until all of it has been handled: xdotool has ended, the pointer moved on
+// into the window where the drag should have left it has reached the
+// program, and under the window manager its last answer has been handled.
+inline void DragTitle(HWND wnd, POINT title, const std::string& pause, int direction = 1) {
     const std::string wait = pause.empty() ? " " : " sleep " + pause + " ";
     const auto at = [&](int dx, int dy) { return ad::test::XAt(title.x + direction * dx, title.y + direction * dy); };
-    ad::test::RunXTool("mousemove " + at(0, 0) + " mousedown 1" + wait + "mousemove " + at(20, 10) + wait +
-                       "mousemove " + at(60, 40) + wait + "mouseup 1 sleep 0.3 mousemove " + at(160, 140) +
-                       " sleep 0.3 mousemove " + at(100, 200));
-    WaitMs(2200);
+    const POINT mark = CentreMovedBy(wnd, direction * 60, direction * 40);
+    RunXToolToEnd("mousemove " + at(0, 0) + " mousedown 1" + wait + "mousemove " + at(20, 10) + wait + "mousemove " +
+                  at(60, 40) + wait + "mouseup 1 sleep 0.3 mousemove " + at(160, 140) + " sleep 0.3 mousemove " +
+                  at(100, 200));
+    PointerMarkAt(mark);
+    WaitWindowManagersAnswer(wnd);
 }
 
 // Drags of wnd's title at once (the press, the moves and the release within
@@ -49,17 +57,16 @@ inline void ExpectTitleDragsEndAtTheRelease(HWND wnd) {
         const RECT before = ad::test::WindowRectOf(wnd);
         const POINT title = TitlePointOf(wnd);
         ASSERT_GE(title.x, 0) << "no caption found";
-        DragTitle(title, pause, direction);
+        DragTitle(wnd, title, pause, direction);
         const RECT after = ad::test::WindowRectOf(wnd);
         EXPECT_EQ(after.left - before.left, direction * 60);
         EXPECT_EQ(after.top - before.top, direction * 40);
         if (after.left - before.left != direction * 60 || after.top - before.top != direction * 40) {
             // A window left following the pointer lets go at the next click.
-            ad::test::RunXTool("click 1");
-            WaitMs(500);
+            RunXToolToEnd("click 1");
             ::SetWindowPos(wnd, nullptr, before.left + direction * 60, before.top + direction * 40, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            WaitMs(500);
+            WaitWindowManagersAnswer(wnd);
         }
         direction = -direction;
     }

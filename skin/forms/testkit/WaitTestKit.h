@@ -1,0 +1,236 @@
+// Test kit: waits on what a window test means, never on a fixed time. A
+// condition is waited for with a generous bound, after which the test fails
+// saying what it waited for; xdotool's input is waited for until xdotool has
+// ended; and where a test shows that something does NOT happen, it waits for
+// a marker that proves everything before it has been handled: a message it
+// posted itself coming back, the pointer's last move reaching the thread, the
+// window manager's answer read back from the X server.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testsupport/GuiTest.h"
+#include "testsupport/HostCommand.h"
+#include "testsupport/WindowManagerRun.h"
+
+namespace ad::skin::forms::test {
+
+// The bound of every wait: far longer than any step takes on a loaded machine.
+constexpr unsigned kWaitMs = 10000;
+
+// Pumps messages until pred holds; when it still does not after ms, a failure
+// naming what was waited for, and false.
+inline bool WaitFor(const std::function<bool()>& pred, const std::string& what, unsigned ms = kWaitMs) {
+    if (ad::test::PumpUntil(pred, ms)) return true;
+    ADD_FAILURE() << "waited " << ms << " ms in vain for " << what;
+    return false;
+}
+
+// Runs xdotool with the arguments and waits until it has ended, messages
+// handled meanwhile: then all its input (its pauses included) is with the X
+// server. The bound counts from xdotool's start, which a loaded machine delays.
+// `meanwhile` runs at each look (a test samples what the input does).
+inline bool RunXToolToEnd(const std::string& arguments, const std::function<void()>& meanwhile = nullptr,
+                          unsigned ms = kWaitMs) {
+    if (::GetFileAttributesW(L"Z:\\usr\\bin\\xdotool") == INVALID_FILE_ATTRIBUTES) {
+        ADD_FAILURE() << "xdotool is missing: scripts/test.sh installs it";
+        return false;
+    }
+    static unsigned runs = 0;
+    const std::wstring file = ad::test::HostTempName(L"xtool-" + std::to_wstring(++runs));
+    std::wstring windowsFile = L"Z:" + file;
+    std::replace(windowsFile.begin(), windowsFile.end(), L'/', L'\\');
+    ::DeleteFileW(windowsFile.c_str());
+    if (!ad::test::RunHostShell(L"/usr/bin/xdotool " + std::wstring(arguments.begin(), arguments.end()) +
+                                L"; touch " + file))
+        return false;
+    const bool ended = WaitFor(
+        [&] {
+            if (meanwhile) meanwhile();
+            return ::GetFileAttributesW(windowsFile.c_str()) != INVALID_FILE_ATTRIBUTES;
+        },
+        "xdotool " + arguments + " to end", ms);
+    ::DeleteFileW(windowsFile.c_str());
+    return ended;
+}
+
+// Pumps until everything posted to this thread before the call has been
+// handled: a message posted to a window of the kit's own comes back, and
+// posted messages come in the order they were posted (a look or a repaint an
+// earlier message posted has then run).
+inline bool PostedSoFarHandled() {
+    static const wchar_t* const kClass = L"AdWaitTestKitMarker";
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = [](HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (msg == WM_APP) {
+                *reinterpret_cast<bool*>(lParam) = true;
+                return 0;
+            }
+            return ::DefWindowProcW(wnd, msg, wParam, lParam);
+        };
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = kClass;
+        return ::RegisterClassW(&wc) != 0;
+    }();
+    if (!registered) return false;
+    HWND marker = ::CreateWindowExW(0, kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ::GetModuleHandleW(nullptr),
+                                    nullptr);
+    bool back = false;
+    ::PostMessageW(marker, WM_APP, 0, reinterpret_cast<LPARAM>(&back));
+    const bool handled = WaitFor([&] { return back; }, "a posted marker message to come back");
+    ::DestroyWindow(marker);
+    return handled;
+}
+
+// Until the window and its children have nothing left to paint and what
+// their paints posted has run.
+inline bool PaintsDone(HWND wnd) {
+    const auto nothingToPaint = [wnd] {
+        if (::GetUpdateRect(wnd, nullptr, FALSE)) return false;
+        bool pending = false;
+        ::EnumChildWindows(
+            wnd,
+            [](HWND child, LPARAM found) {
+                if (!::GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+                *reinterpret_cast<bool*>(found) = true;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&pending));
+        return !pending;
+    };
+    return WaitFor(nothingToPaint, "the window's paints") && PostedSoFarHandled() &&
+           WaitFor(nothingToPaint, "the window's paints");
+}
+
+// While it lives, the mouse messages this thread takes from its queue, with
+// their screen points (a thread mouse hook sees each). The X server hands the
+// pointer's moves and buttons to Wine in order, so once the last of some
+// input has reached the thread, all that came before it has.
+class TPointerMarks {
+public:
+    TPointerMarks() {
+        current_ = this;
+        hook_ = ::SetWindowsHookExW(WH_MOUSE, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~TPointerMarks() {
+        if (hook_) ::UnhookWindowsHookEx(hook_);
+        current_ = nullptr;
+    }
+    TPointerMarks(const TPointerMarks&) = delete;
+    TPointerMarks& operator=(const TPointerMarks&) = delete;
+
+    // A mouse message at p (screen), or a left-button release there.
+    bool Seen(POINT p) const { return Any(p, false); }
+    bool Released(POINT p) const { return Any(p, true); }
+    void Clear() { marks_.clear(); }
+    // Until one has reached the thread; p must lie over a window of this thread.
+    bool WaitSeen(POINT p, const std::string& what) {
+        return WaitFor([&] { return Seen(p); }, "the pointer's move " + what + " to reach the program");
+    }
+    bool WaitReleased(POINT p, const std::string& what) {
+        return WaitFor([&] { return Released(p); }, "the button's release " + what + " to reach the program");
+    }
+
+private:
+    struct TMark {
+        UINT Msg;
+        POINT Pt;
+    };
+    bool Any(POINT p, bool release) const {
+        return std::any_of(marks_.begin(), marks_.end(), [&](const TMark& m) {
+            return m.Pt.x == p.x && m.Pt.y == p.y && (!release || m.Msg == WM_LBUTTONUP || m.Msg == WM_NCLBUTTONUP);
+        });
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code >= 0 && current_)
+            current_->marks_.push_back({UINT(wParam), reinterpret_cast<MOUSEHOOKSTRUCT*>(lParam)->pt});
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline TPointerMarks* current_ = nullptr;
+    HHOOK hook_ = nullptr;
+    std::vector<TMark> marks_;
+};
+
+// Whether a window still waits for the pointer's leave it asked for
+// (TrackMouseEvent): the system lets it go as it posts WM_MOUSELEAVE.
+inline bool TracksThePointer(HWND wnd) {
+    TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
+    return ::TrackMouseEvent(&query) && query.hwndTrack == wnd && (query.dwFlags & TME_LEAVE);
+}
+
+// Under the window manager: the X window of that name as the X server has it
+// ("x y width height", root coordinates; "" when not shown).
+inline std::string XGeometryOf(const std::wstring& name) {
+    return ad::test::HostShellOutput(
+        L"xwininfo -name '" + name +
+        L"' | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} "
+        L"/Height:/ {h=$NF} /Map State: IsViewable/ {v=1} END {if (v) print x, y, w, h}'");
+}
+
+// Under the window manager: until the window's place and size as this
+// program has them are the X server's, which the window manager's last
+// answer (its ConfigureNotify) makes them. The X window is the whole
+// window, or only its client where the window manager draws the frame.
+inline bool WaitWhereTheXServerHasIt(HWND wnd, const std::wstring& name) {
+    const auto text = [](const RECT& r) {
+        return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+               std::to_string(r.bottom - r.top);
+    };
+    std::string shown, whole;
+    const bool same = ad::test::PumpUntil(
+        [&] {
+            whole = text(ad::test::WindowRectOf(wnd));
+            RECT client{};
+            ::GetClientRect(wnd, &client);
+            ::MapWindowPoints(wnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            shown = XGeometryOf(name);
+            return shown == whole || shown == text(client);
+        },
+        kWaitMs);
+    if (!same) ADD_FAILURE() << "the window at " << whole << ", the X server has it at " << shown;
+    return same;
+}
+
+// The pointer moved to p, a point over a window of this thread, and waited
+// for until that move has reached the program, and what it brought has run:
+// every input xdotool gave before has then reached the program too.
+inline bool PointerMarkAt(POINT p) {
+    TPointerMarks marks;
+    return RunXToolToEnd("mousemove --sync " + ad::test::XAt(p)) && marks.WaitSeen(p, "that marks the input's end") &&
+           PostedSoFarHandled();
+}
+
+// Under the window manager: until a top-level window shows and this program
+// has its place and size as the X server has them (the window manager has
+// answered its map or move, and the answer has been handled). Nothing for a
+// child window, which Wine places itself.
+inline bool WaitWindowManagersAnswer(HWND wnd) {
+    if (::GetAncestor(wnd, GA_PARENT) != ::GetDesktopWindow()) return true;
+    wchar_t caption[256] = {};
+    ::GetWindowTextW(wnd, caption, 256);
+    return WaitWhereTheXServerHasIt(wnd, caption);
+}
+
+// Under the window manager: until a form shows where the X server has it and
+// is the active window in this program's eyes and the window manager's.
+inline bool WaitShownAndActive(HWND wnd, const std::string& caption) {
+    return WaitWindowManagersAnswer(wnd) &&
+           WaitFor([&] { return ::GetForegroundWindow() == wnd && ad::test::XActiveWindowName() == caption; },
+                   "'" + caption + "' to be the active window");
+}
+
+// Under the window manager: until a window of another program of that name
+// shows (the window manager has mapped it).
+inline bool WaitOtherProgramShown(const std::wstring& name) {
+    return WaitFor([&] { return !XGeometryOf(name).empty(); }, "another program's window to show");
+}
+
+}  // namespace ad::skin::forms::test
