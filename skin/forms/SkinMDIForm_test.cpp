@@ -18,6 +18,7 @@
 #include "skin/forms/provider/SkMDIParentPart.h"
 #include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
+#include "skin/forms/testkit/WaitTestKit.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -555,7 +556,7 @@ TEST(SkinMDIForm, WhileAnAnimationRunsTheClientTakesItsPaintsAndTimersTick) {
         ::InvalidateRect(p.client, nullptr, TRUE);  // the paint comes from the queue, not sent
         gTicks = 0;
         const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &CountTick);
-        ticked = HandleMessagesUntil([] { return gTicks > 0; }, 2000);
+        ticked = HandleMessagesUntil([] { return gTicks > 0; }, kWaitMs);
         ::KillTimer(nullptr, timer);
         ::GetUpdateRect(p.client, &left, FALSE);
     }
@@ -638,12 +639,11 @@ TEST(SkinMDIFormXInput, WithoutScrollTracksTheClientsBarsAreTheSystems) {
         return r.top;
     };
     const LONG before = childTop();
-    ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + std::to_string(onBar.x) + " " + std::to_string(onBar.y) +
-                                   " click 1"))
-        << "xdotool is missing: scripts/test.sh installs it";
-    EXPECT_TRUE(ad::test::PumpUntil([&] { return childTop() < before; }, 2500));
-    ad::test::RunXTool("mousemove --sync 0 0");
-    ad::test::PumpUntil([] { return false; }, 200);
+    ASSERT_TRUE(RunXToolToEnd("mousemove --sync " + std::to_string(onBar.x) + " " + std::to_string(onBar.y) +
+                              " click 1"));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return childTop() < before; }, kWaitMs));
+    RunXToolToEnd("mousemove --sync 0 0");
+    PostedSoFarHandled();
 }
 
 }  // namespace

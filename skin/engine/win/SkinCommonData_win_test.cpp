@@ -623,11 +623,17 @@ TEST(SkinFadeTimer, AnIntervalOfZeroNeverTicks) {
     EXPECT_TRUE(timer.Enabled());
     EXPECT_FALSE(timer.InnerTimerActive());
     timer.Tick();
-    test::PumpUntil([] { return false; }, 60);
+    // A timer of the shortest interval, set after it, ticking three times:
+    // the thread's timers have had their turns meanwhile.
+    static int probeTicks;
+    probeTicks = 0;
+    const UINT_PTR probe = ::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, [](HWND, UINT, UINT_PTR, DWORD) { ++probeTicks; });
+    EXPECT_TRUE(test::PumpUntil([] { return probeTicks >= 3; }, 10000)) << "a timer of the shortest interval ticks";
+    ::KillTimer(nullptr, probe);
     EXPECT_EQ(ticks, 0);
     timer.SetInterval(10);
     EXPECT_TRUE(timer.InnerTimerActive());
-    EXPECT_TRUE(test::PumpUntil([&] { return ticks > 0; }, 2000));
+    EXPECT_TRUE(test::PumpUntil([&] { return ticks > 0; }, 10000));
 }
 
 TEST(SkinFadeTimer, AFadeRunsOnTheTimerAndPaintsTheBlendIntoTheWindow) {

@@ -128,8 +128,14 @@ TEST(SkinnedDialogAnimation, TheImageHoldsFrameAndPrintedChildrenOpaqueButWhereT
 TEST(SkinnedDialogAnimation, ShowingDrawsTheFirstFrameAtOnceAndTheDialogIsItselfAfterTheLast) {
     test::TFormSkinFixture skin;
     skin.Manager->Effects.SetAllowAnimation(true);
-    // Long enough that a loaded machine cannot finish it before the checks: the
+    // The frames' clock stands still, so the timer draws one frame a tick and
+    // a loaded machine's late ticks skip none: the animation cannot reach its
+    // end before the checks, whatever the time the dialog takes to show. The
     // test runs it to its end itself.
+    struct TStillClock {
+        TStillClock() { TSkLayeredAnimation::Clock = [] { return uint64_t(0); }; }
+        ~TStillClock() { TSkLayeredAnimation::Clock = nullptr; }
+    } stillClock;
     skin.Manager->AnimEffects.DialogShow = {true, 1000, atAero};
     TPrintingDialog dialog;
     ASSERT_NE(dialog.adapter, nullptr);

@@ -16,6 +16,7 @@
 #include "skin/adapters/SkScrollWnd.h"
 #include "skin/engine/skinfile/SkinMessages.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
+#include "skin/forms/testkit/WaitTestKit.h"
 
 namespace ad::skin::forms::test {
 namespace {
@@ -267,15 +268,18 @@ TEST(SkinProviderScrollXInput, WithoutTheSkinsTracksAFormsBarShowsItsThumbAndIts
     // A drag of the thumb, a quarter of the bar down.
     const int before = ::GetScrollPos(s.f.wnd, SB_VERT);
     const int screenX = bar.Left + bar.Width() / 2, from = bar.Top + thumbTop + thumb / 2, to = from + bar.Height() / 4;
-    ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + XAt(screenX, from) +
-                                   " mousedown 1 sleep 0.1 mousemove --sync " + XAt(screenX, (from + to) / 2) +
-                                   " sleep 0.1 mousemove --sync " + XAt(screenX, to) + " sleep 0.1 mouseup 1"));
-    EXPECT_TRUE(ad::test::PumpUntil([&] { return ::GetScrollPos(s.f.wnd, SB_VERT) > before; }, 2500))
+    TPointerMarks marks;
+    ASSERT_TRUE(RunXToolToEnd("mousemove --sync " + XAt(screenX, from) + " mousedown 1 sleep 0.1 mousemove --sync " +
+                              XAt(screenX, (from + to) / 2) + " sleep 0.1 mousemove --sync " + XAt(screenX, to) +
+                              " sleep 0.1 mouseup 1"));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return ::GetScrollPos(s.f.wnd, SB_VERT) > before; }, kWaitMs))
         << "the drag scrolls the form";
-    ad::test::PumpUntil([&] { return ::GetCapture() != s.f.wnd; }, 2000);
+    // The release has reached the form; the press ends with it.
+    marks.WaitReleased({screenX, to}, "at the drag's end");
+    ad::test::PumpUntil([&] { return ::GetCapture() != s.f.wnd; }, kWaitMs);
     EXPECT_NE(::GetCapture(), s.f.wnd);
-    ad::test::RunXTool("mousemove --sync 0 0");
-    ad::test::PumpUntil([] { return false; }, 200);
+    RunXToolToEnd("mousemove --sync 0 0");
+    PostedSoFarHandled();
 }
 
 // The pointer going from a hot title button straight on to the form's own
@@ -301,20 +305,20 @@ TEST(SkinProviderScrollXInput, AHotTitleButtonGoesOutAsThePointerGoesOnToTheForm
         HDC screen = ::GetDC(nullptr);
         auto shown = [&] { return ::GetPixel(screen, button.x, button.y); };
         const COLORREF normal = shown();
-        ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + ad::test::XAt(button)));
-        EXPECT_TRUE(ad::test::PumpUntil([&] { return f.provider->HotElement() == HTCLOSE && shown() != normal; }, 3000))
+        ASSERT_TRUE(RunXToolToEnd("mousemove --sync " + ad::test::XAt(button)));
+        EXPECT_TRUE(ad::test::PumpUntil([&] { return f.provider->HotElement() == HTCLOSE && shown() != normal; }, kWaitMs))
             << "the close button lights under the pointer";
         std::string path;
         for (int i = 1; i <= steps; ++i)
             path += " mousemove --sync " + ad::test::XAt(button.x + (onBar.x - button.x) * i / steps,
                                                          button.y + (onBar.y - button.y) * i / steps) +
                     " sleep 0.03";
-        ASSERT_TRUE(ad::test::RunXTool(path));
-        EXPECT_TRUE(ad::test::PumpUntil([&] { return f.provider->HotElement() <= 0 && shown() == normal; }, 3000))
+        ASSERT_TRUE(RunXToolToEnd(path));
+        EXPECT_TRUE(ad::test::PumpUntil([&] { return f.provider->HotElement() <= 0 && shown() == normal; }, kWaitMs))
             << "the close button stays lit with the pointer on the bar (hot element " << f.provider->HotElement() << ")";
         ::ReleaseDC(nullptr, screen);
-        ad::test::RunXTool("mousemove --sync 0 0");
-        ad::test::PumpUntil([] { return false; }, 200);
+        RunXToolToEnd("mousemove --sync 0 0");
+        PostedSoFarHandled();
     }
 }
 

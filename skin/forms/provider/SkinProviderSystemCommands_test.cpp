@@ -17,6 +17,7 @@
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/SkMinTimer.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
+#include "skin/forms/testkit/WaitTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/WindowManagerRun.h"
 
@@ -405,10 +406,8 @@ TEST(SkinSystemCommandsXInput, TheOutlineTakesTheKeysAndThePressThatEndIt) {
         const TRect start = f.WindowRect();
         const POINT at{(start.Left + start.Right) / 2, (start.Top + start.Bottom) / 2};
         // A click on the form gives it the display's focus (the keys go there); the edit has the form's.
-        ASSERT_TRUE(ad::test::RunXTool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
-                                       " click 1"))
-            << "xdotool is missing: scripts/test.sh installs it";
-        ad::test::PumpUntil([&] { return formPresses > 0; }, 2000);
+        ASSERT_TRUE(RunXToolToEnd("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1"));
+        WaitFor([&] { return formPresses > 0; }, "the click to reach the form");
         edit->SetFocus();
         ad::test::PumpPending();
         ASSERT_EQ(::GetFocus(), edit->Handle());
@@ -416,13 +415,16 @@ TEST(SkinSystemCommandsXInput, TheOutlineTakesTheKeysAndThePressThatEndIt) {
         ::SendMessageW(f.wnd, WM_SYSCOMMAND, c.command, 0);
         ASSERT_TRUE(f.provider->Moves().OutlineSizingActive());
         if (c.dx || c.dy) {
-            ad::test::RunXTool("mousemove --sync " + std::to_string(at.x + c.dx) + " " + std::to_string(at.y + c.dy));
+            RunXToolToEnd("mousemove --sync " + std::to_string(at.x + c.dx) + " " + std::to_string(at.y + c.dy));
             const TRect want{start.Left + c.dx, start.Top + c.dy, start.Right + c.dx, start.Bottom + c.dy};
-            EXPECT_TRUE(ad::test::PumpUntil([&] { return f.provider->Moves().OutlineRect() == want; }, 2000));
+            EXPECT_TRUE(ad::test::PumpUntil([&] { return f.provider->Moves().OutlineRect() == want; }, kWaitMs));
         }
-        ad::test::RunXTool(c.input);
-        const bool ended = ad::test::PumpUntil([&] { return !f.provider->Moves().OutlineSizingActive(); }, 2000);
-        ad::test::PumpUntil([] { return false; }, 150);  // what else the input brings
+        RunXToolToEnd(c.input);
+        const bool ended = ad::test::PumpUntil([&] { return !f.provider->Moves().OutlineSizingActive(); }, kWaitMs);
+        // What else the input brings: a move into the form after it has
+        // reached the program, so every key and button before it has too.
+        const TRect now = f.WindowRect();
+        PointerMarkAt({(now.Left + now.Right) / 2 + 7, (now.Top + now.Bottom) / 2 + 5});
         EXPECT_TRUE(ended) << "the input ended the outline";
         if (!ended) f.provider->Moves().EndOutlineSizing({}, true);
         EXPECT_EQ(f.WindowRect(), (TRect{start.Left + c.moved.Left, start.Top + c.moved.Top,

@@ -133,13 +133,26 @@ public:
     void Clear() { marks_.clear(); }
     // Until one has reached the thread; p must lie over a window of this thread.
     bool WaitSeen(POINT p, const std::string& what) {
-        return WaitFor([&] { return Seen(p); }, "the pointer's move " + what + " to reach the program");
+        if (ad::test::PumpUntil([&] { return Seen(p); }, kWaitMs)) return true;
+        ADD_FAILURE() << "waited " << kWaitMs << " ms in vain for the pointer's move " << what
+                      << " to reach the program" << Near(p);
+        return false;
     }
     bool WaitReleased(POINT p, const std::string& what) {
-        return WaitFor([&] { return Released(p); }, "the button's release " + what + " to reach the program");
+        if (ad::test::PumpUntil([&] { return Released(p); }, kWaitMs)) return true;
+        ADD_FAILURE() << "waited " << kWaitMs << " ms in vain for the button's release " << what
+                      << " to reach the program" << Near(p);
+        return false;
     }
 
 private:
+    // For the failure text: where it was awaited, and the last messages seen.
+    std::string Near(POINT p) const {
+        std::string text = " at " + ad::test::XAt(p) + " (" + std::to_string(marks_.size()) + " mouse messages seen";
+        for (size_t i = marks_.size() > 4 ? marks_.size() - 4 : 0; i < marks_.size(); ++i)
+            text += ", " + std::to_string(marks_[i].Msg) + " at " + ad::test::XAt(marks_[i].Pt);
+        return text + ")";
+    }
     struct TMark {
         UINT Msg;
         POINT Pt;
@@ -199,13 +212,15 @@ inline bool WaitWhereTheXServerHasIt(HWND wnd, const std::wstring& name) {
     return same;
 }
 
-// The pointer moved to p, a point over a window of this thread, and waited
-// for until that move has reached the program, and what it brought has run:
-// every input xdotool gave before has then reached the program too.
+// The pointer moved to p, a point over a window of this thread (from beside
+// it, so that it moves even when it stood there), and waited for until that
+// move has reached the program, and what it brought has run: every input
+// xdotool gave before, and every event the X server had for this program's
+// windows, has then been handled too.
 inline bool PointerMarkAt(POINT p) {
     TPointerMarks marks;
-    return RunXToolToEnd("mousemove --sync " + ad::test::XAt(p)) && marks.WaitSeen(p, "that marks the input's end") &&
-           PostedSoFarHandled();
+    return RunXToolToEnd("mousemove --sync " + ad::test::XAt(p.x + 1, p.y) + " mousemove --sync " + ad::test::XAt(p)) &&
+           marks.WaitSeen(p, "that marks the input's end") && PostedSoFarHandled();
 }
 
 // Under the window manager: until a top-level window shows and this program
