@@ -806,6 +806,15 @@ TEST(SkBorderForm, SwitchedOffTheFormWearsItsOwnFrameAgain) {
 TEST(SkBorderForm, TheFrameDrawnAgainBringsTheBorderBackAtOnce) {
     TBorderedForm f;
     ASSERT_NE(f.bwnd, nullptr);
+    // Wine's display driver answers the form's show with exposes that it
+    // handles by raising the form over the windows overlapping it, its
+    // border window included, with no message to either window; on a busy
+    // machine they came after the border was back and left it under the
+    // form. They are taken first: reading the cursor makes the display
+    // answer, and its events of the show come before the answer.
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    ad::test::PumpPending();
     const RECT framed = f.BorderRect();
     f.provider->SetDrawNonClientArea(false);
     ad::test::PumpPending();
