@@ -17,7 +17,6 @@
 #include "framework/Handles.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/testkit/ShownFrameTestKit.h"
-#include "skin/forms/testkit/WaitTestKit.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"
@@ -161,9 +160,6 @@ TEST(SkBorderPartUnderWindowManager, AChangeWhileMinimisedIsTheFrameWornAtTheRes
         ad::test::PumpPending();
         ::ShowWindow(wnd, SW_RESTORE);
         ASSERT_TRUE(ad::test::PumpUntil([&] { return !::IsIconic(wnd); }, kFrameSettleMs));
-        // The window manager has mapped the restored window and its answer
-        // has been handled (under load the client read 0 x 0 before it).
-        WaitWindowManagersAnswer(wnd);
         ad::test::PumpPending();
         TSkinProvider* provider = ProviderOf(form);
         ASSERT_TRUE(provider);
