@@ -154,12 +154,18 @@ void ForEachRunningChild(F found) {
     }
 }
 
+// Wine's own helpers that it starts from this process and that outlive, by
+// design, what started them: the desktop's shell, and the menu builder that
+// saving a shell link starts.
+bool WineHelper(const wchar_t* exeName) {
+    return ::_wcsicmp(exeName, L"explorer.exe") == 0 || ::_wcsicmp(exeName, L"winemenubuilder.exe") == 0;
+}
+
 // The names of this process's children that still run, but those named.
 std::string RunningChildren(const std::vector<DWORD>& before) {
     std::string names;
     ForEachRunningChild([&](const PROCESSENTRY32W& entry) {
-        if (std::find(before.begin(), before.end(), entry.th32ProcessID) != before.end() ||
-            ::_wcsicmp(entry.szExeFile, L"explorer.exe") == 0)
+        if (std::find(before.begin(), before.end(), entry.th32ProcessID) != before.end() || WineHelper(entry.szExeFile))
             return;
         char name[MAX_PATH] = {};
         ::WideCharToMultiByte(CP_UTF8, 0, entry.szExeFile, -1, name, MAX_PATH, nullptr, nullptr);

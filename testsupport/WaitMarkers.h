@@ -59,8 +59,9 @@ std::vector<OwnedKernelHandle> ChildProcessesNamed(const std::wstring& exeName);
 std::vector<DWORD> RunningChildIds();
 
 // Pumps until every program this process started, but those running
-// before (`before`) and the desktop's shell (explorer.exe, started by the
-// first program that shows a window and kept by the desktop), has ended and
+// before (`before`) and Wine's own helpers (the desktop's shell, started by
+// the first program that shows a window; the menu builder, started by a
+// shell link's save), has ended and
 // no console window shows (a console program's window belongs to a console
 // host that outlives it a moment): a program a test launched takes the
 // foreground from the windows of the tests after it when its window shows
