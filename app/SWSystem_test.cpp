@@ -11,6 +11,7 @@
 
 #include "framework/SysUtils.h"
 #include "testsupport/TestUtils.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad {
 namespace {
@@ -176,9 +177,11 @@ TEST_F(SWSystemRun, WithoutWaitReturnsAtOnce) {
     auto start = Clock::now();
     RunProcess("", Quoted(Exe()) + " --out=" + Quoted(out) + Format(" --sleep=%d", sleepMs), false);
     EXPECT_LT(MsSince(start), sleepMs);
+    const std::vector<OwnedKernelHandle> program = test::ChildProcessesNamed(L"echoargs.exe");
     EXPECT_TRUE(WaitForFile(out, 10000));
-    // Let the program finish before its folder is removed.
-    while (MsSince(start) < sleepMs + 300) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The program has ended before its folder is removed.
+    EXPECT_EQ(program.size(), 1u);
+    EXPECT_TRUE(test::WaitForProcessesToEnd(program));
 }
 
 TEST_F(SWSystemRun, MissingProgramRaisesTheSystemError) {

@@ -9,6 +9,7 @@
 
 #include "framework/Handles.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad {
 namespace {
@@ -56,13 +57,19 @@ TEST(Timer, TicksWhileEnabledAndMakesNoWindow) {
 
     running.SetEnabled(false);
     const int before = ticks[0];
-    test::PumpUntil([] { return false; }, 60);
+    // A timer of the same interval set after the stop ticks three times: the
+    // stopped one's ticks, had it gone on, fell due before each of those.
+    ASSERT_TRUE(test::PumpUntilTimerTicked(10, 3));
     EXPECT_EQ(ticks[0], before);
 }
 
 // A timer freed inside its own tick, or with its tick already waiting in the
 // queue, is not called again.
 TEST(Timer, ATimerGoneHearsNoMoreTicks) {
+    auto waiting = std::make_unique<TTimer>(nullptr);
+    int waitingTicks = 0;
+    waiting->SetInterval(1);
+    waiting->OnTimer = [&](TObject*) { ++waitingTicks; };
     int ticks = 0;
     auto* selfFreeing = new TTimer(nullptr);
     selfFreeing->SetInterval(10);
@@ -70,13 +77,13 @@ TEST(Timer, ATimerGoneHearsNoMoreTicks) {
         ++ticks;
         delete selfFreeing;
     };
-    auto waiting = std::make_unique<TTimer>(nullptr);
-    int waitingTicks = 0;
-    waiting->SetInterval(1);
-    waiting->OnTimer = [&](TObject*) { ++waitingTicks; };
-    ::Sleep(30);  // its tick is due: the queue will hand it out
+    // The first tick of the thread to fall due is the 1 ms timer's: once a
+    // tick waits, the queue holds that one (and would hand it out).
+    ASSERT_EQ(::MsgWaitForMultipleObjects(0, nullptr, FALSE, test::kMarkerWaitMs, QS_TIMER), WAIT_OBJECT_0);
     waiting.reset();
-    test::PumpUntil([] { return false; }, 80);
+    // A 10 ms timer set now ticks twice: the self-freeing timer's first tick,
+    // and a second one had it lived on, fell due before.
+    ASSERT_TRUE(test::PumpUntilTimerTicked(10, 2));
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(waitingTicks, 0);
 }

@@ -20,6 +20,7 @@
 #include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad {
 namespace {
@@ -1150,9 +1151,10 @@ TEST(ApplicationHint, TheShortHintShowsWhenTheMouseRestsOnAControl) {
     // Hints switched off: nothing shows, the long hint is still known.
     Application->ShowHint = false;
     ::PostMessageW(withHint->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
-    test::PumpPending();
-    ::Sleep(20);
-    test::PumpPending();
+    ASSERT_TRUE(test::PumpUntilPostedHandled());
+    // A timer of the hint's pause set after the move ticks: a hint timer the
+    // move started would have fired before it.
+    ASSERT_TRUE(test::PumpUntilTimerTicked(static_cast<UINT>(std::max(Application->HintPause, 1))));
     Application->ShowHint = true;
     EXPECT_EQ(hintLog.shown.size(), 2u);
     EXPECT_EQ(Application->Hint, "Starts the program");

@@ -14,6 +14,7 @@
 #include "framework/testkit/PrintTestKit.h"
 #include "framework/testkit/StaticTextTestKit.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad {
 namespace {
@@ -408,7 +409,9 @@ TEST(Timer, FiresWhileEnabledAndStopsWhenDisabled) {
         if (++ticks == 3) timer.SetEnabled(false);
     };
     EXPECT_TRUE(PumpUntil([&] { return ticks >= 3; }));
-    test::PumpUntil([] { return false; }, 100);
+    // A timer of the same interval set now ticks twice: a fourth tick of the
+    // stopped timer would have fallen due first.
+    ASSERT_TRUE(test::PumpUntilTimerTicked(10, 2));
     EXPECT_EQ(ticks, 3);
 }
 

@@ -19,6 +19,7 @@
 #include "framework/testkit/PrintTestKit.h"
 #include "gif/testkit/GIFWinTestSupport.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad::gif {
 namespace {
@@ -587,9 +588,11 @@ TEST(GIFDrawPicture, APictureThatPaintsNoMoreMovedShowsTheNewPlacesBackground) {
         form->Show();
         const HWND wnd = form->Handle();
         ASSERT_TRUE(test::PumpUntil([&] { return c.still(pic); }));
-        test::PumpUntil([] { return false; }, 100);
         const TQuarterPoints was = QuarterPointsAt(image->BoundsRect());
-        ASSERT_EQ(test::ShownPixel(wnd, was.clear.x, was.clear.y), left);
+        // The last frame's paint done: the picture's clear quarter shows the form.
+        ASSERT_TRUE(test::PumpUntil([&] { return test::ShownPixel(wnd, was.clear.x, was.clear.y) == left; },
+                                    test::kMarkerWaitMs))
+            << std::hex << test::ShownPixel(wnd, was.clear.x, was.clear.y);
 
         image->SetBounds(65, 40, 40, 40);  // over the right half
         ::UpdateWindow(wnd);
@@ -640,7 +643,10 @@ TEST(GIFDrawPicture, APainterStopsWhenItsWindowGoesAndTheNextDrawStartsAgain) {
         // At its next frame the painter finds the window gone and ends.
         EXPECT_TRUE(test::PumpUntil([&] { return PainterCount(pic) == 0; }, 3000)) << round;
         const uint32_t last = ImagePixel(pic);
-        test::PumpUntil([] { return false; }, 150);  // four frames' time: nothing paints
+        // Off the picture, the painter paints no more (its steps ask to run
+        // on this thread and find it gone): once a message posted now comes
+        // back, what it had asked before has been handled.
+        ASSERT_TRUE(test::PumpUntilPostedHandled());
         EXPECT_EQ(ImagePixel(pic), last);
     }
     g_shownPicture = nullptr;

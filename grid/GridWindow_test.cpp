@@ -22,6 +22,7 @@
 #include "grid/GdiCanvas.h"
 #include "testsupport/AllocationMeter.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/WaitMarkers.h"
 
 AD_DEFINE_ALLOCATION_METER()
 
@@ -92,14 +93,14 @@ protected:
     void PointAt(POINT client) {
         ::ClientToScreen(wnd, &client);
         test::MoveMouseTo(client);
-        test::PumpUntil([] { return false; }, 30);
+        ASSERT_TRUE(test::PumpUntilInputTaken()) << "the pointer's move did not reach the grid's thread";
     }
     void Button(DWORD flag) {
         INPUT in{};
         in.type = INPUT_MOUSE;
         in.mi.dwFlags = flag;
         ::SendInput(1, &in, sizeof in);
-        test::PumpUntil([] { return false; }, 30);
+        ASSERT_TRUE(test::PumpUntilInputTaken()) << "the button did not reach the grid's thread";
     }
     // Row r's middle, in client coordinates (rows of 16 plus a line under 18 of header).
     int RowY(int r) { return grid->Grid.GetRowTop(r) + 8; }
@@ -311,12 +312,16 @@ TEST_F(GridWindowTest, TypedTextFindsRowsWhateverTheCaseInAnyScript) {
         {u"calc", 1, true},
     };
     ::SetFocus(wnd);
+    DWORD lastTyped = ::GetTickCount() - 700;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         g.SelectCell(0, 0, false, true, 0);
         if (c.typed) {
-            ::Sleep(750);  // the typed text starts afresh after 700 ms
+            // The typed text starts afresh once 700 ms of the grid's clock
+            // (the system's tick count) have passed since the last key.
+            ASSERT_TRUE(test::PumpUntil([&] { return ::GetTickCount() - lastTyped >= 700; }, test::kMarkerWaitMs));
             for (char16_t ch : c.text) ::SendMessageW(wnd, WM_CHAR, ch, 1);
+            lastTyped = ::GetTickCount();
             EXPECT_EQ(g.SearchBuffer(), c.text);
         } else {
             EXPECT_TRUE(g.SearchColumn(0, c.text, false));

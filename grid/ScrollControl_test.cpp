@@ -12,6 +12,7 @@
 #include "framework/Forms.h"
 #include "framework/WindowSubclass.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad::grid {
 namespace {
@@ -221,7 +222,9 @@ TEST_F(ScrollControlTest, RollTimerScrollsByItself) {
     ::SendMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(40, 130));  // any button ends it
     EXPECT_EQ(control->Rolling, 0u);
     int stopped = control->VertScrollBar.Position();
-    test::PumpUntil([] { return false; }, 100);
+    // A timer of the roll timer's interval set now ticks twice: the roll
+    // timer's next tick, had it gone on, fell due first.
+    ASSERT_TRUE(test::PumpUntilTimerTicked(control->RollTimer->Interval(), 2));
     EXPECT_EQ(control->VertScrollBar.Position(), stopped);
 }
 
@@ -240,7 +243,7 @@ TEST_F(ScrollControlTest, RollScrollingEndsWhenAnotherWindowTakesTheMouse) {
     EXPECT_EQ(control->ScreenCursor, 0);
     EXPECT_EQ(::GetCapture(), form->Handle());  // the new owner keeps it
     int stopped = control->VertScrollBar.Position();
-    test::PumpUntil([] { return false; }, 150);
+    ASSERT_TRUE(test::PumpUntilTimerTicked(control->RollTimer->Interval(), 2));  // as above
     EXPECT_EQ(control->VertScrollBar.Position(), stopped);
     ::ReleaseCapture();
     // Rolling starts again with the next press.

@@ -4,12 +4,18 @@
 // message box that nobody would close. A test program that dies says why
 // (testsupport/crash). A test entry that runs a share of the tests (GoogleTest's
 // sharding variables) keeps them from the programs its tests start: a copy of
-// the test program run for one test must run that test.
+// the test program run for one test must run that test. After each test, the
+// programs it launched have ended before the next test begins.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "framework/Forms.h"
+#include "testsupport/WaitMarkers.h"
 #include "testsupport/crash/CrashReport.h"
 
 namespace {
@@ -24,6 +30,21 @@ class TForgetShards : public ::testing::EmptyTestEventListener {
     }
 };
 
+// Waits after each test until the programs it launched have ended and their
+// console windows gone: one that shows late would take the foreground from
+// the next test's window (seen as a form inactive after its first show, and
+// as a click that activated a form and so reloaded its list).
+class TLaunchedProgramsEnd : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { before_ = ad::test::RunningChildIds(); }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        std::string left;
+        if (ad::test::PumpUntilLaunchedProgramsEnd(before_, ad::test::kMarkerWaitMs, &left)) return;
+        std::fprintf(stderr, "%s.%s left running after %u ms: %s\n", test.test_suite_name(), test.name(),
+                     ad::test::kMarkerWaitMs, left.c_str());
+    }
+    std::vector<DWORD> before_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,5 +57,6 @@ int main(int argc, char** argv) {
     };
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TForgetShards);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TLaunchedProgramsEnd);
     return RUN_ALL_TESTS();
 }

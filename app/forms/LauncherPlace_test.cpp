@@ -34,6 +34,7 @@
 #include "framework/testkit/ListViewTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TestUtils.h"
+#include "testsupport/WaitMarkers.h"
 #include "testsupport/WindowManagerRun.h"
 
 namespace ad {
@@ -43,18 +44,20 @@ using test::FocusName;
 using test::WhileModal;
 
 // A left click of the mouse at a point of a window's client area; apart from
-// the click before, so that two never make a double click.
+// the click before, so that two never make a double click: the system pairs
+// two clicks whose time stamps lie less than the double-click time apart,
+// and the last one's stamp is no later than when its input was given.
 void ClickAt(HWND wnd, POINT client) {
     static DWORD last = 0;
-    const DWORD gap = ::GetDoubleClickTime() + 50;
-    if (last && ::GetTickCount() - last < gap) test::PumpUntil([] { return false; }, gap - (::GetTickCount() - last));
+    if (last)
+        test::PumpUntil([] { return ::GetTickCount() - last > ::GetDoubleClickTime(); }, test::kMarkerWaitMs);
     ::ClientToScreen(wnd, &client);
     test::MoveMouseTo(client);
     test::PumpPending();
     test::InputLeftButton(true);
     test::InputLeftButton(false);
-    test::PumpPending();
     last = ::GetTickCount();
+    test::PumpPending();
 }
 
 void ClickMiddle(TWinControl* control) {
@@ -283,7 +286,7 @@ TEST_F(LauncherPlace, AViewSwitchPutsTheKeyboardOnTheViewThatShows) {
         EXPECT_EQ(FocusName(), c.focused);
         if (c.to != '1') continue;
         Key(VK_DELETE);
-        test::PumpUntil([] { return false; }, 100);
+        ASSERT_TRUE(test::PumpUntilInputTaken()) << "the key did not reach the window";
         EXPECT_TRUE(questions.empty()) << questions.front();
         questions.clear();
         EXPECT_EQ(f.lv2->SelectedIndex(), selected);
@@ -471,7 +474,8 @@ TEST_F(LauncherPlace, TheKeyboardComesBackAfterAConsoleProgramEveryTime) {
         RemoveFile(Launched());
         Key(VK_RETURN);
         ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 10000));
-        test::PumpUntil([] { return false; }, 1500);
+        ASSERT_TRUE(test::WaitForProcessesToEnd(test::ChildProcessesNamed(L"echoargs.exe")))
+            << "the program did not end";
         keyboardBack();
         Key(VK_DOWN);
         EXPECT_EQ(RowName(f.lv2->SelectedIndex()), "Other") << "a key after the program's end acts in the list";
@@ -490,16 +494,28 @@ TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
     ClickRow(0);
     Key(VK_RETURN);
     ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 10000));
-    // The program's console window shows (and takes the keyboard) a moment later.
-    test::PumpUntil([] { return ::FindWindowW(L"WineConsoleClass", nullptr) != nullptr; }, 5000);
-    test::PumpUntil([] { return false; }, 500);
+    std::vector<OwnedKernelHandle> program = test::ChildProcessesNamed(L"echoargs.exe");
+    ASSERT_EQ(program.size(), 1u);
+    // The program's console window shows and takes the keyboard a moment later.
+    test::PumpUntil([] {
+        const HWND console = ::FindWindowW(L"WineConsoleClass", nullptr);
+        return console && ::GetForegroundWindow() == console;
+    }, test::kMarkerWaitMs);
     ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 30 -geometry 240x100+900+700 elsewhere"));
     // The window manager activates it once it shows, as after a click on it.
     test::HostShellOutput(L"w=$(timeout 10 xdotool search --sync --onlyvisible --class Xmessage | head -n1); "
-                          L"xdotool windowactivate --sync $w; sleep 0.5; echo $w");
-    test::PumpUntil([] { return test::XActiveWindowName() == "xmessage"; }, 3000);
+                          L"xdotool windowactivate --sync $w; echo $w");
+    test::PumpUntil([] { return test::XActiveWindowName() == "xmessage"; }, test::kMarkerWaitMs);
     ASSERT_EQ(test::XActiveWindowName(), "xmessage");
-    test::PumpUntil([] { return false; }, 7000);  // the program ends meanwhile
+    ASSERT_TRUE(test::PumpUntil([&] { return ::WaitForSingleObject(program[0].Get(), 0) == WAIT_OBJECT_0; },
+                                test::kMarkerWaitMs))
+        << "the program did not end";
+    // The launcher's look at the keyboard after the program's end (one look
+    // every 100 ms) has been taken once a 100 ms timer set now ticked twice;
+    // whatever it asked of the display has then reached the window manager
+    // and been handled.
+    ASSERT_TRUE(test::PumpUntilTimerTicked(100, 2));
+    ASSERT_TRUE(test::WindowManagerCaughtUp()) << "the window manager did not answer";
     EXPECT_EQ(test::XActiveWindowName(), "xmessage");
     EXPECT_EQ(test::XFocusName(), "xmessage");
     EXPECT_NE(::GetForegroundWindow(), f.Handle());

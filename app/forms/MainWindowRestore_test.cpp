@@ -20,6 +20,7 @@
 #include "skin/forms/provider/SkinProvider.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TestUtils.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad {
 namespace {
@@ -58,7 +59,7 @@ TEST(MainWindowRestore, RestoredFromItsMinimisedStubEveryPartShowsItsFreshPaint)
     f.lstCat->SetItemIndex(0);
     f.lstCatClick(f.lstCat);
     ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->ItemCount() == 1 && !f.Worker->IsWorking(); }));
-    test::PumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(test::PumpUntilPainted(f.Handle())) << "the window's paints did not end";
 
     // The four corner pixels of each toolbar button of views 2 and 3, where
     // the button's mask lets the page beneath it show.
@@ -83,14 +84,18 @@ TEST(MainWindowRestore, RestoredFromItsMinimisedStubEveryPartShowsItsFreshPaint)
     const POINT glyph{image.left + (min.Left + min.Right) / 2, image.top + (min.Top + min.Bottom) / 2};
     ASSERT_TRUE(test::RunXTool("mousemove " + test::DisplayPoint(glyph) + " click 1")) << "xdotool is missing: scripts/test.sh installs it";
     ASSERT_TRUE(test::PumpUntil([&] { return ::IsIconic(f.Handle()) != FALSE; }, 5000));
-    test::PumpUntil([] { return false; }, 500);
+    // The stub painted and at its place on the display: this thread's
+    // requests have gone to the X server before xdotool's clicks.
+    ASSERT_TRUE(test::PumpUntilPainted(f.Handle())) << "the stub's paint did not end";
+    ASSERT_TRUE(test::PumpDisplayEvents());
 
     RECT stub{};
     ::GetWindowRect(f.Handle(), &stub);
     const POINT middle{(stub.left + stub.right) / 2, (stub.top + stub.bottom) / 2};
     ASSERT_TRUE(test::RunXTool("mousemove " + test::DisplayPoint(middle) + " click --repeat 2 --delay 80 1"));
     ASSERT_TRUE(test::PumpUntil([&] { return !::IsIconic(f.Handle()); }, 5000)) << "stub at " << test::DisplayPoint(middle);
-    test::PumpUntil([] { return false; }, 500);
+    // What the restore painted is read once nothing waits to be painted.
+    ASSERT_TRUE(test::PumpUntilPainted(f.Handle())) << "the restore's paints did not end";
     test::SaveScreenshot(f.Handle(), "frmAppdeck-restored.bmp");
 
     // The page of views 2 and 3 lies inside the tab control's frame.

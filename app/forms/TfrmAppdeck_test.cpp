@@ -45,6 +45,7 @@
 #include "testsupport/GuiTest.h"
 #include "testsupport/PaintHooks.h"
 #include "testsupport/TestUtils.h"
+#include "testsupport/WaitMarkers.h"
 #include "testsupport/WindowManagerRun.h"
 
 namespace ad {
@@ -1114,7 +1115,7 @@ void ExpectShownWholeAndActive(TfrmAppdeck& f) {
     // What the message loop still has to do (a timer's new status text and
     // its paint) is done first, as it is before a person looks: a busy machine
     // can leave such a paint queued between the two reads below.
-    test::PumpPending();
+    ASSERT_TRUE(test::PumpUntilPainted(f.Handle())) << "the window's paints did not end";
     HWND wnd = f.Handle();
     ASSERT_EQ(::GetActiveWindow(), wnd);
     ASSERT_FALSE(::IsIconic(wnd));
@@ -1237,6 +1238,7 @@ TEST_F(MainWindowTest, BackFromTheTrayByAClickUnderAWindowManagerTheLauncherHasT
     const auto click = [](POINT at) {
         test::RunXTool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
     };
+    DWORD iconClickSeen = 0;  // when the last click on the icon had shown its effect
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         f.Button6->Click();  // Tray Mode
@@ -1251,9 +1253,14 @@ TEST_F(MainWindowTest, BackFromTheTrayByAClickUnderAWindowManagerTheLauncherHasT
             [&] { return (shell = ::FindWindowW(nullptr, L"Wine System Tray")) && ::IsWindowVisible(shell); }));
         POINT icon{::GetSystemMetrics(SM_CXSMICON) / 2 + 2, ::GetSystemMetrics(SM_CYSMICON) / 2 + 2};
         ::ClientToScreen(shell, &icon);
-        test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
+        // Apart from the last click on the icon (whose time stamp is no later
+        // than its effect), so that the two make no double click.
+        if (iconClickSeen)
+            test::PumpUntil([&] { return ::GetTickCount() - iconClickSeen > ::GetDoubleClickTime(); },
+                            test::kMarkerWaitMs);
         click(icon);
         test::PumpUntil([&] { return ::IsWindowVisible(f.Handle()) != FALSE; }, 15000);
+        iconClickSeen = ::GetTickCount();
         test::PumpUntil([&] { return test::XActiveWindowName() == f.Caption(); }, 15000);
         ASSERT_TRUE(::IsWindowVisible(f.Handle()));
         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
@@ -1269,7 +1276,12 @@ TEST_F(MainWindowTest, BackFromTheTrayByAClickUnderAWindowManagerTheLauncherHasT
         test::RunXTool("key shift");
         test::PumpUntil([&] { return keys > 0; }, 10000);
         EXPECT_EQ(keys, 1) << "the key typed";
-        test::PumpUntil([] { return false; }, 800);
+        // The restore's own later steps (its timers, none longer than the
+        // 500 ms the kept window lives) have run once a 500 ms timer set now
+        // has ticked; what they asked of the display has then reached the
+        // window manager and been handled.
+        ASSERT_TRUE(test::PumpUntilTimerTicked(500));
+        ASSERT_TRUE(test::WindowManagerCaughtUp()) << "the window manager did not answer";
         EXPECT_EQ(test::XFocusName(), f.Caption()) << "the X focus a moment later";
     }
 }

@@ -19,6 +19,7 @@
 #include "skin/adapters/SkGridWnds.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TestUtils.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad {
 namespace {
@@ -593,7 +594,11 @@ TEST_F(AppManagerTest, AProgramPickedWithBrowseShowsWholeAndIsRefused) {
     Fields("Tool", "", "Tools");
     f.SetBounds(40, 40, f.Width(), f.Height());
     ::SetForegroundWindow(f.Handle());
-    test::PumpUntil([] { return false; }, 300);
+    // In front, and at its new place on the display: this thread's requests
+    // have gone to the X server (before xdotool's click), and the display's
+    // answers to them are taken.
+    ASSERT_TRUE(test::PumpUntil([&] { return ::GetForegroundWindow() == f.Handle(); }, test::kMarkerWaitMs));
+    ASSERT_TRUE(test::PumpDisplayEvents());
     int step = 0;
     test::WhileModal picker([&] {
         HWND dialog = ::GetActiveWindow();

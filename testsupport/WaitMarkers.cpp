@@ -1,0 +1,210 @@
+// Waits on markers, not on times, for window tests.
+#include "testsupport/WaitMarkers.h"
+
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "testsupport/GuiTest.h"
+#include "testsupport/WindowManagerRun.h"
+
+namespace ad::test {
+
+namespace {
+
+// The marker key: a virtual-key code no keyboard has and no control acts on.
+constexpr WORD kMarkerKey = 0xE8;
+
+// What the hooks and the timer of the marker in progress count (one marker
+// at a time, on the test's thread).
+struct TMarkerSeen {
+    UINT message = 0;
+    bool seen = false;
+    int ticks = 0;
+};
+TMarkerSeen* g_marker = nullptr;
+
+// Takes the posted marker off the queue unseen by any window procedure.
+LRESULT CALLBACK TakePosted(int code, WPARAM remove, LPARAM l) {
+    auto* msg = reinterpret_cast<MSG*>(l);
+    if (code == HC_ACTION && remove == PM_REMOVE && g_marker && !msg->hwnd && msg->message == g_marker->message) {
+        g_marker->seen = true;
+        msg->message = WM_NULL;
+    }
+    return ::CallNextHookEx(nullptr, code, remove, l);
+}
+
+// Drops the marker key, down and up, before any window sees it.
+LRESULT CALLBACK TakeKey(int code, WPARAM vk, LPARAM l) {
+    if (code >= 0 && vk == kMarkerKey) {
+        // Dropped also when only looked at (HC_NOREMOVE): the system then
+        // takes it off the queue all the same.
+        if (g_marker && (static_cast<DWORD>(l) & 0x80000000u)) g_marker->seen = true;
+        return 1;
+    }
+    return ::CallNextHookEx(nullptr, code, vk, l);
+}
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_marker) ++g_marker->ticks;
+}
+
+struct TMarkerScope {
+    TMarkerSeen seen;
+    TMarkerScope() { g_marker = &seen; }
+    ~TMarkerScope() { g_marker = nullptr; }
+};
+
+bool WaitsForPaint(HWND wnd) { return ::GetUpdateRect(wnd, nullptr, FALSE) != FALSE; }
+
+BOOL CALLBACK FindUnpainted(HWND wnd, LPARAM found) {
+    if (!::IsWindowVisible(wnd) || !WaitsForPaint(wnd)) return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+}  // namespace
+
+bool PumpUntilPostedHandled(unsigned timeoutMs) {
+    TMarkerScope scope;
+    scope.seen.message = ::RegisterWindowMessageW(L"AppdeckTestPostedMarker");
+    const OwnedHook hook(::SetWindowsHookExW(WH_GETMESSAGE, &TakePosted, nullptr, ::GetCurrentThreadId()));
+    if (!hook || !::PostThreadMessageW(::GetCurrentThreadId(), scope.seen.message, 0, 0)) return false;
+    return PumpUntil([&] { return scope.seen.seen; }, timeoutMs);
+}
+
+bool PumpUntilInputTaken(unsigned timeoutMs) {
+    TMarkerScope scope;
+    const OwnedHook hook(::SetWindowsHookExW(WH_KEYBOARD, &TakeKey, nullptr, ::GetCurrentThreadId()));
+    if (!hook) return false;
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = kMarkerKey;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    if (::SendInput(2, keys, sizeof(INPUT)) != 2) return false;
+    return PumpUntil([&] { return scope.seen.seen; }, timeoutMs) && PumpUntilPostedHandled(timeoutMs);
+}
+
+bool PumpUntilTimerTicked(UINT intervalMs, int ticks, unsigned timeoutMs) {
+    TMarkerScope scope;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, intervalMs, &Tick);
+    if (!timer) return false;
+    const bool ticked = PumpUntil([&] { return scope.seen.ticks >= ticks; }, timeoutMs);
+    ::KillTimer(nullptr, timer);
+    return ticked;
+}
+
+bool PumpDisplayEvents(unsigned timeoutMs) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    return PumpUntilPostedHandled(timeoutMs);
+}
+
+bool WindowManagerCaughtUp() {
+    PumpDisplayEvents();
+    // Each count is asked of the window manager by a message through the
+    // server, and read back from the property it sets in answer.
+    return HostShellOutput(
+               L"n=$(xdotool get_num_desktops); i=0; for want in $((n+1)) $n; do xdotool set_num_desktops $want; "
+               L"while [ $(xdotool get_num_desktops) != $want ] && [ $i -lt 2000 ]; do i=$((i+1)); done; "
+               L"done; [ $(xdotool get_num_desktops) = $n ] && echo answered") == "answered";
+}
+
+bool PumpUntilPainted(HWND top, unsigned timeoutMs) {
+    const auto painted = [top] {
+        if (WaitsForPaint(top)) return false;
+        bool found = false;
+        ::EnumChildWindows(top, &FindUnpainted, reinterpret_cast<LPARAM>(&found));
+        return !found;
+    };
+    return PumpUntil(painted, timeoutMs) && PumpUntilPostedHandled(timeoutMs) && painted();
+}
+
+std::vector<OwnedKernelHandle> ChildProcessesNamed(const std::wstring& exeName) {
+    std::vector<OwnedKernelHandle> found;
+    const OwnedKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot || snapshot.Get() == INVALID_HANDLE_VALUE) return found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL ok = ::Process32FirstW(snapshot.Get(), &entry); ok; ok = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID != ::GetCurrentProcessId() ||
+            (!exeName.empty() && ::_wcsicmp(entry.szExeFile, exeName.c_str()) != 0))
+            continue;
+        OwnedKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID));
+        if (process) found.push_back(std::move(process));
+    }
+    return found;
+}
+
+namespace {
+
+// Calls found(entry) for each child process of this process that runs.
+template <class F>
+void ForEachRunningChild(F found) {
+    const OwnedKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot || snapshot.Get() == INVALID_HANDLE_VALUE) return;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL ok = ::Process32FirstW(snapshot.Get(), &entry); ok; ok = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID != ::GetCurrentProcessId()) continue;
+        const OwnedKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID));
+        if (!process || ::WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT) found(entry);
+    }
+}
+
+// Wine's own helpers that it starts from this process and that outlive, by
+// design, what started them: the desktop's shell, and the menu builder that
+// saving a shell link starts.
+bool WineHelper(const wchar_t* exeName) {
+    return ::_wcsicmp(exeName, L"explorer.exe") == 0 || ::_wcsicmp(exeName, L"winemenubuilder.exe") == 0;
+}
+
+// The names of this process's children that still run, but those named.
+std::string RunningChildren(const std::vector<DWORD>& before) {
+    std::string names;
+    ForEachRunningChild([&](const PROCESSENTRY32W& entry) {
+        if (std::find(before.begin(), before.end(), entry.th32ProcessID) != before.end() || WineHelper(entry.szExeFile))
+            return;
+        char name[MAX_PATH] = {};
+        ::WideCharToMultiByte(CP_UTF8, 0, entry.szExeFile, -1, name, MAX_PATH, nullptr, nullptr);
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    });
+    return names;
+}
+
+}  // namespace
+
+std::vector<DWORD> RunningChildIds() {
+    std::vector<DWORD> ids;
+    ForEachRunningChild([&](const PROCESSENTRY32W& entry) { ids.push_back(entry.th32ProcessID); });
+    return ids;
+}
+
+bool PumpUntilLaunchedProgramsEnd(const std::vector<DWORD>& before, unsigned timeoutMs, std::string* left) {
+    std::string running;
+    bool console = false;
+    const bool ended = PumpUntil(
+        [&] {
+            running = RunningChildren(before);
+            const HWND window = ::FindWindowW(L"WineConsoleClass", nullptr);
+            console = window && ::IsWindowVisible(window);
+            return running.empty() && !console;
+        },
+        timeoutMs);
+    if (left) *left = running + (console ? (running.empty() ? "" : ", ") + std::string("a console window") : "");
+    return ended;
+}
+
+bool WaitForProcessesToEnd(const std::vector<OwnedKernelHandle>& processes, unsigned timeoutMs) {
+    const DWORD start = ::GetTickCount();
+    for (const OwnedKernelHandle& process : processes) {
+        const DWORD spent = ::GetTickCount() - start;
+        if (::WaitForSingleObject(process.Get(), spent < timeoutMs ? timeoutMs - spent : 0) != WAIT_OBJECT_0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace ad::test
