@@ -52,6 +52,8 @@ public:
     void ShowOwner();
 
 private:
+    class TKeyboardReturn;
+
     void Hook();
     bool HandleOwnerMessage(TMessage& m);
     // The window that held the keyboard while the menu showed, kept for a
@@ -68,6 +70,9 @@ private:
     OwnedIcon icon_;
     std::unique_ptr<TWindowSubclass> hook_;
     std::unique_ptr<TUtilityWindow> keptWindow_;
+    // After ShowOwner under Wine with no window manager, a moment while the
+    // display gives the owner the keyboard (null: no watch).
+    std::unique_ptr<TKeyboardReturn> keyboardReturn_;
 };
 
 }  // namespace ad
