@@ -354,12 +354,10 @@ POINT MenuCorner(const TPopupMenu::TPlace& place) {
 // after us with a later time, or hide with the last icon while our request
 // waits (the focus then falls to the root with the time of then): the
 // display takes the focus from us, or drops our request without a word. What
-// shows here: the display taking the focus from the owner (Wine then makes
-// the desktop the foreground window and the owner hears it is deactivated),
-// and the icon going. The keyboard is asked for again on each, and once more
-// after a while should neither come (the drop shows nothing); never once the
-// owner has gone or another program's window is the foreground one (the user
-// went on there).
+// shows here: the display taking the focus from the owner (the owner hears
+// it is deactivated), and the icon going. The keyboard is asked for again on
+// each, and every so often for a while (the drop shows nothing); never once
+// the owner has gone.
 class TTrayIcon::TKeyboardReturn {
 public:
     explicit TKeyboardReturn(HWND owner) : owner_(owner), started_(::GetTickCount()) {
@@ -392,9 +390,14 @@ public:
 
 private:
     // Our request normally reaches the display within some tens of
-    // milliseconds; one dropped without a word is asked for again after this.
-    static constexpr UINT kAskAgainMs = 500;
-    static constexpr DWORD kWatchMs = 900;
+    // milliseconds. One dropped without a word shows nothing: the keyboard
+    // is asked for again every so often for a while. (Our clock, as Wine
+    // turns it into the display's, may lag the display's by as much as the
+    // wait of this process's first event of the display: under load some
+    // hundreds of milliseconds, during which our "now" is older than a focus
+    // change of the display's own.)
+    static constexpr UINT kAskAgainMs = 250;
+    static constexpr DWORD kWatchMs = 2000;
 
     static UINT AskMessage() {
         static const UINT message = ::RegisterWindowMessageW(L"Appdeck.TrayIcon.AskKeyboard");
@@ -406,18 +409,13 @@ private:
     // removal) has reached the shell.
     void AskSoon() const { ::PostMessageW(owner_, AskMessage(), TimerId(), 0); }
 
-    // The owner still shows, and the foreground window is ours, nobody's, or
-    // the shell's (the notification area's): no other program's window took it.
-    bool StillOurs() const {
-        if (!::IsWindowVisible(owner_) || ::IsIconic(owner_)) return false;
-        const HWND foreground = ::GetForegroundWindow();
-        DWORD process = 0;
-        if (!foreground || foreground == ::GetDesktopWindow() || !::GetWindowThreadProcessId(foreground, &process) ||
-            process == ::GetCurrentProcessId())
-            return true;
-        // Under Wine the shell's process holds the desktop window too.
-        return SameProcess(foreground, ::GetDesktopWindow()) || SameProcess(foreground, ::GetShellWindow());
-    }
+    // The owner still shows, not minimised. Another program's window may be
+    // the foreground one meanwhile without the user: as the shell's window
+    // hides, Wine makes the window used before (Notepad, in the tests) the
+    // active one with a request the display drops, and the focus is then
+    // nobody's. The watch lasts too short a while for the user to have gone
+    // on to another program's window.
+    bool StillOurs() const { return ::IsWindowVisible(owner_) && !::IsIconic(owner_); }
 
     void Ask() const {
         TakeKeyboard(owner_);

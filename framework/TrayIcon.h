@@ -50,6 +50,9 @@ public:
     // Brings the owner form back from the tray: shown, restored when it was
     // minimised, and the foreground window with the keyboard.
     void ShowOwner();
+    // Whether the last restore or tray menu still sees to the keyboard: asks
+    // for it again should it go, or keeps a window that holds it.
+    bool SeesToTheKeyboard() const { return keyboardReturn_ || keptWindow_; }
 
 private:
     class TKeyboardReturn;
