@@ -376,13 +376,10 @@ TEST(TrayIconXInput, AClickOnTheNotificationAreaEndsTheMenu) {
     ASSERT_TRUE(f.shell) << "no tray window of Wine's";
     TForm otherForm(nullptr);
     auto* other = new TTrayIcon(&otherForm);
-    RECT tray{};
-    ::GetClientRect(f.shell, &tray);
-    const LONG oneIcon = tray.right;
     ASSERT_TRUE(other->AddIcon());
-    // The tray's window grows to hold the second icon.
-    ASSERT_TRUE(ad::test::PumpUntil(
-        [&] { return ::GetClientRect(f.shell, &tray) && tray.right > oneIcon; }, kDisplayWaitMs));
+    // The shell holds the second icon.
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return InTheNotificationArea(other); }, kDisplayWaitMs));
+    ad::test::PumpPending();
     TIconClicks ours, others;
     ours.Watch(f.tray);
     others.Watch(other);
