@@ -263,7 +263,9 @@ struct TTrayInX {
         TTimer timer(nullptr);
         timer.SetEnabled(false);
         timer.SetInterval(50);
+        bool popped = false;
         menu.OnPopup = [&](TObject*) {
+            popped = true;
             timer.SetEnabled(true);
             if (beforeShow) beforeShow();
         };
@@ -288,11 +290,11 @@ struct TTrayInX {
         const POINT icon = Icon();
         ASSERT_TRUE(test::RunXTool("mousemove " + std::to_string(icon.x) + " " + std::to_string(icon.y) + " click 3"))
             << "xdotool is missing: scripts/test.sh installs it";
-        opened = ad::test::PumpUntil([&] { return ticks > 0; }, kDisplayWaitMs);
         // The icon's message, and with it the menu and the chosen item, has
-        // been handled once the menu mode is over.
-        ad::test::PumpUntil([&] { return ticks > 0 && !(MenuMode()); }, 2 * kDisplayWaitMs);
+        // been handled once the menu has popped up and its mode is over.
+        ad::test::PumpUntil([&] { return popped && !MenuMode(); }, 2 * kDisplayWaitMs);
         ad::test::PumpPending();
+        opened = ticks > 0;
         menu.OnPopup = nullptr;
     }
     static bool MenuMode() {
