@@ -39,10 +39,22 @@ void TakeKeyboard(HWND window) {
     ::SetFocus(focus ? focus : window);
 }
 
-// The shell finishes with an icon's click after its message has reached us,
-// and its own window's focus request may reach the display after ours, with a
-// later time (up to some hundreds of milliseconds): the keyboard is asked for
-// again a few times. Only the display's events and sent messages are handled
+// The requests of ours made so far reach the display now: Wine sends a
+// thread's requests when the thread next waits for the display, and a
+// question to it (where the pointer is) waits for its answer, which comes
+// once the requests before it have been handled. A focus request that waited
+// meanwhile could find the focus moved with a later time (a window of the
+// shell's that took it, or hid with it), and the display would drop it.
+void SendRequestsNow() {
+    POINT pointer;
+    ::GetCursorPos(&pointer);
+}
+
+// Under a window manager, the shell finishes with an icon's click after its
+// message has reached us, and its own window's focus request may reach the
+// display after ours, with a later time (up to some hundreds of
+// milliseconds): the keyboard is asked for again a few times before the
+// owner maps. Only the display's events and sent messages are handled
 // meanwhile; no input or posted message of ours runs inside.
 void KeepKeyboardAWhile(HWND window) {
     constexpr int kRequests = 3;
@@ -68,10 +80,10 @@ std::unique_ptr<TUtilityWindow> KeyboardDot(POINT at, TUtilityWindow::Handler ha
     return dot;
 }
 
-// The window that holds the keyboard while a hidden owner comes back: at the
-// owner's corner, kept on the screen (the display focuses no window it does
-// not show), with the keyboard asked for until the shell is done with its
-// click.
+// The window that holds the keyboard while a hidden owner comes back under a
+// window manager: at the owner's corner, kept on the screen (the display
+// focuses no window it does not show), with the keyboard asked for until the
+// shell is done with its click.
 std::unique_ptr<TUtilityWindow> HoldKeyboardBeforeShowing(HWND owner) {
     WINDOWPLACEMENT place{};
     place.length = sizeof place;
@@ -335,6 +347,85 @@ POINT MenuCorner(const TPopupMenu::TPlace& place) {
 }
 }  // namespace
 
+// The keyboard after the owner came back from the tray, under Wine with no
+// window manager. The display takes a request for its focus only when the
+// request's time is no older than the focus's last change. The shell's
+// window that took the focus with the icon's click may ask for it again
+// after us with a later time, or hide with the last icon while our request
+// waits (the focus then falls to the root with the time of then): the
+// display takes the focus from us, or drops our request without a word. What
+// shows here: the display taking the focus from the owner (the owner hears
+// it is deactivated), and the icon going. The keyboard is asked for again on
+// each, and every so often for a while (the drop shows nothing); never once
+// the owner has gone.
+class TTrayIcon::TKeyboardReturn {
+public:
+    explicit TKeyboardReturn(HWND owner) : owner_(owner), started_(::GetTickCount()) {
+        Ask();
+        ::SetTimer(owner_, TimerId(), kAskAgainMs, nullptr);
+    }
+    ~TKeyboardReturn() { ::KillTimer(owner_, TimerId()); }
+    TKeyboardReturn(const TKeyboardReturn&) = delete;
+    TKeyboardReturn& operator=(const TKeyboardReturn&) = delete;
+
+    // The icon has gone: the shell's window may have hidden with the focus.
+    void IconDeleted() const { AskSoon(); }
+    // Whether a message is the watch's own, for the owner to take.
+    bool Own(const TMessage& m) const {
+        return (m.Msg == WM_TIMER || m.Msg == AskMessage()) && m.WParam == TimerId();
+    }
+    // The owner's messages; false once the watch has ended.
+    bool OwnerMessage(const TMessage& m) {
+        if (m.Msg == WM_ACTIVATEAPP && !m.WParam) {
+            AskSoon();
+        } else if (m.Msg == AskMessage() && m.WParam == TimerId()) {
+            if (!StillOurs()) return false;
+            Ask();
+        } else if (m.Msg == WM_TIMER && m.WParam == TimerId()) {
+            if (!StillOurs() || ::GetTickCount() - started_ >= kWatchMs) return false;
+            Ask();
+        }
+        return true;
+    }
+
+private:
+    // Our request normally reaches the display within some tens of
+    // milliseconds. One dropped without a word shows nothing: the keyboard
+    // is asked for again every so often for a while. (Our clock, as Wine
+    // turns it into the display's, may lag the display's by as much as the
+    // wait of this process's first event of the display: under load some
+    // hundreds of milliseconds, during which our "now" is older than a focus
+    // change of the display's own.)
+    static constexpr UINT kAskAgainMs = 250;
+    static constexpr DWORD kWatchMs = 2000;
+
+    static UINT AskMessage() {
+        static const UINT message = ::RegisterWindowMessageW(L"Appdeck.TrayIcon.AskKeyboard");
+        return message;
+    }
+    UINT_PTR TimerId() const { return reinterpret_cast<UINT_PTR>(this); }
+    // Asked once the message being handled is done with: outside the
+    // system's activation, and after what the caller does next (the icon's
+    // removal) has reached the shell.
+    void AskSoon() const { ::PostMessageW(owner_, AskMessage(), TimerId(), 0); }
+
+    // The owner still shows, not minimised. Another program's window may be
+    // the foreground one meanwhile without the user: as the shell's window
+    // hides, Wine makes the window used before (Notepad, in the tests) the
+    // active one with a request the display drops, and the focus is then
+    // nobody's. The watch lasts too short a while for the user to have gone
+    // on to another program's window.
+    bool StillOurs() const { return ::IsWindowVisible(owner_) && !::IsIconic(owner_); }
+
+    void Ask() const {
+        TakeKeyboard(owner_);
+        SendRequestsNow();
+    }
+
+    HWND owner_;
+    DWORD started_;
+};
+
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), form_(dynamic_cast<TForm*>(AOwner)) {
     if (form_) {
         iconId_ = 0;
@@ -346,6 +437,7 @@ TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), form_(dynamic_cas
 
 TTrayIcon::~TTrayIcon() {
     BeginDestroy();
+    keyboardReturn_.reset();
     KeepKeyboardWindow(nullptr);
     if (form_ && form_->HandleAllocated()) DeleteIcon();
     hook_.reset();
@@ -390,7 +482,9 @@ bool TTrayIcon::AddIcon() {
 
 bool TTrayIcon::DeleteIcon() {
     shown_ = false;
-    return NotifyShell(NIM_DELETE);
+    const bool deleted = NotifyShell(NIM_DELETE);
+    if (keyboardReturn_) keyboardReturn_->IconDeleted();
+    return deleted;
 }
 
 bool TTrayIcon::NotifyShell(DWORD command) {
@@ -429,20 +523,20 @@ std::optional<RECT> TTrayIcon::IconRect(POINT pointer) {
 // we hold the focus, and gets it. That window stays a moment, until the
 // window manager has done so: gone at once, it would hand the focus back to
 // the program used before.
+// With no window manager the owner asks for the focus itself, and the display
+// is watched a moment (TKeyboardReturn).
 void TTrayIcon::ShowOwner() {
     if (!form_) return;
     const HWND owner = form_->Handle();
-    // Windows gives the foreground window the keyboard itself; so does Wine
-    // when it hands its windows to no window manager.
+    keyboardReturn_.reset();
+    // Windows gives the foreground window the keyboard itself.
     std::unique_ptr<TUtilityWindow> keyboard;
-    if (RunsUnderWine() && WineHandsWindowsToWindowManager()) keyboard = HoldKeyboardBeforeShowing(owner);
+    const bool windowManager = RunsUnderWine() && WineHandsWindowsToWindowManager();
+    if (windowManager) keyboard = HoldKeyboardBeforeShowing(owner);
     form_->Show();
     if (::IsIconic(owner)) ::ShowWindow(owner, SW_RESTORE);
-    if (RunsUnderWine() && !keyboard) {
-        // With no window manager the click gave the shell's tray window the
-        // display's focus, and that window's request may come after ours.
-        TakeKeyboard(owner);
-        KeepKeyboardAWhile(owner);
+    if (RunsUnderWine() && !windowManager) {
+        keyboardReturn_ = std::make_unique<TKeyboardReturn>(owner);
         return;
     }
     ::SetForegroundWindow(owner);
@@ -458,6 +552,14 @@ void TTrayIcon::KeepKeyboardWindow(std::unique_ptr<TUtilityWindow> window) {
 }
 
 bool TTrayIcon::HandleOwnerMessage(TMessage& m) {
+    if (keyboardReturn_) {
+        const bool own = keyboardReturn_->Own(m);
+        if (!keyboardReturn_->OwnerMessage(m)) keyboardReturn_.reset();
+        if (own) {
+            m.Result = 0;
+            return true;
+        }
+    }
     if (m.Msg == WM_TIMER && m.WParam == KeptWindowTimer()) {
         KeepKeyboardWindow(nullptr);
         m.Result = 0;

@@ -50,8 +50,13 @@ public:
     // Brings the owner form back from the tray: shown, restored when it was
     // minimised, and the foreground window with the keyboard.
     void ShowOwner();
+    // Whether the last restore or tray menu still sees to the keyboard: asks
+    // for it again should it go, or keeps a window that holds it.
+    bool SeesToTheKeyboard() const { return keyboardReturn_ || keptWindow_; }
 
 private:
+    class TKeyboardReturn;
+
     void Hook();
     bool HandleOwnerMessage(TMessage& m);
     // The window that held the keyboard while the menu showed, kept for a
@@ -68,6 +73,9 @@ private:
     OwnedIcon icon_;
     std::unique_ptr<TWindowSubclass> hook_;
     std::unique_ptr<TUtilityWindow> keptWindow_;
+    // After ShowOwner under Wine with no window manager, a moment while the
+    // display gives the owner the keyboard (null: no watch).
+    std::unique_ptr<TKeyboardReturn> keyboardReturn_;
 };
 
 }  // namespace ad

@@ -23,6 +23,27 @@
 namespace ad {
 namespace {
 
+// The bound of every wait on the display: generous, so that a loaded machine
+// only makes the tests slower.
+constexpr unsigned kDisplayWaitMs = 10000;
+
+// Whether the display shows (maps) a top-level window of exactly this name.
+bool ShownOnTheDisplay(const std::string& name) {
+    return !test::HostShellOutput(L"xdotool search --onlyvisible --name '^" + Widen(name) + L"$' | head -n 1").empty();
+}
+
+// Waits until the system's last input is older than the double-click time:
+// a click then makes no double click with the one before.
+void ApartFromTheLastInput() {
+    ad::test::PumpUntil(
+        [] {
+            LASTINPUTINFO last{};
+            last.cbSize = sizeof last;
+            return ::GetLastInputInfo(&last) && ::GetTickCount() - last.dwTime > ::GetDoubleClickTime();
+        },
+        kDisplayWaitMs);
+}
+
 TEST(TrayIcon, EachIconOfAFormHasItsOwnCallbackMessage) {
     TForm form(nullptr);
     auto* first = new TTrayIcon(&form);
@@ -209,10 +230,12 @@ TEST(TrayIcon, WhileItsMenuShowsAWindowOfOursOnScreenHoldsTheKeyboard) {
 struct TTrayInX {
     TTrayInX() {
         form.SetBounds(300, 300, 200, 100);
+        form.SetCaption("Tray form");
         // Shown once and hidden again, as the launcher before tray mode: the
         // process has had events of the display.
         form.Show();
-        ad::test::PumpUntil([] { return false; }, 300);
+        ad::test::PumpUntil([] { return ShownOnTheDisplay("Tray form"); }, kDisplayWaitMs);
+        ad::test::PumpPending();
         form.Hide();
         tray = new TTrayIcon(&form);
         tray->PopupMenu = &menu;
@@ -240,7 +263,9 @@ struct TTrayInX {
         TTimer timer(nullptr);
         timer.SetEnabled(false);
         timer.SetInterval(50);
+        bool popped = false;
         menu.OnPopup = [&](TObject*) {
+            popped = true;
             timer.SetEnabled(true);
             if (beforeShow) beforeShow();
         };
@@ -261,13 +286,15 @@ struct TTrayInX {
             }
         };
         // Apart from the click before: two would make a double click.
-        ad::test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
+        ApartFromTheLastInput();
         const POINT icon = Icon();
         ASSERT_TRUE(test::RunXTool("mousemove " + std::to_string(icon.x) + " " + std::to_string(icon.y) + " click 3"))
             << "xdotool is missing: scripts/test.sh installs it";
-        opened = ad::test::PumpUntil([&] { return ticks > 0; }, 5000);
-        ad::test::PumpUntil([&] { return ticks > 0 && !(MenuMode()); }, 8000);
-        ad::test::PumpUntil([] { return false; }, 100);
+        // The icon's message, and with it the menu and the chosen item, has
+        // been handled once the menu has popped up and its mode is over.
+        ad::test::PumpUntil([&] { return popped && !MenuMode(); }, 2 * kDisplayWaitMs);
+        ad::test::PumpPending();
+        opened = ticks > 0;
         menu.OnPopup = nullptr;
     }
     static bool MenuMode() {
@@ -338,7 +365,7 @@ void ClickTheTrayWhileTheMenuShows(TTrayInX& f, POINT at, TIconClicks& clicked) 
     ASSERT_TRUE(f.opened);
     EXPECT_FALSE(f.endedByTimeout) << "the click did not end the menu";
     EXPECT_EQ(f.chosen, "");
-    ad::test::PumpUntil([&] { return clicked.count > 0; }, 1500);
+    ad::test::PumpUntil([&] { return clicked.count > 0; }, kDisplayWaitMs);
     EXPECT_EQ(clicked.count, 1) << "the icon's own click";
     EXPECT_FALSE(clicked.inMenu) << "the icon's click came while the menu showed";
 }
@@ -352,7 +379,9 @@ TEST(TrayIconXInput, AClickOnTheNotificationAreaEndsTheMenu) {
     TForm otherForm(nullptr);
     auto* other = new TTrayIcon(&otherForm);
     ASSERT_TRUE(other->AddIcon());
-    ad::test::PumpUntil([] { return false; }, 500);
+    // The shell holds the second icon.
+    ASSERT_TRUE(ad::test::PumpUntil([&] { return InTheNotificationArea(other); }, kDisplayWaitMs));
+    ad::test::PumpPending();
     TIconClicks ours, others;
     ours.Watch(f.tray);
     others.Watch(other);
@@ -389,7 +418,7 @@ TEST(TrayIconXInput, APressAsTheMenuOpensEndsItOnceItShows) {
     f.beforeShow = nullptr;
     EXPECT_FALSE(f.endedByTimeout) << "the menu stayed open";
     EXPECT_EQ(f.chosen, "");
-    ad::test::PumpUntil([&] { return clicked.count > 0; }, 1500);
+    ad::test::PumpUntil([&] { return clicked.count > 0; }, kDisplayWaitMs);
     EXPECT_EQ(clicked.count, 1) << "the icon's own click";
     ClickTheTrayWhileTheMenuShows(f, icon, clicked);
 }
@@ -420,7 +449,7 @@ public:
             ::DestroyWindow(window_);
         });
         while (!ready_) ::Sleep(10);
-        ::Sleep(300);  // shown on the display
+        ad::test::PumpUntil([] { return ShownOnTheDisplay("watch"); }, kDisplayWaitMs);
     }
     ~TMoveWatch() {
         ::PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
@@ -442,26 +471,28 @@ private:
 
 // The chosen item runs once the menu's watch of the desktop's mouse is down:
 // an item that takes its time (a launch that does not pump) holds up no
-// pointer move of the session. Here the item waits a second without pumping
-// while the pointer moves over another window of ours: that window hears of
-// it at once (it waited the whole second while the watch lived).
+// pointer move of the session. Here the item stays busy without pumping
+// until the pointer's move over another window of ours has reached that
+// window: while the watch lived, the move waited for this thread, and so
+// for the item's end.
 TEST(TrayIconXInput, TheChosenItemRunsWithoutHoldingUpTheMouse) {
     TTrayInX f;
     ASSERT_TRUE(f.shell) << "no tray window of Wine's";
     TMoveWatch watch(RECT{700, 300, 900, 450});
-    DWORD started = 0;
+    bool seenWhileBusy = false;
     f.menu.Items().Items(1)->OnClick = [&](TObject*) {
         f.chosen = "Second";
         watch.Arm();
-        started = ::GetTickCount();
         test::RunXTool("mousemove 800 375 mousemove 810 380");
-        ::Sleep(1000);
+        const DWORD started = ::GetTickCount();
+        while (!watch.Seen() && ::GetTickCount() - started < kDisplayWaitMs) ::Sleep(10);
+        seenWhileBusy = watch.Seen() != 0;
     };
     f.OpenMenu([](HWND) { test::RunXTool("key --delay 60 Down Down Return"); });
     ASSERT_EQ(f.chosen, "Second");
-    ad::test::PumpUntil([&] { return watch.Seen() != 0; }, 3000);
-    ASSERT_NE(watch.Seen(), 0u) << "the pointer's move never reached the window";
-    EXPECT_LT(watch.Seen() - started, 700u) << "the move waited for the item";
+    EXPECT_TRUE(seenWhileBusy) << "the move waited for the item";
+    ad::test::PumpUntil([&] { return watch.Seen() != 0; }, kDisplayWaitMs);
+    EXPECT_NE(watch.Seen(), 0u) << "the pointer's move never reached the window";
 }
 
 // The menu opens clear of the tray's window: raised by the click, it would
@@ -512,7 +543,9 @@ struct TNotepad {
         if (windowManager) DeleteRegistryKey(HKEY_CURRENT_USER, settings);
         if (!window) return;
         ::SetWindowPos(window, nullptr, 600, 500, 400, 250, SWP_NOZORDER | SWP_NOACTIVATE);
-        ad::test::PumpUntil([] { return false; }, 500);
+        // The display shows it there.
+        ad::test::PumpUntil([] { return test::XWindowNameAt(800, 625).find("Notepad") != std::string::npos; },
+                            kDisplayWaitMs);
     }
     ~TNotepad() {
         if (process) ::TerminateProcess(process.Get(), 0);
@@ -543,8 +576,9 @@ TEST(TrayIconXInput, AClickOnAnotherProgramsWindowWhileTheMenuShowsGivesThatWind
         ASSERT_TRUE(f.opened);
         EXPECT_FALSE(f.endedByTimeout) << "the click did not end the menu";
         EXPECT_EQ(f.chosen, "");
-        ad::test::PumpUntil([] { return false; }, 500);
-        const std::string focus = test::XFocusName();
+        std::string focus;
+        ad::test::PumpUntil([&] { return (focus = test::XFocusName()).find("Notepad") != std::string::npos; },
+                            kDisplayWaitMs);
         EXPECT_NE(focus.find("Notepad"), std::string::npos) << "the keyboard is on \"" << focus << "\"";
     }
     f.OpenMenu([](HWND) {
@@ -570,16 +604,16 @@ void ClickElsewhereUnderWindowManager() {
     TTrayInX f;
     ASSERT_TRUE(f.shell) << "no tray window of Wine's on the window manager's display";
     ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 90 -geometry 300x120+760+500 target"));
-    ad::test::PumpUntil([] { return false; }, 1500);
+    ASSERT_TRUE(ad::test::PumpUntil([] { return ShownOnTheDisplay("xmessage"); }, 2 * kDisplayWaitMs))
+        << "xmessage did not show";
     for (const char* delay : {"0.2", "0.5", "0.9"}) {
         SCOPED_TRACE(std::string("a click on xmessage ") + delay + " s after the menu shows");
         f.OpenMenu([&](HWND) { test::RunXTool(std::string("sleep ") + delay + " mousemove 910 570 click 1"); });
         ASSERT_TRUE(f.opened);
         EXPECT_FALSE(f.endedByTimeout) << "the click did not end the menu";
         EXPECT_EQ(f.chosen, "");
-        ad::test::PumpUntil([] { return false; }, 800);
-        const std::string focus = test::XFocusName();
-        EXPECT_EQ(focus, "xmessage");
+        ad::test::PumpUntil([] { return test::XFocusName() == "xmessage"; }, kDisplayWaitMs);
+        EXPECT_EQ(test::XFocusName(), "xmessage");
     }
     f.OpenMenu([](HWND) { test::RunXTool("key --delay 60 Down Down Return"); });
     EXPECT_EQ(f.chosen, "Second") << "the keys";
@@ -631,9 +665,10 @@ void ShowOwnerFromTheTray(bool windowManager) {
     };
     constexpr int kHotKey = 1;
     ASSERT_TRUE(::RegisterHotKey(f.form.Handle(), kHotKey, MOD_CONTROL | MOD_SHIFT, VK_F12));
-    int keys = 0;
+    int keys = 0, clicks = 0;
     TWindowSubclass spy(f.form.Handle(), [&](TMessage& m) {
         if (m.Msg == WM_KEYDOWN && m.WParam == 'K') ++keys;
+        if (m.Msg == WM_LBUTTONDOWN) ++clicks;
         if (m.Msg == WM_HOTKEY && m.WParam == kHotKey) restore();
         return false;
     });
@@ -672,25 +707,27 @@ void ShowOwnerFromTheTray(bool windowManager) {
             // The form in use.
             f.form.Show();
             ::SetForegroundWindow(f.form.Handle());
-            ad::test::PumpUntil([] { return false; }, 300);
+            ad::test::PumpUntil([] { return ShownOnTheDisplay("Tray owner"); }, kDisplayWaitMs);
             RECT r{};
             ::GetWindowRect(f.form.Handle(), &r);
+            clicks = 0;
             click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-            ad::test::PumpUntil([] { return false; }, 300);
+            ASSERT_TRUE(ad::test::PumpUntil([&] { return clicks > 0; }, kDisplayWaitMs)) << "the click in the form";
             if (c.minimised) {
                 ::ShowWindow(f.form.Handle(), SW_MINIMIZE);
-                ad::test::PumpUntil([] { return false; }, 300);
+                // A window manager takes it off the screen as it iconifies it.
+                ad::test::PumpUntil([&] { return !windowManager || !ShownOnTheDisplay("Tray owner"); }, kDisplayWaitMs);
             }
             f.form.Hide();
             f.tray->AddIcon();
             // The user goes to work in another program: a click, and on
             // the bare display (no window manager moves the focus) a key
             // typed into Notepad.
-            ad::test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
+            ApartFromTheLastInput();
             click(other.at.x, other.at.y);
             if (windowManager) {
                 const auto otherActive = [&] { return test::XActiveWindowName().find(other.name) != std::string::npos; };
-                ad::test::PumpUntil(otherActive, 3000);
+                ad::test::PumpUntil(otherActive, kDisplayWaitMs);
                 ASSERT_TRUE(otherActive()) << test::XActiveWindowName();
             } else if (other.wine) {
                 // As the form hid, Wine made Notepad the active window with a
@@ -701,7 +738,7 @@ void ShowOwnerFromTheTray(bool windowManager) {
                 const auto otherFocused = [&] { return test::XFocusName().find(other.name) != std::string::npos; };
                 if (!ad::test::PumpUntil(otherFocused, 1000))
                     test::RunXTool(std::string("search --onlyvisible --name ") + other.name + " windowfocus --sync");
-                ad::test::PumpUntil(otherFocused, 3000);
+                ad::test::PumpUntil(otherFocused, kDisplayWaitMs);
                 ASSERT_TRUE(otherFocused()) << test::XFocusName();
             }
             if (other.wine) ::SendMessageW(::FindWindowExW(notepad.window, nullptr, L"Edit", nullptr), WM_SETTEXT, 0,
@@ -712,13 +749,13 @@ void ShowOwnerFromTheTray(bool windowManager) {
             } else if (c.way == TWay::HotKey) {
                 test::RunXTool("key ctrl+shift+F12");
             } else {
-                ad::test::PumpUntil([] { return false; }, ::GetDoubleClickTime() + 100);
+                ApartFromTheLastInput();
                 const POINT icon = f.Icon();
                 click(icon.x, icon.y);
             }
-            ad::test::PumpUntil([&] { return ::IsWindowVisible(f.form.Handle()) != FALSE; }, 3000);
+            ad::test::PumpUntil([&] { return ::IsWindowVisible(f.form.Handle()) != FALSE; }, kDisplayWaitMs);
             const auto formFocused = [] { return test::XFocusName() == "Tray owner"; };
-            ad::test::PumpUntil(formFocused, 2000);
+            ad::test::PumpUntil(formFocused, kDisplayWaitMs);
             EXPECT_FALSE(::IsIconic(f.form.Handle()));
             EXPECT_EQ(::GetForegroundWindow(), f.form.Handle());
             if (windowManager) {
@@ -727,10 +764,12 @@ void ShowOwnerFromTheTray(bool windowManager) {
             EXPECT_EQ(test::XFocusName(), "Tray owner") << "the X focus";
             keys = 0;
             test::RunXTool("key k");
-            ad::test::PumpUntil([&] { return keys > 0; }, 1500);
+            ad::test::PumpUntil([&] { return keys > 0; }, kDisplayWaitMs);
             EXPECT_EQ(keys, 1) << "the key typed";
-            ad::test::PumpUntil([] { return false; }, 800);
-            EXPECT_EQ(test::XFocusName(), "Tray owner") << "the X focus a moment later";
+            // Once the restore has stopped seeing to the keyboard (nothing of
+            // it moves the focus any more), the form still has it.
+            EXPECT_TRUE(ad::test::PumpUntil([&] { return !f.tray->SeesToTheKeyboard(); }, kDisplayWaitMs));
+            EXPECT_EQ(test::XFocusName(), "Tray owner") << "the X focus once the restore is over";
             EXPECT_EQ(NotepadText(notepad.window), L"") << "keys that reached Notepad";
         }
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -53,6 +54,13 @@ std::vector<HWND> OpenMenuWindows() {
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+// Whether a menu window shows its first item selected, with nothing of it
+// left to paint: what the user sees once the keys have been taken.
+bool ShowsFirstItemSelected(HWND wnd) {
+    const auto menu = reinterpret_cast<HMENU>(::SendMessageW(wnd, MN_GETHMENU, 0, 0));
+    return menu && (::GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE) && !::GetUpdateRect(wnd, nullptr, FALSE);
 }
 
 // The pixels of a 32-bit picture (a menu item's Bitmap) as TColors, row by row.
@@ -132,11 +140,11 @@ TEST(TrayMenuSkin, TheTrayMenuAndItsSubmenusAreDrawnByTheSkin) {
     // A right press on the icon opens the menu; the first category is chosen
     // and opened by keys, and its first program is selected.
     std::vector<TSeenMenu> seen;
-    int ticks = 0, shownTicks = 0;
+    const DWORD started = ::GetTickCount();
     bool keysSent = false;
     test::WhileModal driver([&] {
         const std::vector<HWND> open = OpenMenuWindows();
-        if (++ticks > 250) {  // never shown as wanted: end the menu all the same
+        if (::GetTickCount() - started > 20000) {  // never shown as wanted: end the menu all the same
             ::EndMenu();
             return true;
         }
@@ -147,7 +155,8 @@ TEST(TrayMenuSkin, TheTrayMenuAndItsSubmenusAreDrawnByTheSkin) {
             keysSent = true;
             return false;
         }
-        if (open.size() < 2 || ++shownTicks < 4) return false;  // both painted by then
+        // Both open, each with its first item selected and painted.
+        if (open.size() < 2 || !std::all_of(open.begin(), open.end(), ShowsFirstItemSelected)) return false;
         for (HWND wnd : open) seen.push_back(LookAt(wnd, main, *menus));
         ::EndMenu();
         return true;
