@@ -20,6 +20,7 @@
 #include "framework/SysUtils.h"
 #include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/ImportedFunctionSwap.h"
 
 namespace ad {
 namespace {
@@ -698,45 +699,7 @@ const LateKind kLateKinds[] = {
      }},
 };
 
-// Replaces, for the test's lifetime, the function this executable imports
-// under a name from a library: its calls through the import table come to
-// the replacement.
-class ImportedFunctionSwap {
-public:
-    ImportedFunctionSwap(const char* library, const char* name, void* replacement) {
-        auto* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
-        const void* original = reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA(library), name));
-        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); original && d->Name;
-             ++d)
-            for (auto* t = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk); t->u1.Function; ++t)
-                if (reinterpret_cast<void*>(t->u1.Function) == original) {
-                    slot_ = reinterpret_cast<void**>(&t->u1.Function);
-                    saved_ = Write(replacement);
-                    return;
-                }
-    }
-    ~ImportedFunctionSwap() {
-        if (slot_) Write(saved_);
-    }
-    ImportedFunctionSwap(const ImportedFunctionSwap&) = delete;
-    ImportedFunctionSwap& operator=(const ImportedFunctionSwap&) = delete;
-    bool Swapped() const { return slot_ != nullptr; }
-
-private:
-    void* Write(void* value) {
-        DWORD was = 0;
-        ::VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &was);
-        void* old = *slot_;
-        *slot_ = value;
-        ::VirtualProtect(slot_, sizeof(void*), was, &was);
-        return old;
-    }
-    void** slot_ = nullptr;
-    void* saved_ = nullptr;
-};
+using test::ImportedFunctionSwap;
 
 std::vector<HWND> g_classProcAsked;
 

@@ -26,6 +26,7 @@
 #include "app/forms/TfrmAppdeck.h"
 #include "app/forms/TfrmSD.h"
 #include "app/testkit/MainWindowTestSupport.h"
+#include "app/testkit/ScanHold.h"
 #include "base/StrUtils.h"
 #include "base/WinText.h"
 #include "framework/Handles.h"
@@ -68,22 +69,33 @@ void ClickMiddle(TWinControl* control) {
         ClickAt(control->Handle(), POINT{control->Width() / 2, control->Height() / 2});
 }
 
+// Where a list view shows: its top row (a report) and its origin (icons),
+// and its bar's position.
+std::string ListPlace(HWND list) {
+    POINT origin{};
+    ::SendMessageW(list, LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin));
+    return Format("top %d, origin %d,%d, bar %d", static_cast<int>(::SendMessageW(list, LVM_GETTOPINDEX, 0, 0)),
+                  static_cast<int>(origin.x), static_cast<int>(origin.y), ::GetScrollPos(list, SB_VERT));
+}
+
 // Notches of the mouse wheel turned towards the user over the middle of a
-// window, then the messages they bring.
-void WheelDown(HWND wnd, int notches) {
+// list view, each through the X server and until the list has scrolled by it
+// (or 5 s have gone by: it cannot scroll).
+void WheelDown(HWND list, int notches) {
     RECT r{};
-    ::GetClientRect(wnd, &r);
+    ::GetClientRect(list, &r);
     POINT middle{r.right / 2, r.bottom / 2};
-    ::ClientToScreen(wnd, &middle);
+    ::ClientToScreen(list, &middle);
     test::MoveMouseTo(middle);
     test::PumpPending();
     for (int i = 0; i < notches; ++i) {
+        const std::string before = ListPlace(list);
         INPUT in{};
         in.type = INPUT_MOUSE;
         in.mi.dwFlags = MOUSEEVENTF_WHEEL;
         in.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
         ::SendInput(1, &in, sizeof in);
-        test::PumpPending();
+        test::PumpUntil([&] { return ListPlace(list) != before; }, 5000);
     }
 }
 
@@ -662,6 +674,12 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
         host.ListAndSelectCategory(ImportCategory);
         host.SelectCategory();
     };
+    // The reload's scan is held after this many entries until the test has
+    // acted (and read the list's place): however busy the machine, it cannot
+    // end before the test acts, nor before the wheel has scrolled the list.
+    constexpr int kHeldAfter = 300;
+    test::ScanHold hold;
+    ASSERT_TRUE(hold.Swapped());
     const struct {
         const char* how;
         std::function<void()> meanwhile;  // before the kept program's row is back
@@ -671,26 +689,35 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
     } cases[] = {
         {"Enter at once", [&] { EXPECT_EQ(launchByEnter(), kept); }, kept, false},
         {"a row clicked", [&] { ClickRow(1); }, RowName(1), true},
-        {"Alt+2", [&] { Key('2', VK_MENU); }, kept, false},
-        {"an Import", import, "(none)", false},
+        // A view switch or an import stops the held scan and waits for it: let go first.
+        {"Alt+2", [&] {
+             hold.Release();
+             Key('2', VK_MENU);
+         }, kept, false},
+        {"an Import", [&] {
+             hold.Release();
+             import();
+         }, "(none)", false},
         {"Alt+2, then an Import", [&] {
+             hold.Release();
              Key('2', VK_MENU);
              import();
          }, "(none)", false},
-        {"three wheel notches down", [&] { WheelDown(f.lv2->Handle(), 3); }, kept, false, true},
+        // Rows enough to scroll first.
+        {"three wheel notches down", [&] {
+             test::PumpUntil([&] { return f.lv2->RowsFillSight() || !f.Worker->IsWorking(); }, 10000);
+             WheelDown(f.lv2->Handle(), 3);
+         }, kept, false, true},
         {"Alt+2, then three wheel notches down", [&] {
-             Key('2', VK_MENU);  // the scan starts again: rows enough to scroll first
+             // The view's own scan is held in turn.
+             hold.Release();
+             Key('2', VK_MENU);
+             hold.Hold(kHeldAfter);
              test::PumpUntil([&] { return f.lv2->RowsFillSight() || !f.Worker->IsWorking(); }, 10000);
              WheelDown(f.lv2->Handle(), 3);
          }, kept, false, true},
     };
-    // Where the list shows: its top row (a report) and its origin (icons).
-    const auto place = [&] {
-        POINT origin{};
-        ::SendMessageW(f.lv2->Handle(), LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin));
-        return Format("top %d, origin %d,%d, bar %d", static_cast<int>(::SendMessageW(f.lv2->Handle(), LVM_GETTOPINDEX, 0, 0)),
-                      static_cast<int>(origin.x), static_cast<int>(origin.y), ::GetScrollPos(f.lv2->Handle(), SB_VERT));
-    };
+    const auto place = [&] { return ListPlace(f.lv2->Handle()); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         if (f.SelectedCategory() != "Tools") ClickCategory("Tools");
@@ -707,6 +734,7 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
             edit->SDAdd->Click();
             return true;
         });
+        hold.Hold(kHeldAfter);
         Key(VK_RETURN, VK_CONTROL);  // Edit Program Details from the list
         ASSERT_TRUE(test::PumpUntil([&] { return saved && !WhileModal::ActiveForm<TfrmADEdit>(); }, 10000));
         ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->ItemCount() > 2 || !f.Worker->IsWorking(); }, 10000));
@@ -719,6 +747,7 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
             ASSERT_TRUE(f.Worker->IsWorking()) << "the scan ended before the list was scrolled";
             ASSERT_NE(scrolled, "top 0, origin 0,0, bar 0") << "the wheel did not scroll the list";
         }
+        hold.Release();
         WaitForScan();
         if (c.placeKept) {
             EXPECT_EQ(place(), scrolled) << "the list moved from the user's place";

@@ -304,6 +304,10 @@ void TfrmAppdeck::WndProc(TMessage& m) {
             AddCommandLineFiles();
             m.Result = 0;
             return;
+        case kPreviewIconMessage:
+            TakePreviewIcon();
+            m.Result = 0;
+            return;
         case kProgramFolderMessage:
             Application->MessageBox(programFolderText_, Application->Title, MB_OK | MB_ICONWARNING);
             m.Result = 0;

@@ -284,6 +284,11 @@ private:
     // A row became selected: by the user before the row of the program to
     // select arrived, that program is not selected when it arrives.
     void lv2SelectItem(bool selected);
+    // The preview shows the large icon of the program at location, looked up
+    // by a message of its own once the list has painted its selection.
+    void ShowPreviewIcon(const std::string& location);
+    void TakePreviewIcon();
+    static constexpr UINT kPreviewIconMessage = WM_APP + 0x214;
     void lv2KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void lv2KeyPress(TObject* Sender, wchar_t& Key);
     void WorkerWorkComplete(TBackgroundWorker* Sender, bool Cancelled);
@@ -350,6 +355,10 @@ private:
         std::optional<ViewEntry> kept;
     } scan_;
     THandOver<TScannedEntry> scanRows_;  // found by the worker, not yet in the views
+    // The preview's icon: the location whose icon prev shows (while it shows
+    // one), the one it is to show, and whether its look-up is asked for.
+    std::string previewIconOf_, previewIconWanted_;
+    bool previewIconAsked_ = false;
     std::atomic<int> scanSections_{0};  // the entries of the scanned file, set by the scan
     // After an import the scan takes stored locations as written.
     bool plainLocations_ = false;

@@ -145,6 +145,7 @@ void TfrmAppdeck::LoadCategory(int removedRow, const std::string& selectName, bo
     keepPlace = keepPlace && !selectName.empty() && RowSelected();
     if (!keepPlace) {
         EnableRowActions(false);
+        previewIconWanted_.clear();  // nor does an icon asked for before come
         prev->Picture().Clear();
         Label1->SetCaption("");
         Label2->SetCaption("");

@@ -172,13 +172,13 @@ void TfrmAppdeck::lv2Click(TObject*) {
     EnableRowActions(chosen != nullptr);
     if (chosen) {
         const ViewEntry& e = *chosen;
-        if (OwnedIcon icon = GetLargeIcon(ExpandEnvPath(e.Loc))) prev->Picture().SetIcon(std::move(icon));
-        else prev->Picture().Clear();
+        ShowPreviewIcon(ExpandEnvPath(e.Loc));
         Label1->SetCaption(mainwindow::DoubleAmpersands(e.Name));
         Label2->SetCaption(mainwindow::DoubleAmpersands(e.Desc));
         button5->HelpKeyword = e.Loc;
         SelectedParam = e.Param;
     } else {
+        previewIconWanted_.clear();
         prev->Picture().Clear();
         prev->Invalidate();
         Label1->SetCaption("");
@@ -186,6 +186,28 @@ void TfrmAppdeck::lv2Click(TObject*) {
         button5->HelpKeyword.clear();
         SelectedParam.clear();
     }
+}
+
+// The preview's icon follows the choice: a click tells it twice (the row
+// selected, then the click), and the shell's look-up takes tens of
+// milliseconds, more while a scan's workers ask the shell too. So the look-up
+// is asked for once, as a message of its own: the chosen row shows first.
+void TfrmAppdeck::ShowPreviewIcon(const std::string& location) {
+    previewIconWanted_ = location;
+    if (!previewIconAsked_ && HandleAllocated())
+        previewIconAsked_ = ::PostMessageW(Handle(), kPreviewIconMessage, 0, 0) != FALSE;
+    if (!previewIconAsked_) TakePreviewIcon();
+}
+
+void TfrmAppdeck::TakePreviewIcon() {
+    previewIconAsked_ = false;
+    if (previewIconWanted_.empty()) return;
+    if (prev->Picture().Icon() && AnsiSameText(previewIconWanted_, previewIconOf_)) return;
+    // The list's selection paints before the look-up.
+    if (lv2->HandleAllocated()) ::UpdateWindow(lv2->Handle());
+    if (OwnedIcon icon = GetLargeIcon(previewIconWanted_)) prev->Picture().SetIcon(std::move(icon));
+    else prev->Picture().Clear();
+    previewIconOf_ = previewIconWanted_;
 }
 
 // Keys act on the list only while it shows.

@@ -41,8 +41,10 @@
 #include "framework/WindowSubclass.h"
 #include "app/testkit/ShellDrop_test.h"
 #include "app/testkit/MainWindowTestSupport.h"
+#include "app/testkit/ScanHold.h"
 #include "testsupport/ForeignForeground.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/ImportedFunctionSwap.h"
 #include "testsupport/PaintHooks.h"
 #include "testsupport/TestUtils.h"
 #include "testsupport/WaitMarkers.h"
@@ -1695,22 +1697,28 @@ TEST_F(MainWindowTest, RowsShowInBatchesWhileTheScanRuns) {
                                     "C:\\windows\\notepad.exe",
                                     "C:\\windows\\regedit.exe", "C:\\windows\\system32\\cmd.exe",
                                     "C:\\windows\\system32\\winecfg.exe"};
-    // Enough rows that the scan outlasts a GUI thread slowed by a busy machine:
-    // with few, the worker could end before the first batch is taken, and all
-    // rows would rightly arrive as one.
     constexpr int kRows = 2000;
     std::string big;
     for (int i = 0; i < kRows; ++i) big += "[P" + std::to_string(10000 + i) + "]\r\nLoc=" + programs[i % 5] + "\r\n";
     Category("Big", big);
     Settings("ViewStyle=3\r\n");
     TfrmAppdeck& f = Open();
+    // The worker is held after its first few hundred entries until the list
+    // shows rows: however fast it runs against a busy GUI thread, it cannot
+    // end before its first batch is taken (all rows would then rightly
+    // arrive as one).
+    test::ScanHold hold;
+    ASSERT_TRUE(hold.Swapped());
+    hold.Hold(300);
     SelectNoWait("Big");
     EXPECT_EQ(f.lv2->ItemCount(), 0);  // nothing is looked up on this thread
     // One message at a time: the list grows while the worker still runs.
     std::vector<int> countsWhileWorking;
+    const DWORD started = ::GetTickCount();
     test::DispatchOneByOneWhileWorking(f.Worker, [&] {
         if (f.Worker->IsWorking() && (countsWhileWorking.empty() || countsWhileWorking.back() != f.lv2->ItemCount()))
             countsWhileWorking.push_back(f.lv2->ItemCount());
+        if (f.lv2->ItemCount() > 0 || ::GetTickCount() - started > 20000) hold.Release();
     });
     ASSERT_EQ(f.lv2->ItemCount(), kRows);
     EXPECT_TRUE(std::any_of(countsWhileWorking.begin(), countsWhileWorking.end(), [](int n) { return n > 0 && n < kRows; }));
@@ -1791,6 +1799,111 @@ TEST_F(MainWindowTest, AClickDuringALongScanIsHandledBeforeItEndsAndTheRowsInSig
     EXPECT_TRUE(drawnWhileScanning) << "the first row was blank while the scan ran";
     EXPECT_EQ(f.lv2->ItemCount(), kPrograms);
     EXPECT_EQ(f.lv2->SelectedIndex(), kClicked) << "the click's row stays chosen";
+}
+
+// The GUI thread's asks to the shell for a file's icon (SHGetFileInfoW with
+// SHGFI_ICON through the import table), each told to a callback as it starts.
+class GuiIconLookUps {
+public:
+    explicit GuiIconLookUps(std::function<void(const wchar_t* file)> asked)
+        : swap_("shell32.dll", "SHGetFileInfoW", reinterpret_cast<void*>(&Replacement)) {
+        Asked() = std::move(asked);
+        GuiThread() = ::GetCurrentThreadId();
+    }
+    ~GuiIconLookUps() { Asked() = nullptr; }
+    GuiIconLookUps(const GuiIconLookUps&) = delete;
+    GuiIconLookUps& operator=(const GuiIconLookUps&) = delete;
+    bool Swapped() const { return swap_.Swapped(); }
+
+private:
+    static std::function<void(const wchar_t*)>& Asked() {
+        static std::function<void(const wchar_t*)> asked;
+        return asked;
+    }
+    static DWORD& GuiThread() {
+        static DWORD thread = 0;
+        return thread;
+    }
+    static DWORD_PTR WINAPI Replacement(LPCWSTR path, DWORD attributes, SHFILEINFOW* info, UINT size, UINT flags) {
+        using Function = DWORD_PTR(WINAPI*)(LPCWSTR, DWORD, SHFILEINFOW*, UINT, UINT);
+        static const auto system = reinterpret_cast<Function>(
+            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"shell32.dll"), "SHGetFileInfoW")));
+        if ((flags & SHGFI_ICON) && ::GetCurrentThreadId() == GuiThread() && Asked()) Asked()(path);
+        return system(path, attributes, info, size, flags);
+    }
+    test::ImportedFunctionSwap swap_;
+};
+
+// A row clicked through the X server shows chosen on the screen before the
+// preview asks the shell for the program's icon, and the click has it asked
+// once (the list tells the choice twice: the row selected, then the click):
+// whether a scan runs or not, in both list views. (Before, the icon was
+// looked up at each of the two, and the row painted after both and after
+// the repaints of the preview, the tab and the toolbar's twelve buttons.)
+TEST_F(MainWindowTest, AClickedRowShowsChosenBeforeThePreviewAsksTheShellForItsIcon) {
+    constexpr int kPrograms = 5000;
+    ASSERT_NO_FATAL_FAILURE(BigCategoryOfOwnFiles("Big", kPrograms));
+    Category("One", "[Tool]\r\nLoc=" + test::FixturePath("echoargs.exe") + "\r\n");
+    const struct {
+        const char* view;
+        bool scanning;
+    } cases[] = {{"3", false}, {"3", true}, {"2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("view ") + c.view + (c.scanning ? ", during a scan" : ", no scan"));
+        Settings(std::string("ViewStyle=") + c.view + "\r\n");
+        TfrmAppdeck& f = Open();
+        if (c.scanning) {
+            Select("One");
+            SelectNoWait("Big");
+            ASSERT_TRUE(test::PumpUntil([&] { return f.lv2->RowsFillSight() || !f.Worker->IsWorking(); }, 20000));
+        } else {
+            Select("Big");
+        }
+        constexpr int kRow = 3;
+        RECT label{};
+        label.left = LVIR_LABEL;
+        ::SendMessageW(f.lv2->Handle(), LVM_GETITEMRECT, kRow, reinterpret_cast<LPARAM>(&label));
+        // Clicked in the middle of its name; looked at where its chosen look
+        // shows and no text is (the report's name column after the name, the
+        // icon's label at its left edge).
+        POINT middle{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+        POINT looked = c.view[0] == '3' ? POINT{label.right - 6, middle.y} : POINT{label.left + 2, label.top + 2};
+        ::ClientToScreen(f.lv2->Handle(), &middle);
+        ::ClientToScreen(f.lv2->Handle(), &looked);
+        const auto onScreen = [&] {
+            const HDC screen = ::GetDC(nullptr);
+            const COLORREF pixel = ::GetPixel(screen, looked.x, looked.y);
+            ::ReleaseDC(nullptr, screen);
+            return pixel;
+        };
+        const COLORREF unchosen = onScreen();
+        const std::wstring file = Widen(f.ViewEntries[kRow].Loc);
+        int asked = 0;
+        COLORREF atTheAsk = CLR_INVALID;
+        const GuiIconLookUps lookUps([&](const wchar_t* path) {
+            if (::lstrcmpiW(path, file.c_str()) != 0) return;
+            if (++asked == 1) atTheAsk = onScreen();
+        });
+        ASSERT_TRUE(lookUps.Swapped());
+        bool clicked = false;
+        const auto click = f.lv2->OnClick;
+        f.lv2->OnClick = [&](TObject* s) {
+            clicked = true;
+            click(s);
+        };
+        ASSERT_TRUE(test::RunXTool("mousemove " + test::XAt(middle) + " click 1"));
+        ASSERT_TRUE(test::PumpUntil([&] { return clicked && asked > 0; }, 10000));
+        test::PumpPending();
+        ASSERT_TRUE(test::PumpUntil([&] { return onScreen() != unchosen; }, 5000)) << "the row never showed chosen";
+        const COLORREF chosen = onScreen();
+        EXPECT_EQ(atTheAsk, chosen) << "the row was not shown chosen yet when the preview asked for its icon";
+        EXPECT_EQ(asked, 1) << "the icon was asked for more than once";
+        EXPECT_EQ(f.lv2->SelectedIndex(), kRow);
+        EXPECT_EQ(f.Label1->Caption(), f.ViewEntries[kRow].Name);
+        EXPECT_NE(f.prev->Picture().Icon(), nullptr);
+        f.lv2->OnClick = click;
+        WaitForScan();
+    }
 }
 
 // The list's vertical bar: its two arrow boxes in window coordinates (none
