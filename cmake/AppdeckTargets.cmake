@@ -18,6 +18,52 @@ if(AD_WERROR)
   list(APPEND AD_WARNINGS -Werror)
 endif()
 
+# The test programs' own code (their sources, the test kit's library and
+# GoogleTest) is compiled for a quick build, not for speed; the libraries under
+# test and the program keep the build type's flags. Measured on a large
+# test batch: GCC's -Og instead of -O2 takes 40 % off its compile time (-O0
+# less: its larger code takes longer to write out); clang with the sanitizers,
+# -O0 instead of -O2 and without the fuzzing instrumentation (which only the
+# fuzz targets use, in the libraries' code) 60 %.
+# AD_TEST_OPTIMIZE empty keeps the build type's level; a Debug build keeps -O0.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(AD_TEST_OPTIMIZE_DEFAULT -O0)
+else()
+  set(AD_TEST_OPTIMIZE_DEFAULT -Og)
+endif()
+set(AD_TEST_OPTIMIZE ${AD_TEST_OPTIMIZE_DEFAULT} CACHE STRING
+    "Optimisation of the test programs' own sources (not of the code under test)")
+
+# ad_is_test_code(<target> <out>): whether <target> is test code only: a test
+# program (<name>_test), the test kit's library or GoogleTest.
+function(ad_is_test_code target out)
+  set(result FALSE)
+  get_target_property(type ${target} TYPE)
+  if((type STREQUAL "EXECUTABLE" AND target MATCHES "_test$")
+     OR target MATCHES "^(testsupport|gtest|gtest_main|gmock|gmock_main)$")
+    set(result TRUE)
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# ad_test_code_options(): the test code's flags (above) for every target
+# defined so far; call it once at the end of the top-level list file.
+function(ad_test_code_options)
+  ad__targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(t IN LISTS targets)
+    ad_is_test_code(${t} testCode)
+    if(NOT testCode)
+      continue()
+    endif()
+    if(AD_TEST_OPTIMIZE)
+      target_compile_options(${t} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${AD_TEST_OPTIMIZE}>)
+    endif()
+    if(AD_FUZZ_TARGETS)
+      target_compile_options(${t} PRIVATE -fno-sanitize=fuzzer-no-link)
+    endif()
+  endforeach()
+endfunction()
+
 # The *.cpp files of the current folder and of the given subfolders.
 function(ad_glob_sources out)
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

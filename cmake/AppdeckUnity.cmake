@@ -36,6 +36,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/AppdeckHeaderCheck.cmake)  # AD_WINDOWS_INCLUD
 
 option(AD_UNITY "Compile the sources of each target in batches" ON)
 set(AD_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch of the batched build")
+# The test programs' own sources (ad_is_test_code) share more headers per file
+# (GoogleTest, the test kit, the code under test) and are built for nothing
+# else: larger batches parse them fewer times.
+set(AD_UNITY_TEST_BATCH_SIZE 16 CACHE STRING "Source files per batch of a test program's own sources")
 
 # The build-system targets of <dir> and its subfolders (ours and third-party).
 function(ad__targets_below dir out)
@@ -92,6 +96,11 @@ function(ad__batch_target target)
   if(count LESS 2)
     return()
   endif()
+  set(batchSize ${AD_UNITY_BATCH_SIZE})
+  ad_is_test_code(${target} testCode)
+  if(testCode)
+    set(batchSize ${AD_UNITY_TEST_BATCH_SIZE})
+  endif()
   # First fit: each file joins the first batch with room that defines none of
   # its names.
   set(batchCount 0)
@@ -102,7 +111,7 @@ function(ad__batch_target target)
     set(b 0)
     while(b LESS batchCount)
       list(LENGTH batch${b}_files used)
-      if(used LESS AD_UNITY_BATCH_SIZE AND batch${b}_windows STREQUAL windows)
+      if(used LESS batchSize AND batch${b}_windows STREQUAL windows)
         set(clash FALSE)
         foreach(n IN LISTS names)
           if(n IN_LIST batch${b}_names)

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "base/Exception.h"
+#include "grid/DrawRoutines.h"
 #include "grid/testkit/GridTestFixture.h"
 #include "testsupport/TempFolder.h"
 

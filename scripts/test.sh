@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up (packages, build, private Wine environments) and runs every
-# test: all of them cross-built through Wine, then the portable libraries'
-# tests built natively with AddressSanitizer and UndefinedBehaviorSanitizer.
+# test: all of them cross-built through Wine, and beside them the portable
+# libraries' tests built natively with AddressSanitizer and
+# UndefinedBehaviorSanitizer (and in CI the fuzzing).
 # Exits non-zero when any test of either run fails. Arguments go to both
 # CTest runs (e.g. -R hash). The window test entries run side by side, each in
 # a Wine environment of its own (AD_WINE_SLOTS of them, by default AD_JOBS).
@@ -56,27 +57,68 @@ find "$AD_WINE_HOME" -mindepth 1 -maxdepth 1 ! -name '.*' -exec rm -rf {} +
 ad_start_wine_slots "$AD_WINE_SLOTS"
 trap 'report_phases; ad_stop_wine_slots; ad_stop_wine' EXIT
 
+# The portable libraries' native run (build and tests with the sanitizers, and
+# in CI or when asked the fuzzing, briefly per target) goes beside the Wine
+# tests at the lowest priority, on what the window tests leave of the cores
+# while they wait on windows: with two cores the two runs one after the other
+# took a quarter of the whole. Its output is kept and shown after the Wine tests', its
+# phases are reported with the time each started at.
+native_run=$AD_BUILD/native-run
+rm -rf "$native_run"
+mkdir -p "$native_run"
+fuzz=
+if [ -n "${CI:-}" ] || [ -n "${AD_FUZZ_SECONDS:-}" ]; then fuzz=${AD_FUZZ_SECONDS:-20}; fi
+native_phases() {
+    local started=$SECONDS status=0 targets=(all)
+    step_done() { printf '%-22s %5d s  (from %d s on)\n' "$1" $((SECONDS - started)) "$started" >>"$native_run/phases"; started=$SECONDS; }
+    [ -z "$fuzz" ] || targets+=(fuzz_targets)
+    ad_log "native build with sanitizers in $AD_NATIVE_BUILD"
+    if ad_build_native "${targets[@]}"; then
+        step_done "native build"
+        ad_log "native tests"
+        (cd "$AD_NATIVE_BUILD" &&
+            ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
+            ctest --output-on-failure -j "$AD_JOBS" "$@") || status=1
+        count_tests "$AD_NATIVE_BUILD" "native tests"
+        step_done "native tests"
+    else
+        step_done "native build"
+        status=1
+    fi
+    if [ -n "$fuzz" ]; then
+        ad_log "fuzzing"
+        bash "$AD_ROOT/scripts/fuzz.sh" "$fuzz" || status=1
+        step_done "fuzzing"
+    fi
+    return $status
+}
+(renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true; native_phases "$@") >"$native_run/log" 2>&1 &
+native_pid=$!
+# The process ids of $1 and of everything it started.
+process_tree() {
+    local child
+    echo "$1"
+    for child in $(pgrep -P "$1"); do process_tree "$child"; done
+}
+# Ends the native run and what it started (by process id), when the script
+# ends before it.
+stop_native_run() {
+    [ -n "$native_pid" ] || return 0
+    kill $(process_tree "$native_pid") 2>/dev/null || true
+}
+trap 'stop_native_run; report_phases; ad_stop_wine_slots; ad_stop_wine' EXIT
+
 status=0
 phase "Wine tests"
 cd "$AD_BUILD"
 ctest --output-on-failure -j "$AD_JOBS" --resource-spec-file "$AD_WINE_SLOTS_SPEC" "$@" || status=$?
 count_tests "$AD_BUILD" "Wine tests"
 
-phase "native build"
-ad_log "native build with sanitizers in $AD_NATIVE_BUILD"
-if ad_build_native; then
-    phase "native tests"
-    cd "$AD_NATIVE_BUILD"
-    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
-        ctest --output-on-failure -j "$AD_JOBS" "$@" || status=$?
-    count_tests "$AD_NATIVE_BUILD" "native tests"
-else
-    status=1
-fi
-
-# Fuzzing, briefly per target, only in CI or when asked (AD_FUZZ_SECONDS=<s>).
-if [ -n "${CI:-}" ] || [ -n "${AD_FUZZ_SECONDS:-}" ]; then
-    phase "fuzzing"
-    bash "$AD_ROOT/scripts/fuzz.sh" "${AD_FUZZ_SECONDS:-20}" || status=1
-fi
+phase "native run's rest"
+# Alone now: back to the normal priority (as root; others keep the low one).
+renice -n 0 -p $(process_tree "$native_pid") >/dev/null 2>&1 || true
+wait "$native_pid" || status=1
+native_pid=
+cat "$native_run/log"
+[ -f "$native_run/phases" ] && while IFS= read -r line; do phase_report+=("$line"); done <"$native_run/phases"
 exit "$status"
