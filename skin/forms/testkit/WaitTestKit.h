@@ -243,9 +243,17 @@ inline bool WaitShownAndActive(HWND wnd, const std::string& caption) {
 }
 
 // Under the window manager: until a window of another program of that name
-// shows (the window manager has mapped it).
+// shows and the window manager has taken it in (its frame extents are set
+// once it manages the window). A click before that reaches the bare window,
+// which the window manager then never activates.
 inline bool WaitOtherProgramShown(const std::wstring& name) {
-    return WaitFor([&] { return !XGeometryOf(name).empty(); }, "another program's window to show");
+    return WaitFor(
+        [&] {
+            return !XGeometryOf(name).empty() &&
+                   ad::test::HostShellOutput(L"xprop -name '" + name + L"' _NET_FRAME_EXTENTS")
+                           .find(" = ") != std::string::npos;
+        },
+        "another program's window to show, managed");
 }
 
 }  // namespace ad::skin::forms::test
