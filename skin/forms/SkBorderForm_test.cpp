@@ -24,6 +24,7 @@
 #include "skin/forms/testkit/TitleDragTestKit.h"
 #include "skin/forms/testkit/WaitTestKit.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/WaitMarkers.h"
 #include "testsupport/WindowManagerRun.h"
 
 #include <windowsx.h>  // after the engine headers: it defines SetWindowRedraw as a macro
@@ -810,11 +811,13 @@ TEST(SkBorderForm, TheFrameDrawnAgainBringsTheBorderBackAtOnce) {
     // handles by raising the form over the windows overlapping it, its
     // border window included, with no message to either window; on a busy
     // machine they came after the border was back and left it under the
-    // form. They are taken first: reading the cursor makes the display
-    // answer, and its events of the show come before the answer.
+    // form. They are taken first: once the form and its border have
+    // painted, reading the cursor makes the display answer, and its events
+    // of the show come before the answer; then the events are handled.
+    ASSERT_TRUE(ad::test::PumpUntilPainted(f.wnd));
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    ad::test::PumpPending();
+    ASSERT_TRUE(ad::test::PumpDisplayEvents());
     const RECT framed = f.BorderRect();
     f.provider->SetDrawNonClientArea(false);
     ad::test::PumpPending();
