@@ -119,7 +119,8 @@ bool PumpUntilPainted(HWND top, unsigned timeoutMs) {
         ::EnumChildWindows(top, &FindUnpainted, reinterpret_cast<LPARAM>(&found));
         return !found;
     };
-    return PumpUntil(painted, timeoutMs) && PumpUntilPostedHandled(timeoutMs) && painted();
+    // What the paints posted may ask for a paint again: then that is waited for too.
+    return PumpUntil(painted, timeoutMs) && PumpUntilPostedHandled(timeoutMs) && PumpUntil(painted, timeoutMs);
 }
 
 std::vector<OwnedKernelHandle> ChildProcessesNamed(const std::wstring& exeName) {

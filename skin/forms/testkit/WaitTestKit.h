@@ -18,6 +18,7 @@
 
 #include "testsupport/GuiTest.h"
 #include "testsupport/HostCommand.h"
+#include "testsupport/WaitMarkers.h"
 #include "testsupport/WindowManagerRun.h"
 
 namespace ad::skin::forms::test {
@@ -62,52 +63,19 @@ inline bool RunXToolToEnd(const std::string& arguments, const std::function<void
 }
 
 // Pumps until everything posted to this thread before the call has been
-// handled: a message posted to a window of the kit's own comes back, and
-// posted messages come in the order they were posted (a look or a repaint an
-// earlier message posted has then run).
+// handled (the test support's posted marker), a failure when not.
 inline bool PostedSoFarHandled() {
-    static const wchar_t* const kClass = L"AdWaitTestKitMarker";
-    static const bool registered = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = [](HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
-            if (msg == WM_APP) {
-                *reinterpret_cast<bool*>(lParam) = true;
-                return 0;
-            }
-            return ::DefWindowProcW(wnd, msg, wParam, lParam);
-        };
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClass;
-        return ::RegisterClassW(&wc) != 0;
-    }();
-    if (!registered) return false;
-    HWND marker = ::CreateWindowExW(0, kClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ::GetModuleHandleW(nullptr),
-                                    nullptr);
-    bool back = false;
-    ::PostMessageW(marker, WM_APP, 0, reinterpret_cast<LPARAM>(&back));
-    const bool handled = WaitFor([&] { return back; }, "a posted marker message to come back");
-    ::DestroyWindow(marker);
-    return handled;
+    if (ad::test::PumpUntilPostedHandled(kWaitMs)) return true;
+    ADD_FAILURE() << "waited " << kWaitMs << " ms in vain for a posted marker message to come back";
+    return false;
 }
 
-// Until the window and its children have nothing left to paint and what
-// their paints posted has run.
+// Until the window and its shown children have nothing left to paint and
+// what their paints posted has run, a failure when not.
 inline bool PaintsDone(HWND wnd) {
-    const auto nothingToPaint = [wnd] {
-        if (::GetUpdateRect(wnd, nullptr, FALSE)) return false;
-        bool pending = false;
-        ::EnumChildWindows(
-            wnd,
-            [](HWND child, LPARAM found) {
-                if (!::GetUpdateRect(child, nullptr, FALSE)) return TRUE;
-                *reinterpret_cast<bool*>(found) = true;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&pending));
-        return !pending;
-    };
-    return WaitFor(nothingToPaint, "the window's paints") && PostedSoFarHandled() &&
-           WaitFor(nothingToPaint, "the window's paints");
+    if (ad::test::PumpUntilPainted(wnd, kWaitMs)) return true;
+    ADD_FAILURE() << "waited in vain for the window's paints";
+    return false;
 }
 
 // While it lives, the mouse messages this thread takes from its queue, with
