@@ -160,15 +160,6 @@ TEST(SkBorderPartUnderWindowManager, AChangeWhileMinimisedIsTheFrameWornAtTheRes
         ad::test::PumpPending();
         ::ShowWindow(wnd, SW_RESTORE);
         ASSERT_TRUE(ad::test::PumpUntil([&] { return !::IsIconic(wnd); }, kFrameSettleMs));
-        // Under the window manager the restore ends with its answer: until
-        // then the window keeps the minimised place and an empty client.
-        ad::test::PumpUntil(
-            [&] {
-                RECT c{};
-                ::GetClientRect(wnd, &c);
-                return c.right > 0 && c.bottom > 0;
-            },
-            kFrameSettleMs);
         ad::test::PumpPending();
         TSkinProvider* provider = ProviderOf(form);
         ASSERT_TRUE(provider);
