@@ -51,6 +51,7 @@ phase "Wine environments"
 ad_prepare_wine_slots "$AD_WINE_SLOTS"
 ad_start_wine
 ad_start_wm_display
+ad_keep_display_shell
 # The prefix's Desktop and Documents folders link to this home: every run starts
 # with them empty, so what one run's tests leave there never reaches the next.
 find "$AD_WINE_HOME" -mindepth 1 -maxdepth 1 ! -name '.*' -exec rm -rf {} +

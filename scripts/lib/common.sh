@@ -279,6 +279,26 @@ ad_start_wm_display() {
     export AD_WM_DISPLAY=$AD_NEW_DISPLAY AD_WM_DESKTOP=$desktop
 }
 
+# Keeps the desktop shell of $DISPLAY (Wine's explorer /desktop) running for
+# as long as the environment: otherwise Wine ends it a second after the last
+# program of the desktop, and a program started in that second (the next test
+# entry of the same environment) meets a shell that is ending; under load its
+# first window then failed with "The explorer process failed to start". A
+# hidden program of the class library holds it; like the window manager's
+# keeper, each environment runs a copy of its own beside its prefix.
+ad_keep_display_shell() {
+    local keeper
+    keeper=$(dirname "$WINEPREFIX")/shellkeeper.exe
+    cp "$AD_BUILD/bin/desktopuser.exe" "$keeper" || return 0
+    HOME="$AD_WINE_HOME" "$AD_WINE" "$keeper" </dev/null >/dev/null 2>&1 &
+    local i
+    for i in $(seq 1 100); do
+        [ -n "$(ad_wine_display_shells)" ] && return 0
+        sleep 0.1
+    done
+    ad_log "no Wine desktop shell on $DISPLAY after 10 s"
+}
+
 # Creates the prefix once: Windows 10, symbol fonts copied in, and windows not
 # handed to a window manager: on a bare Xvfb there is none, and Wine then waits
 # two seconds for every window it hides.
@@ -512,6 +532,7 @@ ad_start_wine_slot() (
     echo "$AD_WINESERVER_PID" >>"$pids"
     ad_start_wm_display
     echo "${AD_WM_PID:-} ${AD_WM_XVFB_PID:-}" >>"$pids"
+    ad_keep_display_shell
     ad_write_wine_slot_env "$k"
 )
 
