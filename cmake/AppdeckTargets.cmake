@@ -103,9 +103,48 @@ endfunction()
 # a share of the tests (GoogleTest's sharding), so that they run side by side.
 set(AD_TEST_SHARDS app=6 skin_forms=6 framework=3 skin_controls=2 skin_adapters=2)
 
+# How long each test entry run through Wine takes, in seconds: measured in one
+# run of every entry (4 Wine environments on 2 cores of a loaded machine), so
+# only the order counts. It is the entries' COST: CTest starts the entries of
+# higher cost first when it has no times of an earlier run of its own, as in a
+# fresh clone, so the run does not end on a long entry that started last
+# (without it the six shards of app, the longest, started last). Entries not
+# listed start after these.
+set(AD_TEST_SECONDS app.3=441 skin_forms.3=395 skin_forms.2=342 app.4=336 app.1=322 app.5=309
+    skin_forms.1=308 app.6=270 skin_forms.4=259 skin_forms.5=228 skin_adapters.2=220 skin_forms.6=212
+    app.2=197 framework.3=127 framework.1=116 hash=96 grid_win=85 framework.2=77 skin_adapters.1=66
+    skin_engine_win=49 skin_controls.2=34 skin_controls.1=31 gif_win=29 skin_engine=27
+    framework_desktop_life=26 gif=19 unicode_win=14 browser_win=14 testsupport=10 base=9
+    grid_win_czech=9 unicode=7 grid=6 browser=5 app_lists=4)
+
+# ad_test_costs(): the COST (AD_TEST_SECONDS) of the test entries the current
+# folder's list file added.
+function(ad_test_costs)
+  foreach(entry IN LISTS AD_TEST_SECONDS)
+    if(entry MATCHES "^([^=]+)=([0-9]+)$")
+      set(test ${CMAKE_MATCH_1})
+      set(seconds ${CMAKE_MATCH_2})
+      if(TEST ${test})
+        set_tests_properties(${test} PROPERTIES COST ${seconds})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# ad_defer_test_costs(): ad_test_costs() once the current folder's list file
+# has run, so also for the entries it adds itself after this call.
+function(ad_defer_test_costs)
+  get_directory_property(deferred AD_TEST_COSTS_DEFERRED)
+  if(NOT deferred)
+    set_directory_properties(PROPERTIES AD_TEST_COSTS_DEFERRED 1)
+    cmake_language(DEFER CALL ad_test_costs)
+  endif()
+endfunction()
+
 # ad_add_window_test(<name> <executable> [<argument>...]): the test entry or
 # entries of a window test executable, split into shards as AD_TEST_SHARDS says.
 function(ad_add_window_test name exe)
+  ad_defer_test_costs()
   set(shards 1)
   foreach(entry IN LISTS AD_TEST_SHARDS)
     if(entry MATCHES "^${name}=([0-9]+)$")
@@ -124,9 +163,7 @@ function(ad_add_window_test name exe)
     add_test(NAME ${name}.${number} COMMAND ${exe} --gtest_brief=1 ${ARGN}
              WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
     ad_window_test_properties(${name}.${number})
-    # The long shards first: CTest starts the entries of higher cost first
-    # when it has no times of an earlier run.
-    set_tests_properties(${name}.${number} PROPERTIES COST 100
+    set_tests_properties(${name}.${number} PROPERTIES
                          ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
   endforeach()
 endfunction()
@@ -155,6 +192,7 @@ endfunction()
 # tests form <name>_test with a plain GoogleTest main (no application object),
 # run by CTest as the entry <name>.
 function(ad_add_portable_library name)
+  ad_defer_test_costs()
   cmake_parse_arguments(ARG "" "" "SOURCES;TESTS;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${AD_SOURCE_ROOT})

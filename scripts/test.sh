@@ -10,6 +10,11 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 
+# As many Wine environments as jobs by default: more than the cores bring
+# nothing, as the window tests mostly compute rather than wait (measured on 2
+# cores: a test program's main thread was runnable 80 % of the time; 3 and 4
+# environments took more CPU for the same tests, and more of their waits ran
+# out under load).
 AD_WINE_SLOTS=${AD_WINE_SLOTS:-$AD_JOBS}
 
 # Phase times, printed at the end however the script ends.
@@ -112,7 +117,10 @@ trap 'stop_native_run; report_phases; ad_stop_wine_slots; ad_stop_wine' EXIT
 status=0
 phase "Wine tests"
 cd "$AD_BUILD"
-ctest --output-on-failure -j "$AD_JOBS" --resource-spec-file "$AD_WINE_SLOTS_SPEC" "$@" || status=$?
+# As many entries side by side as there are Wine environments when more of
+# them than jobs were asked for.
+ctest --output-on-failure -j "$((AD_WINE_SLOTS > AD_JOBS ? AD_WINE_SLOTS : AD_JOBS))" \
+    --resource-spec-file "$AD_WINE_SLOTS_SPEC" "$@" || status=$?
 count_tests "$AD_BUILD" "Wine tests"
 
 phase "native run's rest"

@@ -301,15 +301,21 @@ ad_keep_display_shell() {
 
 # Creates the prefix once: Windows 10, symbol fonts copied in, and windows not
 # handed to a window manager: on a bare Xvfb there is none, and Wine then waits
-# two seconds for every window it hides.
+# two seconds for every window it hides. The game controller bus of Wine's
+# device service is off: through libSDL2 (when installed) it waits for
+# controllers in 1 ms sleeps, which took 10-30 % of a core per running
+# wineserver for the whole test run (measured on the service's process); with
+# it off the service sleeps. The tests use no game controller.
 ad_ensure_prefix() {
-    local stamp="$WINEPREFIX/.appdeck-ready-2"
+    local stamp="$WINEPREFIX/.appdeck-ready-3"
     [ -f "$stamp" ] && return 0
     ad_log "creating Wine prefix in $WINEPREFIX"
     rm -rf "$WINEPREFIX"
     mkdir -p "$(dirname "$WINEPREFIX")"
     HOME="$AD_WINE_HOME" "$AD_WINE" wineboot -i >/dev/null 2>&1 || true
     HOME="$AD_WINE_HOME" "$AD_WINE" reg add 'HKCU\Software\Wine' /v Version /d win10 /f >/dev/null 2>&1
+    HOME="$AD_WINE_HOME" "$AD_WINE" reg add 'HKLM\System\CurrentControlSet\Services\winebus' \
+        /v 'Enable SDL' /t REG_DWORD /d 0 /f >/dev/null 2>&1
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     HOME="$AD_WINE_HOME" wineserver -w

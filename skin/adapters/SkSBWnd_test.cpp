@@ -19,6 +19,7 @@
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/testkit/AdapterTestKit.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad::skin::adapters {
 namespace {
@@ -296,6 +297,8 @@ TEST(SkSBWnd, TheMouseOverTheBarMakesBothPageAreasHot) {
 // the pointer come and go (so do the manager's hover and the control's
 // OnMouseMove), a part loses its heat when the pointer moves on to another,
 // and every part is normal again once the pointer has left, after a drag too.
+// Each change is waited for with the test kit's bound: under load the
+// pointer's leave took longer than 2 s to show.
 TEST(SkSBWnd, TheRealMouseLightsThePartUnderItAndLeavesNothingLit) {
     ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
     ad::test::PumpPending();
@@ -317,33 +320,34 @@ TEST(SkSBWnd, TheRealMouseLightsThePartUnderItAndLeavesNothingLit) {
     };
 
     ad::test::MoveMouseTo(screen(arrow));
-    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Shown(arrow) == Rgb(kArrowHot); }, 2000));
-    EXPECT_TRUE(ad::test::PumpUntil([&] { return moves > 0; }, 1000)) << "the control hears the move";
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Shown(arrow) == Rgb(kArrowHot); }, ad::test::kMarkerWaitMs));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return moves > 0; }, ad::test::kMarkerWaitMs))
+        << "the control hears the move";
     EXPECT_EQ(f.Skin.Manager.HoverWindow(), f.Wnd()) << "the manager's hover follows the bar";
     EXPECT_EQ(f.Shown(after), Rgb(kTrackAfterHot));
 
     // On to the page area: the arrow is no longer under the pointer.
     ad::test::MoveMouseTo(screen(before));
-    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Shown(arrow) == Rgb(kArrowNormal); }, 1000));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Shown(arrow) == Rgb(kArrowNormal); }, ad::test::kMarkerWaitMs));
     EXPECT_EQ(f.Shown(before), Rgb(kTrackBeforeHot));
 
     ad::test::MoveMouseTo(away);
-    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, 2000)) << "the pointer left the bar";
+    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, ad::test::kMarkerWaitMs)) << "the pointer left the bar";
 
     // A drag that ends off the bar, then the pointer goes.
     const TPoint thumb = Middle(g.Thumb);
     ad::test::MoveMouseTo(screen(thumb));
-    ad::test::PumpUntil([&] { return f.Shown(thumb) == Rgb(kThumbHot); }, 1000);
+    ad::test::PumpUntil([&] { return f.Shown(thumb) == Rgb(kThumbHot); }, ad::test::kMarkerWaitMs);
     ad::test::InputLeftButton(true);
-    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Adapter->PartState(spThumb) == 2; }, 1000));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Adapter->PartState(spThumb) == 2; }, ad::test::kMarkerWaitMs));
     ad::test::MoveMouseTo(screen({thumb.X + 40, thumb.Y}));
-    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Adapter->TrackPosition() > 40; }, 1000));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Adapter->TrackPosition() > 40; }, ad::test::kMarkerWaitMs));
     ad::test::MoveMouseTo(screen({thumb.X + 40, thumb.Y + 40}));
     ad::test::PumpPending();
     ad::test::InputLeftButton(false);
-    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Adapter->ScrollCode() == SB_ENDSCROLL; }, 1000));
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Adapter->ScrollCode() == SB_ENDSCROLL; }, ad::test::kMarkerWaitMs));
     ad::test::MoveMouseTo(away);
-    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, 2000)) << "after the drag";
+    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, ad::test::kMarkerWaitMs)) << "after the drag";
 }
 
 TEST(SkSBWnd, CountsTheRedrawLockAndAPressLiftsIt) {
