@@ -50,26 +50,6 @@ void SendRequestsNow() {
     ::GetCursorPos(&pointer);
 }
 
-// Under a window manager, the shell finishes with an icon's click after its
-// message has reached us, and its own window's focus request may reach the
-// display after ours, with a later time (up to some hundreds of
-// milliseconds): the keyboard is asked for again a few times before the
-// owner maps. Only the display's events and sent messages are handled
-// meanwhile; no input or posted message of ours runs inside.
-void KeepKeyboardAWhile(HWND window) {
-    constexpr int kRequests = 3;
-    constexpr DWORD kApartMs = 100;
-    for (int i = 0; i < kRequests; ++i) {
-        const DWORD start = ::GetTickCount();
-        while (::GetTickCount() - start < kApartMs) {
-            MSG msg;
-            ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
-            ::Sleep(5);
-        }
-        TakeKeyboard(window);
-    }
-}
-
 // A top-level window of ours of one pixel at a point, for holding the
 // keyboard: shown without being activated, so that Wine hands it to no window
 // manager (and sets the display's focus on it itself when it is made the
@@ -80,11 +60,11 @@ std::unique_ptr<TUtilityWindow> KeyboardDot(POINT at, TUtilityWindow::Handler ha
     return dot;
 }
 
-// The window that holds the keyboard while a hidden owner comes back under a
+// The window that holds the keyboard while the owner comes back under a
 // window manager: at the owner's corner, kept on the screen (the display
-// focuses no window it does not show), with the keyboard asked for until the
-// shell is done with its click.
-std::unique_ptr<TUtilityWindow> HoldKeyboardBeforeShowing(HWND owner) {
+// focuses no window it does not show), with the keyboard asked for and the
+// request sent to the display at once.
+std::unique_ptr<TUtilityWindow> KeyboardAtCorner(HWND owner) {
     WINDOWPLACEMENT place{};
     place.length = sizeof place;
     ::GetWindowPlacement(owner, &place);
@@ -98,7 +78,7 @@ std::unique_ptr<TUtilityWindow> HoldKeyboardBeforeShowing(HWND owner) {
     }
     std::unique_ptr<TUtilityWindow> keyboard = KeyboardDot(corner, nullptr);
     TakeKeyboard(keyboard->Handle());
-    KeepKeyboardAWhile(keyboard->Handle());
+    SendRequestsNow();
     return keyboard;
 }
 
@@ -165,10 +145,20 @@ public:
                 // program's window became the foreground one (its click may
                 // come first): the menu ends unless the shell took the
                 // keyboard back after its click, or the pointer is on the
-                // menu. (Nothing once the menu has gone and the window stays
-                // a moment longer.)
+                // menu. The shell's window made the foreground one late (its
+                // click handled after the menu showed) would take the keys
+                // the menu waits for: the keyboard is taken back at once,
+                // outside the activation. (Nothing once the menu has gone and
+                // the window stays a moment longer.)
+                TMenuKeyboardHolder* self = active_;
+                if (msg == TakeAgainMessage()) {
+                    if (self && !self->ending_ && self->KeyboardLeftToTheShell()) self->Take();
+                    result = 0;
+                    return true;
+                }
                 if (msg != WM_CANCELMODE && !(msg == WM_ACTIVATEAPP && !wParam)) return false;
-                if (TMenuKeyboardHolder* self = active_; self && self->ClickedAway()) self->EndByClick();
+                if (self && self->ClickedAway()) self->EndByClick();
+                else if (self && msg == WM_ACTIVATEAPP) ::PostMessageW(self->target_, TakeAgainMessage(), 0, 0);
                 result = 0;
                 return true;
             });
@@ -294,13 +284,24 @@ private:
             self->timer_ = 0;
             return;
         }
-        // Not while the pointer is on another window: a click there may have
-        // given that window the keyboard a moment ago.
+        if (self->KeyboardLeftToTheShell()) self->Take();
+    }
+
+    // Whether the keyboard may have stayed with, or gone back to, the
+    // shell's window after its click: the foreground window is ours, the
+    // shell's, the desktop or none. Not while the pointer is on another
+    // window: a click there may have given that window the keyboard a moment
+    // ago.
+    bool KeyboardLeftToTheShell() const {
         const HWND foreground = ::GetForegroundWindow();
-        if ((!foreground || foreground == self->target_ || foreground == ::GetDesktopWindow() ||
-             SameProcess(foreground, self->shell_)) &&
-            !self->ClickedAway())
-            self->Take();
+        return (!foreground || foreground == target_ || foreground == ::GetDesktopWindow() ||
+                SameProcess(foreground, shell_)) &&
+               !ClickedAway();
+    }
+
+    static UINT TakeAgainMessage() {
+        static const UINT message = ::RegisterWindowMessageW(L"Appdeck.TrayIcon.MenuKeyboardAgain");
+        return message;
     }
 
     static LRESULT CALLBACK FilterOwnMoves(int code, WPARAM wParam, LPARAM lParam) noexcept {
@@ -347,9 +348,10 @@ POINT MenuCorner(const TPopupMenu::TPlace& place) {
 }
 }  // namespace
 
-// The keyboard after the owner came back from the tray, under Wine with no
-// window manager. The display takes a request for its focus only when the
-// request's time is no older than the focus's last change. The shell's
+// The keyboard after the owner came back from the tray, under Wine.
+// The display takes a request for its focus only when the request's time is
+// no older than the focus's last change.
+// With no window manager the owner asks for the focus itself. The shell's
 // window that took the focus with the icon's click may ask for it again
 // after us with a later time, or hide with the last icon while our request
 // waits (the focus then falls to the root with the time of then): the
@@ -358,9 +360,26 @@ POINT MenuCorner(const TPopupMenu::TPlace& place) {
 // it is deactivated), and the icon going. The keyboard is asked for again on
 // each, and every so often for a while (the drop shows nothing); never once
 // the owner has gone.
+// Under a window manager Wine asks the display for the focus of a window the
+// manager handles only when the manager offers it (the owner then hears a
+// mouse activation). A window of ours that no manager handles holds the
+// focus from the start (see ShowOwner) and goes once the offer has been
+// taken and Wine's request for the owner has reached the display: gone
+// before, it would drop the focus to the root with a later time than the
+// offer's, the display would ignore the owner's request, and the manager
+// would give the focus back to the program used before. The manager offers
+// the focus as the owner maps; should it not, the window goes after a while.
 class TTrayIcon::TKeyboardReturn {
 public:
-    explicit TKeyboardReturn(HWND owner) : owner_(owner), started_(::GetTickCount()) {
+    // With no window manager (keyboard null), or with the window that holds
+    // the keyboard until the manager's offer.
+    TKeyboardReturn(HWND owner, std::unique_ptr<TUtilityWindow> keyboard)
+        : owner_(owner), keyboard_(std::move(keyboard)), started_(::GetTickCount()) {
+        if (keyboard_) {
+            ::SetForegroundWindow(owner_);
+            ::SetTimer(owner_, TimerId(), kOfferBoundMs, nullptr);
+            return;
+        }
         Ask();
         ::SetTimer(owner_, TimerId(), kAskAgainMs, nullptr);
     }
@@ -369,13 +388,16 @@ public:
     TKeyboardReturn& operator=(const TKeyboardReturn&) = delete;
 
     // The icon has gone: the shell's window may have hidden with the focus.
-    void IconDeleted() const { AskSoon(); }
+    void IconDeleted() const {
+        if (!keyboard_) AskSoon();
+    }
     // Whether a message is the watch's own, for the owner to take.
     bool Own(const TMessage& m) const {
         return (m.Msg == WM_TIMER || m.Msg == AskMessage()) && m.WParam == TimerId();
     }
     // The owner's messages; false once the watch has ended.
     bool OwnerMessage(const TMessage& m) {
+        if (keyboard_) return WindowManagerMessage(m);
         if (m.Msg == WM_ACTIVATEAPP && !m.WParam) {
             AskSoon();
         } else if (m.Msg == AskMessage() && m.WParam == TimerId()) {
@@ -398,6 +420,9 @@ private:
     // change of the display's own.)
     static constexpr UINT kAskAgainMs = 250;
     static constexpr DWORD kWatchMs = 2000;
+    // How long the window that holds the keyboard waits for the manager's
+    // offer: generous, for a loaded machine; the window is one pixel.
+    static constexpr UINT kOfferBoundMs = 5000;
 
     static UINT AskMessage() {
         static const UINT message = ::RegisterWindowMessageW(L"Appdeck.TrayIcon.AskKeyboard");
@@ -408,6 +433,23 @@ private:
     // system's activation, and after what the caller does next (the icon's
     // removal) has reached the shell.
     void AskSoon() const { ::PostMessageW(owner_, AskMessage(), TimerId(), 0); }
+
+    // Under a window manager. The offer is handled as Wine sends it: the
+    // mouse activation comes first, Wine's request for the focus after it.
+    // The window goes once that request has reached the display (the posted
+    // message runs after it).
+    bool WindowManagerMessage(const TMessage& m) {
+        if (m.Msg == WM_MOUSEACTIVATE && !offered_) {
+            offered_ = true;
+            AskSoon();
+        } else if (m.Msg == AskMessage() && m.WParam == TimerId()) {
+            SendRequestsNow();
+            return false;
+        } else if (m.Msg == WM_TIMER && m.WParam == TimerId()) {
+            return false;
+        }
+        return StillOurs();
+    }
 
     // The owner still shows, not minimised. Another program's window may be
     // the foreground one meanwhile without the user: as the shell's window
@@ -423,7 +465,9 @@ private:
     }
 
     HWND owner_;
+    std::unique_ptr<TUtilityWindow> keyboard_;
     DWORD started_;
+    bool offered_ = false;
 };
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), form_(dynamic_cast<TForm*>(AOwner)) {
@@ -512,17 +556,14 @@ std::optional<RECT> TTrayIcon::IconRect(POINT pointer) {
 // alone would bring back a minimised window, so it is restored (to its last
 // normal or maximised state).
 // Under an X window manager the click on the icon gives the display's focus
-// to the shell's window. Wine asks the window manager for no activation of
-// the owner; the window manager hands it the focus as it maps, but Wine's
-// request for it carries the window manager's time, older than the shell's
-// request, and the display ignores it. Once the shell's window hides with its
-// last icon the focus falls to the root, and the window manager gives it back
-// to the program used before: the owner would show on top with no keys. So a
-// window of ours that no window manager handles takes the focus first (asked
-// for again as the shell finishes with its click); the owner then maps while
-// we hold the focus, and gets it. That window stays a moment, until the
-// window manager has done so: gone at once, it would hand the focus back to
-// the program used before.
+// to the shell's window, and the hot key leaves it with the program used
+// before. The owner gets it only from the window manager, which offers it as
+// the owner maps; should the shell's window hide with the last icon before
+// Wine has taken the offer, the focus would fall to the root and the window
+// manager would give it back to the program used before. So a window of ours
+// that no window manager handles takes the focus at once, before the owner
+// maps, and holds it until the offer has been taken (TKeyboardReturn). Keys
+// typed meanwhile reach the owner, the foreground window.
 // With no window manager the owner asks for the focus itself, and the display
 // is watched a moment (TKeyboardReturn).
 void TTrayIcon::ShowOwner() {
@@ -532,15 +573,14 @@ void TTrayIcon::ShowOwner() {
     // Windows gives the foreground window the keyboard itself.
     std::unique_ptr<TUtilityWindow> keyboard;
     const bool windowManager = RunsUnderWine() && WineHandsWindowsToWindowManager();
-    if (windowManager) keyboard = HoldKeyboardBeforeShowing(owner);
+    if (windowManager) keyboard = KeyboardAtCorner(owner);
     form_->Show();
     if (::IsIconic(owner)) ::ShowWindow(owner, SW_RESTORE);
-    if (RunsUnderWine() && !windowManager) {
-        keyboardReturn_ = std::make_unique<TKeyboardReturn>(owner);
+    if (RunsUnderWine()) {
+        keyboardReturn_ = std::make_unique<TKeyboardReturn>(owner, std::move(keyboard));
         return;
     }
     ::SetForegroundWindow(owner);
-    if (keyboard) KeepKeyboardWindow(std::move(keyboard));
 }
 
 UINT_PTR TTrayIcon::KeptWindowTimer() const { return reinterpret_cast<UINT_PTR>(this); }

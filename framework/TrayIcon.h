@@ -73,8 +73,8 @@ private:
     OwnedIcon icon_;
     std::unique_ptr<TWindowSubclass> hook_;
     std::unique_ptr<TUtilityWindow> keptWindow_;
-    // After ShowOwner under Wine with no window manager, a moment while the
-    // display gives the owner the keyboard (null: no watch).
+    // After ShowOwner under Wine, a moment while the display gives the owner
+    // the keyboard (null: no watch).
     std::unique_ptr<TKeyboardReturn> keyboardReturn_;
 };
 

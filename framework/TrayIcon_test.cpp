@@ -280,6 +280,7 @@ struct TTrayInX {
             if (!(info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE)) || !info.hwndMenuOwner) return;
             // The display settles the new windows first, as a user's eye does.
             if (++ticks == 6) onOpen(info.hwndMenuOwner);
+            if (ticks > 6 && whileOpen) whileOpen();
             if (ticks == 120) {
                 endedByTimeout = true;
                 ::EndMenu();
@@ -311,6 +312,47 @@ struct TTrayInX {
     bool opened = false, endedByTimeout = false;
     // Runs as the menu is about to show.
     std::function<void()> beforeShow;
+    // Runs at each of the menu's timer ticks after onOpen.
+    std::function<void()> whileOpen;
+    // The keys ChooseWithKeys typed, and what the menu showed highlighted then.
+    std::string keysTyped;
+    // Opens the menu and chooses its top-level item at a position with the
+    // keys, as a user watching the menu types them: Down until the item is
+    // highlighted, each key once the menu shows the one before handled, then
+    // Enter.
+    void ChooseWithKeys(int position) {
+        int highlighted = -1;
+        bool waiting = false, chosen = false;
+        keysTyped.clear();
+        whileOpen = [&] {
+            HWND menuWindow = nullptr;
+            ::EnumThreadWindows(
+                ::GetCurrentThreadId(),
+                [](HWND w, LPARAM found) {
+                    wchar_t name[16] = {};
+                    ::GetClassNameW(w, name, 16);
+                    if (std::wstring(name) != L"#32768" || !::IsWindowVisible(w)) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = w;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&menuWindow));
+            const auto items = menuWindow ? reinterpret_cast<HMENU>(::SendMessageW(menuWindow, MN_GETHMENU, 0, 0)) : nullptr;
+            if (!items || chosen) return;
+            int now = -1;
+            for (int i = 0; i < ::GetMenuItemCount(items); ++i)
+                if (::GetMenuState(items, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) now = i;
+            if (waiting && now == highlighted) return;
+            waiting = false;
+            highlighted = now;
+            if (now > position) return;  // past it: the menu ends unchosen
+            chosen = now == position;
+            keysTyped += std::string(chosen ? " Return" : " Down") + " (item " + std::to_string(now) + " highlighted)";
+            test::RunXTool(chosen ? "key Return" : "key Down");
+            waiting = now != position;
+        };
+        OpenMenu([](HWND) {});
+        whileOpen = nullptr;
+    }
 };
 
 // Keys from the X server go to the window the display gives the focus, not
@@ -744,8 +786,8 @@ void ShowOwnerFromTheTray(bool windowManager) {
             if (other.wine) ::SendMessageW(::FindWindowExW(notepad.window, nullptr, L"Edit", nullptr), WM_SETTEXT, 0,
                                            reinterpret_cast<LPARAM>(L""));
             if (c.way == TWay::Menu) {
-                f.OpenMenu([](HWND) { test::RunXTool("key --delay 60 Down Down Return"); });
-                ASSERT_EQ(f.chosen, "Second");
+                f.ChooseWithKeys(1);
+                ASSERT_EQ(f.chosen, "Second") << "keys typed:" << f.keysTyped;
             } else if (c.way == TWay::HotKey) {
                 test::RunXTool("key ctrl+shift+F12");
             } else {
@@ -753,7 +795,14 @@ void ShowOwnerFromTheTray(bool windowManager) {
                 const POINT icon = f.Icon();
                 click(icon.x, icon.y);
             }
-            ad::test::PumpUntil([&] { return ::IsWindowVisible(f.form.Handle()) != FALSE; }, kDisplayWaitMs);
+            // A key typed as soon as the form shows on the display, as a
+            // user's would be.
+            ad::test::PumpUntil([&] { return ::IsWindowVisible(f.form.Handle()) && ShownOnTheDisplay("Tray owner"); },
+                                kDisplayWaitMs);
+            keys = 0;
+            test::RunXTool("key k");
+            ad::test::PumpUntil([&] { return keys > 0; }, kDisplayWaitMs);
+            EXPECT_EQ(keys, 1) << "a key typed as soon as the form showed";
             const auto formFocused = [] { return test::XFocusName() == "Tray owner"; };
             ad::test::PumpUntil(formFocused, kDisplayWaitMs);
             EXPECT_FALSE(::IsIconic(f.form.Handle()));
@@ -762,6 +811,13 @@ void ShowOwnerFromTheTray(bool windowManager) {
                 EXPECT_EQ(test::XActiveWindowName(), "Tray owner") << "the window manager's active window";
             }
             EXPECT_EQ(test::XFocusName(), "Tray owner") << "the X focus";
+            if (windowManager) {
+                // The window manager has handed the form the focus: the
+                // restore holds nothing more of its own once what is queued
+                // has run.
+                ad::test::PumpPending();
+                EXPECT_FALSE(f.tray->SeesToTheKeyboard()) << "the restore still holds the keyboard";
+            }
             keys = 0;
             test::RunXTool("key k");
             ad::test::PumpUntil([&] { return keys > 0; }, kDisplayWaitMs);

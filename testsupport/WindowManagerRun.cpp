@@ -44,7 +44,12 @@ bool StartHostProgram(const std::wstring& command, std::wstring* environment) {
 
 std::string HostShellOutput(const std::wstring& script) {
     // Wine hands back no handle to wait on: the script writes a file whole.
-    const std::string file = Narrow(HostTempName(L"host-output"));
+    // A file of its own for each call: on a loaded machine a script given up
+    // on may still run while the next one starts, and would hand the next
+    // call its answer, or take the next one's away.
+    LARGE_INTEGER call{};
+    ::QueryPerformanceCounter(&call);
+    const std::string file = Narrow(HostTempName(L"host-output-" + std::to_wstring(call.QuadPart)));
     std::wstring windowsFile = L"Z:" + Widen(file);
     std::replace(windowsFile.begin(), windowsFile.end(), L'/', L'\\');
     ::DeleteFileW(windowsFile.c_str());
@@ -64,7 +69,7 @@ std::string HostShellOutput(const std::wstring& script) {
             while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
             return true;
         },
-        5000);
+        15000);
     ::DeleteFileW(windowsFile.c_str());
     return text;
 }
