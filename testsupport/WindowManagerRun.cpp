@@ -23,6 +23,10 @@ namespace ad::test {
 namespace {
 
 constexpr const wchar_t* kCopyVariable = L"AD_WM_COPY";
+// How long a host script's output is waited for. Wine starts the host's shell
+// and the tools it runs: under heavy load one look at the window under the
+// pointer took 4.4 s on average and up to 14 s.
+constexpr unsigned kHostOutputMs = 60000;
 
 }  // namespace
 
@@ -69,7 +73,7 @@ std::string HostShellOutput(const std::wstring& script) {
             while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
             return true;
         },
-        15000);
+        kHostOutputMs);
     ::DeleteFileW(windowsFile.c_str());
     return text;
 }

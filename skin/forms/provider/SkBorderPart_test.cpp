@@ -18,6 +18,7 @@
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/testkit/ShownFrameTestKit.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
+#include "skin/forms/testkit/WaitTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/WindowManagerRun.h"
@@ -127,18 +128,29 @@ TEST(SkBorderPartUnderWindowManager, TheFrameIsTheSkinsAsOnTheBareDisplay) {
 }
 
 // A change made while the form is minimised (another skin, the frame option
-// off, the skin off) is the frame it wears once restored.
+// off or on, the skin off or on; from the normal and the maximised state) is
+// the frame it wears once restored, round the client it had. Each step waits
+// for the window manager's answer, as a user's next click would: a restore
+// asked before the manager has taken the window off the display is undone by
+// Wine once the manager's iconic state reaches it, skinned or not.
 TEST(SkBorderPartUnderWindowManager, AChangeWhileMinimisedIsTheFrameWornAtTheRestore) {
     if (!ad::test::RunsInWindowManagerCopy()) return;
     struct TChange {
         const char* What;
-        std::function<void(TSkinManager&)> Make;
+        std::function<void(TSkinManager&)> Before, Make;
         int Top;  // the title band worn after it; 0: the system's frame
+        bool Maximised = false;
     };
+    const auto none = [](TSkinManager&) {};
     const TChange changes[] = {
-        {"another skin", [](TSkinManager& m) { m.SetSkinName("B2T24"); }, 24},
-        {"the frame option off", [](TSkinManager& m) { m.SetExtendedBorders(false); }, 0},
-        {"the skin off", [](TSkinManager& m) { m.SetActive(false); }, 0},
+        {"another skin", none, [](TSkinManager& m) { m.SetSkinName("B2T24"); }, 24},
+        {"the frame option off", none, [](TSkinManager& m) { m.SetExtendedBorders(false); }, 0},
+        {"the frame option on", [](TSkinManager& m) { m.SetExtendedBorders(false); },
+         [](TSkinManager& m) { m.SetExtendedBorders(true); }, 34},
+        {"the skin off", none, [](TSkinManager& m) { m.SetActive(false); }, 0},
+        {"the skin on", [](TSkinManager& m) { m.SetActive(false); }, [](TSkinManager& m) { m.SetActive(true); }, 34},
+        {"maximised, another skin", none, [](TSkinManager& m) { m.SetSkinName("B2T24"); }, 24, true},
+        {"maximised, the skin off", none, [](TSkinManager& m) { m.SetActive(false); }, 0, true},
     };
     for (const TChange& change : changes) {
         SCOPED_TRACE(change.What);
@@ -147,34 +159,52 @@ TEST(SkBorderPartUnderWindowManager, AChangeWhileMinimisedIsTheFrameWornAtTheRes
         skin.Write("B2T24", FormSkin(true, kFormColor, false, "", false, 24, true, 2));
         skin.Manager->SetSkinName("B6T34");
         skin.Manager->SetExtendedBorders(true);
+        change.Before(*skin.Manager);
         TForm form(nullptr);
         form.SetBounds(200, 150, 360, 240);
         form.SetCaption("Minimised form");
         form.Show();
         HWND wnd = form.Handle();
-        ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetForegroundWindow() == wnd; }, kFrameSettleMs));
+        ASSERT_TRUE(WaitFor([&] { return ::GetForegroundWindow() == wnd; }, "the form to be active"));
         form.SetClientSize(320, 200);
+        if (change.Maximised) {
+            ::ShowWindow(wnd, SW_MAXIMIZE);
+            ASSERT_TRUE(WaitFor([&] { return ::IsZoomed(wnd) != FALSE; }, "the form to be maximised"));
+        }
+        ASSERT_TRUE(WaitWindowManagersAnswer(wnd));
         ::ShowWindow(wnd, SW_MINIMIZE);
-        ASSERT_TRUE(ad::test::PumpUntil([&] { return ::IsIconic(wnd) != FALSE; }, kFrameSettleMs));
+        ASSERT_TRUE(WaitFor([&] { return ::IsIconic(wnd) && XGeometryOf(L"Minimised form").empty(); },
+                            "the window manager to take the minimised form off the display"));
         change.Make(*skin.Manager);
         ad::test::PumpPending();
         ::ShowWindow(wnd, SW_RESTORE);
-        ASSERT_TRUE(ad::test::PumpUntil([&] { return !::IsIconic(wnd); }, kFrameSettleMs));
-        ad::test::PumpPending();
+        ASSERT_TRUE(WaitFor([&] { return !::IsIconic(wnd); }, "the restore"));
+        ASSERT_TRUE(WaitWindowManagersAnswer(wnd));
+        ASSERT_FALSE(::IsIconic(wnd)) << "restored and shown";
+        EXPECT_EQ(::IsZoomed(wnd) != FALSE, change.Maximised);
         TSkinProvider* provider = ProviderOf(form);
-        ASSERT_TRUE(provider);
-        const TMargins* worn = provider->Border().WornFrame();
+        const TMargins* worn = provider ? provider->Border().WornFrame() : nullptr;
         EXPECT_EQ(worn ? worn->Top : 0, change.Top);
         RECT window{}, client{};
         ::GetWindowRect(wnd, &window);
         ::GetClientRect(wnd, &client);
         POINT origin{0, 0};
         ::ClientToScreen(wnd, &origin);
-        const int top = origin.y - window.top;
-        if (change.Top) EXPECT_EQ(top, change.Top) << "the title band above the client";
-        else EXPECT_LT(top, 30) << "the system's frame";
-        EXPECT_EQ(client.right, 320) << "the client keeps its size";
-        EXPECT_EQ(client.bottom, 200);
+        const int top = origin.y - window.top, left = origin.x - window.left;
+        if (change.Top) {
+            EXPECT_EQ(top, change.Top) << "the title band above the client";
+            EXPECT_EQ(left, worn ? worn->Left : -1) << "the worn border left of the client";
+            EXPECT_EQ(window.right - window.left - client.right, 2 * left) << "the worn borders beside the client";
+        } else {
+            EXPECT_LT(top, 30) << "the system's frame";
+        }
+        if (!change.Maximised) {
+            EXPECT_EQ(client.right, 320) << "the client keeps its size";
+            EXPECT_EQ(client.bottom, 200);
+        } else {
+            EXPECT_GT(client.right, 320) << "the maximised client";
+            EXPECT_GT(client.bottom, 200);
+        }
         form.Hide();
     }
 }
