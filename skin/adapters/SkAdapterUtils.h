@@ -27,6 +27,9 @@ struct TSkWindowGeometry {
 };
 TSkWindowGeometry GetWindowGeometry(HWND wnd);
 
+// A window's style bits (GWL_STYLE).
+inline LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
+
 // A window's text (UTF-8); empty without one.
 std::string GetWndText(HWND wnd);
 
