@@ -140,8 +140,8 @@ ad_has_build_files() { [ -f "$1/build.ninja" ] || [ -f "$1/Makefile" ]; }
 # paths below the checkout are hashed relative to it. In depend mode a miss
 # costs only the compile: ccache reads the headers a compile used from the
 # compiler's own dependency file (every compile here writes one, -MD) instead
-# of running the preprocessor first to hash its output (on an empty cache that
-# run cost about a fifth of the build's CPU); a hit needs the same command
+# of running the preprocessor first to hash its output (that run added about a
+# sixth to the CPU of a compile on an empty cache); a hit needs the same command
 # line and the same contents of those headers, as in direct mode
 # (CCACHE_NODEPEND=true turns it off).
 ad_ccache_env() {
