@@ -33,7 +33,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 # A target's share of the cores' time, between the least and the most.
-if [ -n "${AD_FUZZ_WALL:-}" ]; then
+if [ -n "${AD_FUZZ_WALL:-}" ] && [ ${#targets[@]} -gt 0 ]; then
     share=$((AD_FUZZ_WALL * AD_JOBS / ${#targets[@]}))
     least=${AD_FUZZ_MIN_SECONDS:-10}
     [ "$share" -lt "$least" ] && share=$least
