@@ -28,12 +28,6 @@ namespace {
 constexpr int kComboFrame = 3;
 
 
-TRect WindowBounds(HWND wnd) {
-    RECT r{};
-    ::GetWindowRect(wnd, &r);
-    return TRect(0, 0, r.right - r.left, r.bottom - r.top);
-}
-
 COLORREF Ref(TColor color) { return COLORREF(color & 0xFFFFFF); }
 
 // The adapters made in its scope are dialog children or not as told; the
