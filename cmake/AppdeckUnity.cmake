@@ -29,8 +29,10 @@
 # other files start with <windows.h>, so that every header of a batch is read
 # with the same macros. <windowsx.h> defines macros with the names of
 # ordinary functions (SetWindowRedraw, GetWindowFont, ...) that the files
-# after it in a batch may declare, and <winsock2.h> must come before
-# <windows.h>: the files that include either are compiled on their own.
+# after it in a batch may declare: a file that includes it comes last in its
+# batch, one such file a batch, so that nothing else of the batch is read
+# with those macros. <winsock2.h> must come before <windows.h>: the files
+# that include it are compiled on their own.
 
 include(${CMAKE_CURRENT_LIST_DIR}/AppdeckHeaderCheck.cmake)  # AD_WINDOWS_INCLUDE_RE
 
@@ -69,6 +71,7 @@ function(ad__batch_target target)
   endif()
   get_target_property(sources ${target} SOURCES)
   set(batchable)
+  set(lastOfBatch)  # the files that include <windowsx.h>
   set(kept)
   foreach(src IN LISTS sources)
     if(src MATCHES "^\\$<")
@@ -82,8 +85,10 @@ function(ad__batch_target target)
     get_source_file_property(skip ${src} DIRECTORY ${dir} SKIP_UNITY_BUILD_INCLUSION)
     if(NOT skip AND src MATCHES "\\.cpp$" AND EXISTS ${src})
       file(STRINGS ${src} macroHeaders REGEX "^#include <(windowsx|winsock2|ws2tcpip)\\.h>")
-      if(macroHeaders)
+      if(macroHeaders MATCHES "winsock2|ws2tcpip")
         set(skip TRUE)
+      elseif(macroHeaders)
+        list(APPEND lastOfBatch ${rel})
       endif()
     endif()
     if(src MATCHES "\\.cpp$" AND NOT rel MATCHES "^\\.\\." AND NOT skip)
@@ -102,16 +107,26 @@ function(ad__batch_target target)
     set(batchSize ${AD_UNITY_TEST_BATCH_SIZE})
   endif()
   # First fit: each file joins the first batch with room that defines none of
-  # its names.
+  # its names (a file that includes <windowsx.h>: one whose last place is
+  # still free).
   set(batchCount 0)
   foreach(rel IN LISTS batchable)
     ad__file_scope_names(${AD_SOURCE_ROOT}/${rel} names)
     ad__needs_windows(${AD_SOURCE_ROOT}/${rel} windows)
+    set(last FALSE)
+    if(rel IN_LIST lastOfBatch)
+      set(last TRUE)
+    endif()
     set(placed FALSE)
     set(b 0)
     while(b LESS batchCount)
       list(LENGTH batch${b}_files used)
-      if(used LESS batchSize AND batch${b}_windows STREQUAL windows)
+      if(batch${b}_last)
+        math(EXPR used "${used} + 1")
+      endif()
+      if(last AND batch${b}_last)
+        # taken
+      elseif(used LESS batchSize AND batch${b}_windows STREQUAL windows)
         set(clash FALSE)
         foreach(n IN LISTS names)
           if(n IN_LIST batch${b}_names)
@@ -120,7 +135,11 @@ function(ad__batch_target target)
           endif()
         endforeach()
         if(NOT clash)
-          list(APPEND batch${b}_files ${rel})
+          if(last)
+            set(batch${b}_last ${rel})
+          else()
+            list(APPEND batch${b}_files ${rel})
+          endif()
           list(APPEND batch${b}_names ${names})
           set(placed TRUE)
           break()
@@ -129,7 +148,13 @@ function(ad__batch_target target)
       math(EXPR b "${b} + 1")
     endwhile()
     if(NOT placed)
-      set(batch${batchCount}_files ${rel})
+      if(last)
+        set(batch${batchCount}_files)
+        set(batch${batchCount}_last ${rel})
+      else()
+        set(batch${batchCount}_files ${rel})
+        set(batch${batchCount}_last)
+      endif()
       set(batch${batchCount}_names ${names})
       set(batch${batchCount}_windows ${windows})
       math(EXPR batchCount "${batchCount} + 1")
@@ -138,6 +163,7 @@ function(ad__batch_target target)
   set(batches)
   set(b 0)
   while(b LESS batchCount)
+    list(APPEND batch${b}_files ${batch${b}_last})
     list(LENGTH batch${b}_files used)
     if(used EQUAL 1)
       list(APPEND batches ${AD_SOURCE_ROOT}/${batch${b}_files})

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/, native clang with ASan and UBSan) and runs
 # each for a while: scripts/fuzz.sh [seconds, default 30] [target...].
+# With AD_FUZZ_WALL set, the seconds are a target's most: the whole fuzzing
+# is to take about AD_FUZZ_WALL seconds on the AD_JOBS cores, each target its
+# share of them, and at least AD_FUZZ_MIN_SECONDS (default 10).
 # Seeds come from fuzz/corpus/<target>/ (generated when missing); new inputs go
 # to a working corpus in the build folder. Prints one line per target and exits
 # non-zero when a target crashed, naming the input that did it.
@@ -27,6 +30,14 @@ if [ ${#targets[@]} -eq 0 ]; then
         [ "$name" = fuzz_seeds ] && continue
         targets+=("${name#fuzz_}")
     done
+fi
+
+# A target's share of the cores' time, between the least and the most.
+if [ -n "${AD_FUZZ_WALL:-}" ] && [ ${#targets[@]} -gt 0 ]; then
+    share=$((AD_FUZZ_WALL * AD_JOBS / ${#targets[@]}))
+    least=${AD_FUZZ_MIN_SECONDS:-10}
+    [ "$share" -lt "$least" ] && share=$least
+    [ "$share" -lt "$seconds" ] && seconds=$share
 fi
 
 corpus_root="$AD_ROOT/fuzz/corpus"

@@ -72,8 +72,15 @@ trap 'report_phases; ad_stop_wine_slots; ad_stop_wine' EXIT
 native_run=$AD_BUILD/native-run
 rm -rf "$native_run"
 mkdir -p "$native_run"
+# In CI each fuzz target gets its share of about 80 s of the cores (scripts/fuzz.sh,
+# AD_FUZZ_WALL), 10 to 20 s; AD_FUZZ_SECONDS gives every target that time.
 fuzz=
-if [ -n "${CI:-}" ] || [ -n "${AD_FUZZ_SECONDS:-}" ]; then fuzz=${AD_FUZZ_SECONDS:-20}; fi
+if [ -n "${AD_FUZZ_SECONDS:-}" ]; then
+    fuzz=$AD_FUZZ_SECONDS
+elif [ -n "${CI:-}" ]; then
+    fuzz=20
+    export AD_FUZZ_WALL=${AD_FUZZ_WALL:-80}
+fi
 native_phases() {
     local started=$SECONDS status=0 targets=(all)
     step_done() { printf '%-22s %5d s  (from %d s on)\n' "$1" $((SECONDS - started)) "$started" >>"$native_run/phases"; started=$SECONDS; }

@@ -137,10 +137,17 @@ ad_build_jpeg() {
 ad_has_build_files() { [ -f "$1/build.ninja" ] || [ -f "$1/Makefile" ]; }
 
 # ccache's cache is shared by every checkout and build folder of this machine:
-# paths below the checkout are hashed relative to it.
+# paths below the checkout are hashed relative to it. In depend mode a miss
+# costs only the compile: ccache reads the headers a compile used from the
+# compiler's own dependency file (every compile here writes one, -MD) instead
+# of running the preprocessor first to hash its output (that run added about a
+# sixth to the CPU of a compile on an empty cache); a hit needs the same command
+# line and the same contents of those headers, as in direct mode
+# (CCACHE_NODEPEND=true turns it off).
 ad_ccache_env() {
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$AD_ROOT} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+    [ -n "${CCACHE_NODEPEND:-}" ] || export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
 }
 
 # The Windows build: ad_build [target...] makes the given targets, or without

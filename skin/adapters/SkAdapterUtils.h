@@ -27,6 +27,16 @@ struct TSkWindowGeometry {
 };
 TSkWindowGeometry GetWindowGeometry(HWND wnd);
 
+// A window's style bits (GWL_STYLE).
+inline LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
+
+// A window's size as a rectangle at (0, 0).
+inline TRect WindowBounds(HWND wnd) {
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    return TRect(0, 0, r.right - r.left, r.bottom - r.top);
+}
+
 // A window's text (UTF-8); empty without one.
 std::string GetWndText(HWND wnd);
 

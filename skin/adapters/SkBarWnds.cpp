@@ -10,6 +10,7 @@
 #include "framework/Handles.h"
 #include "framework/RedrawFlags.h"
 #include "skin/adapters/SkAdapterPaint.h"
+#include "skin/adapters/SkAdapterUtils.h"
 #include "skin/controls/skToolButtonGlyph.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
@@ -22,7 +23,6 @@ namespace ad::skin::adapters {
 
 namespace {
 
-LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
 
 // The key pixels of masks laid over an image take what the image holds.
 TSkBgCacheRef Itself(const TImageView32& image) { return MakeBgCacheRefFromBitmap(image, 0, 0); }

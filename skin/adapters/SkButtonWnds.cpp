@@ -2,6 +2,7 @@
 #include "skin/adapters/SkButtonWnds.h"
 
 #include "skin/adapters/SkAdapterPaint.h"
+#include "skin/adapters/SkAdapterUtils.h"
 
 #include <algorithm>
 
@@ -37,7 +38,6 @@ bool PaintSectionIntoCache(TSkinCommonData& data, HWND wnd, int state, const TRe
     return true;
 }
 
-LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "framework/StdCtrls.h"
 #include "framework/WinGeometry.h"
 #include "skin/adapters/SkAdapterPaint.h"
+#include "skin/adapters/SkAdapterUtils.h"
 #include "skin/adapters/SkAdapterUnit.h"
 #include "skin/adapters/SkListSelection.h"
 #include "skin/engine/image/SkinBitmaps.h"
@@ -26,13 +27,6 @@ namespace {
 
 constexpr int kComboFrame = 3;
 
-LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
-
-TRect WindowBounds(HWND wnd) {
-    RECT r{};
-    ::GetWindowRect(wnd, &r);
-    return TRect(0, 0, r.right - r.left, r.bottom - r.top);
-}
 
 COLORREF Ref(TColor color) { return COLORREF(color & 0xFFFFFF); }
 

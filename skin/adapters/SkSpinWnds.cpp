@@ -12,6 +12,7 @@
 #include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "skin/adapters/SkAdapterPaint.h"
+#include "skin/adapters/SkAdapterUtils.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
@@ -22,7 +23,6 @@ namespace ad::skin::adapters {
 
 namespace {
 
-LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
 
 // The cursor in the window's client coordinates, and whether it lies inside.
 bool CursorInside(HWND wnd, TPoint& at) {

@@ -10,6 +10,7 @@
 #include "framework/RedrawFlags.h"
 #include "framework/StdCtrls.h"
 #include "skin/adapters/SkAdapterPaint.h"
+#include "skin/adapters/SkAdapterUtils.h"
 #include "skin/engine/image/SkinAlphaDraw.h"
 #include "skin/engine/image/SkinBitmaps.h"
 #include "skin/engine/win/SkinDataMessages.h"
@@ -22,7 +23,6 @@ namespace ad::skin::adapters {
 
 namespace {
 
-LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
 LONG_PTR ExStyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_EXSTYLE); }
 
 // The section a child's text is written in: the one under it, as the

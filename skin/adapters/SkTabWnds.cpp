@@ -14,6 +14,7 @@
 #include "framework/WinGeometry.h"
 #include "framework/WindowEnum.h"
 #include "skin/adapters/SkAdapterPaint.h"
+#include "skin/adapters/SkAdapterUtils.h"
 #include "skin/engine/paint/SkinMaskPaint.h"
 #include "skin/engine/paint/SkinSectionPaint.h"
 #include "skin/engine/win/SkinCacheImage.h"
@@ -25,7 +26,6 @@ namespace ad::skin::adapters {
 
 namespace {
 
-LONG_PTR StyleOf(HWND wnd) { return ::GetWindowLongPtrW(wnd, GWL_STYLE); }
 
 // The pages adapted, each freed when its window goes or its page control's adapter does.
 struct TPageEntry {

@@ -3,6 +3,7 @@
 
 #include "framework/StdCtrls.h"
 #include "skin/adapters/SkAdapterPaint.h"
+#include "skin/adapters/SkAdapterUtils.h"
 
 namespace ad::skin::adapters {
 
