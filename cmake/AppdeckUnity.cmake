@@ -37,7 +37,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/AppdeckHeaderCheck.cmake)  # AD_WINDOWS_INCLUDE_RE
 
 option(AD_UNITY "Compile the sources of each target in batches" ON)
-set(AD_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch of the batched build")
+set(AD_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per batch of the batched build")
 # The test programs' own sources (ad_is_test_code) share more headers per file
 # (GoogleTest, the test kit, the code under test) and are built for nothing
 # else: larger batches parse them fewer times.
