@@ -276,12 +276,7 @@ ad_start_wm_display() {
     HOME="$AD_WINE_HOME" "$AD_WINE" reg add "$key" /v Desktop /d $desktop /f >/dev/null 2>&1
     DISPLAY=$AD_NEW_DISPLAY ad_wine_managed Y
     DISPLAY=$AD_NEW_DISPLAY HOME="$AD_WINE_HOME" "$AD_WINE" "$keeperdir/$keeper" </dev/null >/dev/null 2>&1 &
-    local i
-    for i in $(seq 1 100); do
-        [ -n "$(DISPLAY=$AD_NEW_DISPLAY ad_wine_display_shells)" ] && break
-        sleep 0.1
-    done
-    [ -n "$(DISPLAY=$AD_NEW_DISPLAY ad_wine_display_shells)" ] || ad_log "no Wine desktop shell on $AD_NEW_DISPLAY"
+    DISPLAY=$AD_NEW_DISPLAY ad_wait_for_display_shell running || ad_log "no Wine desktop shell on $AD_NEW_DISPLAY"
     ad_wine_managed N
     export AD_WM_DISPLAY=$AD_NEW_DISPLAY AD_WM_DESKTOP=$desktop
 }
@@ -298,12 +293,7 @@ ad_keep_display_shell() {
     keeper=$(dirname "$WINEPREFIX")/shellkeeper.exe
     cp "$AD_BUILD/bin/desktopuser.exe" "$keeper" || return 0
     HOME="$AD_WINE_HOME" "$AD_WINE" "$keeper" </dev/null >/dev/null 2>&1 &
-    local i
-    for i in $(seq 1 100); do
-        [ -n "$(ad_wine_display_shells)" ] && return 0
-        sleep 0.1
-    done
-    ad_log "no Wine desktop shell on $DISPLAY after 10 s"
+    ad_wait_for_display_shell running || ad_log "no Wine desktop shell on $DISPLAY after 10 s"
 }
 
 # Creates the prefix once: Windows 10, symbol fonts copied in, and windows not
@@ -342,12 +332,22 @@ ad_ensure_prefix() {
 ad_wine_managed() {
     HOME="$AD_WINE_HOME" "$AD_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$1" /f \
         </dev/null >/dev/null 2>&1
+    ad_wait_for_display_shell ended ||
+        ad_log "Wine's desktop shell on $DISPLAY still runs (a program keeps it): it keeps its window-manager setting"
+}
+
+# ad_wait_for_display_shell running|ended: waits up to 10 s until the
+# prefix's desktop shell on $DISPLAY runs, or until none runs any more.
+ad_wait_for_display_shell() {
     local i
     for i in $(seq 1 100); do
-        [ -z "$(ad_wine_display_shells)" ] && return 0
+        case $1 in
+            running) [ -n "$(ad_wine_display_shells)" ] && return 0 ;;
+            ended) [ -z "$(ad_wine_display_shells)" ] && return 0 ;;
+        esac
         sleep 0.1
     done
-    ad_log "Wine's desktop shell on $DISPLAY still runs (a program keeps it): it keeps its window-manager setting"
+    return 1
 }
 
 # The process ids of the prefix's desktop shells on $DISPLAY (Wine passes a
