@@ -16,6 +16,17 @@ if [ -n "${CTEST_RESOURCE_GROUP_0_WINE:-}" ] && [ -n "${AD_WINE_SLOTS_DIR:-}" ];
         exit 2
     fi
     . "$AD_WINE_SLOTS_DIR/$slot.env"
+    # The pointer starts in the far corner of the environment's displays,
+    # where no test's window lies: left where the environment's previous
+    # program put it, a skinned control shown under it read as hot. Through
+    # the X server: a test program's own SetCursorPos is not always carried
+    # out by Wine as the program starts.
+    if command -v xdotool >/dev/null; then
+        for display in "$DISPLAY" ${AD_WM_DISPLAY:+"$AD_WM_DISPLAY"}; do
+            DISPLAY=$display xdotool mousemove -- $(DISPLAY=$display xdotool getdisplaygeometry |
+                awk '{ print $1 - 1, $2 - 1 }') 2>/dev/null || true
+        done
+    fi
 fi
 if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
     echo "wine-exec: no Wine environment; run the tests through scripts/test.sh" >&2
