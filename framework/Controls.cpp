@@ -803,6 +803,17 @@ void TWinControl::Repaint() {
     }
 }
 
+void TWinControl::Update() {
+    const HWND window = graphic_ ? (parent_ ? parent_->handle_ : nullptr) : handle_;
+    if (!window) return;
+    ::UpdateWindow(window);
+    // A look for a message nobody posts finds none: the thread's painted
+    // windows go to the display.
+    static const UINT neverPosted = ::RegisterWindowMessageW(L"AppdeckNeverPosted");
+    MSG none;
+    ::PeekMessageW(&none, nullptr, neverPosted, neverPosted, PM_NOREMOVE | PM_NOYIELD);
+}
+
 void TWinControl::BringToFront() {
     if (graphic_) {
         // Graphic children paint in the order of the parent's list: last on top.

@@ -233,6 +233,14 @@ public:
     // its parent's window.
     void Invalidate();
     void Repaint();
+    // What waits to be painted of the window (a graphic control: of its
+    // parent's) is painted now and reaches the screen before this returns.
+    // Wine hands a window's painted bits to the display only when its thread
+    // next finds no message waiting (or at a paint's end 50 ms after the last
+    // such moment): a long step of the thread right after a paint kept the
+    // paint off the screen until the step's end. Messages sent to the thread
+    // by other threads meanwhile are handled here, as at any look for one.
+    void Update();
     void BringToFront();
 
     // --- graphic children ---

@@ -21,6 +21,7 @@
 #include "framework/testkit/PrintTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/ImportedFunctionSwap.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad {
 namespace {
@@ -225,6 +226,34 @@ TEST(Painting, PaintingWindowNamesTheWindowWhosePaintOrPrintRuns) {
     ASSERT_FALSE(outer->Seen.empty());
     EXPECT_EQ(outer->Seen.front(), outer->Handle());
     EXPECT_EQ(PaintingWindow(), nullptr);
+}
+
+// A colour change followed at once by Update and a long step of the thread
+// (nothing pumped): the new colour is on the screen during the step, read
+// there as the user sees it. (Before, Wine kept the paint off the display
+// until the thread next looked for a message, when the thread had looked less
+// than 50 ms before.)
+TEST(Painting, UpdateHasThePaintOnTheScreenBeforeTheThreadGoesOn) {
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 200, 120);
+    auto* panel = MakeControl<TPanel>(&form, &form, "Panel1", 10, 10, 80, 60);
+    panel->SetColor(clRed);
+    form.Show();
+    ASSERT_TRUE(test::PumpUntilPainted(form.Handle()));
+    POINT middle{40, 30};
+    ::ClientToScreen(panel->Handle(), &middle);
+    const auto onScreen = [&] {
+        WindowDC screen(nullptr);
+        return ::GetPixel(screen.Get(), middle.x, middle.y);
+    };
+    ASSERT_TRUE(test::PumpUntil([&] { return onScreen() == clRed; }, test::kMarkerWaitMs));
+    for (const TColor colour : {clLime, clBlue, clYellow}) {
+        SCOPED_TRACE(colour);
+        test::PumpPending();  // the thread has just found no message
+        panel->SetColor(colour);
+        panel->Update();
+        EXPECT_EQ(onScreen(), static_cast<COLORREF>(colour));
+    }
 }
 
 }  // namespace

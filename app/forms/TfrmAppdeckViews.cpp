@@ -204,7 +204,7 @@ void TfrmAppdeck::TakePreviewIcon() {
     if (previewIconWanted_.empty()) return;
     if (prev->Picture().Icon() && AnsiSameText(previewIconWanted_, previewIconOf_)) return;
     // The list's selection paints before the look-up.
-    if (lv2->HandleAllocated()) ::UpdateWindow(lv2->Handle());
+    lv2->Update();
     if (OwnedIcon icon = GetLargeIcon(previewIconWanted_)) prev->Picture().SetIcon(std::move(icon));
     else prev->Picture().Clear();
     previewIconOf_ = previewIconWanted_;
