@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Catalogue.h"
@@ -98,6 +101,53 @@ void WheelDown(HWND list, int notches) {
         test::PumpUntil([&] { return ListPlace(list) != before; }, 5000);
     }
 }
+
+// What held the foreground, change by change, and the test's own marks, with
+// the milliseconds since the trace began: read on a thread of its own every
+// few milliseconds, for a failure's message.
+class ForegroundTrace {
+public:
+    ForegroundTrace() : start_(::GetTickCount()), reader_([this] { Read(); }) {}
+    ~ForegroundTrace() {
+        stop_ = true;
+        reader_.join();
+    }
+    ForegroundTrace(const ForegroundTrace&) = delete;
+    ForegroundTrace& operator=(const ForegroundTrace&) = delete;
+    void Mark(const std::string& what) { Add(what); }
+    std::string Text() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return text_;
+    }
+
+private:
+    void Read() {
+        HWND last = reinterpret_cast<HWND>(-1);
+        while (!stop_) {
+            const HWND now = ::GetForegroundWindow();
+            if (now != last) {
+                last = now;
+                wchar_t name[64] = L"(none)";
+                if (now == ::GetDesktopWindow()) ::lstrcpyW(name, L"(desktop)");
+                else if (now) ::GetClassNameW(now, name, 64);
+                DWORD process = 0;
+                if (now) ::GetWindowThreadProcessId(now, &process);
+                Add("foreground " + Narrow(name) + (process == ::GetCurrentProcessId() ? " (ours)" : ""));
+            }
+            ::Sleep(5);
+        }
+    }
+    void Add(const std::string& what) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        text_ += Format("\n  %5u ms ", static_cast<unsigned>(::GetTickCount() - start_)) + what;
+    }
+
+    const DWORD start_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::string text_;
+    std::thread reader_;
+};
 
 // Keys, then the messages they bring.
 void Key(WORD vk, WORD modifier = 0) {
@@ -349,7 +399,10 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramClo
         OwnedKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, id));
         ::PostMessageW(editor, WM_CLOSE, 0, 0);
         ASSERT_TRUE(test::PumpUntil([&] { return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0; }, 10000));
-        test::PumpUntil([&] { return ::GetFocus() == from->Handle(); }, 2000);
+        const auto keyboardBack = [&] {
+            return ::GetForegroundWindow() == f.Handle() && ::GetFocus() == from->Handle();
+        };
+        test::PumpUntil(keyboardBack, test::kMarkerWaitMs);
         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
         EXPECT_EQ(FocusName(), c.from);
         if (c.view == '3') {
@@ -361,6 +414,9 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramClo
             ASSERT_TRUE(editor) << "Enter on the Launch button started nothing";
             ::PostMessageW(editor, WM_CLOSE, 0, 0);
             test::PumpUntil([] { return !::FindWindowW(L"Notepad", nullptr); }, 10000);
+            // Back again before the next case's keys: sent while the
+            // program's window still had them, they would reach no view.
+            EXPECT_TRUE(test::PumpUntil(keyboardBack, test::kMarkerWaitMs)) << "after the second launch";
         }
     }
 }
@@ -504,8 +560,10 @@ TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
     TfrmAppdeck& f = Open(3);
     ClickCategory("Tools");
     ClickRow(0);
+    ForegroundTrace trace;
     Key(VK_RETURN);
     ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 10000));
+    trace.Mark("the program started");
     std::vector<OwnedKernelHandle> program = test::ChildProcessesNamed(L"echoargs.exe");
     ASSERT_EQ(program.size(), 1u);
     // The program's console window shows and takes the keyboard a moment later.
@@ -517,11 +575,13 @@ TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
     // The window manager activates it once it shows, as after a click on it.
     test::HostShellOutput(L"w=$(timeout 10 xdotool search --sync --onlyvisible --class Xmessage | head -n1); "
                           L"xdotool windowactivate --sync $w; echo $w");
+    trace.Mark("xmessage activated");
     test::PumpUntil([] { return test::XActiveWindowName() == "xmessage"; }, test::kMarkerWaitMs);
     ASSERT_EQ(test::XActiveWindowName(), "xmessage");
     ASSERT_TRUE(test::PumpUntil([&] { return ::WaitForSingleObject(program[0].Get(), 0) == WAIT_OBJECT_0; },
                                 test::kMarkerWaitMs))
         << "the program did not end";
+    trace.Mark("the program's end seen");
     // The launcher's look at the keyboard after the program's end (one look
     // every 100 ms) has been taken once a 100 ms timer set now ticked twice;
     // whatever it asked of the display has then reached the window manager
@@ -530,7 +590,7 @@ TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
     ASSERT_TRUE(test::WindowManagerCaughtUp()) << "the window manager did not answer";
     EXPECT_EQ(test::XActiveWindowName(), "xmessage");
     EXPECT_EQ(test::XFocusName(), "xmessage");
-    EXPECT_NE(::GetForegroundWindow(), f.Handle());
+    EXPECT_NE(::GetForegroundWindow(), f.Handle()) << trace.Text();
 }
 
 // Edit Program Details opened on the last of 40 programs (the list scrolled

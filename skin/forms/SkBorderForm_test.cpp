@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/WinText.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Handles.h"
 #include "framework/StdCtrls.h"
@@ -831,7 +832,18 @@ TEST(SkBorderForm, TheFrameDrawnAgainBringsTheBorderBackAtOnce) {
     RECT r{};
     ::GetWindowRect(border->Handle(), &r);
     EXPECT_TRUE(::EqualRect(&r, &framed)) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
-    EXPECT_EQ(::GetWindow(border->Handle(), GW_HWNDNEXT), f.wnd);
+    // Directly over the form as the user sees it: hidden windows aside (a
+    // thread's hidden windows, Wine's own, go where they are made).
+    std::string between;
+    HWND below = ::GetWindow(border->Handle(), GW_HWNDNEXT);
+    for (; below && below != f.wnd && !::IsWindowVisible(below); below = ::GetWindow(below, GW_HWNDNEXT)) {
+        wchar_t name[64] = {};
+        ::GetClassNameW(below, name, 64);
+        between += " " + ad::Narrow(name);
+    }
+    wchar_t shown[64] = L"(none)";
+    if (below) ::GetClassNameW(below, shown, 64);
+    EXPECT_EQ(below, f.wnd) << "below the border: " << ad::Narrow(shown) << "; hidden windows passed:" << between;
 }
 
 // What the stand-in for DwmEnableBlurBehindWindow was asked (the region copied:
