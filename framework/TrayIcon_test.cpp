@@ -645,7 +645,8 @@ TEST(TrayIconXInput, AClickOnAnotherProgramsWindowWhileTheMenuShowsGivesThatWind
 void ClickElsewhereUnderWindowManager() {
     TTrayInX f;
     ASSERT_TRUE(f.shell) << "no tray window of Wine's on the window manager's display";
-    ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 90 -geometry 300x120+760+500 target"));
+    const test::THostProgram target(L"/usr/bin/xmessage -timeout 90 -geometry 300x120+760+500 target");
+    ASSERT_TRUE(target);
     ASSERT_TRUE(ad::test::PumpUntil([] { return ShownOnTheDisplay("xmessage"); }, 2 * kDisplayWaitMs))
         << "xmessage did not show";
     for (const char* delay : {"0.2", "0.5", "0.9"}) {
@@ -718,7 +719,8 @@ void ShowOwnerFromTheTray(bool windowManager) {
         HWND form;
         ~TUnregister() { ::UnregisterHotKey(form, kHotKey); }
     } unregister{f.form.Handle()};
-    ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 120 -geometry 300x120+100+600 elsewhere"));
+    const test::THostProgram elsewhere(L"/usr/bin/xmessage -timeout 120 -geometry 300x120+100+600 elsewhere");
+    ASSERT_TRUE(elsewhere);
     TNotepad notepad;
     ASSERT_TRUE(notepad.window) << "Notepad did not show";
     const RECT notepadAt = notepad.Rect();

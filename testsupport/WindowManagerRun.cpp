@@ -78,6 +78,17 @@ std::string HostShellOutput(const std::wstring& script) {
     return text;
 }
 
+THostProgram::THostProgram(const std::wstring& command) {
+    const std::string pid = HostShellOutput(command + L" </dev/null >/dev/null 2>&1 & echo $!");
+    if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos) pid_ = Widen(pid);
+}
+
+THostProgram::~THostProgram() {
+    if (pid_.empty()) return;
+    HostShellOutput(L"kill " + pid_ + L" 2>/dev/null; while kill -0 " + pid_ +
+                    L" 2>/dev/null; do sleep 0.05; done; echo ended");
+}
+
 std::string XFocusName() { return HostShellOutput(L"xdotool getwindowfocus getwindowname"); }
 
 std::string XActiveWindowName() { return HostShellOutput(L"xdotool getactivewindow getwindowname"); }

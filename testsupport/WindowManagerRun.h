@@ -20,6 +20,24 @@ bool StartHostProgram(const std::wstring& command, std::wstring* environment = n
 // What a host shell script prints, its trailing line ends removed; "" when
 // it cannot be read in time.
 std::string HostShellOutput(const std::wstring& script);
+
+// A program of the host's (an X client such as xmessage) for the length of a
+// scope, its output thrown away; ended, and waited for, when the scope ends.
+// Left running, its window stayed on the display over the windows of the
+// tests after it, took their clicks, and moved the focus in their midst when
+// it closed at its own time-out.
+class THostProgram {
+public:
+    explicit THostProgram(const std::wstring& command);
+    ~THostProgram();
+    THostProgram(const THostProgram&) = delete;
+    THostProgram& operator=(const THostProgram&) = delete;
+    // Started: its process id on the host is known.
+    explicit operator bool() const { return !pid_.empty(); }
+
+private:
+    std::wstring pid_;
+};
 // The name of the window holding the X focus.
 std::string XFocusName();
 // The name of the window the window manager calls active.

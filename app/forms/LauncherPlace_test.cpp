@@ -571,7 +571,8 @@ TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
         const HWND console = ::FindWindowW(L"WineConsoleClass", nullptr);
         return console && ::GetForegroundWindow() == console;
     }, test::kMarkerWaitMs);
-    ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 30 -geometry 240x100+900+700 elsewhere"));
+    const test::THostProgram elsewhere(L"/usr/bin/xmessage -timeout 30 -geometry 240x100+900+700 elsewhere");
+    ASSERT_TRUE(elsewhere);
     // The window manager activates it once it shows, as after a click on it.
     test::HostShellOutput(L"w=$(timeout 10 xdotool search --sync --onlyvisible --class Xmessage | head -n1); "
                           L"xdotool windowactivate --sync $w; echo $w");

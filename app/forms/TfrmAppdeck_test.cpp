@@ -1233,7 +1233,8 @@ TEST_F(MainWindowTest, BackFromTheTrayByAClickUnderAWindowManagerTheLauncherHasT
     if (!test::RunsInWindowManagerCopy()) return;
     TMainFormInTrayMode mainForm(*this);
     TfrmAppdeck& f = mainForm.Form;
-    ASSERT_TRUE(test::StartHostProgram(L"/usr/bin/xmessage -timeout 60 -geometry 300x120+100+600 elsewhere"));
+    const test::THostProgram elsewhere(L"/usr/bin/xmessage -timeout 60 -geometry 300x120+100+600 elsewhere");
+    ASSERT_TRUE(elsewhere);
     ASSERT_TRUE(test::PumpUntil([] { return !test::HostShellOutput(L"xdotool search --onlyvisible --name xmessage").empty(); },
                                 20000))
         << "xmessage did not show";

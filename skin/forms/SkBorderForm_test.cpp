@@ -1012,10 +1012,11 @@ void FrameStacksAndActivatesWithItsForm(TFormBorderStyle style) {
               "_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0")
         << "the window manager frames the form with a title of its own";
 
-    ASSERT_TRUE(ad::test::StartHostProgram(L"/usr/bin/xmessage -timeout 120 -geometry 260x" +
-                                           std::to_wstring(window.bottom - window.top + 160) + L"+" +
-                                           std::to_wstring(window.left - 120) + L"+" + std::to_wstring(window.top - 80) +
-                                           L" over"));
+    const ad::test::THostProgram over(L"/usr/bin/xmessage -timeout 120 -geometry 260x" +
+                                      std::to_wstring(window.bottom - window.top + 160) + L"+" +
+                                      std::to_wstring(window.left - 120) + L"+" + std::to_wstring(window.top - 80) +
+                                      L" over");
+    ASSERT_TRUE(over);
     WaitOtherProgramShown(L"xmessage");
     RunXToolToEnd("mousemove " + XAt(window.left - 100, window.top + 120) + " click 1");
     const std::pair<const char*, POINT> overlapped[] = {{"title", title}, {"left edge", leftEdge}, {"bottom edge", bottomEdge}};

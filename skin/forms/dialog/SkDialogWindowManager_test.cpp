@@ -33,8 +33,9 @@ TEST(SkinnedDialogUnderWindowManager, ATitleClickActivatesAndOnlyADragMovesTheDi
     ASSERT_EQ(::SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(title.x, title.y)), HTCAPTION);
 
     // Another program's window is the active one first.
-    ASSERT_TRUE(ad::test::StartHostProgram(L"/usr/bin/xmessage -timeout 120 -geometry 200x80+20+" +
-                                           std::to_wstring(window.bottom + 40) + L" other"));
+    const ad::test::THostProgram other(L"/usr/bin/xmessage -timeout 120 -geometry 200x80+20+" +
+                                       std::to_wstring(window.bottom + 40) + L" other");
+    ASSERT_TRUE(other);
     WaitOtherProgramShown(L"xmessage");
     RunXToolToEnd("mousemove " + XAt(60, window.bottom + 80) + " click 1");
     ad::test::PumpUntil([] { return ad::test::XActiveWindowName() == "xmessage"; }, kWaitMs);
