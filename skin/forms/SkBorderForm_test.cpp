@@ -823,6 +823,12 @@ TEST(SkBorderForm, TheFrameDrawnAgainBringsTheBorderBackAtOnce) {
     f.provider->SetDrawNonClientArea(false);
     ad::test::PumpPending();
     ASSERT_EQ(f.provider->BorderForm(), nullptr);
+    // The same for the exposes of the border window's end, as a user's next
+    // choice comes after them: handled once the new border stands, Wine
+    // raised the form over it in its own order (its handling of an expose
+    // puts the window over those it overlaps there, with no message).
+    ::GetCursorPos(&cursor);
+    ASSERT_TRUE(ad::test::PumpDisplayEvents());
     f.provider->SetDrawNonClientArea(true);
     ad::test::PumpPending();
     TSkBorderForm* border = f.provider->BorderForm();
