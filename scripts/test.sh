@@ -62,6 +62,12 @@ ad_keep_display_shell
 find "$AD_WINE_HOME" -mindepth 1 -maxdepth 1 ! -name '.*' -exec rm -rf {} +
 ad_start_wine_slots "$AD_WINE_SLOTS"
 trap 'report_phases; ad_stop_wine_slots; ad_stop_wine' EXIT
+# An environment without its window manager's display would skip its share
+# of the window-manager tests and still pass.
+if command -v openbox >/dev/null && grep -q '^unset AD_WM_DISPLAY' "$AD_WINE_SLOTS_DIR"/*.env; then
+    ad_log "a Wine environment has no display with a window manager (above): its window-manager tests would skip"
+    exit 1
+fi
 
 # The portable libraries' native run (build and tests with the sanitizers, and
 # in CI or when asked the fuzzing, briefly per target) goes beside the Wine

@@ -149,6 +149,18 @@ private:
     std::thread reader_;
 };
 
+// The window that has the foreground, for a failure's message.
+std::string ForegroundName() {
+    const HWND foreground = ::GetForegroundWindow();
+    if (!foreground) return "no window has the foreground";
+    if (foreground == ::GetDesktopWindow()) return "the desktop has the foreground";
+    wchar_t name[64] = {};
+    ::GetClassNameW(foreground, name, 64);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(foreground, &process);
+    return "the foreground is a " + Narrow(name) + (process == ::GetCurrentProcessId() ? " of ours" : " of another process");
+}
+
 // Keys, then the messages they bring.
 void Key(WORD vk, WORD modifier = 0) {
     test::InputKey(vk, modifier);
@@ -435,6 +447,7 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToSearchWhenTheLaunchedProgramCloses) 
     };
     enum { kType, kResults, kLaunched, kClosed, kDown, kDone } step = kType;
     int ticks = 0, before = -1, after = -1;
+    std::string typed;
     HWND editor = nullptr, foregroundAfter = nullptr;
     std::string focusAfter;
     OwnedKernelHandle process;
@@ -450,12 +463,14 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToSearchWhenTheLaunchedProgramCloses) 
         }
         switch (step) {
             case kType:
-                if (!search || ticks < 10) return false;
+                // Typed once the name box shows the caret.
+                if (!search || ticks < 10 || ::GetFocus() != search->txtName->Handle()) return false;
                 x("type --delay 40 editor");
                 x("sleep 0.6 key Return");
                 step = kResults;
                 return false;
             case kResults: {
+                if (search) typed = search->txtName->Text();
                 if (!search || search->trdSearch->IsWorking() || search->SDGrid->Grid.RowCount() < 2) return false;
                 TRect cell;
                 if (!search->SDGrid->Grid.GetCellRect(0, 0, cell)) return false;
@@ -513,7 +528,7 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToSearchWhenTheLaunchedProgramCloses) 
         return false;
     });
     f.Button20->Click();
-    ASSERT_TRUE(editor) << "the program did not show";
+    ASSERT_TRUE(editor) << "the program did not show (step " << step << ", the name box held \"" << typed << "\")";
     EXPECT_TRUE(process && ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0) << "the close box did not close it";
     EXPECT_NE(foregroundAfter, nullptr);
     EXPECT_NE(foregroundAfter, f.Handle());
@@ -642,7 +657,9 @@ TEST_F(LauncherPlace, EditProgramDetailsKeepsTheProgramSelectedAndTheFocusWhereI
         EXPECT_EQ(RowName(f.lv2->SelectedIndex()), c.selected);
         EXPECT_EQ(f.Label1->Caption(), c.selected);
         EXPECT_GT(::SendMessageW(f.lv2->Handle(), LVM_GETTOPINDEX, 0, 0), 0) << "the list went back to its top";
-        EXPECT_EQ(FocusName(), c.focused);
+        // The activation comes back to the window through the display.
+        test::PumpUntil([&] { return FocusName() == c.focused; }, test::kMarkerWaitMs);
+        EXPECT_EQ(FocusName(), c.focused) << ForegroundName();
         EXPECT_TRUE(f.btnedit->Enabled());
     }
 }

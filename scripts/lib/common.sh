@@ -209,6 +209,21 @@ ad_wine_env() {
     mkdir -p "$AD_WINE_HOME"
 }
 
+# ad_wait_until <seconds> <command...>: runs the command every tenth of a
+# second until it succeeds (true) or the seconds have gone by (false). The
+# set-up's waits allow a minute: on two loaded cores, while the Wine
+# environments start side by side, openbox took more than 10 s to announce
+# itself, and the window-manager tests of that environment skipped.
+ad_setup_wait=60
+ad_wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 # Starts Xvfb on a free display; sets DISPLAY and AD_XVFB_PID.
 ad_start_xvfb() {
     ad_new_xvfb || return 1
@@ -223,11 +238,7 @@ ad_new_xvfb() {
     fifo=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     AD_NEW_XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
-        [ -s "$fifo" ] && break
-        sleep 0.1
-    done
+    ad_wait_until "$ad_setup_wait" test -s "$fifo" || true
     [ -s "$fifo" ] || { rm -f "$fifo"; kill "$AD_NEW_XVFB_PID" 2>/dev/null; ad_log "Xvfb did not start"; return 1; }
     AD_NEW_DISPLAY=":$(head -n1 "$fifo")"
     rm -f "$fifo"
@@ -238,13 +249,11 @@ ad_new_xvfb() {
 ad_start_openbox() {
     openbox --sm-disable </dev/null >/dev/null 2>&1 &
     AD_WM_PID=$!
-    local i
-    for i in $(seq 1 100); do
-        ad_window_manager_running && return 0
-        sleep 0.1
-    done
-    return 1
+    ad_wait_until "$ad_setup_wait" ad_openbox_up_or_ended && ad_window_manager_running
 }
+
+# True once openbox ($AD_WM_PID) announces itself, or has ended.
+ad_openbox_up_or_ended() { ad_window_manager_running || ! kill -0 "$AD_WM_PID" 2>/dev/null; }
 
 # After ad_start_wine: a second display with a window manager (openbox), for
 # the tests of what a window manager changes. Sets AD_WM_DISPLAY and
@@ -293,7 +302,7 @@ ad_keep_display_shell() {
     keeper=$(dirname "$WINEPREFIX")/shellkeeper.exe
     cp "$AD_BUILD/bin/desktopuser.exe" "$keeper" || return 0
     HOME="$AD_WINE_HOME" "$AD_WINE" "$keeper" </dev/null >/dev/null 2>&1 &
-    ad_wait_for_display_shell running || ad_log "no Wine desktop shell on $DISPLAY after 10 s"
+    ad_wait_for_display_shell running || ad_log "no Wine desktop shell on $DISPLAY after $ad_setup_wait s"
 }
 
 # Creates the prefix once: Windows 10, symbol fonts copied in, and windows not
@@ -336,18 +345,14 @@ ad_wine_managed() {
         ad_log "Wine's desktop shell on $DISPLAY still runs (a program keeps it): it keeps its window-manager setting"
 }
 
-# ad_wait_for_display_shell running|ended: waits up to 10 s until the
-# prefix's desktop shell on $DISPLAY runs, or until none runs any more.
-ad_wait_for_display_shell() {
-    local i
-    for i in $(seq 1 100); do
-        case $1 in
-            running) [ -n "$(ad_wine_display_shells)" ] && return 0 ;;
-            ended) [ -z "$(ad_wine_display_shells)" ] && return 0 ;;
-        esac
-        sleep 0.1
-    done
-    return 1
+# ad_wait_for_display_shell running|ended: waits until the prefix's desktop
+# shell on $DISPLAY runs, or until none runs any more (at most a minute).
+ad_wait_for_display_shell() { ad_wait_until "$ad_setup_wait" ad_display_shell_is "$1"; }
+ad_display_shell_is() {
+    case $1 in
+        running) [ -n "$(ad_wine_display_shells)" ] ;;
+        ended) [ -z "$(ad_wine_display_shells)" ] ;;
+    esac
 }
 
 # The process ids of the prefix's desktop shells on $DISPLAY (Wine passes a
@@ -399,20 +404,16 @@ ad_wineserver_socket_exists() {
     return 1
 }
 
-# Waits up to 10 s until a server listens on the prefix's socket, and says so
-# when the given server process ended first (another server held the prefix).
+# Waits (at most a minute) until a server listens on the prefix's socket, and
+# says so when the given server process ended first (another server held the
+# prefix).
 ad_wait_wineserver_listening() {
-    local i
-    for i in $(seq 1 200); do
-        if ! kill -0 "$1" 2>/dev/null; then
-            ad_log "the persistent wineserver ended at its start: another server holds $WINEPREFIX"
-            return 0
-        fi
-        ad_wineserver_socket_exists && return 0
-        sleep 0.05
-    done
-    ad_log "no wineserver socket $(ad_wineserver_socket_name) after 10 s"
+    ad_wait_until "$ad_setup_wait" ad_wineserver_listening_or_ended "$1" ||
+        ad_log "no wineserver socket $(ad_wineserver_socket_name) after $ad_setup_wait s"
+    kill -0 "$1" 2>/dev/null ||
+        ad_log "the persistent wineserver ended at its start: another server holds $WINEPREFIX"
 }
+ad_wineserver_listening_or_ended() { ad_wineserver_socket_exists || ! kill -0 "$1" 2>/dev/null; }
 
 # Stops exactly the Xvfb and wineserver this script started.
 ad_stop_wine() {
