@@ -38,6 +38,7 @@ public:
 private:
     std::wstring pid_;
 };
+
 // The name of the window holding the X focus.
 std::string XFocusName();
 // The name of the window the window manager calls active.

@@ -102,6 +102,18 @@ void WheelDown(HWND list, int notches) {
     }
 }
 
+// Who a window is, for a failure's message: none, the desktop (under Wine:
+// a program outside Wine), or its class and whose it is.
+std::string WindowWho(HWND wnd) {
+    if (!wnd) return "no window";
+    if (wnd == ::GetDesktopWindow()) return "the desktop";
+    wchar_t name[64] = {};
+    ::GetClassNameW(wnd, name, 64);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(wnd, &process);
+    return "a " + Narrow(name) + (process == ::GetCurrentProcessId() ? " of ours" : " of another process");
+}
+
 // What held the foreground, change by change, and the test's own marks, with
 // the milliseconds since the trace began: read on a thread of its own every
 // few milliseconds, for a failure's message.
@@ -127,12 +139,7 @@ private:
             const HWND now = ::GetForegroundWindow();
             if (now != last) {
                 last = now;
-                wchar_t name[64] = L"(none)";
-                if (now == ::GetDesktopWindow()) ::lstrcpyW(name, L"(desktop)");
-                else if (now) ::GetClassNameW(now, name, 64);
-                DWORD process = 0;
-                if (now) ::GetWindowThreadProcessId(now, &process);
-                Add("foreground " + Narrow(name) + (process == ::GetCurrentProcessId() ? " (ours)" : ""));
+                Add("the foreground: " + WindowWho(now));
             }
             ::Sleep(5);
         }
@@ -148,18 +155,6 @@ private:
     std::string text_;
     std::thread reader_;
 };
-
-// The window that has the foreground, for a failure's message.
-std::string ForegroundName() {
-    const HWND foreground = ::GetForegroundWindow();
-    if (!foreground) return "no window has the foreground";
-    if (foreground == ::GetDesktopWindow()) return "the desktop has the foreground";
-    wchar_t name[64] = {};
-    ::GetClassNameW(foreground, name, 64);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(foreground, &process);
-    return "the foreground is a " + Narrow(name) + (process == ::GetCurrentProcessId() ? " of ours" : " of another process");
-}
 
 // Keys, then the messages they bring.
 void Key(WORD vk, WORD modifier = 0) {
@@ -659,7 +654,7 @@ TEST_F(LauncherPlace, EditProgramDetailsKeepsTheProgramSelectedAndTheFocusWhereI
         EXPECT_GT(::SendMessageW(f.lv2->Handle(), LVM_GETTOPINDEX, 0, 0), 0) << "the list went back to its top";
         // The activation comes back to the window through the display.
         test::PumpUntil([&] { return FocusName() == c.focused; }, test::kMarkerWaitMs);
-        EXPECT_EQ(FocusName(), c.focused) << ForegroundName();
+        EXPECT_EQ(FocusName(), c.focused) << "the foreground: " << WindowWho(::GetForegroundWindow());
         EXPECT_TRUE(f.btnedit->Enabled());
     }
 }

@@ -840,16 +840,16 @@ TEST(SkBorderForm, TheFrameDrawnAgainBringsTheBorderBackAtOnce) {
     EXPECT_TRUE(::EqualRect(&r, &framed)) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
     // Directly over the form as the user sees it: hidden windows aside (a
     // thread's hidden windows, Wine's own, go where they are made).
+    const auto className = [](HWND wnd) {
+        wchar_t name[64] = L"(none)";
+        if (wnd) ::GetClassNameW(wnd, name, 64);
+        return ad::Narrow(name);
+    };
     std::string between;
     HWND below = ::GetWindow(border->Handle(), GW_HWNDNEXT);
-    for (; below && below != f.wnd && !::IsWindowVisible(below); below = ::GetWindow(below, GW_HWNDNEXT)) {
-        wchar_t name[64] = {};
-        ::GetClassNameW(below, name, 64);
-        between += " " + ad::Narrow(name);
-    }
-    wchar_t shown[64] = L"(none)";
-    if (below) ::GetClassNameW(below, shown, 64);
-    EXPECT_EQ(below, f.wnd) << "below the border: " << ad::Narrow(shown) << "; hidden windows passed:" << between;
+    for (; below && below != f.wnd && !::IsWindowVisible(below); below = ::GetWindow(below, GW_HWNDNEXT))
+        between += " " + className(below);
+    EXPECT_EQ(below, f.wnd) << "below the border: " << className(below) << "; hidden windows passed:" << between;
 }
 
 // What the stand-in for DwmEnableBlurBehindWindow was asked (the region copied:
