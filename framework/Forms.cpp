@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/WinText.h"
@@ -25,6 +26,11 @@ namespace ad {
 TApplication* Application = nullptr;
 
 namespace {
+
+TFormShowingHook& ShowingHook() {
+    static TFormShowingHook hook;
+    return hook;
+}
 
 constexpr UINT CM_RELEASE = WM_USER + 0x100;
 constexpr UINT CM_EXCEPTION = WM_USER + 0x101;
@@ -304,6 +310,8 @@ void TForm::SetVisible(bool visible) {
     }
 }
 
+TFormShowingHook SetFormShowingHook(TFormShowingHook hook) { return std::exchange(ShowingHook(), std::move(hook)); }
+
 void TForm::ShowNoActivate() { ShowForm(false); }
 
 void TForm::ShowForm(bool activate) {
@@ -327,6 +335,7 @@ void TForm::ShowForm(bool activate) {
     visible_ = true;
     if (!::IsWindowVisible(handle_)) {
         if (OnShow) OnShow(this);
+        if (const TFormShowingHook& hook = ShowingHook()) hook(*this);
         if (activate) {
             ShowHiddenForm(handle_, SW_SHOW);
             ::SetForegroundWindow(handle_);

@@ -176,6 +176,15 @@ T* CreateForm(TComponent* owner, Args&&... args) {
     return f;
 }
 
+// Called with a form whose window is about to show from hidden, before it
+// shows. A skinning layer takes the form there, so that a window manager is
+// handed the window in the frame it keeps (a frame changed once the window is
+// mapped is answered late, and the late answer resizes the window). Set on
+// the thread of the windows (the skin manager's, while its hooks are on);
+// returns the previous hook.
+using TFormShowingHook = std::function<void(TForm& form)>;
+TFormShowingHook SetFormShowingHook(TFormShowingHook hook);
+
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception_ptr& E)>;
 
 // CM_HINTSHOW (framework/Messages.h): the application sends it (Perform) to a

@@ -262,10 +262,13 @@ TEST(IniFileUnicode, SmallFilesReadAsTheProfileFunctionsReadThem) {
         std::string bytes;
         const char* key;
         std::string afterWrite;  // the file once we wrote n=1
+        const char* read = nullptr;  // what we read, where the system's answer is not to be had
     } cases[] = {
         {"mark only", "\xFF\xFE", "z", "\xFF\xFE[\0s\0]\0\r\0\n\0n\0=\0001\0\r\0\n\0"s},
+        // The profile functions take the byte after the file's end (whatever
+        // their buffer holds there) with the last one: their answer varies.
         {"odd length: the last byte is a character", "\xFF\xFE[\0s\0]\0\n\0z\0=\0a\0x"s, "z",
-         "\xFF\xFE[\0s\0]\0\r\0\n\0z\0=\0a\0x\0\r\0\n\0n\0=\0001\0\r\0\n\0"s},
+         "\xFF\xFE[\0s\0]\0\r\0\n\0z\0=\0a\0x\0\r\0\n\0n\0=\0001\0\r\0\n\0"s, "ax"},
         {"lone surrogate kept", "\xFF\xFE[\0s\0]\0\r\0\n\0z\0=\0\x00\xD8\r\0\n\0"s, "z",
          "\xFF\xFE[\0s\0]\0\r\0\n\0z\0=\0\x00\xD8\r\0\n\0n\0=\0001\0\r\0\n\0"s},
         {"invalid UTF-8 after a UTF-8 mark", "\xEF\xBB\xBF[s]\r\nz=caf\xC3(\r\n", "z",
@@ -280,8 +283,10 @@ TEST(IniFileUnicode, SmallFilesReadAsTheProfileFunctionsReadThem) {
         const std::string file = dir.File(Format("small%02d.ini", index++));
         WriteFileBytes(file, c.bytes);
         TIniFile ini(file);
-        for (const char* section : {"", "s"})
-            EXPECT_EQ(ini.ReadString(section, c.key, "<none>"), SystemValue(file, section, c.key)) << section;
+        if (c.read) EXPECT_EQ(ini.ReadString("s", c.key, "<none>"), c.read);
+        else
+            for (const char* section : {"", "s"})
+                EXPECT_EQ(ini.ReadString(section, c.key, "<none>"), SystemValue(file, section, c.key)) << section;
         ini.WriteString("s", "n", "1");
         EXPECT_EQ(ReadFileBytes(file), c.afterWrite);
         EXPECT_EQ(SystemValue(file, "s", "n"), "1");

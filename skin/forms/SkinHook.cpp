@@ -291,6 +291,12 @@ void SkinHookProc(int code, WPARAM wParam, LPARAM lParam) {
 
 void AddFormSkinningLinks(TSkinEngineLinks& links) {
     links.CreationHook = SkinHookProc;
+    // A form is taken before its window first shows, so that it shows in the
+    // skin's frame (and a window manager never sees it in the system's);
+    // forms shown otherwise are taken at their activation.
+    links.FormShowing = [](HWND wnd) {
+        if (!ApplicationGone()) AttachProviderToWindow(wnd);
+    };
     AddMenuSkinningLinks(links);
     links.Glows = GlowServices();
     links.OnHooksRemoved = [previous = links.OnHooksRemoved] {

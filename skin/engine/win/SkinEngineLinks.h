@@ -94,6 +94,9 @@ TSkinPixelServices SystemPixelServices();
 
 struct TSkinEngineLinks {
     TWindowCreationHook CreationHook;  // empty: the hook only passes calls on
+    // Sees each form about to show from hidden while the hooks are on, before
+    // its window shows (the framework's form-showing hook).
+    std::function<void(HWND form)> FormShowing;
     TSkinGlowServices Glows;
     TSkinContainerTest ContainerTest;
     TBroadcastClaim BroadcastClaim;

@@ -742,7 +742,13 @@ void TSkinManager::CheckHover(POINT cursor) {
 
 void TSkinManager::InstallHooks() {
     if (!IsDefault()) return;
-    if (!hook_) hook_.Reset(SetWindowsHookExW(WH_CBT, CreationHookProc, nullptr, GetCurrentThreadId()));
+    if (!hook_) {
+        hook_.Reset(SetWindowsHookExW(WH_CBT, CreationHookProc, nullptr, GetCurrentThreadId()));
+        if (hook_)
+            previousShowingHook_ = SetFormShowingHook([](TForm& form) {
+                if (const auto& showing = SkinEngineLinks().FormShowing) showing(form.Handle());
+            });
+    }
     if (!appHook_ && Application && Application->Handle())
         appHook_ = std::make_unique<TSkAppWindowHook>(*this, Application->Handle());
     if (Options.ChangeSysColors()) InstallColorSubstitution();
@@ -751,6 +757,7 @@ void TSkinManager::InstallHooks() {
 void TSkinManager::UninstallHooks() {
     const bool hooked = bool(hook_);
     hook_.Reset();
+    if (hooked) SetFormShowingHook(std::move(previousShowingHook_));
     appHook_.reset();
     if (IsDefault()) RemoveColorSubstitution();
     if (hooked)

@@ -15,6 +15,7 @@
 
 #include "framework/Component.h"
 #include "framework/Controls.h"
+#include "framework/Forms.h"
 #include "framework/Handles.h"
 #include "framework/ListView.h"
 #include "skin/engine/skinfile/SkinLoader.h"
@@ -326,6 +327,7 @@ private:
     std::string skinPath_;
     TSkinImageCache cache_;
     OwnedHook hook_;
+    TFormShowingHook previousShowingHook_;  // the framework's, while hook_ is on
     std::unique_ptr<TSkAppWindowHook> appHook_;  // the default manager's, on the application window
     HWND hoverWindow_ = nullptr;
     TComponentLink<TWinControl> hoverControl_;

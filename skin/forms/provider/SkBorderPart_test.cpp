@@ -15,6 +15,8 @@
 
 #include "base/WinText.h"
 #include "framework/Handles.h"
+#include "framework/MessageForm.h"
+#include "framework/testkit/MessageFormTestKit.h"
 #include "skin/forms/SkBorderForm.h"
 #include "skin/forms/testkit/ShownFrameTestKit.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
@@ -207,6 +209,150 @@ TEST(SkBorderPartUnderWindowManager, AChangeWhileMinimisedIsTheFrameWornAtTheRes
         }
         form.Hide();
     }
+}
+
+// The size each top-level window of the thread had as it showed, read from
+// the window's own WM_WINDOWPOSCHANGED while the recorder lives.
+class TShowSizes {
+public:
+    TShowSizes() : hook_(::SetWindowsHookExW(WH_CALLWNDPROCRET, &Proc, nullptr, ::GetCurrentThreadId())) {
+        current_ = this;
+    }
+    ~TShowSizes() { current_ = nullptr; }
+    TShowSizes(const TShowSizes&) = delete;
+    TShowSizes& operator=(const TShowSizes&) = delete;
+
+    // The size the window showed at (0 x 0: not seen showing).
+    SIZE Of(HWND wnd) const {
+        for (size_t i = 0; i < count_; ++i)
+            if (shown_[i].Wnd == wnd) return shown_[i].Size;
+        return SIZE{};
+    }
+
+private:
+    struct TShown {
+        HWND Wnd;
+        SIZE Size;
+    };
+    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && current_ && call->message == WM_WINDOWPOSCHANGED && !::GetParent(call->hwnd)) {
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(call->lParam);
+            if ((pos->flags & SWP_SHOWWINDOW) && current_->count_ < std::size(current_->shown_))
+                current_->shown_[current_->count_++] = {call->hwnd, SIZE{pos->cx, pos->cy}};
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline TShowSizes* current_ = nullptr;
+    OwnedHook hook_;
+    TShown shown_[16]{};
+    size_t count_ = 0;
+};
+
+// Calls a check once a top-level window of a title shows, from a timer of the
+// thread (a modal form's loop runs it too).
+class TWhenShown {
+public:
+    TWhenShown(const wchar_t* title, std::function<void(HWND)> check) : title_(title), check_(std::move(check)) {
+        current_ = this;
+        timer_ = ::SetTimer(nullptr, 0, 30, &Tick);
+    }
+    ~TWhenShown() {
+        ::KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    TWhenShown(const TWhenShown&) = delete;
+    TWhenShown& operator=(const TWhenShown&) = delete;
+    bool Seen() const { return seen_; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        TWhenShown* self = current_;
+        if (!self || self->seen_) return;
+        const HWND wnd = ::FindWindowW(nullptr, self->title_);
+        if (!wnd || !::IsWindowVisible(wnd)) return;
+        self->seen_ = true;
+        self->check_(wnd);
+    }
+    static inline TWhenShown* current_ = nullptr;
+    const wchar_t* title_;
+    std::function<void(HWND)> check_;
+    UINT_PTR timer_ = 0;
+    bool seen_ = false;
+};
+
+// A form is taken by the skin before its window first shows, however it is
+// shown (activated, without activation, as a modal dialog, as a message box):
+// the window manager is handed it in the skin's frame, at the size it keeps,
+// and the manager's answers leave it there. Taken at its activation instead,
+// the window was mapped in the system's frame and put on the skin's after; the
+// manager's late answer to the first size could leave the window at a size of
+// the system's frame, the skin's frame round a client too small for what the
+// form laid out (a question box cut short).
+TEST(SkBorderPartUnderWindowManager, AFormShowsInTheSkinsFrameFromItsFirstAppearance) {
+    if (!ad::test::RunsInWindowManagerCopy()) return;
+    TFormSkinFixture skin;
+    skin.Write("B4T28", FormSkin(true, kFormColor, false, "", false, 28, true, 4));
+    skin.Manager->SetSkinName("B4T28");
+    skin.Manager->SetExtendedBorders(true);
+    TShowSizes sizes;
+    // What the window showed at and what it has once the manager has answered.
+    const auto look = [&](HWND wnd) {
+        ASSERT_TRUE(ad::test::WindowManagerCaughtUp()) << "the window manager did not answer";
+        ad::test::PumpDisplayEvents();
+        TSkinProvider* provider = TSkinProvider::OfWindow(wnd);
+        ASSERT_TRUE(provider) << "the form is skinned";
+        EXPECT_TRUE(provider->Border().WornFrame()) << "the form wears the skin's frame";
+        const SIZE shown = sizes.Of(wnd);
+        const RECT now = ad::test::WindowRectOf(wnd);
+        EXPECT_EQ(shown.cx, now.right - now.left) << "the width it showed at";
+        EXPECT_EQ(shown.cy, now.bottom - now.top) << "the height it showed at";
+    };
+    const struct {
+        const char* How;
+        TFormBorderStyle Style;
+        std::function<void(TForm&)> Show;
+    } cases[] = {
+        {"shown", TFormBorderStyle::bsSizeable,
+         [&](TForm& form) {
+             form.Show();
+             ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetForegroundWindow() == form.Handle(); }, kFrameSettleMs));
+             look(form.Handle());
+         }},
+        {"shown without activation", TFormBorderStyle::bsSingle,
+         [&](TForm& form) {
+             form.ShowNoActivate();
+             ASSERT_TRUE(::IsWindowVisible(form.Handle()));
+             look(form.Handle());
+         }},
+        {"a modal dialog", TFormBorderStyle::bsDialog,
+         [&](TForm& form) {
+             TWhenShown modal(L"Framed form", [&](HWND wnd) {
+                 look(wnd);
+                 form.ModalResult = mrOk;
+             });
+             form.ShowModal();
+             EXPECT_TRUE(modal.Seen());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.How);
+        TForm form(nullptr);
+        form.BorderStyle = c.Style;
+        form.SetBounds(200, 150, 360, 240);
+        form.SetCaption("Framed form");
+        c.Show(form);
+        form.Hide();
+    }
+    SCOPED_TRACE("a message box");
+    bool answered = false;
+    ad::test::TMessageFormAnswerer answerer([&](TMessageForm& box) {
+        look(box.Handle());
+        answered = true;
+        box.ModalResult = mrNo;
+    });
+    ShowMessageForm(L"Delete the program's entry?", "Appdeck", MB_YESNO | MB_ICONQUESTION);
+    EXPECT_TRUE(answered);
 }
 
 // A maximised form wearing the frame keeps the band of the skin's TITLEHEIGHT
