@@ -302,6 +302,11 @@ void TForm::SetVisible(bool visible) {
         const bool changed = visible_;
         if (HandleAllocated() && ::IsWindowVisible(handle_)) {
             if (OnHide) OnHide(this);
+            // Hiding the active form activates another window, whose request
+            // for the keyboard is dated by the message being handled: dated
+            // now, it is no older than a request of ours since, which the
+            // display would keep (TakeMessageTimeNow).
+            if (::GetActiveWindow() == handle_) TakeMessageTimeNow();
             ::ShowWindow(handle_, SW_HIDE);
         }
         visible_ = false;
@@ -337,6 +342,7 @@ void TForm::ShowForm(bool activate) {
         if (OnShow) OnShow(this);
         if (const TFormShowingHook& hook = ShowingHook()) hook(*this);
         if (activate) {
+            TakeMessageTimeNow();  // its request for the keyboard dated now, as above
             ShowHiddenForm(handle_, SW_SHOW);
             ::SetForegroundWindow(handle_);
         } else {

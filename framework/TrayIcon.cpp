@@ -14,40 +14,17 @@
 namespace ad {
 
 namespace {
-// Under X a window's request for the keyboard focus carries the time of the
-// last message its thread took from its queue (Wine turns it into the
-// display's clock), and the display ignores a request older than the focus
-// it has. The shell's click message comes sent, not posted: it leaves that
-// time where an earlier message put it, before the click that gave the
-// shell's window the focus. A message of our own taken from the queue first
-// makes the time now.
-void TakeMessageTimeNow() {
-    static const UINT now = ::RegisterWindowMessageW(L"Appdeck.MessageTimeNow");
-    ::PostThreadMessageW(::GetCurrentThreadId(), now, 0, 0);
-    MSG msg;
-    ::PeekMessageW(&msg, reinterpret_cast<HWND>(-1), now, now, PM_REMOVE);
-}
-
-// Makes a window the foreground one with the keyboard. The focus is set
-// again even where the system sees no change: each setting sends the display
-// a new request.
+// Makes a window the foreground one with the keyboard, its request dated now
+// (the shell's click message comes sent, not posted: it leaves the time of a
+// message from before the click that gave the shell's window the focus). The
+// focus is set again even where the system sees no change: each setting sends
+// the display a new request.
 void TakeKeyboard(HWND window) {
     TakeMessageTimeNow();
     ::SetForegroundWindow(window);
     const HWND focus = ::GetFocus();
     ::SetFocus(nullptr);
     ::SetFocus(focus ? focus : window);
-}
-
-// The requests of ours made so far reach the display now: Wine sends a
-// thread's requests when the thread next waits for the display, and a
-// question to it (where the pointer is) waits for its answer, which comes
-// once the requests before it have been handled. A focus request that waited
-// meanwhile could find the focus moved with a later time (a window of the
-// shell's that took it, or hid with it), and the display would drop it.
-void SendRequestsNow() {
-    POINT pointer;
-    ::GetCursorPos(&pointer);
 }
 
 // A top-level window of ours of one pixel at a point, for holding the

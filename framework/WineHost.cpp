@@ -47,4 +47,16 @@ bool WineHandsWindowsToWindowManager() {
     return managed;
 }
 
+void TakeMessageTimeNow() {
+    static const UINT now = ::RegisterWindowMessageW(L"Appdeck.MessageTimeNow");
+    ::PostThreadMessageW(::GetCurrentThreadId(), now, 0, 0);
+    MSG msg;
+    ::PeekMessageW(&msg, reinterpret_cast<HWND>(-1), now, now, PM_REMOVE);
+}
+
+void SendRequestsNow() {
+    POINT pointer;
+    ::GetCursorPos(&pointer);
+}
+
 }  // namespace ad

@@ -23,4 +23,19 @@ bool WineHandsWindowsToWindowManager();
 // Software\Wine\X11 Driver, read the same way; else on.
 bool WineManagedSetting(HKEY root, const std::wstring& program);
 
+// Under X a window's request for the keyboard focus (an activation, a focus
+// set) carries the time of the last message its thread took from its queue,
+// and the display ignores a request dated before the focus it has. A request
+// made while an older message's time stands (a message posted a while ago,
+// a message sent, not posted) can be older than a request of ours it follows.
+// A message of our own taken from the queue first makes the time now.
+void TakeMessageTimeNow();
+// The requests of ours made so far reach the display now: Wine sends a
+// thread's requests when the thread next waits for the display, and a
+// question to it (where the pointer is) waits for its answer, which comes
+// once the requests before it have been handled. A focus request that waited
+// meanwhile could find the focus moved with a later time (a window of the
+// shell's that took it, or hid with it), and the display would drop it.
+void SendRequestsNow();
+
 }  // namespace ad

@@ -114,6 +114,12 @@ std::string WindowWho(HWND wnd) {
     return "a " + Narrow(name) + (process == ::GetCurrentProcessId() ? " of ours" : " of another process");
 }
 
+// Where the keyboard is, in Wine's view and the display's, for a failure's message.
+std::string KeyboardWho() {
+    return "the foreground: " + WindowWho(::GetForegroundWindow()) + "; the display's focus: \"" + test::XFocusName() +
+           "\"";
+}
+
 // What held the foreground, change by change, and the test's own marks, with
 // the milliseconds since the trace began: read on a thread of its own every
 // few milliseconds, for a failure's message.
@@ -389,8 +395,10 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramClo
         }, 10000);
         return editor;
     };
+    ForegroundTrace trace;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
+        trace.Mark(c.how);
         Key(c.view, VK_MENU);
         WaitForScan();
         if (c.view != '1') ClickRow(0);
@@ -409,16 +417,17 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramClo
         const auto keyboardBack = [&] {
             return ::GetForegroundWindow() == f.Handle() && ::GetFocus() == from->Handle();
         };
+        trace.Mark("the program ended");
         test::PumpUntil(keyboardBack, test::kMarkerWaitMs);
         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
-        EXPECT_EQ(FocusName(), c.from);
+        EXPECT_EQ(FocusName(), c.from) << KeyboardWho() << trace.Text();
         if (c.view == '3') {
             Key(VK_DOWN);
             EXPECT_EQ(RowName(f.lv2->SelectedIndex()), "Other");
         } else {
             Key(VK_RETURN);  // launches again
             editor = launched();
-            ASSERT_TRUE(editor) << "Enter on the Launch button started nothing";
+            ASSERT_TRUE(editor) << "Enter on the Launch button started nothing; " << KeyboardWho() << trace.Text();
             ::PostMessageW(editor, WM_CLOSE, 0, 0);
             test::PumpUntil([] { return !::FindWindowW(L"Notepad", nullptr); }, 10000);
             // Back again before the next case's keys: sent while the
@@ -610,6 +619,7 @@ TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
 // is selected afterwards, still in sight, and the focus is where it was.
 TEST_F(LauncherPlace, EditProgramDetailsKeepsTheProgramSelectedAndTheFocusWhereItWas) {
     Programs(40);
+    ForegroundTrace trace;
     TfrmAppdeck& f = Open(3);
     ClickCategory("Tools");
     const struct {
@@ -628,11 +638,12 @@ TEST_F(LauncherPlace, EditProgramDetailsKeepsTheProgramSelectedAndTheFocusWhereI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
+        trace.Mark(c.how);
         ClickRow(f.lv2->ItemCount() - 1);
         Key(VK_END);
         const std::string last = RowName(f.lv2->ItemCount() - 1);
         ASSERT_EQ(RowName(f.lv2->SelectedIndex()), last);
-        ASSERT_EQ(FocusName(), "lv2");
+        ASSERT_EQ(FocusName(), "lv2") << KeyboardWho() << trace.Text();
         bool shown = false;
         int step = 0;
         WhileModal driver([&] {
@@ -648,13 +659,14 @@ TEST_F(LauncherPlace, EditProgramDetailsKeepsTheProgramSelectedAndTheFocusWhereI
         if (c.byToolbar) ClickMiddle(f.btnedit);
         else Key(VK_RETURN, VK_CONTROL);
         ASSERT_TRUE(test::PumpUntil([&] { return shown && !WhileModal::ActiveForm<TfrmADEdit>(); }, 10000));
+        trace.Mark("Edit Program Details closed");
         WaitForScan();
         EXPECT_EQ(RowName(f.lv2->SelectedIndex()), c.selected);
         EXPECT_EQ(f.Label1->Caption(), c.selected);
         EXPECT_GT(::SendMessageW(f.lv2->Handle(), LVM_GETTOPINDEX, 0, 0), 0) << "the list went back to its top";
         // The activation comes back to the window through the display.
         test::PumpUntil([&] { return FocusName() == c.focused; }, test::kMarkerWaitMs);
-        EXPECT_EQ(FocusName(), c.focused) << "the foreground: " << WindowWho(::GetForegroundWindow());
+        EXPECT_EQ(FocusName(), c.focused) << KeyboardWho() << trace.Text();
         EXPECT_TRUE(f.btnedit->Enabled());
     }
 }
@@ -729,7 +741,8 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
     TfrmAppdeck& f = Open(3);
     ClickCategory("Tools");
     const std::string kept = RowName(kPrograms - 1);
-    // What Enter in the list starts: the name the program wrote, "" for none.
+    // What Enter in the list starts: the name the program wrote (for none,
+    // where the keyboard was).
     const auto launchByEnter = [&] {
         RemoveFile(Launched());
         f.lv2->SetFocus();
@@ -737,7 +750,7 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
         test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 5000);
         const std::string written = test::ReadFileBytes(Launched());
         const size_t at = written.rfind("arg=");
-        return at == std::string::npos ? std::string() : Trim(written.substr(at + 4));
+        return at == std::string::npos ? "nothing started; " + KeyboardWho() : Trim(written.substr(at + 4));
     };
     // An import while the scan runs: its own category, holding a program of
     // the kept one's name, is listed with no row selected.
