@@ -228,7 +228,8 @@ protected:
         return "header " + f.Label1->Caption() + ", selected " + RowName(f.lv2->SelectedIndex()) + ", Launch " +
                (f.button5->Enabled() ? "on" : "off") + ", Edit " + (f.btnedit->Enabled() ? "on" : "off");
     }
-    // What a click on Launch started: the name the program wrote, "" for none.
+    // What a click on Launch started: the name the program wrote, "" for none
+    // (where Launch was on, with where the click and the keyboard went).
     std::string LaunchByClick() {
         RemoveFile(Launched());
         const bool enabled = form->button5->Enabled();
@@ -236,7 +237,12 @@ protected:
         test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, enabled ? 10000 : 1000);
         const std::string text = test::ReadFileBytes(Launched());
         const size_t at = text.rfind("arg=");
-        return at == std::string::npos ? std::string() : Trim(text.substr(at + 4));
+        if (at != std::string::npos) return Trim(text.substr(at + 4));
+        if (!enabled) return "";
+        POINT middle{form->button5->Width() / 2, form->button5->Height() / 2};
+        ::ClientToScreen(form->button5->Handle(), &middle);
+        return "nothing started; the window at the click: " + WindowWho(::WindowFromPoint(middle)) + "; " +
+               KeyboardWho();
     }
     // The program a click on the toolbar's Edit opens Edit Program Details
     // on (closed again with Esc), "" when none opens.
@@ -259,6 +265,19 @@ protected:
     }
 
     test::TempDir base;
+    // The programs a test started, and the console windows they showed, are
+    // gone before the next test: on a loaded machine such a window showed
+    // seconds after its program's start, and took the foreground in the
+    // midst of the next test.
+    void TearDown() override {
+        test::PumpUntil([] {
+            for (const OwnedKernelHandle& child : test::ChildProcessesNamed(L""))
+                if (::WaitForSingleObject(child.Get(), 0) == WAIT_TIMEOUT) return false;
+            const HWND console = ::FindWindowW(L"WineConsoleClass", nullptr);
+            return !console || !::IsWindowVisible(console);
+        }, test::kMarkerWaitMs);
+    }
+
     std::unique_ptr<TfrmAppdeck> form;
 };
 
