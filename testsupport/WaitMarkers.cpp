@@ -141,17 +141,34 @@ std::vector<OwnedKernelHandle> ChildProcessesNamed(const std::wstring& exeName) 
 
 namespace {
 
-// Calls found(entry) for each child process of this process that runs.
+// Calls found(entry) for each process started by this process, or by one it
+// started, and so on, that runs: a console program's console window belongs
+// to a process its program starts.
 template <class F>
-void ForEachRunningChild(F found) {
+void ForEachRunningDescendant(F found) {
     const OwnedKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot || snapshot.Get() == INVALID_HANDLE_VALUE) return;
+    std::vector<PROCESSENTRY32W> entries;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL ok = ::Process32FirstW(snapshot.Get(), &entry); ok; ok = ::Process32NextW(snapshot.Get(), &entry)) {
-        if (entry.th32ParentProcessID != ::GetCurrentProcessId()) continue;
-        const OwnedKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID));
-        if (!process || ::WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT) found(entry);
+    for (BOOL ok = ::Process32FirstW(snapshot.Get(), &entry); ok; ok = ::Process32NextW(snapshot.Get(), &entry))
+        entries.push_back(entry);
+    const auto parentOf = [&](DWORD id) {
+        for (const PROCESSENTRY32W& e : entries)
+            if (e.th32ProcessID == id) return e.th32ParentProcessID;
+        return DWORD(0);
+    };
+    const DWORD self = ::GetCurrentProcessId();
+    for (const PROCESSENTRY32W& e : entries) {
+        // Up the line of parents (a few steps: ids of ended processes come back).
+        bool ours = false;
+        for (DWORD parent = e.th32ParentProcessID, steps = 0; parent && !ours && steps < 8; ++steps) {
+            ours = parent == self;
+            parent = parentOf(parent);
+        }
+        if (!ours) continue;
+        const OwnedKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, e.th32ProcessID));
+        if (!process || ::WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT) found(e);
     }
 }
 
@@ -162,10 +179,10 @@ bool WineHelper(const wchar_t* exeName) {
     return ::_wcsicmp(exeName, L"explorer.exe") == 0 || ::_wcsicmp(exeName, L"winemenubuilder.exe") == 0;
 }
 
-// The names of this process's children that still run, but those named.
+// The names of this process's descendants that still run, but those named.
 std::string RunningChildren(const std::vector<DWORD>& before) {
     std::string names;
-    ForEachRunningChild([&](const PROCESSENTRY32W& entry) {
+    ForEachRunningDescendant([&](const PROCESSENTRY32W& entry) {
         if (std::find(before.begin(), before.end(), entry.th32ProcessID) != before.end() || WineHelper(entry.szExeFile))
             return;
         char name[MAX_PATH] = {};
@@ -177,9 +194,9 @@ std::string RunningChildren(const std::vector<DWORD>& before) {
 
 }  // namespace
 
-std::vector<DWORD> RunningChildIds() {
+std::vector<DWORD> RunningDescendantIds() {
     std::vector<DWORD> ids;
-    ForEachRunningChild([&](const PROCESSENTRY32W& entry) { ids.push_back(entry.th32ProcessID); });
+    ForEachRunningDescendant([&](const PROCESSENTRY32W& entry) { ids.push_back(entry.th32ProcessID); });
     return ids;
 }
 

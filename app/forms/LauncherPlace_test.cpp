@@ -265,19 +265,6 @@ protected:
     }
 
     test::TempDir base;
-    // The programs a test started, and the console windows they showed, are
-    // gone before the next test: on a loaded machine such a window showed
-    // seconds after its program's start, and took the foreground in the
-    // midst of the next test.
-    void TearDown() override {
-        test::PumpUntil([] {
-            for (const OwnedKernelHandle& child : test::ChildProcessesNamed(L""))
-                if (::WaitForSingleObject(child.Get(), 0) == WAIT_TIMEOUT) return false;
-            const HWND console = ::FindWindowW(L"WineConsoleClass", nullptr);
-            return !console || !::IsWindowVisible(console);
-        }, test::kMarkerWaitMs);
-    }
-
     std::unique_ptr<TfrmAppdeck> form;
 };
 
