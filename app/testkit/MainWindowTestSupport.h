@@ -51,6 +51,7 @@ class WhileModal {
 public:
     explicit WhileModal(std::function<bool()> act) {
         Act() = std::move(act);
+        ModalSince() = 0;
         id_ = ::SetTimer(nullptr, 0, 20, &Tick);
     }
     ~WhileModal() {
@@ -71,12 +72,46 @@ private:
         static std::function<bool()> act;
         return act;
     }
+    // When a modal form of ours was first seen running while the action was
+    // not done (0: none runs).
+    static DWORD& ModalSince() {
+        static DWORD since = 0;
+        return since;
+    }
+    static BOOL CALLBACK FindModal(HWND wnd, LPARAM found) {
+        auto* form = dynamic_cast<TForm*>(TWinControl::FromHandle(wnd));
+        if (!form || !form->Modal() || !::IsWindowVisible(wnd)) return TRUE;
+        *reinterpret_cast<TForm**>(found) = form;
+        return FALSE;
+    }
     // The action is taken out while it runs: a tick that arrives while it
     // pumps messages finds nothing to do instead of running it a second time.
+    // A modal form it is not done with a minute after it showed (on a busy
+    // machine it may never become the active window an action looks for)
+    // is ended, and the test fails, instead of holding the test program
+    // until its entry's time-out.
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         std::function<bool()> act = std::move(Act());
         Act() = nullptr;
-        if (act && !act()) Act() = std::move(act);
+        if (!act || act()) {
+            ModalSince() = 0;
+            return;
+        }
+        Act() = std::move(act);
+        TForm* modal = nullptr;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &FindModal, reinterpret_cast<LPARAM>(&modal));
+        if (!modal) {
+            ModalSince() = 0;
+        } else if (!ModalSince()) {
+            ModalSince() = ::GetTickCount() | 1;
+        } else if (::GetTickCount() - ModalSince() > 60000) {
+            ADD_FAILURE() << "a modal form ran a minute without the test's action done with it; the active window "
+                          << ::GetActiveWindow() << ", the foreground " << ::GetForegroundWindow() << ", the form "
+                          << modal->Handle();
+            Act() = nullptr;
+            ModalSince() = 0;
+            modal->ModalResult = mrCancel;
+        }
     }
     UINT_PTR id_ = 0;
 };
