@@ -35,7 +35,7 @@ class TForgetShards : public ::testing::EmptyTestEventListener {
 // the next test's window (seen as a form inactive after its first show, and
 // as a click that activated a form and so reloaded its list).
 class TLaunchedProgramsEnd : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { before_ = ad::test::RunningDescendantIds(); }
+    void OnTestStart(const ::testing::TestInfo&) override { before_ = ad::test::RunningProcessIds(); }
     void OnTestEnd(const ::testing::TestInfo& test) override {
         std::string left;
         if (ad::test::PumpUntilLaunchedProgramsEnd(before_, ad::test::kMarkerWaitMs, &left)) return;

@@ -141,11 +141,10 @@ std::vector<OwnedKernelHandle> ChildProcessesNamed(const std::wstring& exeName) 
 
 namespace {
 
-// Calls found(entry) for each process started by this process, or by one it
-// started, and so on, that runs: a console program's console window belongs
-// to a process its program starts.
+// Calls found(entry, ours) for each process that runs, ours when this
+// process started it, or started the one that did, and so on.
 template <class F>
-void ForEachRunningDescendant(F found) {
+void ForEachRunningProcess(F found) {
     const OwnedKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot || snapshot.Get() == INVALID_HANDLE_VALUE) return;
     std::vector<PROCESSENTRY32W> entries;
@@ -166,9 +165,8 @@ void ForEachRunningDescendant(F found) {
             ours = parent == self;
             parent = parentOf(parent);
         }
-        if (!ours) continue;
         const OwnedKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, e.th32ProcessID));
-        if (!process || ::WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT) found(e);
+        if (!process || ::WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT) found(e, ours);
     }
 }
 
@@ -179,12 +177,16 @@ bool WineHelper(const wchar_t* exeName) {
     return ::_wcsicmp(exeName, L"explorer.exe") == 0 || ::_wcsicmp(exeName, L"winemenubuilder.exe") == 0;
 }
 
-// The names of this process's descendants that still run, but those named.
+// The names of the programs ours that still run, but those named, and of the
+// console hosts that started since: a console program's console host (whose
+// window shows its console) can outlive the program that started it, and its
+// window can show after that program has ended.
 std::string RunningChildren(const std::vector<DWORD>& before) {
     std::string names;
-    ForEachRunningDescendant([&](const PROCESSENTRY32W& entry) {
+    ForEachRunningProcess([&](const PROCESSENTRY32W& entry, bool ours) {
         if (std::find(before.begin(), before.end(), entry.th32ProcessID) != before.end() || WineHelper(entry.szExeFile))
             return;
+        if (!ours && ::_wcsicmp(entry.szExeFile, L"conhost.exe") != 0) return;
         char name[MAX_PATH] = {};
         ::WideCharToMultiByte(CP_UTF8, 0, entry.szExeFile, -1, name, MAX_PATH, nullptr, nullptr);
         names += (names.empty() ? "" : ", ") + std::string(name);
@@ -194,9 +196,9 @@ std::string RunningChildren(const std::vector<DWORD>& before) {
 
 }  // namespace
 
-std::vector<DWORD> RunningDescendantIds() {
+std::vector<DWORD> RunningProcessIds() {
     std::vector<DWORD> ids;
-    ForEachRunningDescendant([&](const PROCESSENTRY32W& entry) { ids.push_back(entry.th32ProcessID); });
+    ForEachRunningProcess([&](const PROCESSENTRY32W& entry, bool) { ids.push_back(entry.th32ProcessID); });
     return ids;
 }
 

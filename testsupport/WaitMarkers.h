@@ -55,12 +55,12 @@ bool WindowManagerCaughtUp();
 // ("echoargs.exe"; "" for every one), opened to be waited on.
 std::vector<OwnedKernelHandle> ChildProcessesNamed(const std::wstring& exeName);
 
-// The ids of the processes that this process started, or one they started,
-// and so on, that run now.
-std::vector<DWORD> RunningDescendantIds();
+// The ids of the processes that run now.
+std::vector<DWORD> RunningProcessIds();
 
 // Pumps until every program this process started (or one of them did, and
-// so on), but those running before (`before`) and Wine's own helpers (the desktop's shell, started by
+// so on), and every console host started meanwhile, but those running
+// before (`before`) and Wine's own helpers (the desktop's shell, started by
 // the first program that shows a window; the menu builder, started by a
 // shell link's save), has ended and
 // no console window shows (a console program's window belongs to a console
