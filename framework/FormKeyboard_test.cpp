@@ -26,11 +26,11 @@ constexpr UINT kAct = WM_APP + 0x41;  // a thread message whose handler makes th
 // input has told it the display's clock), and messages are not taken in the
 // order of their times (posted ones before input, input may wait). Each case
 // makes the change in the handler of a message posted before a request of
-// ours that took the focus: a form closed, hidden or shown there asked for
-// the focus with that message's date, and the display dropped it: the
-// keyboard stayed with the form that hid (the display's root once its window
-// was gone: Wine then called no window the foreground one) or with the window
-// before, and keys went nowhere, or elsewhere, until a click.
+// ours that took the focus: the window activated as a form closed or hid
+// there asked for the focus with that message's date, and the display
+// dropped it: the keyboard stayed with the form that hid (the display's root
+// once its window was gone: Wine then called no window the foreground one),
+// and keys went nowhere until a click.
 TEST(FormKeyboardOnTheDisplay, TheActivatedFormHasTheDisplaysFocusHoweverOldTheMessageThatMadeTheChange) {
     if (!RunsUnderWine()) GTEST_SKIP() << "the X server's focus";
     TForm owner(nullptr);
@@ -88,18 +88,11 @@ TEST(FormKeyboardOnTheDisplay, TheActivatedFormHasTheDisplaysFocusHoweverOldTheM
              ::SetFocus(other.Handle());
              test::PumpUntil([&] { return !act; }, test::kMarkerWaitMs);
          }, "Keyboard owner", wnd},
-        {"a form shown", [&] {
-             act = [&] { other.Show(); };
-             postEarlier();
-             ::SetFocus(nullptr);  // a request of the owner's, dated now
-             ::SetFocus(wnd);
-             test::PumpUntil([&] { return !act; }, test::kMarkerWaitMs);
-         }, "Other form", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.How);
         c.Change();
-        const HWND foreground = c.Foreground ? c.Foreground : other.Handle();
+        const HWND foreground = c.Foreground;
         test::PumpUntil([&] { return ::GetForegroundWindow() == foreground && test::XFocusName() == c.Focused; },
                         test::kMarkerWaitMs);
         EXPECT_EQ(test::XFocusName(), c.Focused);

@@ -342,7 +342,6 @@ void TForm::ShowForm(bool activate) {
         if (OnShow) OnShow(this);
         if (const TFormShowingHook& hook = ShowingHook()) hook(*this);
         if (activate) {
-            TakeMessageTimeNow();  // its request for the keyboard dated now, as above
             ShowHiddenForm(handle_, SW_SHOW);
             ::SetForegroundWindow(handle_);
         } else {
