@@ -141,10 +141,18 @@ std::vector<OwnedKernelHandle> ChildProcessesNamed(const std::wstring& exeName) 
 
 namespace {
 
-// Calls found(entry, ours) for each process that runs, ours when this
-// process started it, or started the one that did, and so on.
+// Whether the process of the id still runs (one that cannot be opened is
+// taken to run).
+bool Runs(DWORD id) {
+    const OwnedKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, id));
+    return !process || ::WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
+}
+
+// Calls found(entry, ours) for each process the system lists, ours when this
+// process started it, or started the one that did, and so on. Whether it
+// still runs is the caller's to ask (Runs), for those it keeps only.
 template <class F>
-void ForEachRunningProcess(F found) {
+void ForEachListedProcess(F found) {
     const OwnedKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot || snapshot.Get() == INVALID_HANDLE_VALUE) return;
     std::vector<PROCESSENTRY32W> entries;
@@ -165,8 +173,7 @@ void ForEachRunningProcess(F found) {
             ours = parent == self;
             parent = parentOf(parent);
         }
-        const OwnedKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, e.th32ProcessID));
-        if (!process || ::WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT) found(e, ours);
+        found(e, ours);
     }
 }
 
@@ -183,10 +190,11 @@ bool WineHelper(const wchar_t* exeName) {
 // window can show after that program has ended.
 std::string RunningChildren(const std::vector<DWORD>& before) {
     std::string names;
-    ForEachRunningProcess([&](const PROCESSENTRY32W& entry, bool ours) {
+    ForEachListedProcess([&](const PROCESSENTRY32W& entry, bool ours) {
         if (std::find(before.begin(), before.end(), entry.th32ProcessID) != before.end() || WineHelper(entry.szExeFile))
             return;
         if (!ours && ::_wcsicmp(entry.szExeFile, L"conhost.exe") != 0) return;
+        if (!Runs(entry.th32ProcessID)) return;
         char name[MAX_PATH] = {};
         ::WideCharToMultiByte(CP_UTF8, 0, entry.szExeFile, -1, name, MAX_PATH, nullptr, nullptr);
         names += (names.empty() ? "" : ", ") + std::string(name);
@@ -198,7 +206,9 @@ std::string RunningChildren(const std::vector<DWORD>& before) {
 
 std::vector<DWORD> RunningProcessIds() {
     std::vector<DWORD> ids;
-    ForEachRunningProcess([&](const PROCESSENTRY32W& entry, bool) { ids.push_back(entry.th32ProcessID); });
+    ForEachListedProcess([&](const PROCESSENTRY32W& entry, bool) {
+        if (Runs(entry.th32ProcessID)) ids.push_back(entry.th32ProcessID);
+    });
     return ids;
 }
 
