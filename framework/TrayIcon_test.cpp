@@ -18,6 +18,7 @@
 #include "framework/SysUtils.h"
 #include "framework/WindowSubclass.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/KeyboardTrace.h"
 #include "testsupport/WindowManagerRun.h"
 
 namespace ad {
@@ -748,6 +749,7 @@ void ShowOwnerFromTheTray(bool windowManager) {
         for (const auto& c : cases) {
             if (c.way == TWay::HotKey && !other.wine) continue;
             SCOPED_TRACE(std::string(c.how) + ", from " + other.name);
+            test::ForegroundTrace trace;
             // The form in use.
             f.form.Show();
             ::SetForegroundWindow(f.form.Handle());
@@ -764,6 +766,7 @@ void ShowOwnerFromTheTray(bool windowManager) {
             }
             f.form.Hide();
             f.tray->AddIcon();
+            trace.Mark("the form hidden");
             // The user goes to work in another program: a click, and on
             // the bare display (no window manager moves the focus) a key
             // typed into Notepad.
@@ -787,6 +790,7 @@ void ShowOwnerFromTheTray(bool windowManager) {
             }
             if (other.wine) ::SendMessageW(::FindWindowExW(notepad.window, nullptr, L"Edit", nullptr), WM_SETTEXT, 0,
                                            reinterpret_cast<LPARAM>(L""));
+            trace.Mark(std::string("at work in ") + other.name);
             if (c.way == TWay::Menu) {
                 f.ChooseWithKeys(1);
                 ASSERT_EQ(f.chosen, "Second") << "keys typed:" << f.keysTyped;
@@ -801,10 +805,11 @@ void ShowOwnerFromTheTray(bool windowManager) {
             // user's would be.
             ad::test::PumpUntil([&] { return ::IsWindowVisible(f.form.Handle()) && ShownOnTheDisplay("Tray owner"); },
                                 kDisplayWaitMs);
+            trace.Mark("the form shows on the display");
             keys = 0;
             test::RunXTool("key k");
             ad::test::PumpUntil([&] { return keys > 0; }, kDisplayWaitMs);
-            EXPECT_EQ(keys, 1) << "a key typed as soon as the form showed";
+            EXPECT_EQ(keys, 1) << "a key typed as soon as the form showed; " << test::KeyboardWho() << trace.Text();
             const auto formFocused = [] { return test::XFocusName() == "Tray owner"; };
             ad::test::PumpUntil(formFocused, kDisplayWaitMs);
             EXPECT_FALSE(::IsIconic(f.form.Handle()));

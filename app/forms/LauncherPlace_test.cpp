@@ -14,11 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/Catalogue.h"
@@ -37,6 +34,7 @@
 #include "framework/SysUtils.h"
 #include "framework/testkit/ListViewTestKit.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/KeyboardTrace.h"
 #include "testsupport/TestUtils.h"
 #include "testsupport/WaitMarkers.h"
 #include "testsupport/WindowManagerRun.h"
@@ -101,66 +99,6 @@ void WheelDown(HWND list, int notches) {
         test::PumpUntil([&] { return ListPlace(list) != before; }, 5000);
     }
 }
-
-// Who a window is, for a failure's message: none, the desktop (under Wine:
-// a program outside Wine), or its class and whose it is.
-std::string WindowWho(HWND wnd) {
-    if (!wnd) return "no window";
-    if (wnd == ::GetDesktopWindow()) return "the desktop";
-    wchar_t name[64] = {};
-    ::GetClassNameW(wnd, name, 64);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(wnd, &process);
-    return "a " + Narrow(name) + (process == ::GetCurrentProcessId() ? " of ours" : " of another process");
-}
-
-// Where the keyboard is, in Wine's view and the display's, for a failure's message.
-std::string KeyboardWho() {
-    return "the foreground: " + WindowWho(::GetForegroundWindow()) + "; the display's focus: \"" + test::XFocusName() +
-           "\"";
-}
-
-// What held the foreground, change by change, and the test's own marks, with
-// the milliseconds since the trace began: read on a thread of its own every
-// few milliseconds, for a failure's message.
-class ForegroundTrace {
-public:
-    ForegroundTrace() : start_(::GetTickCount()), reader_([this] { Read(); }) {}
-    ~ForegroundTrace() {
-        stop_ = true;
-        reader_.join();
-    }
-    ForegroundTrace(const ForegroundTrace&) = delete;
-    ForegroundTrace& operator=(const ForegroundTrace&) = delete;
-    void Mark(const std::string& what) { Add(what); }
-    std::string Text() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return text_;
-    }
-
-private:
-    void Read() {
-        HWND last = reinterpret_cast<HWND>(-1);
-        while (!stop_) {
-            const HWND now = ::GetForegroundWindow();
-            if (now != last) {
-                last = now;
-                Add("the foreground: " + WindowWho(now));
-            }
-            ::Sleep(5);
-        }
-    }
-    void Add(const std::string& what) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        text_ += Format("\n  %5u ms ", static_cast<unsigned>(::GetTickCount() - start_)) + what;
-    }
-
-    const DWORD start_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::string text_;
-    std::thread reader_;
-};
 
 // Keys, then the messages they bring.
 void Key(WORD vk, WORD modifier = 0) {
@@ -241,8 +179,8 @@ protected:
         if (!enabled) return "";
         POINT middle{form->button5->Width() / 2, form->button5->Height() / 2};
         ::ClientToScreen(form->button5->Handle(), &middle);
-        return "nothing started; the window at the click: " + WindowWho(::WindowFromPoint(middle)) + "; " +
-               KeyboardWho();
+        return "nothing started; the window at the click: " + test::WindowWho(::WindowFromPoint(middle)) + "; " +
+               test::KeyboardWho();
     }
     // The program a click on the toolbar's Edit opens Edit Program Details
     // on (closed again with Esc), "" when none opens.
@@ -401,7 +339,7 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramClo
         }, 10000);
         return editor;
     };
-    ForegroundTrace trace;
+    test::ForegroundTrace trace;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         trace.Mark(c.how);
@@ -426,14 +364,14 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramClo
         trace.Mark("the program ended");
         test::PumpUntil(keyboardBack, test::kMarkerWaitMs);
         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
-        EXPECT_EQ(FocusName(), c.from) << KeyboardWho() << trace.Text();
+        EXPECT_EQ(FocusName(), c.from) << test::KeyboardWho() << trace.Text();
         if (c.view == '3') {
             Key(VK_DOWN);
             EXPECT_EQ(RowName(f.lv2->SelectedIndex()), "Other");
         } else {
             Key(VK_RETURN);  // launches again
             editor = launched();
-            ASSERT_TRUE(editor) << "Enter on the Launch button started nothing; " << KeyboardWho() << trace.Text();
+            ASSERT_TRUE(editor) << "Enter on the Launch button started nothing; " << test::KeyboardWho() << trace.Text();
             ::PostMessageW(editor, WM_CLOSE, 0, 0);
             test::PumpUntil([] { return !::FindWindowW(L"Notepad", nullptr); }, 10000);
             // Back again before the next case's keys: sent while the
@@ -585,7 +523,7 @@ TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
     TfrmAppdeck& f = Open(3);
     ClickCategory("Tools");
     ClickRow(0);
-    ForegroundTrace trace;
+    test::ForegroundTrace trace;
     Key(VK_RETURN);
     ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 10000));
     trace.Mark("the program started");
@@ -625,7 +563,7 @@ TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
 // is selected afterwards, still in sight, and the focus is where it was.
 TEST_F(LauncherPlace, EditProgramDetailsKeepsTheProgramSelectedAndTheFocusWhereItWas) {
     Programs(40);
-    ForegroundTrace trace;
+    test::ForegroundTrace trace;
     TfrmAppdeck& f = Open(3);
     ClickCategory("Tools");
     const struct {
@@ -649,7 +587,7 @@ TEST_F(LauncherPlace, EditProgramDetailsKeepsTheProgramSelectedAndTheFocusWhereI
         Key(VK_END);
         const std::string last = RowName(f.lv2->ItemCount() - 1);
         ASSERT_EQ(RowName(f.lv2->SelectedIndex()), last);
-        ASSERT_EQ(FocusName(), "lv2") << KeyboardWho() << trace.Text();
+        ASSERT_EQ(FocusName(), "lv2") << test::KeyboardWho() << trace.Text();
         bool shown = false;
         int step = 0;
         WhileModal driver([&] {
@@ -672,7 +610,7 @@ TEST_F(LauncherPlace, EditProgramDetailsKeepsTheProgramSelectedAndTheFocusWhereI
         EXPECT_GT(::SendMessageW(f.lv2->Handle(), LVM_GETTOPINDEX, 0, 0), 0) << "the list went back to its top";
         // The activation comes back to the window through the display.
         test::PumpUntil([&] { return FocusName() == c.focused; }, test::kMarkerWaitMs);
-        EXPECT_EQ(FocusName(), c.focused) << KeyboardWho() << trace.Text();
+        EXPECT_EQ(FocusName(), c.focused) << test::KeyboardWho() << trace.Text();
         EXPECT_TRUE(f.btnedit->Enabled());
     }
 }
@@ -756,7 +694,7 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
         test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 5000);
         const std::string written = test::ReadFileBytes(Launched());
         const size_t at = written.rfind("arg=");
-        return at == std::string::npos ? "nothing started; " + KeyboardWho() : Trim(written.substr(at + 4));
+        return at == std::string::npos ? "nothing started; " + test::KeyboardWho() : Trim(written.substr(at + 4));
     };
     // An import while the scan runs: its own category, holding a program of
     // the kept one's name, is listed with no row selected.
