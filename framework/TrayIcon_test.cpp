@@ -16,6 +16,7 @@
 #include "framework/ExtCtrls.h"
 #include "framework/Registry.h"
 #include "framework/SysUtils.h"
+#include "framework/WineHost.h"
 #include "framework/WindowSubclass.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/KeyboardTrace.h"
@@ -674,6 +675,29 @@ std::string ShellTrayOverrideRedirect() {
     return test::HostShellOutput(L"xwininfo -name 'Wine System Tray' | sed -n 's/.*Override Redirect State: *//p'");
 }
 
+// For a failure's message: whether the form's own requests for the display's
+// focus are taken now, each made once xmessage has been given the focus (with
+// the display's own time): dated by the time of a message taken just before,
+// and dated so but made a moment later. Only the second taken: the requests'
+// dates are ahead of the display's clock.
+std::string FocusRequestsTaken(HWND form) {
+    std::string text = "\n  the form's requests for the display's focus, made after xmessage took it:";
+    for (const int laterMs : {0, 200}) {
+        test::RunXTool("search --onlyvisible --name elsewhere windowfocus --sync");
+        ad::test::PumpUntil([] { return test::XFocusName() == "elsewhere"; }, kDisplayWaitMs);
+        TakeMessageTimeNow();
+        if (laterMs) ::Sleep(static_cast<DWORD>(laterMs));
+        ::SetFocus(nullptr);
+        ::SetFocus(form);
+        POINT pointer;
+        ::GetCursorPos(&pointer);  // the request goes to the display
+        const bool taken = ad::test::PumpUntil([] { return test::XFocusName() == "Tray owner"; }, 2000);
+        text += std::string("\n    dated now, made ") + std::to_string(laterMs) + " ms later: " +
+                (taken ? "taken" : "not taken (the display's focus: \"" + test::XFocusName() + "\")");
+    }
+    return text;
+}
+
 // The text in Notepad's edit control: what of the keys typed reached it.
 std::wstring NotepadText(HWND notepad) {
     const HWND edit = ::FindWindowExW(notepad, nullptr, L"Edit", nullptr);
@@ -810,6 +834,12 @@ void ShowOwnerFromTheTray(bool windowManager) {
             test::RunXTool("key k");
             ad::test::PumpUntil([&] { return keys > 0; }, kDisplayWaitMs);
             EXPECT_EQ(keys, 1) << "a key typed as soon as the form showed; " << test::KeyboardWho() << trace.Text();
+            if (keys != 1 && !windowManager) {
+                // What happens to the form's requests now, once the restore's
+                // watch is over.
+                ad::test::PumpUntil([&] { return !f.tray->SeesToTheKeyboard(); }, kDisplayWaitMs);
+                ADD_FAILURE() << FocusRequestsTaken(f.form.Handle());
+            }
             const auto formFocused = [] { return test::XFocusName() == "Tray owner"; };
             ad::test::PumpUntil(formFocused, kDisplayWaitMs);
             EXPECT_FALSE(::IsIconic(f.form.Handle()));
