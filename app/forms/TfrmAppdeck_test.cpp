@@ -44,6 +44,7 @@
 #include "app/testkit/ScanHold.h"
 #include "testsupport/ForeignForeground.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/KeyboardTrace.h"
 #include "testsupport/ImportedFunctionSwap.h"
 #include "testsupport/PaintHooks.h"
 #include "testsupport/TestUtils.h"
@@ -2655,7 +2656,8 @@ TEST_F(MainWindowTest, TheKeysGoWhereTheUserLeftThemWhenAModalWindowCloses) {
         f.btnAbout->Click();
     }
     EXPECT_EQ(f.FindComponent("frmADAbout"), nullptr) << "About closed";
-    EXPECT_EQ(::GetFocus(), f.lstCat->Handle());
+    EXPECT_EQ(::GetFocus(), f.lstCat->Handle()) << "the focus: " << test::WindowWho(::GetFocus()) << "; "
+                                                << test::KeyboardWho();
     test::PostKey(::GetFocus(), VK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return f.lstCat->ItemIndex() == 1; }, 2000)) << "Down moves in the list";
     WaitForScan();
@@ -2705,7 +2707,8 @@ TEST_F(MainWindowTest, TheKeysGoWhereTheUserLeftThemWhenAModalWindowCloses) {
     EXPECT_EQ(seen.itemAfterEnter, 1);
     EXPECT_TRUE(seen.closedByEsc);
     EXPECT_TRUE(seen.openAfterEsc) << "Esc closed the list and left the dialog open";
-    EXPECT_EQ(::GetFocus(), f.lstCat->Handle());
+    EXPECT_EQ(::GetFocus(), f.lstCat->Handle()) << "the focus: " << test::WindowWho(::GetFocus()) << "; "
+                                                << test::KeyboardWho();
     test::PostKey(::GetFocus(), VK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return f.lstCat->ItemIndex() == 2; }, 2000));
     WaitForScan();
