@@ -67,8 +67,6 @@ TEST(FormKeyboardOnTheDisplay, TheActivatedFormHasTheDisplaysFocusHoweverOldTheM
     const struct {
         const char* How;
         std::function<void()> Change;
-        const char* Focused;  // the window's name that has the display's focus afterwards
-        HWND Foreground;
     } cases[] = {
         {"a modal form closed", [&] {
              TForm dialog(nullptr);
@@ -78,7 +76,7 @@ TEST(FormKeyboardOnTheDisplay, TheActivatedFormHasTheDisplaysFocusHoweverOldTheM
              act = [&] { dialog.ModalResult = mrOk; };
              postEarlier();
              EXPECT_EQ(dialog.ShowModal(), mrOk);
-         }, "Keyboard owner", wnd},
+         }},
         {"a form hidden", [&] {
              other.Show();
              act = [&] { other.Hide(); };
@@ -87,16 +85,16 @@ TEST(FormKeyboardOnTheDisplay, TheActivatedFormHasTheDisplaysFocusHoweverOldTheM
              ::SetFocus(nullptr);  // a request of the shown form's, dated now
              ::SetFocus(other.Handle());
              test::PumpUntil([&] { return !act; }, test::kMarkerWaitMs);
-         }, "Keyboard owner", wnd},
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.How);
         c.Change();
-        const HWND foreground = c.Foreground;
-        test::PumpUntil([&] { return ::GetForegroundWindow() == foreground && test::XFocusName() == c.Focused; },
+        // The owner, activated again, has the display's focus.
+        test::PumpUntil([&] { return ::GetForegroundWindow() == wnd && test::XFocusName() == "Keyboard owner"; },
                         test::kMarkerWaitMs);
-        EXPECT_EQ(test::XFocusName(), c.Focused);
-        EXPECT_EQ(::GetForegroundWindow(), foreground);
+        EXPECT_EQ(test::XFocusName(), "Keyboard owner");
+        EXPECT_EQ(::GetForegroundWindow(), wnd);
         other.Hide();
         TakeMessageTimeNow();
         ::SetForegroundWindow(wnd);

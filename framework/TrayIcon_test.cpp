@@ -689,8 +689,7 @@ std::string FocusRequestsTaken(HWND form) {
         if (laterMs) ::Sleep(static_cast<DWORD>(laterMs));
         ::SetFocus(nullptr);
         ::SetFocus(form);
-        POINT pointer;
-        ::GetCursorPos(&pointer);  // the request goes to the display
+        SendRequestsNow();
         const bool taken = ad::test::PumpUntil([] { return test::XFocusName() == "Tray owner"; }, 2000);
         text += std::string("\n    dated now, made ") + std::to_string(laterMs) + " ms later: " +
                 (taken ? "taken" : "not taken (the display's focus: \"" + test::XFocusName() + "\")");

@@ -123,13 +123,25 @@ bool PumpUntilPainted(HWND top, unsigned timeoutMs) {
     return PumpUntil(painted, timeoutMs) && PumpUntilPostedHandled(timeoutMs) && PumpUntil(painted, timeoutMs);
 }
 
-std::vector<OwnedKernelHandle> ChildProcessesNamed(const std::wstring& exeName) {
-    std::vector<OwnedKernelHandle> found;
+namespace {
+
+// The processes the system lists now.
+std::vector<PROCESSENTRY32W> ListedProcesses() {
+    std::vector<PROCESSENTRY32W> entries;
     const OwnedKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot || snapshot.Get() == INVALID_HANDLE_VALUE) return found;
+    if (!snapshot || snapshot.Get() == INVALID_HANDLE_VALUE) return entries;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL ok = ::Process32FirstW(snapshot.Get(), &entry); ok; ok = ::Process32NextW(snapshot.Get(), &entry)) {
+    for (BOOL ok = ::Process32FirstW(snapshot.Get(), &entry); ok; ok = ::Process32NextW(snapshot.Get(), &entry))
+        entries.push_back(entry);
+    return entries;
+}
+
+}  // namespace
+
+std::vector<OwnedKernelHandle> ChildProcessesNamed(const std::wstring& exeName) {
+    std::vector<OwnedKernelHandle> found;
+    for (const PROCESSENTRY32W& entry : ListedProcesses()) {
         if (entry.th32ParentProcessID != ::GetCurrentProcessId() ||
             (!exeName.empty() && ::_wcsicmp(entry.szExeFile, exeName.c_str()) != 0))
             continue;
@@ -153,13 +165,7 @@ bool Runs(DWORD id) {
 // still runs is the caller's to ask (Runs), for those it keeps only.
 template <class F>
 void ForEachListedProcess(F found) {
-    const OwnedKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot || snapshot.Get() == INVALID_HANDLE_VALUE) return;
-    std::vector<PROCESSENTRY32W> entries;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL ok = ::Process32FirstW(snapshot.Get(), &entry); ok; ok = ::Process32NextW(snapshot.Get(), &entry))
-        entries.push_back(entry);
+    const std::vector<PROCESSENTRY32W> entries = ListedProcesses();
     const auto parentOf = [&](DWORD id) {
         for (const PROCESSENTRY32W& e : entries)
             if (e.th32ProcessID == id) return e.th32ParentProcessID;
