@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,7 +52,7 @@ class WhileModal {
 public:
     explicit WhileModal(std::function<bool()> act) {
         Act() = std::move(act);
-        ModalSince() = 0;
+        ModalSince().reset();
         id_ = ::SetTimer(nullptr, 0, 20, &Tick);
     }
     ~WhileModal() {
@@ -73,9 +74,9 @@ private:
         return act;
     }
     // When a modal form of ours was first seen running while the action was
-    // not done (0: none runs).
-    static DWORD& ModalSince() {
-        static DWORD since = 0;
+    // not done (empty: none runs).
+    static std::optional<ULONGLONG>& ModalSince() {
+        static std::optional<ULONGLONG> since;
         return since;
     }
     static BOOL CALLBACK FindModal(HWND wnd, LPARAM found) {
@@ -94,22 +95,22 @@ private:
         std::function<bool()> act = std::move(Act());
         Act() = nullptr;
         if (!act || act()) {
-            ModalSince() = 0;
+            ModalSince().reset();
             return;
         }
         Act() = std::move(act);
         TForm* modal = nullptr;
         ::EnumThreadWindows(::GetCurrentThreadId(), &FindModal, reinterpret_cast<LPARAM>(&modal));
         if (!modal) {
-            ModalSince() = 0;
+            ModalSince().reset();
         } else if (!ModalSince()) {
-            ModalSince() = ::GetTickCount() | 1;
-        } else if (::GetTickCount() - ModalSince() > 60000) {
+            ModalSince() = ::GetTickCount64();
+        } else if (const ULONGLONG now = ::GetTickCount64(); now > *ModalSince() && now - *ModalSince() > 60000) {
             ADD_FAILURE() << "a modal form ran a minute without the test's action done with it; the active window "
                           << ::GetActiveWindow() << ", the foreground " << ::GetForegroundWindow() << ", the form "
                           << modal->Handle();
             Act() = nullptr;
-            ModalSince() = 0;
+            ModalSince().reset();
             modal->ModalResult = mrCancel;
         }
     }
