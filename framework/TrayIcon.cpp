@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "framework/DisplayDatedRequest.h"
 #include "framework/SysUtils.h"
 #include "framework/UtilityWindow.h"
 #include "framework/WineHost.h"
@@ -14,17 +15,32 @@
 namespace ad {
 
 namespace {
-// Makes a window the foreground one with the keyboard, its request dated now
-// (the shell's click message comes sent, not posted: it leaves the time of a
-// message from before the click that gave the shell's window the focus). The
-// focus is set again even where the system sees no change: each setting sends
-// the display a new request.
-void TakeKeyboard(HWND window) {
-    TakeMessageTimeNow();
+// Makes a window the foreground one with the keyboard. The focus is set again
+// even where the system sees no change: each setting sends the display a new
+// request, dated by the thread's last message.
+void RequestKeyboard(HWND window) {
     ::SetForegroundWindow(window);
     const HWND focus = ::GetFocus();
     ::SetFocus(nullptr);
     ::SetFocus(focus ? focus : window);
+}
+
+// The request dated now (the shell's click message comes sent, not posted: it
+// leaves the time of a message from before the click that gave the shell's
+// window the focus).
+void TakeKeyboard(HWND window) {
+    TakeMessageTimeNow();
+    RequestKeyboard(window);
+}
+
+// The request made again with the display's own time, for a process whose
+// clock Wine has put ahead of the display's (see TDisplayDatedRequest): the
+// display ignores the one dated now. Only while the window still shows.
+std::unique_ptr<TDisplayDatedRequest> KeyboardDatedByTheDisplay(HWND window) {
+    if (!RunsUnderWine()) return nullptr;
+    return std::make_unique<TDisplayDatedRequest>([window] {
+        if (::IsWindowVisible(window)) RequestKeyboard(window);
+    });
 }
 
 // A top-level window of ours of one pixel at a point, for holding the
@@ -95,6 +111,8 @@ TTopLevelAt TopLevelAt(POINT point) {
 // its own window's focus request may reach the display after ours, with a
 // later time (measured under Wine: up to some hundreds of milliseconds);
 // the display then leaves the focus with the shell, or gives it back there.
+// The first request is made again with the display's own time, for a
+// process whose clock is ahead of the display's (TDisplayDatedRequest).
 // For a short while after the menu opens the focus is asked for again, as
 // long as the window holding the keyboard, the shell or the desktop is the
 // foreground window and the pointer is on the menu or the shell's window:
@@ -142,6 +160,10 @@ public:
             target_ = holder_->Handle();
         }
         Take();
+        // Once only, before the menu shows: a window under the pointer later
+        // would bring the menu pointer moves of its own, which would drop the
+        // item the keys have selected.
+        dated_ = KeyboardDatedByTheDisplay(target_);
         active_ = this;
         // Presses anywhere on the desktop, the shell's window among them.
         if (shell_) clickWatch_.Reset(::SetWindowsHookExW(WH_MOUSE_LL, &WatchPresses, ::GetModuleHandleW(nullptr), 0));
@@ -151,6 +173,7 @@ public:
     ~TMenuKeyboardHolder() {
         if (timer_) ::KillTimer(nullptr, timer_);
         clickWatch_.Reset(nullptr);
+        dated_.reset();
         // The window first: what it hears as it goes reads the rest.
         holder_.reset();
         active_ = nullptr;
@@ -309,6 +332,7 @@ private:
     OwnedHook clickWatch_;
     std::vector<THeld> held_;
     bool ending_ = false;
+    std::unique_ptr<TDisplayDatedRequest> dated_;
 };
 
 // The notification area's window under the pointer: another program's top
@@ -336,7 +360,9 @@ POINT MenuCorner(const TPopupMenu::TPlace& place) {
 // shows here: the display taking the focus from the owner (the owner hears
 // it is deactivated), and the icon going. The keyboard is asked for again on
 // each, and every so often for a while (the drop shows nothing); never once
-// the owner has gone.
+// the owner has gone. Each ask is made again with the display's own time
+// (TDisplayDatedRequest): in a process whose clock Wine has put ahead of the
+// display's, the display ignores every request dated now.
 // Under a window manager Wine asks the display for the focus of a window the
 // manager handles only when the manager offers it (the owner then hears a
 // mouse activation). A window of ours that no manager handles holds the
@@ -436,13 +462,15 @@ private:
     // on to another program's window.
     bool StillOurs() const { return ::IsWindowVisible(owner_) && !::IsIconic(owner_); }
 
-    void Ask() const {
+    void Ask() {
         TakeKeyboard(owner_);
         SendRequestsNow();
+        dated_ = KeyboardDatedByTheDisplay(owner_);
     }
 
     HWND owner_;
     std::unique_ptr<TUtilityWindow> keyboard_;
+    std::unique_ptr<TDisplayDatedRequest> dated_;
     DWORD started_;
     bool offered_ = false;
 };

@@ -871,6 +871,13 @@ void ShowOwnerUnderWindowManager() { ShowOwnerFromTheTray(true); }
 
 TEST(TrayIconXInput, BackFromTheTrayTheOwnerHasTheKeyboard) { ShowOwnerFromTheTray(false); }
 
+// The same in a process whose clock Wine has put ahead of the display's (as an
+// event handled while the system's tick lagged does on a loaded machine): the
+// display ignores every request for the keyboard dated by a message taken now.
+TEST(TrayIconXInput, BackFromTheTrayTheOwnerHasTheKeyboardWhenTheClockRunsAhead) {
+    if (test::RunsInCopyAheadOfTheDisplay(300)) ShowOwnerFromTheTray(false);
+}
+
 // The test runs again as a program of its own on the display with a window
 // manager that the test script starts (AD_WM_DISPLAY), on the Wine desktop
 // whose shell the script put there (AD_WM_DESKTOP), with its windows handed

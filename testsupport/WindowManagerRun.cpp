@@ -15,6 +15,7 @@
 #include "base/WinText.h"
 #include "framework/Handles.h"
 #include "framework/Registry.h"
+#include "framework/UtilityWindow.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TempFolder.h"
 
@@ -23,6 +24,7 @@ namespace ad::test {
 namespace {
 
 constexpr const wchar_t* kCopyVariable = L"AD_WM_COPY";
+constexpr const wchar_t* kClockAheadVariable = L"AD_CLOCK_AHEAD_COPY";
 // How long a host script's output is waited for. Wine starts the host's shell
 // and the tools it runs: under heavy load one look at the window under the
 // pointer took 4.4 s on average and up to 14 s.
@@ -103,28 +105,16 @@ std::string XWindowNameAt(int x, int y) {
         L"esac; echo $n");
 }
 
-bool RunsInWindowManagerCopy() {
-    if (!EnvironmentValue(kCopyVariable).empty()) return true;
-    const std::wstring display = EnvironmentValue(L"AD_WM_DISPLAY"), desktop = EnvironmentValue(L"AD_WM_DESKTOP");
-    const std::wstring wine = EnvironmentValue(L"AD_WINE");
-    if (display.empty() || desktop.empty() || wine.empty()) {
-        [] { GTEST_SKIP() << "no display with a window manager (scripts/test.sh starts one with openbox)"; }();
-        return false;
-    }
+namespace {
+
+// Runs the current test again as a copy of this program (its environment the
+// test's, with the copy's variable set and the display given), and makes the
+// copy's result this test's.
+void RunTestInCopy(const wchar_t* copyVariable, const std::wstring& display) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::wstring filter = Widen(std::string(test->test_suite_name()) + "." + test->name());
-
     wchar_t path[MAX_PATH] = {};
     const std::wstring program(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
-    // Wine reads a program's own settings at its start: these reach only the copy.
-    const std::wstring settings = L"Software\\Wine\\AppDefaults\\" + program.substr(program.find_last_of(L'\\') + 1);
-    EXPECT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\Explorer", L"Desktop", desktop));
-    EXPECT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\X11 Driver", L"Managed", L"Y"));
-    struct TForget {
-        std::wstring key;
-        ~TForget() { DeleteRegistryKey(HKEY_CURRENT_USER, key); }
-    } forget{settings};
-
     TempDir folder;
     const std::wstring report = Widen(folder.File("report.xml"));
     std::wstring environment;
@@ -134,10 +124,10 @@ bool RunsInWindowManagerCopy() {
         ::FreeEnvironmentStringsW(block);
     }
     environment.append(L"DISPLAY=" + display).push_back(L'\0');
-    environment.append(std::wstring(kCopyVariable) + L"=1").push_back(L'\0');
+    environment.append(std::wstring(copyVariable) + L"=1").push_back(L'\0');
     environment.push_back(L'\0');
-    EXPECT_TRUE(StartHostProgram(L"'" + wine + L"' '" + program + L"' '--gtest_filter=" + filter +
-                                     L"' '--gtest_output=xml:" + report + L"'",
+    EXPECT_TRUE(StartHostProgram(L"'" + EnvironmentValue(L"AD_WINE") + L"' '" + program + L"' '--gtest_filter=" +
+                                     filter + L"' '--gtest_output=xml:" + report + L"'",
                                  &environment));
     std::string xml;
     const bool ended = PumpUntil(
@@ -149,10 +139,63 @@ bool RunsInWindowManagerCopy() {
             return xml.find("</testsuites>") != std::string::npos;
         },
         240000);
-    EXPECT_TRUE(ended) << "the copy on the window manager's display wrote no report";
+    EXPECT_TRUE(ended) << "the test's copy wrote no report";
     if (ended) {
         EXPECT_NE(xml.find("tests=\"1\" failures=\"0\""), std::string::npos) << xml;
     }
+}
+
+}  // namespace
+
+bool RunsInWindowManagerCopy() {
+    if (!EnvironmentValue(kCopyVariable).empty()) return true;
+    const std::wstring display = EnvironmentValue(L"AD_WM_DISPLAY"), desktop = EnvironmentValue(L"AD_WM_DESKTOP");
+    if (display.empty() || desktop.empty() || EnvironmentValue(L"AD_WINE").empty()) {
+        [] { GTEST_SKIP() << "no display with a window manager (scripts/test.sh starts one with openbox)"; }();
+        return false;
+    }
+    wchar_t path[MAX_PATH] = {};
+    const std::wstring program(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
+    // Wine reads a program's own settings at its start: these reach only the copy.
+    const std::wstring settings = L"Software\\Wine\\AppDefaults\\" + program.substr(program.find_last_of(L'\\') + 1);
+    EXPECT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\Explorer", L"Desktop", desktop));
+    EXPECT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\X11 Driver", L"Managed", L"Y"));
+    struct TForget {
+        std::wstring key;
+        ~TForget() { DeleteRegistryKey(HKEY_CURRENT_USER, key); }
+    } forget{settings};
+    RunTestInCopy(kCopyVariable, display);
+    return false;
+}
+
+void PutClockAheadOfTheDisplay(unsigned aheadMs) {
+    constexpr const wchar_t* kName = L"clock ahead";
+    bool moved = false;
+    TUtilityWindow window(
+        [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+            moved = moved || msg == WM_MOUSEMOVE;
+            return false;
+        },
+        TUtilityWindow::TKind::TopLevel);
+    ::SetWindowTextW(window.Handle(), kName);
+    ::SetWindowPos(window.Handle(), HWND_TOPMOST, 0, 0, 20, 20, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    const std::string said = HostShellOutput(L"python3 '" + Widen(AD_TESTSUPPORT_DIR) +
+                                             L"/host/display_clock_ahead.py' '" + kName + L"' " +
+                                             std::to_wstring(aheadMs));
+    EXPECT_EQ(said, "sent") << "the event dated ahead of the display's clock";
+    EXPECT_TRUE(PumpUntil([&] { return moved; }, kHostOutputMs)) << "the event dated ahead did not arrive";
+}
+
+bool RunsInCopyAheadOfTheDisplay(unsigned aheadMs) {
+    if (!EnvironmentValue(kClockAheadVariable).empty()) {
+        PutClockAheadOfTheDisplay(aheadMs);
+        return true;
+    }
+    if (EnvironmentValue(L"AD_WINE").empty()) {
+        [] { GTEST_SKIP() << "not started by the test script (AD_WINE)"; }();
+        return false;
+    }
+    RunTestInCopy(kClockAheadVariable, EnvironmentValue(L"DISPLAY"));
     return false;
 }
 

@@ -1,9 +1,10 @@
-// Tests under an X window manager: a test runs again as a copy of its own
-// program on the display with a window manager that the test script starts
-// (AD_WM_DISPLAY), on the Wine desktop whose shell the script put there
-// (AD_WM_DESKTOP), with its windows handed to the window manager as Wine does
-// by default. What the display itself says (the X focus, the window manager's
-// active window, the window on top at a point) is read with host tools.
+// Tests run again as a copy of their own program: under an X window manager
+// (on the display with one that the test script starts, AD_WM_DISPLAY, on the
+// Wine desktop whose shell the script put there, AD_WM_DESKTOP, with its
+// windows handed to the window manager as Wine does by default), or with the
+// process's clock ahead of the display's. What the display itself says (the
+// X focus, the window manager's active window, the window on top at a point)
+// is read with host tools.
 #pragma once
 
 #include <string>
@@ -46,6 +47,18 @@ std::string XActiveWindowName();
 // The name of the top-level window the display shows at a screen point (the
 // pointer is moved there to ask).
 std::string XWindowNameAt(int x, int y);
+
+// Puts this process's clock, as Wine turns it into the display's, the given
+// time ahead of the display's clock for the rest of the process's life (as an
+// event handled while the system's tick lagged does on a loaded machine): a
+// window of its own is sent a pointer motion dated that much ahead.
+void PutClockAheadOfTheDisplay(unsigned aheadMs);
+// Called first by a test whose process must have its clock ahead of the
+// display's: in the copy it puts the clock ahead and returns true, and the test
+// goes on. Otherwise it runs the copy of this very test on the same display,
+// makes the copy's result this test's, and returns false; the test is skipped
+// where the test script did not start it.
+bool RunsInCopyAheadOfTheDisplay(unsigned aheadMs);
 
 // Called first by a test that must run under a window manager. In the copy it
 // returns true and the test goes on. Otherwise it runs the copy of this very

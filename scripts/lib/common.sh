@@ -13,7 +13,7 @@ AD_JOBS=${AD_JOBS:-$(nproc)}
 
 AD_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev zlib1g-dev xdotool openbox
              wine wine64 xvfb xauth x11-utils fonts-wine googletest ccache imagemagick g++
-             libgif-dev clang libclang-rt-dev libjpeg-dev dpkg-dev nasm)
+             libgif-dev clang libclang-rt-dev libjpeg-dev dpkg-dev nasm python3)
 
 ad_log() { printf '== %s\n' "$*" >&2; }
 

@@ -1,0 +1,49 @@
+// A request for the keyboard made with the X display's own time.
+//
+// Under Wine a window's request for the display's focus carries the time of
+// the last message its thread took, turned into the display's clock by an
+// offset Wine learns from the display's events. Wine only ever raises that
+// offset: an event it handles while the system's tick is stale (on a loaded
+// machine, some hundreds of milliseconds) leaves the process's clock ahead
+// of the display's for good, and the display ignores every request dated
+// after its own time, so a request dated by a message taken now is never
+// taken. A mouse message the display reported carries the display's own
+// time: a request made while it is the thread's last message is taken.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+#include "framework/Handles.h"
+#include "framework/UtilityWindow.h"
+
+namespace ad {
+
+class TDisplayDatedRequest {
+public:
+    // Makes the request once the thread takes the next mouse message that
+    // the display reported (in any message loop, the system's menus' too).
+    // A window of one pixel shown under the pointer brings one at once: the
+    // display tells of the pointer entering it. The window goes as the
+    // request is made; nothing happens once the object has gone. Outside
+    // Wine nothing is made.
+    explicit TDisplayDatedRequest(std::function<void()> request);
+    ~TDisplayDatedRequest();
+    TDisplayDatedRequest(const TDisplayDatedRequest&) = delete;
+    TDisplayDatedRequest& operator=(const TDisplayDatedRequest&) = delete;
+
+    bool Made() const { return made_; }
+
+private:
+    static LRESULT CALLBACK TakenMessage(int code, WPARAM wParam, LPARAM lParam) noexcept;
+    void Make();
+
+    std::function<void()> request_;
+    std::unique_ptr<TUtilityWindow> probe_;
+    OwnedHook hook_;
+    bool made_ = false;
+};
+
+}  // namespace ad
