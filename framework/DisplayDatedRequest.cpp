@@ -5,16 +5,27 @@
 #include <vector>
 
 #include "framework/ExceptionBarrier.h"
+#include "framework/Handles.h"
 #include "framework/WineHost.h"
 
 namespace ad {
 
 namespace {
 
-// The requests of this thread still waiting for the display's message.
-std::vector<TDisplayDatedRequest*>& Waiting() {
-    thread_local std::vector<TDisplayDatedRequest*> waiting;
+// The requests of this thread still waiting for the display's message, and
+// the thread's hook that sees the messages taken while any waits.
+struct TWaiting {
+    std::vector<TDisplayDatedRequest*> Requests;
+    OwnedHook Hook;
+};
+TWaiting& Waiting() {
+    thread_local TWaiting waiting;
     return waiting;
+}
+void StopWaiting(TDisplayDatedRequest* request) {
+    TWaiting& waiting = Waiting();
+    std::erase(waiting.Requests, request);
+    if (waiting.Requests.empty()) waiting.Hook.Reset(nullptr);
 }
 
 bool ReportedByTheDisplay(const MSG& msg) {
@@ -26,39 +37,32 @@ bool ReportedByTheDisplay(const MSG& msg) {
 
 TDisplayDatedRequest::TDisplayDatedRequest(std::function<void()> request) : request_(std::move(request)) {
     if (!RunsUnderWine()) return;
-    Waiting().push_back(this);
-    hook_.Reset(::SetWindowsHookExW(WH_GETMESSAGE, &TakenMessage, nullptr, ::GetCurrentThreadId()));
+    TWaiting& waiting = Waiting();
+    if (waiting.Requests.empty())
+        waiting.Hook.Reset(::SetWindowsHookExW(WH_GETMESSAGE, &TakenMessage, nullptr, ::GetCurrentThreadId()));
+    waiting.Requests.push_back(this);
     POINT pointer{};
-    if (!::GetCursorPos(&pointer)) return;
-    // A top-level window no window manager handles (a pop-up shown without
-    // activation): the display maps it under the pointer at once.
-    probe_ = std::make_unique<TUtilityWindow>(nullptr, TUtilityWindow::TKind::TopLevel);
-    ::SetWindowPos(probe_->Handle(), HWND_TOPMOST, pointer.x, pointer.y, 1, 1,
-                   SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    if (::GetCursorPos(&pointer)) probe_ = OnePixelWindowAt(pointer, nullptr);
 }
 
-TDisplayDatedRequest::~TDisplayDatedRequest() {
-    auto& waiting = Waiting();
-    waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
-}
+TDisplayDatedRequest::~TDisplayDatedRequest() { StopWaiting(this); }
 
 // The message just taken is the thread's last one: its time is what the
-// request carries.
+// request carries. The last request made takes the hook off.
 LRESULT CALLBACK TDisplayDatedRequest::TakenMessage(int code, WPARAM wParam, LPARAM lParam) noexcept {
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
     if (code == HC_ACTION && wParam == PM_REMOVE && msg && ReportedByTheDisplay(*msg)) {
         // A request may end others (a copy, as the list changes).
-        const std::vector<TDisplayDatedRequest*> waiting = Waiting();
+        const std::vector<TDisplayDatedRequest*> waiting = Waiting().Requests;
+        const auto& still = Waiting().Requests;
         for (TDisplayDatedRequest* r : waiting)
-            if (std::find(Waiting().begin(), Waiting().end(), r) != Waiting().end()) Guarded([r] { r->Make(); });
+            if (std::find(still.begin(), still.end(), r) != still.end()) Guarded([r] { r->Make(); });
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void TDisplayDatedRequest::Make() {
-    auto& waiting = Waiting();
-    waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
-    made_ = true;
+    StopWaiting(this);
     if (probe_) ::ShowWindow(probe_->Handle(), SW_HIDE);
     if (request_) request_();
     SendRequestsNow();

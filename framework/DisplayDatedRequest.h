@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 
-#include "framework/Handles.h"
 #include "framework/UtilityWindow.h"
 
 namespace ad {
@@ -34,16 +33,12 @@ public:
     TDisplayDatedRequest(const TDisplayDatedRequest&) = delete;
     TDisplayDatedRequest& operator=(const TDisplayDatedRequest&) = delete;
 
-    bool Made() const { return made_; }
-
 private:
     static LRESULT CALLBACK TakenMessage(int code, WPARAM wParam, LPARAM lParam) noexcept;
     void Make();
 
     std::function<void()> request_;
     std::unique_ptr<TUtilityWindow> probe_;
-    OwnedHook hook_;
-    bool made_ = false;
 };
 
 }  // namespace ad

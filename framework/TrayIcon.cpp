@@ -43,16 +43,6 @@ std::unique_ptr<TDisplayDatedRequest> KeyboardDatedByTheDisplay(HWND window) {
     });
 }
 
-// A top-level window of ours of one pixel at a point, for holding the
-// keyboard: shown without being activated, so that Wine hands it to no window
-// manager (and sets the display's focus on it itself when it is made the
-// foreground window), above every other window.
-std::unique_ptr<TUtilityWindow> KeyboardDot(POINT at, TUtilityWindow::Handler handler) {
-    auto dot = std::make_unique<TUtilityWindow>(std::move(handler), TUtilityWindow::TKind::TopLevel);
-    ::SetWindowPos(dot->Handle(), HWND_TOPMOST, at.x, at.y, 1, 1, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    return dot;
-}
-
 // The window that holds the keyboard while the owner comes back under a
 // window manager: at the owner's corner, kept on the screen (the display
 // focuses no window it does not show), with the keyboard asked for and the
@@ -69,7 +59,7 @@ std::unique_ptr<TUtilityWindow> KeyboardAtCorner(HWND owner) {
         corner.x = std::clamp(corner.x, screen.rcMonitor.left, screen.rcMonitor.right - 1);
         corner.y = std::clamp(corner.y, screen.rcMonitor.top, screen.rcMonitor.bottom - 1);
     }
-    std::unique_ptr<TUtilityWindow> keyboard = KeyboardDot(corner, nullptr);
+    std::unique_ptr<TUtilityWindow> keyboard = OnePixelWindowAt(corner, nullptr);
     TakeKeyboard(keyboard->Handle());
     SendRequestsNow();
     return keyboard;
@@ -135,7 +125,7 @@ public:
         if (!::IsWindowVisible(owner)) {
             // Shown first, then made the foreground window: the display takes
             // the focus only for a window it already shows.
-            holder_ = KeyboardDot(menuCorner, [](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+            holder_ = OnePixelWindowAt(menuCorner, [](UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
                 // The display took the keyboard from us, or another
                 // program's window became the foreground one (its click may
                 // come first): the menu ends unless the shell took the

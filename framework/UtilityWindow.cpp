@@ -32,6 +32,12 @@ TUtilityWindow::~TUtilityWindow() {
     }
 }
 
+std::unique_ptr<TUtilityWindow> OnePixelWindowAt(POINT at, TUtilityWindow::Handler handler) {
+    auto window = std::make_unique<TUtilityWindow>(std::move(handler), TUtilityWindow::TKind::TopLevel);
+    ::SetWindowPos(window->Handle(), HWND_TOPMOST, at.x, at.y, 1, 1, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    return window;
+}
+
 LRESULT CALLBACK TUtilityWindow::WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 
 namespace ad {
 
@@ -28,5 +29,11 @@ private:
     Handler handler_;
     HWND handle_ = nullptr;
 };
+
+// A top-level window of one pixel at a point, above every other window, shown
+// without being activated: Wine hands such a pop-up to no window manager (and
+// sets the display's focus on it itself when it is made the foreground
+// window), and the display maps it at once.
+std::unique_ptr<TUtilityWindow> OnePixelWindowAt(POINT at, TUtilityWindow::Handler handler);
 
 }  // namespace ad

@@ -107,14 +107,18 @@ std::string XWindowNameAt(int x, int y) {
 
 namespace {
 
+// This test program's path.
+std::wstring ThisProgram() {
+    wchar_t path[MAX_PATH] = {};
+    return std::wstring(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
+}
+
 // Runs the current test again as a copy of this program (its environment the
 // test's, with the copy's variable set and the display given), and makes the
 // copy's result this test's.
 void RunTestInCopy(const wchar_t* copyVariable, const std::wstring& display) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::wstring filter = Widen(std::string(test->test_suite_name()) + "." + test->name());
-    wchar_t path[MAX_PATH] = {};
-    const std::wstring program(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
     TempDir folder;
     const std::wstring report = Widen(folder.File("report.xml"));
     std::wstring environment;
@@ -126,7 +130,7 @@ void RunTestInCopy(const wchar_t* copyVariable, const std::wstring& display) {
     environment.append(L"DISPLAY=" + display).push_back(L'\0');
     environment.append(std::wstring(copyVariable) + L"=1").push_back(L'\0');
     environment.push_back(L'\0');
-    EXPECT_TRUE(StartHostProgram(L"'" + EnvironmentValue(L"AD_WINE") + L"' '" + program + L"' '--gtest_filter=" +
+    EXPECT_TRUE(StartHostProgram(L"'" + EnvironmentValue(L"AD_WINE") + L"' '" + ThisProgram() + L"' '--gtest_filter=" +
                                      filter + L"' '--gtest_output=xml:" + report + L"'",
                                  &environment));
     std::string xml;
@@ -145,29 +149,10 @@ void RunTestInCopy(const wchar_t* copyVariable, const std::wstring& display) {
     }
 }
 
-}  // namespace
-
-bool RunsInWindowManagerCopy() {
-    if (!EnvironmentValue(kCopyVariable).empty()) return true;
-    const std::wstring display = EnvironmentValue(L"AD_WM_DISPLAY"), desktop = EnvironmentValue(L"AD_WM_DESKTOP");
-    if (display.empty() || desktop.empty() || EnvironmentValue(L"AD_WINE").empty()) {
-        [] { GTEST_SKIP() << "no display with a window manager (scripts/test.sh starts one with openbox)"; }();
-        return false;
-    }
-    wchar_t path[MAX_PATH] = {};
-    const std::wstring program(path, ::GetModuleFileNameW(nullptr, path, MAX_PATH));
-    // Wine reads a program's own settings at its start: these reach only the copy.
-    const std::wstring settings = L"Software\\Wine\\AppDefaults\\" + program.substr(program.find_last_of(L'\\') + 1);
-    EXPECT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\Explorer", L"Desktop", desktop));
-    EXPECT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\X11 Driver", L"Managed", L"Y"));
-    struct TForget {
-        std::wstring key;
-        ~TForget() { DeleteRegistryKey(HKEY_CURRENT_USER, key); }
-    } forget{settings};
-    RunTestInCopy(kCopyVariable, display);
-    return false;
-}
-
+// Puts this process's clock, as Wine turns it into the display's, the given
+// time ahead of the display's clock for the rest of the process's life (as an
+// event handled while the system's tick lagged does on a loaded machine): a
+// window of its own is sent a pointer motion dated that much ahead.
 void PutClockAheadOfTheDisplay(unsigned aheadMs) {
     constexpr const wchar_t* kName = L"clock ahead";
     bool moved = false;
@@ -184,6 +169,28 @@ void PutClockAheadOfTheDisplay(unsigned aheadMs) {
                                              std::to_wstring(aheadMs));
     EXPECT_EQ(said, "sent") << "the event dated ahead of the display's clock";
     EXPECT_TRUE(PumpUntil([&] { return moved; }, kHostOutputMs)) << "the event dated ahead did not arrive";
+}
+
+}  // namespace
+
+bool RunsInWindowManagerCopy() {
+    if (!EnvironmentValue(kCopyVariable).empty()) return true;
+    const std::wstring display = EnvironmentValue(L"AD_WM_DISPLAY"), desktop = EnvironmentValue(L"AD_WM_DESKTOP");
+    if (display.empty() || desktop.empty() || EnvironmentValue(L"AD_WINE").empty()) {
+        [] { GTEST_SKIP() << "no display with a window manager (scripts/test.sh starts one with openbox)"; }();
+        return false;
+    }
+    const std::wstring program = ThisProgram();
+    // Wine reads a program's own settings at its start: these reach only the copy.
+    const std::wstring settings = L"Software\\Wine\\AppDefaults\\" + program.substr(program.find_last_of(L'\\') + 1);
+    EXPECT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\Explorer", L"Desktop", desktop));
+    EXPECT_TRUE(WriteRegistryString(HKEY_CURRENT_USER, settings + L"\\X11 Driver", L"Managed", L"Y"));
+    struct TForget {
+        std::wstring key;
+        ~TForget() { DeleteRegistryKey(HKEY_CURRENT_USER, key); }
+    } forget{settings};
+    RunTestInCopy(kCopyVariable, display);
+    return false;
 }
 
 bool RunsInCopyAheadOfTheDisplay(unsigned aheadMs) {

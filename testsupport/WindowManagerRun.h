@@ -48,13 +48,10 @@ std::string XActiveWindowName();
 // pointer is moved there to ask).
 std::string XWindowNameAt(int x, int y);
 
-// Puts this process's clock, as Wine turns it into the display's, the given
-// time ahead of the display's clock for the rest of the process's life (as an
-// event handled while the system's tick lagged does on a loaded machine): a
-// window of its own is sent a pointer motion dated that much ahead.
-void PutClockAheadOfTheDisplay(unsigned aheadMs);
 // Called first by a test whose process must have its clock ahead of the
-// display's: in the copy it puts the clock ahead and returns true, and the test
+// display's (as an event handled while the system's tick lagged leaves it on a
+// loaded machine): in the copy it puts the clock ahead (a window of its own is
+// sent a pointer motion dated that much ahead) and returns true, and the test
 // goes on. Otherwise it runs the copy of this very test on the same display,
 // makes the copy's result this test's, and returns false; the test is skipped
 // where the test script did not start it.
