@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "framework/DisplayDatedRequest.h"
 #include "framework/ExtCtrls.h"
 #include "framework/Forms.h"
 
@@ -49,8 +50,11 @@ void TLaunchKeyboard::GiveBack(TWinControl* from) {
                              !dynamic_cast<TForm*>(TWinControl::FromHandle(foreground));
         if (!keyless) return;
     }
+    // Asked for from the watch's timer, dated now: made again with the
+    // display's time for a process whose clock Wine has put ahead of it.
     ::SetForegroundWindow(self);
     from->SetFocus();
+    ActiveKeyboardDatedByTheDisplay();
 }
 
 }  // namespace ad

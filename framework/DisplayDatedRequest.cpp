@@ -2,6 +2,7 @@
 #include "framework/DisplayDatedRequest.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "framework/ExceptionBarrier.h"
@@ -12,11 +13,14 @@ namespace ad {
 
 namespace {
 
-// The requests of this thread still waiting for the display's message, and
-// the thread's hook that sees the messages taken while any waits.
+// The requests of this thread still waiting for the display's message, the
+// thread's hook that sees the messages taken while any waits, and the
+// request for the active window's keyboard that the thread keeps.
 struct TWaiting {
     std::vector<TDisplayDatedRequest*> Requests;
     OwnedHook Hook;
+    std::unique_ptr<TDisplayDatedRequest> ForTheActive;
+    ~TWaiting() { ForTheActive.reset(); }  // it leaves the list while the list is there
 };
 TWaiting& Waiting() {
     thread_local TWaiting waiting;
@@ -61,10 +65,30 @@ LRESULT CALLBACK TDisplayDatedRequest::TakenMessage(int code, WPARAM wParam, LPA
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+std::unique_ptr<TDisplayDatedRequest> KeyboardDatedByTheDisplay(HWND window) {
+    if (!RunsUnderWine()) return nullptr;
+    return std::make_unique<TDisplayDatedRequest>([window] {
+        if (::IsWindowVisible(window)) RequestKeyboard(window);
+    });
+}
+
+void ActiveKeyboardDatedByTheDisplay() {
+    if (!RunsUnderWine() || WineHandsWindowsToWindowManager()) return;
+    Waiting().ForTheActive.reset();
+    const HWND active = ::GetActiveWindow();
+    if (!active) return;
+    Waiting().ForTheActive = std::make_unique<TDisplayDatedRequest>([active] {
+        if (::GetActiveWindow() == active && ::IsWindowVisible(active)) RequestKeyboard(active);
+    });
+}
+
 void TDisplayDatedRequest::Make() {
     StopWaiting(this);
-    if (probe_) ::ShowWindow(probe_->Handle(), SW_HIDE);
-    if (request_) request_();
+    probe_.reset();  // the message taken may be its own: the system then drops it
+    // The request may end this object (a form hidden as the focus moves
+    // makes the thread's next one): it is run from here.
+    const std::function<void()> request = std::move(request_);
+    if (request) request();
     SendRequestsNow();
 }
 

@@ -41,4 +41,15 @@ private:
     std::unique_ptr<TUtilityWindow> probe_;
 };
 
+// A window's request for the keyboard made again with the display's time, as
+// long as the window still shows then (nothing outside Wine).
+std::unique_ptr<TDisplayDatedRequest> KeyboardDatedByTheDisplay(HWND window);
+
+// The same for the thread's active window (one the system activated as
+// another hid, or one a timer activated), kept by the thread until it is
+// made: a later one takes its place. Made only while that window is still
+// the active one, and only where Wine asks the display for the focus itself
+// (no window manager: there the manager gives the focus).
+void ActiveKeyboardDatedByTheDisplay();
+
 }  // namespace ad

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "framework/Forms.h"
+#include "framework/StdCtrls.h"
 #include "framework/WineHost.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/HostCommand.h"
 #include "testsupport/WaitMarkers.h"
+#include "testsupport/WhileModal.h"
 #include "testsupport/WindowManagerRun.h"
 
 namespace ad {
@@ -103,6 +105,86 @@ TEST(FormKeyboardOnTheDisplay, TheActivatedFormHasTheDisplaysFocusHoweverOldTheM
         ASSERT_TRUE(test::PumpUntil([&] { return test::XFocusName() == "Keyboard owner"; }, test::kMarkerWaitMs));
     }
     Application->OnMessage = nullptr;
+}
+
+POINT CentreOf(TWinControl* control) {
+    const RECT r = test::WindowRectOf(control->Handle());
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// In a process whose clock Wine has put ahead of the display's (as an event
+// handled while the system's tick lagged does on a loaded machine), the
+// display ignores every request for the keyboard dated by a message taken
+// now. A form shown by a click on the owner's button has the keyboard (its
+// request is dated by the click); closed or hidden by the user's click or
+// key, the owner the system activates again must have it too: the keys
+// typed next would otherwise go nowhere (the display's focus left on its
+// root as the form's window went) until a click.
+TEST(FormKeyboardOnTheDisplay, TheActivatedFormHasTheDisplaysFocusWhenTheClockRunsAhead) {
+    if (!RunsUnderWine()) GTEST_SKIP() << "the X server's focus";
+    if (!test::RunsInCopyAheadOfTheDisplay(300)) return;
+    TForm owner(nullptr);
+    owner.SetCaption("Keyboard owner");
+    owner.SetBounds(100, 100, 400, 260);
+    auto* open = MakeControl<TButton>(&owner, &owner, "open", 20, 20, 90, 28, "Open");
+    auto* edit = MakeControl<TEdit>(&owner, &owner, "edit", 20, 70, 200, 24);
+    TForm dialog(nullptr);
+    dialog.SetCaption("Modal form");
+    dialog.BorderStyle = TFormBorderStyle::bsDialog;
+    dialog.SetBounds(180, 160, 260, 150);
+    auto* ok = MakeControl<TButton>(&dialog, &dialog, "ok", 20, 20, 90, 28, "OK");
+    ok->ModalResult = mrOk;
+    ok->Cancel = true;
+    TForm other(nullptr);
+    other.SetCaption("Other form");
+    other.SetBounds(180, 160, 260, 150);
+    auto* hide = MakeControl<TButton>(&other, &other, "hide", 20, 20, 90, 28, "Hide");
+    hide->OnClick = [&](TObject*) { other.Hide(); };
+    std::function<void()> opens;
+    open->OnClick = [&](TObject*) { opens(); };
+    owner.Show();
+    const HWND wnd = owner.Handle();
+    // The owner takes the display's focus by a click on its edit box: Wine
+    // asks for it with the click's time (the show's request was dated now).
+    ASSERT_TRUE(test::RunXTool("mousemove --sync " + test::XAt(CentreOf(edit)) + " click 1")) << "xdotool is missing";
+    ASSERT_TRUE(test::PumpUntil([&] { return ::GetForegroundWindow() == wnd && test::XFocusName() == "Keyboard owner"; },
+                                test::kMarkerWaitMs))
+        << "the display's focus: " << test::XFocusName();
+
+    const auto clickOn = [](TWinControl* control) {
+        return [control] { return test::RunXTool("mousemove --sync " + test::XAt(CentreOf(control)) + " click 1"); };
+    };
+    const struct {
+        const char* How;
+        std::function<void()> Open;
+        TForm* Shown;
+        std::function<bool()> Close;
+    } cases[] = {
+        {"a modal form closed by a click on its button", [&] { dialog.ShowModal(); }, &dialog, clickOn(ok)},
+        {"a modal form closed by Esc", [&] { dialog.ShowModal(); }, &dialog, [] { return test::RunXTool("key Escape"); }},
+        {"a form hidden by a click on its button", [&] { other.Show(); }, &other, clickOn(hide)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.How);
+        opens = c.Open;
+        bool closed = false;
+        std::string shownFocus;
+        test::WhileModal closer([&] {
+            const HWND shown = c.Shown->HandleAllocated() ? c.Shown->Handle() : nullptr;
+            if (!shown || !::IsWindowVisible(shown) || ::GetForegroundWindow() != shown) return false;
+            // The form has the display's focus before the user closes it.
+            if ((shownFocus = test::XFocusName()) != c.Shown->Caption()) return false;
+            closed = c.Close();
+            return true;
+        });
+        ASSERT_TRUE(test::RunXTool("mousemove --sync " + test::XAt(CentreOf(open)) + " click 1"));
+        ASSERT_TRUE(test::PumpUntil([&] { return closed; }, 30000))
+            << "the form shown did not have the display's focus: \"" << shownFocus << "\"";
+        test::PumpUntil([&] { return ::GetForegroundWindow() == wnd && test::XFocusName() == "Keyboard owner"; },
+                        test::kMarkerWaitMs);
+        EXPECT_EQ(::GetForegroundWindow(), wnd);
+        EXPECT_EQ(test::XFocusName(), "Keyboard owner");
+    }
 }
 
 }  // namespace

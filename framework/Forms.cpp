@@ -13,6 +13,7 @@
 
 #include "base/WinText.h"
 #include "framework/DesktopCompanion.h"
+#include "framework/DisplayDatedRequest.h"
 #include "framework/ExceptionBarrier.h"
 #include "framework/Menus.h"
 #include "framework/MessageForm.h"
@@ -305,9 +306,13 @@ void TForm::SetVisible(bool visible) {
             // Hiding the active form activates another window, whose request
             // for the keyboard is dated by the message being handled: dated
             // now, it is no older than a request of ours since, which the
-            // display would keep (TakeMessageTimeNow).
-            if (::GetActiveWindow() == handle_) TakeMessageTimeNow();
+            // display would keep (TakeMessageTimeNow). A process whose clock
+            // Wine has put ahead of the display's has that request ignored:
+            // it is made again with the display's own time.
+            const bool active = ::GetActiveWindow() == handle_;
+            if (active) TakeMessageTimeNow();
             ::ShowWindow(handle_, SW_HIDE);
+            if (active) ActiveKeyboardDatedByTheDisplay();
         }
         visible_ = false;
         if (changed) SendNotice(CM_VISIBLECHANGED, FALSE);

@@ -15,32 +15,12 @@
 namespace ad {
 
 namespace {
-// Makes a window the foreground one with the keyboard. The focus is set again
-// even where the system sees no change: each setting sends the display a new
-// request, dated by the thread's last message.
-void RequestKeyboard(HWND window) {
-    ::SetForegroundWindow(window);
-    const HWND focus = ::GetFocus();
-    ::SetFocus(nullptr);
-    ::SetFocus(focus ? focus : window);
-}
-
 // The request dated now (the shell's click message comes sent, not posted: it
 // leaves the time of a message from before the click that gave the shell's
 // window the focus).
 void TakeKeyboard(HWND window) {
     TakeMessageTimeNow();
     RequestKeyboard(window);
-}
-
-// The request made again with the display's own time, for a process whose
-// clock Wine has put ahead of the display's (see TDisplayDatedRequest): the
-// display ignores the one dated now. Only while the window still shows.
-std::unique_ptr<TDisplayDatedRequest> KeyboardDatedByTheDisplay(HWND window) {
-    if (!RunsUnderWine()) return nullptr;
-    return std::make_unique<TDisplayDatedRequest>([window] {
-        if (::IsWindowVisible(window)) RequestKeyboard(window);
-    });
 }
 
 // The window that holds the keyboard while the owner comes back under a

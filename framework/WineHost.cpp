@@ -54,6 +54,13 @@ void TakeMessageTimeNow() {
     ::PeekMessageW(&msg, reinterpret_cast<HWND>(-1), now, now, PM_REMOVE);
 }
 
+void RequestKeyboard(HWND window) {
+    ::SetForegroundWindow(window);
+    const HWND focus = ::GetFocus();
+    ::SetFocus(nullptr);
+    ::SetFocus(focus ? focus : window);
+}
+
 void SendRequestsNow() {
     POINT pointer;
     ::GetCursorPos(&pointer);

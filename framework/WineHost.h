@@ -30,6 +30,10 @@ bool WineManagedSetting(HKEY root, const std::wstring& program);
 // a message sent, not posted) can be older than a request of ours it follows.
 // A message of our own taken from the queue first makes the time now.
 void TakeMessageTimeNow();
+// Makes a window the foreground one with the keyboard. The focus is set again
+// even where the system sees no change: each setting sends the display a new
+// request, dated by the thread's last message.
+void RequestKeyboard(HWND window);
 // The requests of ours made so far reach the display now: Wine sends a
 // thread's requests when the thread next waits for the display, and a
 // question to it (where the pointer is) waits for its answer, which comes

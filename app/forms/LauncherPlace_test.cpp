@@ -32,6 +32,7 @@
 #include "framework/Handles.h"
 #include "framework/MessageForm.h"
 #include "framework/SysUtils.h"
+#include "framework/WineHost.h"
 #include "framework/testkit/ListViewTestKit.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/KeyboardTrace.h"
@@ -202,6 +203,8 @@ protected:
         return name;
     }
 
+    void KeyboardComesBackWhenTheLaunchedProgramCloses();
+
     test::TempDir base;
     std::unique_ptr<TfrmAppdeck> form;
 };
@@ -315,9 +318,10 @@ TEST_F(LauncherPlace, AViewSwitchPutsTheKeyboardOnTheViewThatShows) {
 
 // A program launched by Enter in the list, by the toolbar's Launch and by
 // view 1's Launch, whose window is then closed: the keyboard comes back to
-// the control that launched it, and the next key acts there (Down moves in
-// the list; Enter on a Launch button starts the program again).
-TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramCloses) {
+// the control that launched it, the display's too, and the next key acts
+// there (Down moves in the list; Enter on a Launch button starts the program
+// again).
+void LauncherPlace::KeyboardComesBackWhenTheLaunchedProgramCloses() {
     Category("Tools", "[Editor]\r\nLoc=C:\\windows\\notepad.exe\r\n[Other]\r\nLoc=C:\\windows\\notepad.exe\r\n");
     TfrmAppdeck& f = Open(3);
     ClickCategory("Tools");
@@ -365,6 +369,10 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramClo
         test::PumpUntil(keyboardBack, test::kMarkerWaitMs);
         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
         EXPECT_EQ(FocusName(), c.from) << test::KeyboardWho() << trace.Text();
+        if (RunsUnderWine()) {
+            test::PumpUntil([&] { return test::XFocusName() == f.Caption(); }, test::kMarkerWaitMs);
+            EXPECT_EQ(test::XFocusName(), f.Caption()) << "the display's focus";
+        }
         if (c.view == '3') {
             Key(VK_DOWN);
             EXPECT_EQ(RowName(f.lv2->SelectedIndex()), "Other");
@@ -379,6 +387,17 @@ TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramClo
             EXPECT_TRUE(test::PumpUntil(keyboardBack, test::kMarkerWaitMs)) << "after the second launch";
         }
     }
+}
+
+TEST_F(LauncherPlace, TheKeyboardComesBackToTheLauncherWhenTheLaunchedProgramCloses) {
+    KeyboardComesBackWhenTheLaunchedProgramCloses();
+}
+
+// The same in a process whose clock Wine has put ahead of the display's (as
+// an event handled while the system's tick lagged does on a loaded machine):
+// the display ignores a request for the keyboard dated by the watch's tick.
+TEST_F(LauncherPlace, TheKeyboardComesBackWhenTheLaunchedProgramClosesAndTheClockRunsAhead) {
+    if (test::RunsInCopyAheadOfTheDisplay(300)) KeyboardComesBackWhenTheLaunchedProgramCloses();
 }
 
 // The main window's Search (modal over it): a result double-clicked with
