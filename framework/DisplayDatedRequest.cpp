@@ -45,6 +45,7 @@ TDisplayDatedRequest::TDisplayDatedRequest(std::function<void()> request) : requ
     if (waiting.Requests.empty())
         waiting.Hook.Reset(::SetWindowsHookExW(WH_GETMESSAGE, &TakenMessage, nullptr, ::GetCurrentThreadId()));
     waiting.Requests.push_back(this);
+    created_ = ::GetTickCount();
     POINT pointer{};
     if (::GetCursorPos(&pointer)) probe_ = OnePixelWindowAt(pointer, nullptr);
 }
@@ -52,7 +53,7 @@ TDisplayDatedRequest::TDisplayDatedRequest(std::function<void()> request) : requ
 TDisplayDatedRequest::~TDisplayDatedRequest() { StopWaiting(this); }
 
 // The message just taken is the thread's last one: its time is what the
-// request carries. The last request made takes the hook off.
+// request carries. The last request ended takes the hook off.
 LRESULT CALLBACK TDisplayDatedRequest::TakenMessage(int code, WPARAM wParam, LPARAM lParam) noexcept {
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
     if (code == HC_ACTION && wParam == PM_REMOVE && msg && ReportedByTheDisplay(*msg)) {
@@ -60,9 +61,36 @@ LRESULT CALLBACK TDisplayDatedRequest::TakenMessage(int code, WPARAM wParam, LPA
         const std::vector<TDisplayDatedRequest*> waiting = Waiting().Requests;
         const auto& still = Waiting().Requests;
         for (TDisplayDatedRequest* r : waiting)
-            if (std::find(still.begin(), still.end(), r) != still.end()) Guarded([r] { r->Make(); });
+            if (std::find(still.begin(), still.end(), r) != still.end()) Guarded([r, msg] { r->Take(*msg); });
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A message of the pointer's queued before the request was made would date
+// it too early (the display drops a request older than the focus it has,
+// and the focus moves as a window goes): the message must come from the
+// pointer's entering the probe, or, while a window holds the pointer (all the
+// pointer's messages go there then), be one for that window.
+// One kind of message may pass for it: Wine's own move of the pointer (as a
+// window lets the pointer go), dated by the system's tick and queued just
+// before the request, goes to the probe when its window hides meanwhile.
+// Dated a little before the request, it may also be the display's message
+// in a process whose clock is a little ahead: the request is made with it,
+// and again with the next message for the probe, which stays a moment for it.
+// The display's messages of a process whose clock is well ahead are dated
+// well before the request; in another, after it.
+void TDisplayDatedRequest::Take(const MSG& msg) {
+    constexpr LONG kLittle = 30;  // ms
+    constexpr DWORD kMomentMs = 500;
+    const HWND capture = ::GetCapture();
+    if (probe_ && msg.hwnd != probe_->Handle() && !(capture && msg.hwnd == capture)) {
+        if (firstTaken_ && ::GetTickCount() - *firstTaken_ > kMomentMs) Make(true, false);
+        return;
+    }
+    const LONG sinceMade = LONG(msg.time - created_);
+    const bool alike = !firstTaken_ && sinceMade < 0 && sinceMade >= -kLittle;
+    if (alike) firstTaken_ = ::GetTickCount();
+    Make(!alike, true);
 }
 
 std::unique_ptr<TDisplayDatedRequest> KeyboardDatedByTheDisplay(HWND window) {
@@ -82,13 +110,16 @@ void ActiveKeyboardDatedByTheDisplay() {
     });
 }
 
-void TDisplayDatedRequest::Make() {
-    StopWaiting(this);
-    probe_.reset();  // the message taken may be its own: the system then drops it
+void TDisplayDatedRequest::Make(bool last, bool request) {
+    if (last) {
+        StopWaiting(this);
+        probe_.reset();  // the message taken may be its own: the system then drops it
+    }
+    if (!request) return;
     // The request may end this object (a form hidden as the focus moves
-    // makes the thread's next one): it is run from here.
-    const std::function<void()> request = std::move(request_);
-    if (request) request();
+    // makes the thread's next one): it is run from a copy.
+    const std::function<void()> made = request_;
+    if (made) made();
     SendRequestsNow();
 }
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "framework/UtilityWindow.h"
 
@@ -22,11 +23,11 @@ namespace ad {
 
 class TDisplayDatedRequest {
 public:
-    // Makes the request once the thread takes the next mouse message that
-    // the display reported (in any message loop, the system's menus' too).
-    // A window of one pixel shown under the pointer brings one at once: the
-    // display tells of the pointer entering it. The window goes as the
-    // request is made; nothing happens once the object has gone. Outside
+    // Makes the request once the thread takes (in any message loop, the
+    // system's menus' too) the mouse message that the display reports as the
+    // pointer enters a window of one pixel shown under it now; while a window
+    // holds the pointer, the next one for that window. The window goes as
+    // the request is made; nothing happens once the object has gone. Outside
     // Wine nothing is made.
     explicit TDisplayDatedRequest(std::function<void()> request);
     ~TDisplayDatedRequest();
@@ -35,10 +36,15 @@ public:
 
 private:
     static LRESULT CALLBACK TakenMessage(int code, WPARAM wParam, LPARAM lParam) noexcept;
-    void Make();
+    void Take(const MSG& msg);
+    // Makes the request (or not), the last time (or not).
+    void Make(bool last, bool request);
 
     std::function<void()> request_;
     std::unique_ptr<TUtilityWindow> probe_;
+    DWORD created_ = 0;
+    // When a message that may have been Wine's own was taken.
+    std::optional<DWORD> firstTaken_;
 };
 
 // A window's request for the keyboard made again with the display's time, as

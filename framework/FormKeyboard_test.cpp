@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/Forms.h"
@@ -14,6 +15,7 @@
 #include "framework/WineHost.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/HostCommand.h"
+#include "testsupport/KeyboardTrace.h"
 #include "testsupport/WaitMarkers.h"
 #include "testsupport/WhileModal.h"
 #include "testsupport/WindowManagerRun.h"
@@ -169,21 +171,25 @@ TEST(FormKeyboardOnTheDisplay, TheActivatedFormHasTheDisplaysFocusWhenTheClockRu
         opens = c.Open;
         bool closed = false;
         std::string shownFocus;
+        std::optional<ULONGLONG> shownSince;
         test::WhileModal closer([&] {
             const HWND shown = c.Shown->HandleAllocated() ? c.Shown->Handle() : nullptr;
             if (!shown || !::IsWindowVisible(shown) || ::GetForegroundWindow() != shown) return false;
             // The form has the display's focus before the user closes it.
-            if ((shownFocus = test::XFocusName()) != c.Shown->Caption()) return false;
+            if (!shownSince) shownSince = ::GetTickCount64();
+            if ((shownFocus = test::XFocusName()) != c.Shown->Caption() &&
+                ::GetTickCount64() - *shownSince < test::kMarkerWaitMs)
+                return false;
             closed = c.Close();
             return true;
         });
         ASSERT_TRUE(test::RunXTool("mousemove --sync " + test::XAt(CentreOf(open)) + " click 1"));
-        ASSERT_TRUE(test::PumpUntil([&] { return closed; }, 30000))
-            << "the form shown did not have the display's focus: \"" << shownFocus << "\"";
+        ASSERT_TRUE(test::PumpUntil([&] { return closed; }, 30000)) << "the form did not show";
+        EXPECT_EQ(shownFocus, c.Shown->Caption()) << "the display's focus while the form showed";
         test::PumpUntil([&] { return ::GetForegroundWindow() == wnd && test::XFocusName() == "Keyboard owner"; },
                         test::kMarkerWaitMs);
         EXPECT_EQ(::GetForegroundWindow(), wnd);
-        EXPECT_EQ(test::XFocusName(), "Keyboard owner");
+        EXPECT_EQ(test::XFocusName(), "Keyboard owner") << test::KeyboardWho();
     }
 }
 
