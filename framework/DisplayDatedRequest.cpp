@@ -19,8 +19,8 @@ namespace {
 struct TWaiting {
     std::vector<TDisplayDatedRequest*> Requests;
     OwnedHook Hook;
+    // Declared last, so gone first: it leaves the list while the list is there.
     std::unique_ptr<TDisplayDatedRequest> ForTheActive;
-    ~TWaiting() { ForTheActive.reset(); }  // it leaves the list while the list is there
 };
 TWaiting& Waiting() {
     thread_local TWaiting waiting;
@@ -84,13 +84,13 @@ void TDisplayDatedRequest::Take(const MSG& msg) {
     constexpr DWORD kMomentMs = 500;
     const HWND capture = ::GetCapture();
     if (probe_ && msg.hwnd != probe_->Handle() && !(capture && msg.hwnd == capture)) {
-        if (firstTaken_ && ::GetTickCount() - *firstTaken_ > kMomentMs) Make(true, false);
+        if (firstTaken_ && ::GetTickCount() - *firstTaken_ > kMomentMs) End();
         return;
     }
     const LONG sinceMade = LONG(msg.time - created_);
-    const bool alike = !firstTaken_ && sinceMade < 0 && sinceMade >= -kLittle;
-    if (alike) firstTaken_ = ::GetTickCount();
-    Make(!alike, true);
+    if (!firstTaken_ && sinceMade < 0 && sinceMade >= -kLittle) firstTaken_ = ::GetTickCount();
+    else End();
+    Make();
 }
 
 std::unique_ptr<TDisplayDatedRequest> KeyboardDatedByTheDisplay(HWND window) {
@@ -110,12 +110,12 @@ void ActiveKeyboardDatedByTheDisplay() {
     });
 }
 
-void TDisplayDatedRequest::Make(bool last, bool request) {
-    if (last) {
-        StopWaiting(this);
-        probe_.reset();  // the message taken may be its own: the system then drops it
-    }
-    if (!request) return;
+void TDisplayDatedRequest::End() {
+    StopWaiting(this);
+    probe_.reset();  // the message taken may be its own: the system then drops it
+}
+
+void TDisplayDatedRequest::Make() {
     // The request may end this object (a form hidden as the focus moves
     // makes the thread's next one): it is run from a copy.
     const std::function<void()> made = request_;

@@ -27,8 +27,9 @@ public:
     // system's menus' too) the mouse message that the display reports as the
     // pointer enters a window of one pixel shown under it now; while a window
     // holds the pointer, the next one for that window. The window goes as
-    // the request is made; nothing happens once the object has gone. Outside
-    // Wine nothing is made.
+    // the request is made (after a second making when the first message may
+    // have been Wine's own, see Take); nothing happens once the object has
+    // gone. Outside Wine nothing is made.
     explicit TDisplayDatedRequest(std::function<void()> request);
     ~TDisplayDatedRequest();
     TDisplayDatedRequest(const TDisplayDatedRequest&) = delete;
@@ -37,8 +38,9 @@ public:
 private:
     static LRESULT CALLBACK TakenMessage(int code, WPARAM wParam, LPARAM lParam) noexcept;
     void Take(const MSG& msg);
-    // Makes the request (or not), the last time (or not).
-    void Make(bool last, bool request);
+    // No more messages looked at; the probe goes.
+    void End();
+    void Make();
 
     std::function<void()> request_;
     std::unique_ptr<TUtilityWindow> probe_;
