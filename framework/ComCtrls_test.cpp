@@ -215,6 +215,14 @@ TEST_F(ComCtrlsTest, AltAndASpeedButtonsAcceleratorClickIt) {
 class SpeedButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The real pointer away from the form: an earlier test may have left
+        // it where a button shows (hot, whatever the test's own mouse).
+        const POINT away{::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1};
+        test::MoveMouseTo(away);
+        test::PumpUntil([&] {
+            POINT p{};
+            return ::GetCursorPos(&p) && p.x == away.x && p.y == away.y;
+        });
         form = std::make_unique<TForm>(nullptr);
         form->SetBounds(40, 40, 320, 160);
         panel = new TPanel(form.get());

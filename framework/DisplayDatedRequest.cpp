@@ -56,7 +56,7 @@ TDisplayDatedRequest::~TDisplayDatedRequest() { StopWaiting(this); }
 // request carries. The last request ended takes the hook off.
 LRESULT CALLBACK TDisplayDatedRequest::TakenMessage(int code, WPARAM wParam, LPARAM lParam) noexcept {
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
-    if (code == HC_ACTION && wParam == PM_REMOVE && msg && ReportedByTheDisplay(*msg)) {
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg && (ReportedByTheDisplay(*msg) || msg->message == WM_TIMER)) {
         // A request may end others (a copy, as the list changes).
         const std::vector<TDisplayDatedRequest*> waiting = Waiting().Requests;
         const auto& still = Waiting().Requests;
@@ -79,17 +79,27 @@ LRESULT CALLBACK TDisplayDatedRequest::TakenMessage(int code, WPARAM wParam, LPA
 // and again with the next message for the probe, which stays a moment for it.
 // The display's messages of a process whose clock is well ahead are dated
 // well before the request; in another, after it.
+// The probe's timer ends that moment when no message comes at all (a click
+// without a move would otherwise go to the probe).
 void TDisplayDatedRequest::Take(const MSG& msg) {
     constexpr LONG kLittle = 30;  // ms
     constexpr DWORD kMomentMs = 500;
+    if (msg.message == WM_TIMER) {
+        if (probe_ && msg.hwnd == probe_->Handle()) End();
+        return;
+    }
     const HWND capture = ::GetCapture();
     if (probe_ && msg.hwnd != probe_->Handle() && !(capture && msg.hwnd == capture)) {
         if (firstTaken_ && ::GetTickCount() - *firstTaken_ > kMomentMs) End();
         return;
     }
     const LONG sinceMade = LONG(msg.time - created_);
-    if (!firstTaken_ && sinceMade < 0 && sinceMade >= -kLittle) firstTaken_ = ::GetTickCount();
-    else End();
+    if (!firstTaken_ && sinceMade < 0 && sinceMade >= -kLittle) {
+        firstTaken_ = ::GetTickCount();
+        if (probe_) ::SetTimer(probe_->Handle(), 1, kMomentMs, nullptr);
+    } else {
+        End();
+    }
     Make();
 }
 

@@ -27,9 +27,9 @@ public:
     // system's menus' too) the mouse message that the display reports as the
     // pointer enters a window of one pixel shown under it now; while a window
     // holds the pointer, the next one for that window. The window goes as
-    // the request is made (after a second making when the first message may
-    // have been Wine's own, see Take); nothing happens once the object has
-    // gone. Outside Wine nothing is made.
+    // the request is made (when the first message may have been Wine's own,
+    // after a second making or half a second later, see Take); nothing
+    // happens once the object has gone. Outside Wine nothing is made.
     explicit TDisplayDatedRequest(std::function<void()> request);
     ~TDisplayDatedRequest();
     TDisplayDatedRequest(const TDisplayDatedRequest&) = delete;

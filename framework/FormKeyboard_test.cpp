@@ -109,11 +109,6 @@ TEST(FormKeyboardOnTheDisplay, TheActivatedFormHasTheDisplaysFocusHoweverOldTheM
     Application->OnMessage = nullptr;
 }
 
-POINT CentreOf(TWinControl* control) {
-    const RECT r = test::WindowRectOf(control->Handle());
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 // In a process whose clock Wine has put ahead of the display's (as an event
 // handled while the system's tick lagged does on a loaded machine), the
 // display ignores every request for the keyboard dated by a message taken
@@ -148,13 +143,13 @@ TEST(FormKeyboardOnTheDisplay, TheActivatedFormHasTheDisplaysFocusWhenTheClockRu
     const HWND wnd = owner.Handle();
     // The owner takes the display's focus by a click on its edit box: Wine
     // asks for it with the click's time (the show's request was dated now).
-    ASSERT_TRUE(test::RunXTool("mousemove --sync " + test::XAt(CentreOf(edit)) + " click 1")) << "xdotool is missing";
+    ASSERT_TRUE(test::ClickThroughDisplay(edit->Handle())) << "xdotool is missing";
     ASSERT_TRUE(test::PumpUntil([&] { return ::GetForegroundWindow() == wnd && test::XFocusName() == "Keyboard owner"; },
                                 test::kMarkerWaitMs))
         << "the display's focus: " << test::XFocusName();
 
     const auto clickOn = [](TWinControl* control) {
-        return [control] { return test::RunXTool("mousemove --sync " + test::XAt(CentreOf(control)) + " click 1"); };
+        return [control] { return test::ClickThroughDisplay(control->Handle()); };
     };
     const struct {
         const char* How;
@@ -183,7 +178,7 @@ TEST(FormKeyboardOnTheDisplay, TheActivatedFormHasTheDisplaysFocusWhenTheClockRu
             closed = c.Close();
             return true;
         });
-        ASSERT_TRUE(test::RunXTool("mousemove --sync " + test::XAt(CentreOf(open)) + " click 1"));
+        ASSERT_TRUE(test::ClickThroughDisplay(open->Handle()));
         ASSERT_TRUE(test::PumpUntil([&] { return closed; }, 30000)) << "the form did not show";
         EXPECT_EQ(shownFocus, c.Shown->Caption()) << "the display's focus while the form showed";
         test::PumpUntil([&] { return ::GetForegroundWindow() == wnd && test::XFocusName() == "Keyboard owner"; },

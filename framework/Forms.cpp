@@ -575,6 +575,11 @@ void TForm::RememberFocus() {
     if (focus && ::IsChild(handle_, focus)) focusedWindow_ = focus;
 }
 
+void TForm::TakeKeyboard() {
+    SetFocus();  // activates the form; the activation may have placed the focus already
+    if (::GetFocus() == handle_) RestoreFocus();
+}
+
 void TForm::RestoreFocus() {
     // The system's activation puts the focus on the form itself.
     if (::IsIconic(handle_)) return;

@@ -58,6 +58,11 @@ public:
     // then changes nothing; deleting the form first cancels the release.
     void Release();
     void SetVisible(bool visible) override;
+    // Activates the form and gives the keyboard where the form keeps it: to
+    // the control that had it, else the active control, else the first in
+    // tab order; to the form's window itself only when it has none of them
+    // (SetFocus gives it to the form's window).
+    void TakeKeyboard();
     // Shows the form like SetVisible(true) but leaves the active window and
     // the foreground alone (overlays over another form).
     void ShowNoActivate();

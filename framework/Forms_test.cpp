@@ -19,6 +19,7 @@
 #include "framework/Menus.h"
 #include "framework/StdCtrls.h"
 #include "framework/WindowSubclass.h"
+#include "framework/WineHost.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/WaitMarkers.h"
 
@@ -209,6 +210,24 @@ TEST(Forms, AFormActivatedAgainGivesTheFocusBackToTheControlThatHadIt) {
              main.Hide();
              test::PumpPending();
              main.Show();
+         }},
+        // The form given the keyboard (by a window of the form's, such as a
+        // skin's border, handing it on; a press on a skinned title).
+        {"the form given the keyboard", [](TFocusForm& main) { main.TakeKeyboard(); }},
+        {"another window was active, then the form given the keyboard",
+         [](TFocusForm& main) {
+             TForm other(nullptr);
+             other.SetCaption("Other");
+             other.SetBounds(120, 120, 200, 120);
+             other.Show();
+             ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == other.Handle(); }));
+             main.TakeKeyboard();
+             other.Hide();
+         }},
+        {"the keyboard asked for again with no window focused",
+         [](TFocusForm& main) {
+             ::SetFocus(nullptr);
+             RequestKeyboard(main.Handle());
          }},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/StrUtils.h"
+#include "framework/Forms.h"
 #include "framework/Registry.h"
 #include "framework/SysUtils.h"
 
@@ -58,7 +59,15 @@ void RequestKeyboard(HWND window) {
     ::SetForegroundWindow(window);
     const HWND focus = ::GetFocus();
     ::SetFocus(nullptr);
-    ::SetFocus(focus ? focus : window);
+    if (focus) {
+        ::SetFocus(focus);
+        return;
+    }
+    // Nothing had the keyboard: one of our forms gives it where it keeps it.
+    if (auto* form = dynamic_cast<TForm*>(TWinControl::FromHandle(window)); form && form->CanFocus())
+        form->TakeKeyboard();
+    else
+        ::SetFocus(window);
 }
 
 void SendRequestsNow() {

@@ -79,6 +79,13 @@ RECT WindowRectOf(HWND wnd) {
     return r;
 }
 
+POINT CentreOf(HWND wnd) {
+    const RECT r = WindowRectOf(wnd);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+bool ClickThroughDisplay(HWND wnd) { return RunXTool("mousemove --sync " + XAt(CentreOf(wnd)) + " click 1"); }
+
 void InputText(const std::string& text) {
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);

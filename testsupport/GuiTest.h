@@ -45,8 +45,12 @@ void InputText(const std::string& text);
 // A screen point as xdotool's arguments take it: "x y".
 std::string XAt(int x, int y);
 inline std::string XAt(POINT p) { return XAt(p.x, p.y); }
-// A window's rectangle on the screen.
+// A window's rectangle on the screen, and the point in its middle.
 RECT WindowRectOf(HWND wnd);
+POINT CentreOf(HWND wnd);
+// A click as a hand makes it: the pointer moved through the display to the
+// middle of the window, then the left button. False: xdotool is missing.
+bool ClickThroughDisplay(HWND wnd);
 // Writes 24-bit BMP data (bottom-up rows, each padded to 4 bytes) as a file.
 bool WriteBmpFile(const std::string& path, int width, int height, const void* bits);
 // Writes what the screen shows inside a rectangle of screen coordinates as a

@@ -3,7 +3,10 @@
 
 #include "base/Exception.h"
 #include "base/WinText.h"
+#include "framework/Controls.h"
 #include "testsupport/WindowManagerRun.h"
+
+#include <stdexcept>
 
 namespace ad::test {
 
@@ -47,6 +50,59 @@ void ForegroundTrace::Read() {
 
 void ForegroundTrace::Add(const std::string& what) {
     const std::lock_guard<std::mutex> lock(mutex_);
+    text_ += Format("\n  %5u ms ", static_cast<unsigned>(::GetTickCount() - start_)) + what;
+}
+
+namespace {
+
+thread_local FocusMessageTrace* traced = nullptr;
+
+// A window of ours by its control's name where it has one.
+std::string NamedWho(HWND wnd) {
+    if (TWinControl* control = TWinControl::FromHandle(wnd); control && !control->Name.empty())
+        return control->Name;
+    return WindowWho(wnd);
+}
+
+}  // namespace
+
+FocusMessageTrace::FocusMessageTrace() : start_(::GetTickCount()) {
+    if (traced) throw std::logic_error("one focus message trace at a time");
+    traced = this;
+    hook_ = ::SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, ::GetCurrentThreadId());
+}
+
+FocusMessageTrace::~FocusMessageTrace() {
+    if (hook_) ::UnhookWindowsHookEx(hook_);
+    traced = nullptr;
+}
+
+LRESULT CALLBACK FocusMessageTrace::Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && traced) try {
+            const auto& m = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+            const auto other = [&] { return NamedWho(reinterpret_cast<HWND>(m.wParam)); };
+            switch (m.message) {
+                case WM_ACTIVATEAPP:
+                    traced->Add(NamedWho(m.hwnd) + (m.wParam ? ": the application active" : ": the application inactive"));
+                    break;
+                case WM_ACTIVATE: {
+                    static const char* const states[] = {"inactive", "active", "active by a click"};
+                    const unsigned state = LOWORD(m.wParam);
+                    traced->Add(NamedWho(m.hwnd) + ": " + (state < 3 ? states[state] : "?") +
+                                ", the other: " + NamedWho(reinterpret_cast<HWND>(m.lParam)));
+                    break;
+                }
+                case WM_SETFOCUS: traced->Add(NamedWho(m.hwnd) + ": the focus, from " + other()); break;
+                case WM_KILLFOCUS: traced->Add(NamedWho(m.hwnd) + ": loses the focus to " + other()); break;
+                default: break;
+            }
+        } catch (...) {
+            // A lost line of the trace; the message goes on.
+        }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void FocusMessageTrace::Add(const std::string& what) {
     text_ += Format("\n  %5u ms ", static_cast<unsigned>(::GetTickCount() - start_)) + what;
 }
 

@@ -1,6 +1,7 @@
 // Where the keyboard is and has been, for a failure's message: Wine's
-// foreground window and the display's focus now, and the foreground's
-// changes with their times, read on a thread of its own.
+// foreground window and the display's focus now, the foreground's changes
+// with their times (read on a thread of its own), and the activation and
+// focus messages the thread's windows were sent.
 #pragma once
 
 #include <windows.h>
@@ -39,6 +40,27 @@ private:
     std::mutex mutex_;
     std::string text_;
     std::thread reader_;
+};
+
+// The activation and focus messages (WM_ACTIVATEAPP, WM_ACTIVATE,
+// WM_SETFOCUS, WM_KILLFOCUS) sent to the calling thread's windows while the
+// object lives, with the milliseconds since it began. One at a time per thread.
+class FocusMessageTrace {
+public:
+    FocusMessageTrace();
+    ~FocusMessageTrace();
+    FocusMessageTrace(const FocusMessageTrace&) = delete;
+    FocusMessageTrace& operator=(const FocusMessageTrace&) = delete;
+    void Mark(const std::string& what) { Add(what); }
+    const std::string& Text() const { return text_; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+    void Add(const std::string& what);
+
+    const DWORD start_;
+    std::string text_;
+    HHOOK hook_ = nullptr;
 };
 
 }  // namespace ad::test

@@ -542,9 +542,15 @@ TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
     TfrmAppdeck& f = Open(3);
     ClickCategory("Tools");
     ClickRow(0);
+    // The key goes where the display's focus is: the window manager puts it
+    // on the form as it handles the click.
+    test::PumpUntil([&] { return test::XFocusName() == f.Caption(); }, test::kMarkerWaitMs);
+    ASSERT_EQ(test::XFocusName(), f.Caption()) << "the display's focus before Enter";
     test::ForegroundTrace trace;
     Key(VK_RETURN);
-    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 10000))
+        << Place() << "; the focus: " << FocusName() << "; " << test::KeyboardWho() << "; programs running: "
+        << test::ChildProcessesNamed(L"echoargs.exe").size() << trace.Text();
     trace.Mark("the program started");
     std::vector<OwnedKernelHandle> program = test::ChildProcessesNamed(L"echoargs.exe");
     ASSERT_EQ(program.size(), 1u);

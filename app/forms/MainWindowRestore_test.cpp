@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/testkit/DisplayInput_test.h"
 #include "app/forms/TfrmAppdeck.h"
 #include "base/WinText.h"
 #include "framework/SysUtils.h"
@@ -82,7 +81,7 @@ TEST(MainWindowRestore, RestoredFromItsMinimisedStubEveryPartShowsItsFreshPaint)
     ::GetWindowRect(p->BorderForm()->Handle(), &image);
     const TRect& min = p->Captions().Element(skin::forms::ceMin).Rect;
     const POINT glyph{image.left + (min.Left + min.Right) / 2, image.top + (min.Top + min.Bottom) / 2};
-    ASSERT_TRUE(test::RunXTool("mousemove " + test::DisplayPoint(glyph) + " click 1")) << "xdotool is missing: scripts/test.sh installs it";
+    ASSERT_TRUE(test::RunXTool("mousemove " + test::XAt(glyph) + " click 1")) << "xdotool is missing: scripts/test.sh installs it";
     ASSERT_TRUE(test::PumpUntil([&] { return ::IsIconic(f.Handle()) != FALSE; }, 5000));
     // The stub painted and at its place on the display: this thread's
     // requests have gone to the X server before xdotool's clicks.
@@ -92,8 +91,8 @@ TEST(MainWindowRestore, RestoredFromItsMinimisedStubEveryPartShowsItsFreshPaint)
     RECT stub{};
     ::GetWindowRect(f.Handle(), &stub);
     const POINT middle{(stub.left + stub.right) / 2, (stub.top + stub.bottom) / 2};
-    ASSERT_TRUE(test::RunXTool("mousemove " + test::DisplayPoint(middle) + " click --repeat 2 --delay 80 1"));
-    ASSERT_TRUE(test::PumpUntil([&] { return !::IsIconic(f.Handle()); }, 5000)) << "stub at " << test::DisplayPoint(middle);
+    ASSERT_TRUE(test::RunXTool("mousemove " + test::XAt(middle) + " click --repeat 2 --delay 80 1"));
+    ASSERT_TRUE(test::PumpUntil([&] { return !::IsIconic(f.Handle()); }, 5000)) << "stub at " << test::XAt(middle);
     // What the restore painted is read once nothing waits to be painted.
     ASSERT_TRUE(test::PumpUntilPainted(f.Handle())) << "the restore's paints did not end";
     test::SaveScreenshot(f.Handle(), "frmAppdeck-restored.bmp");

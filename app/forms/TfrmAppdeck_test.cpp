@@ -2647,6 +2647,7 @@ TEST_F(MainWindowTest, TheKeysGoWhereTheUserLeftThemWhenAModalWindowCloses) {
     ASSERT_EQ(f.lstCat->ItemIndex(), 0);
     ASSERT_EQ(::GetFocus(), f.lstCat->Handle());
 
+    test::FocusMessageTrace focusTrace;
     {  // About closes with Esc.
         test::WhileModal escAbout([] {
             if (!test::WhileModal::ActiveForm<TfrmADAbout>()) return false;
@@ -2655,9 +2656,10 @@ TEST_F(MainWindowTest, TheKeysGoWhereTheUserLeftThemWhenAModalWindowCloses) {
         });
         f.btnAbout->Click();
     }
+    focusTrace.Mark("About's modal loop ended");
     EXPECT_EQ(f.FindComponent("frmADAbout"), nullptr) << "About closed";
     EXPECT_EQ(::GetFocus(), f.lstCat->Handle()) << "the focus: " << test::WindowWho(::GetFocus()) << "; "
-                                                << test::KeyboardWho();
+                                                << test::KeyboardWho() << "; the messages:" << focusTrace.Text();
     test::PostKey(::GetFocus(), VK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return f.lstCat->ItemIndex() == 1; }, 2000)) << "Down moves in the list";
     WaitForScan();
@@ -2699,7 +2701,9 @@ TEST_F(MainWindowTest, TheKeysGoWhereTheUserLeftThemWhenAModalWindowCloses) {
                 return true;
         }
     });
+    focusTrace.Mark("Settings opens");
     f.btnSettings->Click();
+    focusTrace.Mark("Settings' modal loop ended");
     EXPECT_EQ(f.FindComponent("frmADSet"), nullptr) << "Settings closed";
     EXPECT_TRUE(seen.opened);
     EXPECT_TRUE(seen.closedByEnter);
@@ -2708,7 +2712,7 @@ TEST_F(MainWindowTest, TheKeysGoWhereTheUserLeftThemWhenAModalWindowCloses) {
     EXPECT_TRUE(seen.closedByEsc);
     EXPECT_TRUE(seen.openAfterEsc) << "Esc closed the list and left the dialog open";
     EXPECT_EQ(::GetFocus(), f.lstCat->Handle()) << "the focus: " << test::WindowWho(::GetFocus()) << "; "
-                                                << test::KeyboardWho();
+                                                << test::KeyboardWho() << "; the messages:" << focusTrace.Text();
     test::PostKey(::GetFocus(), VK_DOWN);
     EXPECT_TRUE(test::PumpUntil([&] { return f.lstCat->ItemIndex() == 2; }, 2000));
     WaitForScan();

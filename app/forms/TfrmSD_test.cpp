@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "app/Catalogue.h"
-#include "app/testkit/DisplayInput_test.h"
 #include "app/testkit/FakeLauncherHost_test.h"
 #include "app/testkit/MainWindowTestSupport.h"
 #include "app/testkit/ProgramSkinTestKit.h"

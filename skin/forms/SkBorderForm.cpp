@@ -792,7 +792,7 @@ bool TSkBorderForm::HandleMessage(TMessage& m) {
         }
         case WM_SETFOCUS:
             if (TForm* form = owner_.OwnerForm()) {
-                if (form->Showing() && form->Enabled()) ::SetFocus(ownerWnd);
+                if (form->Showing() && form->CanFocus()) form->TakeKeyboard();
             } else if (::IsWindowVisible(ownerWnd) && ::IsWindowEnabled(ownerWnd)) {
                 ::SetFocus(ownerWnd);
             }

@@ -428,6 +428,36 @@ TEST(SkBorderForm, TheFirstShowMakesTheBorderWindowOnceAndHandsItOneImage) {
     }
 }
 
+// The border window activated (the system picks it, the window just above
+// the form, as a dialog over the form hides) or given the keyboard hands the
+// keyboard on to the form's control that had it, not to the form itself.
+TEST(SkBorderForm, TheBorderWindowGivenTheKeyboardHandsItToTheFormsControl) {
+    const struct {
+        const char* how;
+        void (*give)(HWND border);
+    } cases[] = {
+        {"activated", [](HWND border) { ::SetActiveWindow(border); }},
+        {"given the focus", [](HWND border) { ::SetFocus(border); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TBorderedForm f;
+        ASSERT_NE(f.bwnd, nullptr);
+        auto* edit = new TEdit(f.form.get());
+        edit->SetParent(f.form.get());
+        edit->SetBounds(10, 10, 100, 24);
+        auto* button = new TButton(f.form.get());
+        button->SetParent(f.form.get());
+        button->SetBounds(10, 50, 75, 25);
+        ASSERT_TRUE(ad::test::PumpUntil([&] { return ::GetActiveWindow() == f.wnd; }));
+        edit->SetFocus();
+        c.give(f.bwnd);
+        ad::test::PumpPending();
+        EXPECT_EQ(::GetActiveWindow(), f.wnd);
+        EXPECT_EQ(::GetFocus(), edit->Handle());
+    }
+}
+
 // The border window, like every overlay, shows no icon anywhere: it takes
 // none, not even one given to it (handing one to the system converts it).
 TEST(SkBorderForm, TheOverlayTakesNoIcon) {

@@ -244,7 +244,12 @@ void TSkMovesPart::BeginMove() {
         owner_.SetFormActive(1);
         if (owner_.SkinData) owner_.SkinData->BgChanged = true;
     }
-    if (HWND wnd = owner_.Wnd(); wnd && ::IsWindowEnabled(wnd) && ::IsWindowVisible(wnd)) ::SetFocus(wnd);
+    // The form is activated with the keyboard where it keeps it (a form's
+    // focus stays on its control through a move).
+    if (HWND wnd = owner_.Wnd(); wnd && ::IsWindowEnabled(wnd) && ::IsWindowVisible(wnd)) {
+        if (TForm* form = owner_.OwnerForm(); form && form->CanFocus()) form->TakeKeyboard();
+        else ::SetFocus(wnd);
+    }
     StartBlendOnMoving(true);
 }
 
