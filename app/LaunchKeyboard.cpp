@@ -42,7 +42,14 @@ void TLaunchKeyboard::GiveBack(TWinControl* from) {
     const HWND foreground = ::GetForegroundWindow();
     if (foreground == self) {
         const HWND focus = ::GetFocus();
-        if (focus && focus != self && ::IsChild(self, focus)) return;
+        if (focus && focus != self && ::IsChild(self, focus)) {
+            // Back in the system's view (the launched program's window went
+            // and the system activated ours): the display's focus followed
+            // a request dated by the message then handled, which a process
+            // whose clock runs ahead has ignored. Made again with its time.
+            ActiveKeyboardDatedByTheDisplay();
+            return;
+        }
     } else if (foreground) {
         DWORD process = 0;
         ::GetWindowThreadProcessId(foreground, &process);

@@ -1100,13 +1100,20 @@ void FrameStacksAndActivatesWithItsForm(TFormBorderStyle style) {
     EXPECT_EQ(dragged.top - before.top, 40) << "the drag ends where the button is let go";
 
     const POINT moved{freeTitle.x + 60, freeTitle.y + 40}, away{moved.x + 120, moved.y + 90};
+    DWORD lastClick = 0;
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE("a click on the title, then the pointer away, " + std::to_string(i + 1));
+        // Apart from the last click by more than the double-click time: two
+        // clicks at one point of a sizeable form's title within it make a
+        // double click there, which maximises the form.
+        if (lastClick)
+            ad::test::PumpUntil([&] { return ::GetTickCount() - lastClick > ::GetDoubleClickTime(); }, kWaitMs);
         // Until the move away (still over the form) has reached the program
         // and the window manager's last answer has been handled.
         marks.Clear();
         RunXToolToEnd("mousemove " + XAt(moved.x, moved.y) + " click 1 sleep 0.3 mousemove " + XAt(away));
         marks.WaitSeen(away, "away from the title");
+        lastClick = ::GetTickCount();  // the click came before the move away
         WaitWindowManagersAnswer(wnd);
         const RECT now = ad::test::WindowRectOf(wnd);
         EXPECT_EQ(now.left, dragged.left);
