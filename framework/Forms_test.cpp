@@ -178,6 +178,17 @@ public:
     TButton* last;
 };
 
+// Another form shown and active while act runs; hidden after.
+void WhileAnotherFormIsActive(const std::function<void()>& act) {
+    TForm other(nullptr);
+    other.SetCaption("Other");
+    other.SetBounds(120, 120, 200, 120);
+    other.Show();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == other.Handle(); }));
+    act();
+    other.Hide();
+}
+
 TEST(Forms, AFormActivatedAgainGivesTheFocusBackToTheControlThatHadIt) {
     struct Case {
         const char* name;
@@ -196,15 +207,7 @@ TEST(Forms, AFormActivatedAgainGivesTheFocusBackToTheControlThatHadIt) {
              EXPECT_EQ(Application->MessageBox("Remove the entry?", "Focus", MB_OKCANCEL), IDOK);
          }},
         {"another window was active",
-         [](TFocusForm& main) {
-             TForm other(nullptr);
-             other.SetCaption("Other");
-             other.SetBounds(120, 120, 200, 120);
-             other.Show();
-             ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == other.Handle(); }));
-             ::SetActiveWindow(main.Handle());
-             other.Hide();
-         }},
+         [](TFocusForm& main) { WhileAnotherFormIsActive([&] { ::SetActiveWindow(main.Handle()); }); }},
         {"hidden and shown again (the tray)",
          [](TFocusForm& main) {
              main.Hide();
@@ -215,15 +218,7 @@ TEST(Forms, AFormActivatedAgainGivesTheFocusBackToTheControlThatHadIt) {
         // skin's border, handing it on; a press on a skinned title).
         {"the form given the keyboard", [](TFocusForm& main) { main.TakeKeyboard(); }},
         {"another window was active, then the form given the keyboard",
-         [](TFocusForm& main) {
-             TForm other(nullptr);
-             other.SetCaption("Other");
-             other.SetBounds(120, 120, 200, 120);
-             other.Show();
-             ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == other.Handle(); }));
-             main.TakeKeyboard();
-             other.Hide();
-         }},
+         [](TFocusForm& main) { WhileAnotherFormIsActive([&] { main.TakeKeyboard(); }); }},
         {"the keyboard asked for again with no window focused",
          [](TFocusForm& main) {
              ::SetFocus(nullptr);
