@@ -10,6 +10,15 @@
 
 namespace ad::test {
 
+namespace {
+
+// A line of a trace: the milliseconds since it began, then what happened.
+std::string TimedLine(DWORD start, const std::string& what) {
+    return Format("\n  %5u ms ", static_cast<unsigned>(::GetTickCount() - start)) + what;
+}
+
+}  // namespace
+
 std::string WindowWho(HWND wnd) {
     if (!wnd) return "no window";
     if (wnd == ::GetDesktopWindow()) return "the desktop";
@@ -50,7 +59,7 @@ void ForegroundTrace::Read() {
 
 void ForegroundTrace::Add(const std::string& what) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    text_ += Format("\n  %5u ms ", static_cast<unsigned>(::GetTickCount() - start_)) + what;
+    text_ += TimedLine(start_, what);
 }
 
 namespace {
@@ -69,11 +78,11 @@ std::string NamedWho(HWND wnd) {
 FocusMessageTrace::FocusMessageTrace() : start_(::GetTickCount()) {
     if (traced) throw std::logic_error("one focus message trace at a time");
     traced = this;
-    hook_ = ::SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, ::GetCurrentThreadId());
+    hook_.Reset(::SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, ::GetCurrentThreadId()));
 }
 
 FocusMessageTrace::~FocusMessageTrace() {
-    if (hook_) ::UnhookWindowsHookEx(hook_);
+    hook_.Reset();
     traced = nullptr;
 }
 
@@ -102,8 +111,6 @@ LRESULT CALLBACK FocusMessageTrace::Hook(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-void FocusMessageTrace::Add(const std::string& what) {
-    text_ += Format("\n  %5u ms ", static_cast<unsigned>(::GetTickCount() - start_)) + what;
-}
+void FocusMessageTrace::Add(const std::string& what) { text_ += TimedLine(start_, what); }
 
 }  // namespace ad::test

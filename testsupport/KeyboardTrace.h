@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "framework/Handles.h"
+
 namespace ad::test {
 
 // Who a window is: none, the desktop (under Wine: a program outside Wine),
@@ -60,7 +62,7 @@ private:
 
     const DWORD start_;
     std::string text_;
-    HHOOK hook_ = nullptr;
+    OwnedHook hook_;
 };
 
 }  // namespace ad::test
