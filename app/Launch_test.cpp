@@ -19,6 +19,7 @@
 #include "framework/SysUtils.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TestUtils.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad {
 namespace {
@@ -27,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 // Waits until the file can be read with something in it: right after the
 // program's rename the name can exist a moment before it can be opened.
-bool WaitForFile(const std::string& file, int timeoutMs = 10000) {
+bool WaitForFile(const std::string& file, unsigned timeoutMs = test::kProgramWaitMs) {
     auto start = Clock::now();
     while (test::ReadFileBytes(file).empty()) {
         if (Clock::now() - start > std::chrono::milliseconds(timeoutMs)) return false;

@@ -178,10 +178,26 @@ TEST_F(SWSystemRun, WithoutWaitReturnsAtOnce) {
     RunProcess("", Quoted(Exe()) + " --out=" + Quoted(out) + Format(" --sleep=%d", sleepMs), false);
     EXPECT_LT(MsSince(start), sleepMs);
     const std::vector<OwnedKernelHandle> program = test::ChildProcessesNamed(L"echoargs.exe");
-    EXPECT_TRUE(WaitForFile(out, 10000));
+    EXPECT_TRUE(WaitForFile(out, static_cast<int>(test::kProgramWaitMs)));
     // The program has ended before its folder is removed.
     EXPECT_EQ(program.size(), 1u);
     EXPECT_TRUE(test::WaitForProcessesToEnd(program));
+}
+
+// What a test that failed leaves running (here a program that would sleep a
+// minute) is ended after it, its console host too: nothing of it shows over
+// the windows of the tests after it.
+TEST_F(SWSystemRun, WhatATestLeftRunningIsEndedAfterIt) {
+    const std::vector<DWORD> before = test::RunningProcessIds();
+    RunProcess("", Quoted(Exe()) + " --out=" + Quoted(dir_.File("left.txt")) + " --sleep=60000", false);
+    const std::vector<OwnedKernelHandle> program = test::ChildProcessesNamed(L"echoargs.exe");
+    ASSERT_EQ(program.size(), 1u);
+    std::string left;
+    EXPECT_FALSE(test::PumpUntilLaunchedProgramsEnd(before, 500, &left));
+    EXPECT_NE(left.find("echoargs.exe"), std::string::npos) << left;
+    EXPECT_TRUE(test::EndLaunchedPrograms(before));
+    EXPECT_TRUE(test::WaitForProcessesToEnd(program, 0));
+    EXPECT_TRUE(test::PumpUntilLaunchedProgramsEnd(before, test::kMarkerWaitMs, &left)) << left;
 }
 
 TEST_F(SWSystemRun, MissingProgramRaisesTheSystemError) {

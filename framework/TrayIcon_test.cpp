@@ -20,6 +20,7 @@
 #include "framework/WindowSubclass.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/KeyboardTrace.h"
+#include "testsupport/WaitMarkers.h"
 #include "testsupport/WindowManagerRun.h"
 
 namespace ad {
@@ -582,7 +583,8 @@ struct TNotepad {
             OwnedKernelHandle thread(started.hThread);
             process.Reset(started.hProcess);
             ad::test::PumpUntil(
-                [&] { return (window = ::FindWindowW(L"Notepad", nullptr)) && ::IsWindowVisible(window); }, 15000);
+                [&] { return (window = ::FindWindowW(L"Notepad", nullptr)) && ::IsWindowVisible(window); },
+                test::kProgramWaitMs);
         }
         if (windowManager) DeleteRegistryKey(HKEY_CURRENT_USER, settings);
         if (!window) return;

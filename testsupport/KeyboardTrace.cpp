@@ -26,7 +26,8 @@ std::string WindowWho(HWND wnd) {
     ::GetClassNameW(wnd, name, 64);
     DWORD process = 0;
     ::GetWindowThreadProcessId(wnd, &process);
-    return "a " + Narrow(name) + (process == ::GetCurrentProcessId() ? " of ours" : " of another process");
+    return "a " + Narrow(name) +
+           (process == ::GetCurrentProcessId() ? " of ours" : " of process " + std::to_string(process));
 }
 
 std::string KeyboardWho() {

@@ -5,7 +5,7 @@
 // (testsupport/crash). A test entry that runs a share of the tests (GoogleTest's
 // sharding variables) keeps them from the programs its tests start: a copy of
 // the test program run for one test must run that test. After each test, the
-// programs it launched have ended before the next test begins.
+// programs it launched have ended, or are ended, before the next test begins.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -33,14 +33,16 @@ class TForgetShards : public ::testing::EmptyTestEventListener {
 // Waits after each test until the programs it launched have ended and their
 // console windows gone: one that shows late would take the foreground from
 // the next test's window (seen as a form inactive after its first show, and
-// as a click that activated a form and so reloaded its list).
+// as a click that activated a form and so reloaded its list). What is still
+// running after the bound (a test that failed) is ended.
 class TLaunchedProgramsEnd : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { before_ = ad::test::RunningProcessIds(); }
     void OnTestEnd(const ::testing::TestInfo& test) override {
         std::string left;
         if (ad::test::PumpUntilLaunchedProgramsEnd(before_, ad::test::kMarkerWaitMs, &left)) return;
-        std::fprintf(stderr, "%s.%s left running after %u ms: %s\n", test.test_suite_name(), test.name(),
-                     ad::test::kMarkerWaitMs, left.c_str());
+        const bool ended = ad::test::EndLaunchedPrograms(before_);
+        std::fprintf(stderr, "%s.%s left running after %u ms: %s (%s)\n", test.test_suite_name(), test.name(),
+                     ad::test::kMarkerWaitMs, left.c_str(), ended ? "ended now" : "still running");
     }
     std::vector<DWORD> before_;
 };

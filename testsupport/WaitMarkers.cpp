@@ -190,21 +190,28 @@ bool WineHelper(const wchar_t* exeName) {
     return ::_wcsicmp(exeName, L"explorer.exe") == 0 || ::_wcsicmp(exeName, L"winemenubuilder.exe") == 0;
 }
 
-// The names of the programs ours that still run, but those named, and of the
-// console hosts that started since: a console program's console host (whose
-// window shows its console) can outlive the program that started it, and its
-// window can show after that program has ended.
-std::string RunningChildren(const std::vector<DWORD>& before) {
-    std::string names;
+// The programs ours that still run, but those named, and the console hosts
+// that started since: a console program's console host (whose window shows
+// its console) can outlive the program that started it, and its window can
+// show after that program has ended.
+std::vector<PROCESSENTRY32W> RunningChildren(const std::vector<DWORD>& before) {
+    std::vector<PROCESSENTRY32W> running;
     ForEachListedProcess([&](const PROCESSENTRY32W& entry, bool ours) {
         if (std::find(before.begin(), before.end(), entry.th32ProcessID) != before.end() || WineHelper(entry.szExeFile))
             return;
         if (!ours && ::_wcsicmp(entry.szExeFile, L"conhost.exe") != 0) return;
-        if (!Runs(entry.th32ProcessID)) return;
+        if (Runs(entry.th32ProcessID)) running.push_back(entry);
+    });
+    return running;
+}
+
+std::string NamesOf(const std::vector<PROCESSENTRY32W>& processes) {
+    std::string names;
+    for (const PROCESSENTRY32W& entry : processes) {
         char name[MAX_PATH] = {};
         ::WideCharToMultiByte(CP_UTF8, 0, entry.szExeFile, -1, name, MAX_PATH, nullptr, nullptr);
         names += (names.empty() ? "" : ", ") + std::string(name);
-    });
+    }
     return names;
 }
 
@@ -223,7 +230,7 @@ bool PumpUntilLaunchedProgramsEnd(const std::vector<DWORD>& before, unsigned tim
     bool console = false;
     const bool ended = PumpUntil(
         [&] {
-            running = RunningChildren(before);
+            running = NamesOf(RunningChildren(before));
             const HWND window = ::FindWindowW(L"WineConsoleClass", nullptr);
             console = window && ::IsWindowVisible(window);
             return running.empty() && !console;
@@ -231,6 +238,17 @@ bool PumpUntilLaunchedProgramsEnd(const std::vector<DWORD>& before, unsigned tim
         timeoutMs);
     if (left) *left = running + (console ? (running.empty() ? "" : ", ") + std::string("a console window") : "");
     return ended;
+}
+
+bool EndLaunchedPrograms(const std::vector<DWORD>& before, unsigned timeoutMs) {
+    std::vector<OwnedKernelHandle> ending;
+    for (const PROCESSENTRY32W& entry : RunningChildren(before)) {
+        OwnedKernelHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
+        if (!process) continue;
+        ::TerminateProcess(process.Get(), 1);
+        ending.push_back(std::move(process));
+    }
+    return WaitForProcessesToEnd(ending, timeoutMs);
 }
 
 bool WaitForProcessesToEnd(const std::vector<OwnedKernelHandle>& processes, unsigned timeoutMs) {

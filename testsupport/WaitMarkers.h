@@ -17,6 +17,10 @@
 namespace ad::test {
 
 constexpr unsigned kMarkerWaitMs = 10000;
+// The bound for a program a test starts to show its window, write its file or
+// end: Wine starts a new process in seconds on a loaded machine (8.7 s seen
+// on two cores beside other test programs).
+constexpr unsigned kProgramWaitMs = 30000;
 
 // A message posted to a window of this thread has come back: what was sent
 // to the thread or posted for it before has been handled (the system hands
@@ -69,6 +73,12 @@ std::vector<DWORD> RunningProcessIds();
 // late. False after the bound, with what is left (program names, "a console
 // window").
 bool PumpUntilLaunchedProgramsEnd(const std::vector<DWORD>& before, unsigned timeoutMs, std::string* left = nullptr);
+
+// Ends, as the system's task list would, what PumpUntilLaunchedProgramsEnd
+// waits for, and waits (without pumping) until it has ended: a program a
+// failed test left must not show over the windows of the tests after it.
+// False when one still runs after the bound.
+bool EndLaunchedPrograms(const std::vector<DWORD>& before, unsigned timeoutMs = kMarkerWaitMs);
 
 // Waits (without pumping) until each process has ended; false when one
 // still runs after the bound.

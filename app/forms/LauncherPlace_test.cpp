@@ -173,7 +173,7 @@ protected:
         RemoveFile(Launched());
         const bool enabled = form->button5->Enabled();
         ClickMiddle(form->button5);
-        test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, enabled ? 10000 : 1000);
+        test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, enabled ? test::kProgramWaitMs : 1000u);
         const std::string text = test::ReadFileBytes(Launched());
         const size_t at = text.rfind("arg=");
         if (at != std::string::npos) return Trim(text.substr(at + 4));
@@ -340,10 +340,21 @@ void LauncherPlace::KeyboardComesBackWhenTheLaunchedProgramCloses() {
         test::PumpUntil([&] {
             editor = ::FindWindowW(L"Notepad", nullptr);
             return editor && ::GetForegroundWindow() == editor;
-        }, 10000);
+        }, test::kProgramWaitMs);
         return editor;
     };
     test::ForegroundTrace trace;
+    // Each way the launcher starts a program marks the trace as it is taken.
+    const auto marked = [&trace](auto& event, const std::string& what) {
+        event = [&trace, what, taken = event](auto&&... arguments) {
+            trace.Mark(what);
+            taken(arguments...);
+        };
+    };
+    marked(f.button5->OnClick, "the toolbar's Launch clicked");
+    marked(dynamic_cast<TButton*>(f.FindComponent("run1"))->OnClick, "view 1's Launch clicked");
+    marked(f.lv2->OnKeyPress, "a character in the list");
+    marked(f.lv2->OnDblClick, "a double click in the list");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         trace.Mark(c.how);
@@ -361,7 +372,7 @@ void LauncherPlace::KeyboardComesBackWhenTheLaunchedProgramCloses() {
         ::GetWindowThreadProcessId(editor, &id);
         OwnedKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, id));
         ::PostMessageW(editor, WM_CLOSE, 0, 0);
-        ASSERT_TRUE(test::PumpUntil([&] { return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0; }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0; }, test::kProgramWaitMs));
         const auto keyboardBack = [&] {
             return ::GetForegroundWindow() == f.Handle() && ::GetFocus() == from->Handle();
         };
@@ -381,7 +392,7 @@ void LauncherPlace::KeyboardComesBackWhenTheLaunchedProgramCloses() {
             editor = launched();
             ASSERT_TRUE(editor) << "Enter on the Launch button started nothing; " << test::KeyboardWho() << trace.Text();
             ::PostMessageW(editor, WM_CLOSE, 0, 0);
-            test::PumpUntil([] { return !::FindWindowW(L"Notepad", nullptr); }, 10000);
+            test::PumpUntil([] { return !::FindWindowW(L"Notepad", nullptr); }, test::kProgramWaitMs);
             // Back again before the next case's keys: sent while the
             // program's window still had them, they would reach no view.
             EXPECT_TRUE(test::PumpUntil(keyboardBack, test::kMarkerWaitMs)) << "after the second launch";
@@ -523,7 +534,7 @@ TEST_F(LauncherPlace, TheKeyboardComesBackAfterAConsoleProgramEveryTime) {
         ClickRow(0);
         RemoveFile(Launched());
         Key(VK_RETURN);
-        ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, test::kProgramWaitMs));
         ASSERT_TRUE(test::WaitForProcessesToEnd(test::ChildProcessesNamed(L"echoargs.exe")))
             << "the program did not end";
         keyboardBack();
@@ -548,7 +559,7 @@ TEST_F(LauncherPlace, TheKeyboardStaysWhereTheUserTookItWhileTheProgramRan) {
     ASSERT_EQ(test::XFocusName(), f.Caption()) << "the display's focus before Enter";
     test::ForegroundTrace trace;
     Key(VK_RETURN);
-    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 10000))
+    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, test::kProgramWaitMs))
         << Place() << "; the focus: " << FocusName() << "; " << test::KeyboardWho() << "; programs running: "
         << test::ChildProcessesNamed(L"echoargs.exe").size() << trace.Text();
     trace.Mark("the program started");
@@ -716,7 +727,7 @@ TEST_F(LauncherPlace, TheKeptProgramNeverOverridesTheUsersChoiceDuringTheScan) {
         RemoveFile(Launched());
         f.lv2->SetFocus();
         Key(VK_RETURN);
-        test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, 5000);
+        test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, test::kProgramWaitMs);
         const std::string written = test::ReadFileBytes(Launched());
         const size_t at = written.rfind("arg=");
         return at == std::string::npos ? "nothing started; " + test::KeyboardWho() : Trim(written.substr(at + 4));

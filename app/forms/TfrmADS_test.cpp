@@ -20,6 +20,7 @@
 #include "framework/SysUtils.h"
 #include "testsupport/GuiTest.h"
 #include "testsupport/TestUtils.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad {
 namespace {
@@ -255,7 +256,7 @@ TEST_F(SearchWindowTest, AHitWithAnEnvironmentVariableLaunchesTheResolvedFile) {
     SelectRow(0);
     f.run1->Click();
     EXPECT_EQ(f.run1->HelpKeyword, Exe());
-    EXPECT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, 10000));
+    EXPECT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, test::kProgramWaitMs));
     ::SetEnvironmentVariableW(L"APPDECK_SEARCH_BIN", nullptr);
 }
 
@@ -281,7 +282,7 @@ TEST_F(SearchWindowTest, TheSelectedRowFillsTheDetailPaneAndLaunchesWithItsParam
     // Launching completes the target with the base folder and keeps it.
     f.run1->Click();
     EXPECT_EQ(f.run1->HelpKeyword, Exe());
-    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, test::kProgramWaitMs));
     auto lines = OutputLines(out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(AsciiSameText(IncludeTrailingPathDelimiter(lines[0].substr(4)), base.File("bin\\"))) << lines[0];
@@ -297,7 +298,7 @@ TEST_F(SearchWindowTest, TheSelectedRowFillsTheDetailPaneAndLaunchesWithItsParam
         } else {
             ::SendMessageW(f.SDGrid->Handle(), WM_KEYDOWN, VK_RETURN, 0);
         }
-        EXPECT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, 10000)) << way;
+        EXPECT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, test::kProgramWaitMs)) << way;
     }
 
     // A new search empties the pane.
@@ -336,7 +337,7 @@ TEST_F(SearchWindowTest, AShortcutIsStartedElevatedWhenTheMainWindowAsksForIt) {
         EXPECT_TRUE(AsciiSameText(IncludeTrailingPathDelimiter(GetCurrentDir()), expected)) << elevated;
         // Wine's shell has no "runas" verb for shortcuts: only the plain open starts one here.
         if (!elevated) {
-            EXPECT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, 10000));
+            EXPECT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, test::kProgramWaitMs));
         }
     }
 }

@@ -640,7 +640,7 @@ TEST_F(MainWindowTest, ALaunchStartsTheProgramInItsFolderThenAppliesTheAfterLaun
     ASSERT_TRUE(f.ViewOne->run[0]->Visible());
     EXPECT_EQ(f.ViewOne->run[0]->HelpKeyword, exe);  // relative location completed with the program's folder
     ::SendMessageW(f.ViewOne->run[0]->Handle(), BM_CLICK, 0, 0);
-    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, test::kProgramWaitMs));
     std::string text = test::ReadFileBytes(out);
     EXPECT_NE(text.find("cwd=" + ExcludeTrailingPathDelimiter(base.File("tools"))), std::string::npos) << text;
     EXPECT_NE(text.find("arg=hello"), std::string::npos);
@@ -813,7 +813,7 @@ TEST_F(MainWindowTest, TrayModeHidesTheWindowBehindAMenuOfEveryCategory) {
 
     // A menu item starts its program with its parameters.
     root.Items(0)->Items(0)->Click();
-    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, test::kProgramWaitMs));
     EXPECT_NE(test::ReadFileBytes(out).find("arg=x"), std::string::npos);
 
     // A left press on the icon brings the window back.
@@ -2132,7 +2132,7 @@ TEST_F(MainWindowTest, RemovingAnEntryAsksFirstAndKeysActOnTheSelectedRow) {
 
     // Enter (as typed) launches the selected row.
     ::SendMessageW(f.lv2->Handle(), WM_CHAR, L'\r', 0);
-    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !test::ReadFileBytes(out).empty(); }, test::kProgramWaitMs));
 
     // Del asks, and No keeps the entry.
     f.lv2->SetSelectedIndex(1);

@@ -59,14 +59,22 @@ errors=$(mktemp "${TMPDIR:-/tmp}/wine-exec.XXXXXX")
 debug=${WINEDEBUG:--all}
 asked=1
 [ "$debug" = "-all" ] && { debug="-all,err+all"; asked=; }
-started=$(date +%s%N)
-WINEDEBUG=$debug "${AD_WINE:-wine}" "$@" 2>"$errors" &
-child=$!
+# Wine's loader can fail to lay out a new process's address space (the
+# shared user data's place taken, now and then on a loaded machine): the
+# program never ran, so it is started again, at most twice more.
+start_failed() { grep -q "failed to map the shared user data" "$errors"; }
 trap 'kill -TERM "$child" 2>/dev/null' TERM INT
-while :; do
-    wait "$child"
-    status=$?
-    kill -0 "$child" 2>/dev/null || break
+for try in 1 2 3; do
+    started=$(date +%s%N)
+    WINEDEBUG=$debug "${AD_WINE:-wine}" "$@" 2>"$errors" &
+    child=$!
+    while :; do
+        wait "$child"
+        status=$?
+        kill -0 "$child" 2>/dev/null || break
+    done
+    [ "$status" -ne 0 ] && start_failed && [ "$try" -lt 3 ] || break
+    echo "wine-exec: Wine could not start $(basename "${1:-?}") ($(grep -m1 "shared user data" "$errors")): starting it again" >&2
 done
 elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
 

@@ -318,6 +318,26 @@ TEST(SkSBWnd, TheRealMouseLightsThePartUnderItAndLeavesNothingLit) {
         return f.Shown(arrow) == Rgb(kArrowNormal) && f.Shown(before) == Rgb(kTrackBefore) &&
                f.Shown(after) == Rgb(kTrackAfter) && f.Shown(Middle(f.Adapter->Geometry().Thumb)) == Rgb(kThumbNormal);
     };
+    // The parts that show lit, and who holds the pointer, for a failure's message.
+    auto whatIsLit = [&] {
+        std::string lit;
+        const struct {
+            const char* name;
+            TPoint at;
+            COLORREF normal;
+        } parts[] = {{"arrow", arrow, Rgb(kArrowNormal)},
+                     {"page before", before, Rgb(kTrackBefore)},
+                     {"page after", after, Rgb(kTrackAfter)},
+                     {"thumb", Middle(f.Adapter->Geometry().Thumb), Rgb(kThumbNormal)}};
+        for (const auto& part : parts)
+            if (f.Shown(part.at) != part.normal) lit += std::string(part.name) + ", ";
+        POINT pointer{};
+        ::GetCursorPos(&pointer);
+        return lit + "the manager's hover " + (f.Skin.Manager.HoverWindow() == f.Wnd() ? "the bar" : "elsewhere") +
+               ", the capture " + (::GetCapture() == f.Wnd() ? "the bar" : ::GetCapture() ? "another" : "none") +
+               ", the pointer at " + std::to_string(pointer.x) + "," + std::to_string(pointer.y) + " (away " +
+               std::to_string(away.x) + "," + std::to_string(away.y) + ")";
+    };
 
     ad::test::MoveMouseTo(screen(arrow));
     EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Shown(arrow) == Rgb(kArrowHot); }, ad::test::kMarkerWaitMs));
@@ -332,7 +352,7 @@ TEST(SkSBWnd, TheRealMouseLightsThePartUnderItAndLeavesNothingLit) {
     EXPECT_EQ(f.Shown(before), Rgb(kTrackBeforeHot));
 
     ad::test::MoveMouseTo(away);
-    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, ad::test::kMarkerWaitMs)) << "the pointer left the bar";
+    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, ad::test::kMarkerWaitMs)) << "the pointer left the bar: " << whatIsLit();
 
     // A drag that ends off the bar, then the pointer goes.
     const TPoint thumb = Middle(g.Thumb);
@@ -347,7 +367,7 @@ TEST(SkSBWnd, TheRealMouseLightsThePartUnderItAndLeavesNothingLit) {
     ad::test::InputLeftButton(false);
     EXPECT_TRUE(ad::test::PumpUntil([&] { return f.Adapter->ScrollCode() == SB_ENDSCROLL; }, ad::test::kMarkerWaitMs));
     ad::test::MoveMouseTo(away);
-    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, ad::test::kMarkerWaitMs)) << "after the drag";
+    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, ad::test::kMarkerWaitMs)) << "after the drag: " << whatIsLit();
 }
 
 TEST(SkSBWnd, CountsTheRedrawLockAndAPressLiftsIt) {

@@ -19,6 +19,8 @@
 #include "skin/forms/SkinMDIForm.h"
 #include "skin/forms/testkit/SkinFormsTestKit.h"
 #include "skin/forms/testkit/WaitTestKit.h"
+#include "testsupport/KeyboardTrace.h"
+#include "testsupport/WindowManagerRun.h"
 
 namespace ad::skin::forms {
 namespace {
@@ -639,9 +641,15 @@ TEST(SkinMDIFormXInput, WithoutScrollTracksTheClientsBarsAreTheSystems) {
         return r.top;
     };
     const LONG before = childTop();
-    ASSERT_TRUE(RunXToolToEnd("mousemove --sync " + std::to_string(onBar.x) + " " + std::to_string(onBar.y) +
-                              " click 1"));
-    EXPECT_TRUE(ad::test::PumpUntil([&] { return childTop() < before; }, kWaitMs));
+    // The press goes where the display shows a window: the form must show there first.
+    std::string shownAt;
+    ad::test::PumpUntil([&] { return (shownAt = ad::test::XWindowNameAt(onBar.x, onBar.y)) == "MDI parent"; },
+                        kWaitMs);
+    ASSERT_EQ(shownAt, "MDI parent") << "the display's window at the down arrow";
+    ASSERT_TRUE(RunXToolToEnd("click 1"));  // the pointer is there
+    EXPECT_TRUE(ad::test::PumpUntil([&] { return childTop() < before; }, kWaitMs))
+        << "the window at the arrow: " << ad::test::WindowWho(::WindowFromPoint(onBar)) << "; "
+        << ad::test::KeyboardWho();
     RunXToolToEnd("mousemove --sync 0 0");
     PostedSoFarHandled();
 }
