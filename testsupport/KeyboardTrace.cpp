@@ -82,9 +82,33 @@ FocusMessageTrace::FocusMessageTrace() : start_(::GetTickCount()) {
     hook_.Reset(::SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, ::GetCurrentThreadId()));
 }
 
+FocusMessageTrace::FocusMessageTrace(WithMouse) : FocusMessageTrace() {
+    mouseHook_.Reset(::SetWindowsHookExW(WH_GETMESSAGE, &MouseHook, nullptr, ::GetCurrentThreadId()));
+}
+
 FocusMessageTrace::~FocusMessageTrace() {
+    mouseHook_.Reset();
     hook_.Reset();
     traced = nullptr;
+}
+
+LRESULT CALLBACK FocusMessageTrace::MouseHook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && m && traced) try {
+            const char* what = m->message == WM_MOUSEMOVE       ? "a move"
+                               : m->message == WM_NCMOUSEMOVE   ? "a move over the frame"
+                               : m->message == WM_LBUTTONDOWN   ? "a press"
+                               : m->message == WM_NCLBUTTONDOWN ? "a press on the frame"
+                               : m->message == WM_LBUTTONUP     ? "a release"
+                               : m->message == WM_NCLBUTTONUP   ? "a release on the frame"
+                                                                : nullptr;
+            if (what)
+                traced->Add(NamedWho(m->hwnd) + ": " + what + " at " + std::to_string(m->pt.x) + "," +
+                            std::to_string(m->pt.y));
+        } catch (...) {
+            // A lost line of the trace; the message goes on.
+        }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 LRESULT CALLBACK FocusMessageTrace::Hook(int code, WPARAM wParam, LPARAM lParam) {
@@ -98,12 +122,24 @@ LRESULT CALLBACK FocusMessageTrace::Hook(int code, WPARAM wParam, LPARAM lParam)
                 case WM_ACTIVATE: {
                     static const char* const states[] = {"inactive", "active", "active by a click"};
                     const unsigned state = LOWORD(m.wParam);
+                    RECT r{};
+                    ::GetWindowRect(m.hwnd, &r);
                     traced->Add(NamedWho(m.hwnd) + ": " + (state < 3 ? states[state] : "?") +
-                                ", the other: " + NamedWho(reinterpret_cast<HWND>(m.lParam)));
+                                ", the other: " + NamedWho(reinterpret_cast<HWND>(m.lParam)) +
+                                Format(" (window %p at %ld,%ld %ldx%ld, extended style %08lx)", static_cast<void*>(m.hwnd),
+                                       r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                       static_cast<unsigned long>(::GetWindowLongPtrW(m.hwnd, GWL_EXSTYLE))));
                     break;
                 }
                 case WM_SETFOCUS: traced->Add(NamedWho(m.hwnd) + ": the focus, from " + other()); break;
                 case WM_KILLFOCUS: traced->Add(NamedWho(m.hwnd) + ": loses the focus to " + other()); break;
+                case WM_CAPTURECHANGED:
+                    traced->Add(NamedWho(m.hwnd) + ": loses the capture to " +
+                                NamedWho(reinterpret_cast<HWND>(m.lParam)));
+                    break;
+                case WM_CANCELMODE: traced->Add(NamedWho(m.hwnd) + ": cancel mode"); break;
+                case WM_ENTERSIZEMOVE: traced->Add(NamedWho(m.hwnd) + ": a move begins"); break;
+                case WM_EXITSIZEMOVE: traced->Add(NamedWho(m.hwnd) + ": the move ends"); break;
                 default: break;
             }
         } catch (...) {

@@ -44,12 +44,18 @@ private:
     std::thread reader_;
 };
 
-// The activation and focus messages (WM_ACTIVATEAPP, WM_ACTIVATE,
-// WM_SETFOCUS, WM_KILLFOCUS) sent to the calling thread's windows while the
-// object lives, with the milliseconds since it began. One at a time per thread.
+// The activation, focus and capture messages (WM_ACTIVATEAPP, WM_ACTIVATE,
+// WM_SETFOCUS, WM_KILLFOCUS, WM_CAPTURECHANGED, WM_CANCELMODE, and a move's
+// WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE) sent to the calling thread's windows
+// while the object lives, with the milliseconds since it began; made
+// WithMouse, also the left button's presses and releases and the pointer's
+// moves the thread takes from its queue, with their screen points. One at a
+// time per thread.
 class FocusMessageTrace {
 public:
+    struct WithMouse {};
     FocusMessageTrace();
+    explicit FocusMessageTrace(WithMouse);
     ~FocusMessageTrace();
     FocusMessageTrace(const FocusMessageTrace&) = delete;
     FocusMessageTrace& operator=(const FocusMessageTrace&) = delete;
@@ -58,11 +64,13 @@ public:
 
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK MouseHook(int code, WPARAM wParam, LPARAM lParam);
     void Add(const std::string& what);
 
     const DWORD start_;
     std::string text_;
     OwnedHook hook_;
+    OwnedHook mouseHook_;
 };
 
 }  // namespace ad::test

@@ -247,9 +247,17 @@ ad_new_xvfb() {
 # Starts openbox on $DISPLAY and waits until it runs; sets AD_WM_PID, which
 # ad_stop_wine stops. False when it does not come up.
 ad_start_openbox() {
-    openbox --sm-disable </dev/null >/dev/null 2>&1 &
+    local said
+    said=$(mktemp)
+    openbox --sm-disable </dev/null >"$said" 2>&1 &
     AD_WM_PID=$!
-    ad_wait_until "$ad_setup_wait" ad_openbox_up_or_ended && ad_window_manager_running
+    if ad_wait_until "$ad_setup_wait" ad_openbox_up_or_ended && ad_window_manager_running; then
+        rm -f "$said"
+        return 0
+    fi
+    [ -s "$said" ] && ad_log "openbox said: $(tail -n 3 "$said" | tr '\n' ' ')"
+    rm -f "$said"
+    return 1
 }
 
 # True once openbox ($AD_WM_PID) announces itself, or has ended.
@@ -274,8 +282,16 @@ ad_start_wm_display() {
     command -v openbox >/dev/null || { ad_log "openbox is missing: the window manager tests skip"; return 0; }
     ad_new_xvfb || return 0
     AD_WM_XVFB_PID=$AD_NEW_XVFB_PID
-    DISPLAY=$AD_NEW_DISPLAY ad_start_openbox ||
-        { ad_log "openbox did not start on $AD_NEW_DISPLAY: the window manager tests skip"; return 0; }
+    # Openbox now and then ends as it starts while several start at once:
+    # it is started again, at most twice more.
+    local try
+    for try in 1 2 3; do
+        DISPLAY=$AD_NEW_DISPLAY ad_start_openbox && break
+        kill "$AD_WM_PID" 2>/dev/null
+        [ "$try" -lt 3 ] ||
+            { ad_log "openbox did not start on $AD_NEW_DISPLAY: the window manager tests skip"; return 0; }
+        ad_log "openbox did not come up on $AD_NEW_DISPLAY: starting it again"
+    done
     # Beside the prefix: each Wine environment runs a copy of its own (one
     # being rewritten while another environment's copy runs would break it).
     local desktop=AppdeckWindowManager keeper=wmdesktopkeeper.exe keeperdir

@@ -19,6 +19,7 @@
 #include "framework/testkit/PrintTestKit.h"
 #include "skin/adapters/testkit/AdapterTestKit.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/KeyboardTrace.h"
 #include "testsupport/WaitMarkers.h"
 
 namespace ad::skin::adapters {
@@ -330,7 +331,12 @@ TEST(SkSBWnd, TheRealMouseLightsThePartUnderItAndLeavesNothingLit) {
                      {"page after", after, Rgb(kTrackAfter)},
                      {"thumb", Middle(f.Adapter->Geometry().Thumb), Rgb(kThumbNormal)}};
         for (const auto& part : parts)
-            if (f.Shown(part.at) != part.normal) lit += std::string(part.name) + ", ";
+            if (const COLORREF shown = f.Shown(part.at); shown != part.normal)
+                lit += Format("%s (%06lx, not %06lx), ", part.name, static_cast<unsigned long>(shown),
+                              static_cast<unsigned long>(part.normal));
+        POINT barMiddle{150, 8};
+        ::ClientToScreen(f.Wnd(), &barMiddle);
+        lit += "the window at the bar's middle: " + ad::test::WindowWho(::WindowFromPoint(barMiddle)) + ", ";
         POINT pointer{};
         ::GetCursorPos(&pointer);
         return lit + "the manager's hover " + (f.Skin.Manager.HoverWindow() == f.Wnd() ? "the bar" : "elsewhere") +

@@ -287,8 +287,12 @@ void TSkMovesPart::StartBlendOnMoving(bool runLoop) {
         timer->OnBorder = true;
         dragged = border->Handle();
     } else if (!form->AlphaBlend()) {
-        // A snapshot covers the form while it becomes layered.
-        snapshot = CreateSnapshotForm(wnd);
+        // A snapshot covers the form while it becomes layered; not for a
+        // held caption drag (under a window manager), where the snapshot's
+        // show and end made Wine activate it and the form again, and a move
+        // of the form that followed at once could be undone: the drag ended
+        // short of the release.
+        if (runLoop) snapshot = CreateSnapshotForm(wnd);
         if (snapshot && !owner_.Metrics().IsZoomed() && snapshot->HandleAllocated())
             if (OwnedRegion shape = owner_.Region().CreateFormRegion(0, 0);
                 shape && ::SetWindowRgn(snapshot->Handle(), shape.Get(), FALSE))

@@ -11,6 +11,7 @@
 
 #include "skin/forms/testkit/WaitTestKit.h"
 #include "testsupport/GuiTest.h"
+#include "testsupport/KeyboardTrace.h"
 
 namespace ad::skin::forms::test {
 
@@ -57,9 +58,15 @@ inline void ExpectTitleDragsEndAtTheRelease(HWND wnd) {
         const RECT before = ad::test::WindowRectOf(wnd);
         const POINT title = TitlePointOf(wnd);
         ASSERT_GE(title.x, 0) << "no caption found";
-        DragTitle(wnd, title, pause, direction);
+        std::string messages;
+        {
+            ad::test::FocusMessageTrace trace{ad::test::FocusMessageTrace::WithMouse{}};
+            DragTitle(wnd, title, pause, direction);
+            messages = trace.Text();
+        }
         const RECT after = ad::test::WindowRectOf(wnd);
-        EXPECT_EQ(after.left - before.left, direction * 60);
+        EXPECT_EQ(after.left - before.left, direction * 60) << "pressed at " << title.x << "," << title.y << "\n"
+                                                            << messages;
         EXPECT_EQ(after.top - before.top, direction * 40);
         if (after.left - before.left != direction * 60 || after.top - before.top != direction * 40) {
             // A window left following the pointer lets go at the next click.
