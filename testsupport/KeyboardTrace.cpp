@@ -126,8 +126,8 @@ LRESULT CALLBACK FocusMessageTrace::Hook(int code, WPARAM wParam, LPARAM lParam)
                     ::GetWindowRect(m.hwnd, &r);
                     traced->Add(NamedWho(m.hwnd) + ": " + (state < 3 ? states[state] : "?") +
                                 ", the other: " + NamedWho(reinterpret_cast<HWND>(m.lParam)) +
-                                Format(" (window %p at %ld,%ld %ldx%ld, extended style %08lx)", static_cast<void*>(m.hwnd),
-                                       r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                Format(" (window %p at %ld,%ld %ldx%ld, extended style %08lx)",
+                                       static_cast<void*>(m.hwnd), r.left, r.top, r.right - r.left, r.bottom - r.top,
                                        static_cast<unsigned long>(::GetWindowLongPtrW(m.hwnd, GWL_EXSTYLE))));
                     break;
                 }

@@ -173,7 +173,8 @@ protected:
         RemoveFile(Launched());
         const bool enabled = form->button5->Enabled();
         ClickMiddle(form->button5);
-        test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); }, enabled ? test::kProgramWaitMs : 1000u);
+        test::PumpUntil([&] { return !test::ReadFileBytes(Launched()).empty(); },
+                        enabled ? test::kProgramWaitMs : 1000u);
         const std::string text = test::ReadFileBytes(Launched());
         const size_t at = text.rfind("arg=");
         if (at != std::string::npos) return Trim(text.substr(at + 4));
@@ -372,7 +373,8 @@ void LauncherPlace::KeyboardComesBackWhenTheLaunchedProgramCloses() {
         ::GetWindowThreadProcessId(editor, &id);
         OwnedKernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, id));
         ::PostMessageW(editor, WM_CLOSE, 0, 0);
-        ASSERT_TRUE(test::PumpUntil([&] { return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0; }, test::kProgramWaitMs));
+        ASSERT_TRUE(test::PumpUntil([&] { return ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0; },
+                                    test::kProgramWaitMs));
         const auto keyboardBack = [&] {
             return ::GetForegroundWindow() == f.Handle() && ::GetFocus() == from->Handle();
         };

@@ -358,7 +358,8 @@ TEST(SkSBWnd, TheRealMouseLightsThePartUnderItAndLeavesNothingLit) {
     EXPECT_EQ(f.Shown(before), Rgb(kTrackBeforeHot));
 
     ad::test::MoveMouseTo(away);
-    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, ad::test::kMarkerWaitMs)) << "the pointer left the bar: " << whatIsLit();
+    EXPECT_TRUE(ad::test::PumpUntil(nothingLit, ad::test::kMarkerWaitMs))
+        << "the pointer left the bar: " << whatIsLit();
 
     // A drag that ends off the bar, then the pointer goes.
     const TPoint thumb = Middle(g.Thumb);
