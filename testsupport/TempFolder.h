@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -96,9 +97,11 @@ inline bool WriteFileBytes(const std::string& fileName, const std::string& bytes
     return !out.fail();
 }
 
+// A fixture that could not be written (the disk full) fails the test as such,
+// not later as a wrong result read from a short file.
 inline std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
     const std::string fileName = File(name);
-    WriteFileBytes(fileName, bytes);
+    if (!WriteFileBytes(fileName, bytes)) throw std::runtime_error("the fixture " + fileName + " could not be written");
     return fileName;
 }
 
