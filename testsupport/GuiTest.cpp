@@ -9,8 +9,14 @@
 #include "framework/Forms.h"
 #include "framework/Handles.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/WaitMarkers.h"
 
 namespace ad::test {
+
+void PumpPastDoubleClickTime(DWORD lastClick) {
+    if (!lastClick) return;
+    PumpUntil([lastClick] { return ::GetTickCount() - lastClick > ::GetDoubleClickTime(); }, kMarkerWaitMs);
+}
 
 bool PumpUntil(const std::function<bool()>& pred, unsigned timeoutMs) {
     DWORD start = ::GetTickCount();

@@ -26,6 +26,10 @@ void SendClick(HWND wnd, int x, int y);
 LRESULT SendMouse(TWinControl* control, UINT msg, WPARAM keys, int x, int y);
 // A left click at point (x, y) of a control, through SendMouse.
 void SendClick(TWinControl* control, int x, int y);
+// Pumps until more than the double-click time has gone by since lastClick (a
+// GetTickCount() value taken once the click was given; 0 for none): a click
+// given then never pairs with that one into a double click.
+void PumpPastDoubleClickTime(DWORD lastClick);
 // Two left clicks within the double-click time, as the system sends them to a
 // window whose class takes double clicks: down, up, double click, up.
 void SendDoubleClick(TWinControl* control, int x, int y);

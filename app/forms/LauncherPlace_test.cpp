@@ -52,8 +52,7 @@ using test::WhileModal;
 // and the last one's stamp is no later than when its input was given.
 void ClickAt(HWND wnd, POINT client) {
     static DWORD last = 0;
-    if (last)
-        test::PumpUntil([] { return ::GetTickCount() - last > ::GetDoubleClickTime(); }, test::kMarkerWaitMs);
+    test::PumpPastDoubleClickTime(last);
     ::ClientToScreen(wnd, &client);
     test::MoveMouseTo(client);
     test::PumpPending();

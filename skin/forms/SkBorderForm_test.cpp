@@ -1106,8 +1106,7 @@ void FrameStacksAndActivatesWithItsForm(TFormBorderStyle style) {
         // Apart from the last click by more than the double-click time: two
         // clicks at one point of a sizeable form's title within it make a
         // double click there, which maximises the form.
-        if (lastClick)
-            ad::test::PumpUntil([&] { return ::GetTickCount() - lastClick > ::GetDoubleClickTime(); }, kWaitMs);
+        ad::test::PumpPastDoubleClickTime(lastClick);
         // Until the move away (still over the form) has reached the program
         // and the window manager's last answer has been handled.
         marks.Clear();
